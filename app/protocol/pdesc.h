@@ -1,0 +1,153 @@
+// Parameter descriptors and value model: what a raw 16-bit word of the
+// store means, the two id numberings, conversions, texts and stepping.
+// UI thread only; the text functions share one static buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One descriptor per parameter id (4 bytes).
+struct pdesc_t {
+    uint8_t strip_index;
+    uint8_t strip_type;  // strip_type_t; 0 = no strip
+    uint8_t kind;
+    uint8_t value_type;  // 0..44
+};
+
+// One of the 45 value types. scale 0 = empty row (reads as row 0).
+struct pdesc_type_row_t {
+    int32_t scale;
+    int32_t step;
+    int32_t min;
+    int32_t max;
+    int32_t decimals;
+    const char *unit;  // null = none
+};
+
+constexpr int PDESC_VALUE_TYPES = 45;
+
+// Strip types (shared with the strip model).
+enum strip_type_t : uint8_t {
+    STRIP_NONE = 0,
+    STRIP_INPUT = 1,
+    STRIP_FX = 2,
+    STRIP_OUTPUT = 3,
+    STRIP_DCA = 4,
+    STRIP_MUTE_GROUP = 5,
+    STRIP_PHANTOM_GROUP = 6,
+};
+
+// Where one strip type's ids lie: id = base + stride * index + kind, for
+// kinds first_kind..last_kind of strips 0..count-1.
+struct pdesc_block_t {
+    uint16_t base;
+    uint16_t stride;
+    uint8_t count;
+    uint8_t first_kind;
+    uint8_t last_kind;
+};
+
+// A protocol numbering. Everything that differs between id_24ch and
+// id_32ch and that the model needs is here, so the code is written once.
+struct pdesc_numbering_t {
+    const char *name;  // "id_24ch" / "id_32ch"
+    uint16_t count;    // store words
+    uint16_t invalid_id;
+    uint8_t kind_fader, kind_on, kind_solo;  // virtual kinds
+    uint8_t fx_type_kind;
+    uint8_t fx_second_kind;       // the FX return's second 1..32 word
+    uint16_t fx_second_base;      // its ids: base + index
+    pdesc_block_t input, fx, output, dca, mute, phantom;
+    pdesc_block_t fx_rest;        // 32-channel FX kinds outside `fx` (count 0: none)
+    uint8_t fx_rest_extra_kind;   // one more kind routed to fx_rest (0: none)
+    // real kinds that the virtual kinds stand for, per strip type 1..4
+    uint8_t virtual_fader[4], virtual_on[4], virtual_solo[4];
+    // equaliser kind ranges (first set per strip type 1..3, second set)
+    uint8_t eq_first[3], eq_last[3], eq2_first, eq2_last;
+    uint16_t monitor_id, trim_main_id, trim_monitor_id;
+    uint16_t main_left_fader_id, main_right_fader_id;
+    const pdesc_t *table;  // count entries
+};
+
+extern const pdesc_numbering_t id_24ch;
+extern const pdesc_numbering_t id_32ch;
+
+// The build's numbering (from the edition record).
+const pdesc_numbering_t &pdesc_numbering();
+
+// ---- descriptor access (build's numbering) ----
+pdesc_t pdesc_get(uint16_t id);  // zero descriptor beyond the store
+uint8_t pdesc_strip_index(uint16_t id);
+uint8_t pdesc_strip_type(uint16_t id);
+uint8_t pdesc_kind(uint16_t id);
+uint8_t pdesc_value_type(uint16_t id);
+const pdesc_type_row_t &pdesc_type_row(int value_type);
+const pdesc_type_row_t &pdesc_row(uint16_t id);
+uint16_t pdesc_param_id(int strip_type, int index, int kind);
+uint16_t pdesc_invalid_id();
+int pdesc_eq_band(int kind);
+int pdesc_eq2_band(int kind);
+void pdesc_page_tables_init();  // kept for start-up; the tables are constant
+
+// The same over an explicit numbering (tests, tools).
+pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id);
+uint16_t pdesc_param_id_in(const pdesc_numbering_t &num, int strip_type, int index, int kind);
+
+// ---- level word (value types 14, 15, 16) ----
+using level_word_t = uint16_t;
+constexpr uint16_t LEVEL_PART_MASK = 0x3FFF;
+constexpr uint16_t LEVEL_FLAGS_MASK = 0xC000;
+constexpr uint16_t LEVEL_UNITY = 1200;
+bool pdesc_level_active(uint16_t word);
+uint16_t pdesc_level_unity(uint16_t word);
+uint16_t pdesc_level_flags(uint16_t word);
+uint16_t pdesc_level_set_on(uint16_t word);
+uint16_t pdesc_level_clear_on(uint16_t word);
+int pdesc_level_on(uint16_t word);
+int pdesc_level_db_add(int8_t db, uint16_t word);
+
+// ---- conversions ----
+double pdesc_raw_to_value(int value_type, uint16_t raw);
+uint16_t pdesc_value_to_raw(int value_type, double value);
+double pdesc_scaled_to_value(int value_type, int32_t scaled);
+int32_t pdesc_value_to_scaled(int value_type, double value);
+int pdesc_value_to_percent(int value_type, uint16_t raw);
+uint16_t pdesc_percent_to_value(int value_type, double fraction);
+int pdesc_step_table(int value_type, const float **points);
+int pdesc_step_index(int value_type, double value);
+const float *pdesc_tenths_table(int *count);
+
+double param_get_value(uint16_t id);
+int32_t param_get_scaled(uint16_t id);
+int param_get_percent(uint16_t id);
+uint16_t param_level_with_trim(uint16_t id);
+
+// ---- texts (shared 24-byte buffer, valid until the next call) ----
+const char *pdesc_format_value(int value_type, uint16_t raw);
+const char *pdesc_format_value_bare(int value_type, uint16_t raw);
+const char *param_format(uint16_t id);
+const char *param_format_bare(uint16_t id);
+const char *pdesc_format_freq(uint16_t raw);
+const char *pdesc_format_filter(uint16_t code);  // type text, NUL, slope text
+bool pdesc_decode_filter(uint16_t code, int table, int *type, int *slope);
+
+const char *pdesc_fx_type_name(int type);
+const char *pdesc_fx_param1_name(int type);
+const char *pdesc_fx_param2_name(int type);
+const char *pdesc_fx_param1_text(int type, uint16_t raw);
+const char *pdesc_fx_param2_text(int type, uint16_t raw);
+int pdesc_fx_param1_max(int type);
+int pdesc_fx_param2_max(int type);
+
+// ---- stepping (encoders, wheel, +/- buttons) ----
+uint16_t param_step_value(uint16_t id, int delta, int mode);
+uint16_t param_step(uint16_t id, int delta, int mode);
+uint16_t pdesc_step_linear(uint16_t id, int delta);
+uint16_t pdesc_step_level(uint16_t id, int delta, int mode);
+uint16_t pdesc_step_half_db(uint16_t id, int delta);
+uint16_t pdesc_step_ratio(uint16_t id, int delta);
+uint16_t pdesc_step_freq(uint16_t id, int delta);
+uint16_t pdesc_step_eq_gain(uint16_t id, int delta);
+uint16_t pdesc_step_q(uint16_t id, int delta);
+uint16_t pdesc_step_filter(uint16_t id, int delta, int mode);
+uint16_t pdesc_step_fx_param1(uint16_t id, int delta);
