@@ -1,0 +1,173 @@
+// Platform services the rest of the program calls: threads, the wake
+// semaphore, time, the settings file, the native text box, the serial port,
+// the network adapter list and the scene file dialogs. Nothing above this
+// header calls the operating system directly, so another platform only has to
+// provide these functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------- threads
+
+using plat_thread_fn = void *(*)(void *arg);
+
+// Joinable handle of a started thread; it stays valid until joined.
+struct plat_thread_s;
+using plat_thread_t = plat_thread_s *;
+
+// Starts fn(arg) on a new thread. attr is ignored (kept for callers written
+// against pthread-like calls). 0 and *thread set on success; -1 and *thread
+// null on failure.
+int plat_thread_start(plat_thread_t *thread, const void *attr, plat_thread_fn fn, void *arg);
+
+// Waits for the thread to end, stores fn's result in *result when result is
+// not null and releases the handle. 0 on success, -1 for a null handle or a
+// thread joining itself.
+int plat_thread_join(plat_thread_t thread, void **result);
+
+// ---------------------------------------------------------------- wake semaphore
+
+// Counting semaphore, initial count 0, at most 65536 posts kept.
+struct plat_sem_s;
+using plat_sem_t = plat_sem_s *;
+
+plat_sem_t plat_sem_create();          // null on failure
+void plat_sem_destroy(plat_sem_t sem); // null does nothing
+// Any thread may post. A null semaphore does nothing.
+void plat_sem_post(plat_sem_t sem);
+// Waits at most ms milliseconds: -1 when signalled (one post taken), 0 on
+// time-out. A null semaphore sleeps ms and returns 0.
+int plat_sem_wait(plat_sem_t sem, uint32_t ms);
+
+// ---------------------------------------------------------------- time, folders
+
+void plat_sleep(uint32_t ms);
+// Milliseconds from an arbitrary start, monotonic, wrapping at 2^32.
+uint32_t plat_tick_ms();
+// The temporary folder with a trailing '/', e.g. "/tmp/" ($TMPDIR when set
+// and absolute). Returns the length, or 0 when it does not fit buf (buf then
+// holds "").
+size_t plat_temp_dir(char *buf, size_t size);
+
+// ---------------------------------------------------------------- settings file
+
+// "nativecfg.ini" in the working directory, section "app". Keys compare
+// case-insensitively; a missing file reads as empty.
+bool plat_ini_get(const char *key, char *buf, size_t size);
+// "LANG": its length, or 0 with buf = "en" when missing or empty.
+int plat_ini_get_lang(char *buf, size_t size);
+// Writes key = value into section "app", creating the file when needed. The
+// file is replaced whole (written aside, then renamed), so a failed write
+// leaves the old file. 0 on success, -1 on failure.
+int plat_ini_set(const char *key, const char *value);
+int plat_ini_set_lang(const char *value);
+// Same rules for any section (the serial port map lives in "serial").
+bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size);
+int plat_ini_set_in(const char *section, const char *key, const char *value);
+// Uses another settings file (tests); null restores "nativecfg.ini".
+void plat_ini_set_path(const char *path);
+
+// ---------------------------------------------------------------- main window
+
+// The program's main window (an SDL_Window *), found once at start-up.
+extern void *plat_main_window;
+void *plat_find_main_window();
+void plat_window_set_title(void *window, const char *title);
+
+// ---------------------------------------------------------------- native text box
+
+// The single-line box the text entry types into: UTF-8 in and out, whole
+// text selected when shown, Enter commits, Escape cancels, at most 31 typed
+// characters (full stops, Backspace, copy and undo always pass; a paste while
+// the box holds 30 or fewer characters may go beyond).
+enum : int { plat_edit_max_typed = 31 };
+
+bool plat_edit_create();
+void plat_edit_show(int x, int y, int w, int h, const char *text);
+void plat_edit_hide();
+void plat_edit_get_text(char *buf, size_t size);
+bool plat_edit_visible();
+// What Enter and Escape call (the text entry's commit and cancel). Set by
+// the application at start-up; null handlers do nothing.
+void plat_edit_set_handlers(void (*commit)(), void (*cancel)());
+
+// Input to the box, fed by the window driver while the box is shown (also
+// how tests type into it).
+void plat_edit_input_text(const char *utf8);  // typed or composed characters
+void plat_edit_input_key(int key, bool ctrl); // key: lv_key_t-style code
+void plat_edit_paste(const char *utf8);
+
+// ---------------------------------------------------------------- serial port
+
+// "COMn" (n = 1..255) is opened at the device path that section "serial" of
+// the settings file gives for that name (e.g. COM8=/dev/ttyUSB0); without an
+// entry COMn is /dev/ttyS<n-1>. 8 data bits, no parity, one stop bit, no flow
+// control, any baud rate (128000 included).
+struct plat_serial_s;
+using plat_serial_t = plat_serial_s;
+
+using plat_serial_rx_fn = void (*)(plat_serial_t *port, const uint8_t *data, size_t len);
+
+// null when the name is not "COMn", the device cannot be opened or set up.
+plat_serial_t *plat_serial_open(const char *name, uint32_t baud);
+// Called on the port's reader thread with chunks of at most 256 bytes.
+void plat_serial_set_rx_callback(plat_serial_t *port, plat_serial_rx_fn fn);
+// Writes the whole block: nonzero when written, 0 when the write failed or
+// did not finish within plat_serial_write_timeout_ms, -1 when the port is
+// closed or gone.
+int plat_serial_write(plat_serial_t *port, const uint8_t *data, size_t len);
+// Stops the reader (returns after it has ended), closes the device and frees
+// the record. Main thread only; null does nothing. Also for a port whose
+// device has vanished.
+void plat_serial_close(plat_serial_t *port);
+// 1 while the device is usable; 0 once it has vanished (the reader ended).
+int plat_serial_alive(const plat_serial_t *port);
+// The device path a port name maps to; 0 on success, -1 for a bad name.
+int plat_serial_device_path(const char *name, char *buf, size_t size);
+
+enum : uint32_t { plat_serial_write_timeout_ms = 1000 };
+
+// ---------------------------------------------------------------- network adapters
+
+struct plat_adapter_t {
+    uint32_t addr;        // first IPv4 address, network byte order
+    uint32_t netmask;     // network byte order
+    char description[64]; // interface name, NUL-terminated
+};
+
+// Fills at most max adapters (up, not loopback, with an IPv4 address);
+// returns how many, or -1 when the list cannot be read.
+int plat_adapter_list(plat_adapter_t *out, int max);
+// Replaces the source of plat_adapter_list (tests); null restores the system's.
+using plat_adapter_source_fn = int (*)(plat_adapter_t *out, int max);
+void plat_adapter_set_source(plat_adapter_source_fn fn);
+
+// ---------------------------------------------------------------- scene files
+
+// Scrambles or unscrambles (the same operation) len bytes in place:
+// byte i ^= table[i % 128].
+void plat_scene_scramble(uint8_t *data, size_t len);
+
+// Shows the save dialog on a worker thread and writes the scrambled text to
+// the chosen file. Returns at once; the outcome comes from
+// plat_scene_export_poll. 0 when the dialog was started, -1 otherwise.
+int plat_scene_export(const char *text);
+// 0 nothing new (still open, cancelled or never started), 1 the file was
+// written, -1 writing failed. Reading clears the outcome.
+int plat_scene_export_poll();
+
+// Shows the open dialog on a worker thread; the unscrambled text goes to the
+// import handler. Only one import at a time: -1 while one is open, else 0.
+// A file larger than plat_scene_file_max, or one that cannot be read, hands
+// over "" (not a scene file); a cancelled dialog hands over nothing.
+int plat_scene_import();
+bool plat_scene_import_busy();
+// Where the import worker hands its text (the application's import slot);
+// called on the worker thread. Null drops the text.
+void plat_scene_set_import_handler(void (*fn)(const char *text));
+
+enum : size_t { plat_scene_file_max = 512 * 1024 };
+
+// The file-dialog program (zenity-compatible command line) comes from the
+// settings key "FILE_DIALOG"; "zenity" when missing.
