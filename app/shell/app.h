@@ -1,0 +1,55 @@
+// The application proper: start-up, main loop, link supervision, command
+// line and fonts.
+#pragma once
+
+#include <cstdint>
+
+struct _lv_obj_t;
+struct _lv_font_t;
+
+// Returned by the start-up steps when the program goes on; any other value
+// is the exit code the program ends with.
+enum : int { APP_RUN = -1 };
+
+// First command-line pass, before the settings file is read: "-mkdef" and
+// "-wdc". APP_RUN, or the exit code ("-mkdef": 0).
+int app_cmdline_first_pass(int argc, char **argv);
+// Second pass inside app_init: the trace, bar and media-log options. APP_RUN,
+// or 1 after "unknow parameter '%s'!" for an unknown option.
+int app_cmdline_second_pass(int argc, char **argv);
+
+// Runs the whole start-up; APP_RUN, or the exit code when the program must
+// end (an unknown option).
+int app_init(int argc, char **argv);
+void app_ui_init(void);
+void app_main_loop_step(void);
+// Wakes the main loop; any thread may call it.
+void app_wake(void);
+
+const char *app_model_name(void);
+const char *app_device_code_text(void);
+const char *app_device_type_text(void);
+const char *app_device_rev_text(void);
+const char *app_splash_enabled_text(void);
+
+// The UI font at size 1..64 pixels, made on first use; the theme's text font
+// for sizes out of range or when the font cannot be made.
+const _lv_font_t *app_font_get(int size, bool bold);
+void app_fonts_init(void);
+
+// Identity of the build's edition, parsed at start-up.
+extern uint16_t app_device_code;
+extern uint8_t app_device_type;
+extern uint8_t app_device_rev;
+
+extern bool factory_mode_flag;
+extern bool local_device;
+// Set by "-gbar" with a non-zero number.
+extern bool app_navbar_enabled;
+// Set at the end of app_ui_init: from then on each loop step runs the
+// protocol pass.
+extern bool app_link_layer_enabled;
+
+// The root view host and the navigation bar (null without "-gbar").
+extern _lv_obj_t *app_root;
+extern _lv_obj_t *app_navbar;
