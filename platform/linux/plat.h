@@ -154,8 +154,10 @@ void plat_scene_scramble(uint8_t *data, size_t len);
 // plat_scene_export_poll. 0 when the dialog was started, -1 otherwise.
 int plat_scene_export(const char *text);
 // 0 nothing new (still open, cancelled or never started), 1 the file was
-// written, -1 writing failed. Reading clears the outcome.
+// written, -1 the dialog could not be shown or writing failed. Reading
+// clears the outcome.
 int plat_scene_export_poll();
+bool plat_scene_export_busy(); // an export dialog or write is under way
 
 // Shows the open dialog on a worker thread; the unscrambled text goes to the
 // import handler. Only one import at a time: -1 while one is open, else 0.

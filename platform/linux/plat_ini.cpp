@@ -1,0 +1,222 @@
+// "nativecfg.ini", read and written like the desktop profile functions:
+// [section] headers, key=value lines, names compared case-insensitively,
+// blanks around names and values ignored, a value's enclosing quotes dropped,
+// the first matching key wins. A write replaces the whole file through a
+// temporary file and a rename, so the old file survives any failure.
+#include "plat.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::mutex ini_mutex; // the serial port map may be read off the main thread
+std::string ini_path = "nativecfg.ini";
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// "[name]" gives name; anything else is not a header.
+bool section_header(std::string_view line, std::string_view *name)
+{
+    line = trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return false;
+    size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    *name = trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool key_line(std::string_view line, std::string_view *key, std::string_view *value)
+{
+    line = trim(line);
+    if (line.empty() || line.front() == ';')
+        return false;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    *key = trim(line.substr(0, eq));
+    *value = trim(line.substr(eq + 1));
+    return true;
+}
+
+std::vector<std::string> read_lines(const std::string &path, bool *crlf)
+{
+    std::vector<std::string> lines;
+    *crlf = false;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return lines;
+    std::string cur;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n') {
+            if (!cur.empty() && cur.back() == '\r') {
+                cur.pop_back();
+                *crlf = true;
+            }
+            lines.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur.push_back(static_cast<char>(c));
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(std::move(cur));
+    std::fclose(f);
+    return lines;
+}
+
+bool valid_name(const char *s)
+{
+    return s && *s && !std::strpbrk(s, "=[]\r\n") && !trim(s).empty();
+}
+
+int write_whole(const std::string &path, const std::string &data)
+{
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return -1;
+    fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == data.size() && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size)
+{
+    if (!buf || size == 0)
+        return false;
+    buf[0] = '\0';
+    if (!section || !key)
+        return false;
+    std::lock_guard lock(ini_mutex);
+    bool crlf;
+    bool in_section = false;
+    for (const std::string &line : read_lines(ini_path, &crlf)) {
+        std::string_view name, k, v;
+        if (section_header(line, &name)) {
+            in_section = same_name(name, section);
+            continue;
+        }
+        if (!in_section || !key_line(line, &k, &v) || !same_name(k, key))
+            continue;
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        size_t n = std::min(v.size(), size - 1);
+        std::memcpy(buf, v.data(), n);
+        buf[n] = '\0';
+        return n > 0;
+    }
+    return false;
+}
+
+int plat_ini_set_in(const char *section, const char *key, const char *value)
+{
+    if (!valid_name(section) || !valid_name(key) || !value || std::strpbrk(value, "\r\n"))
+        return -1;
+    std::lock_guard lock(ini_mutex);
+    bool crlf;
+    std::vector<std::string> lines = read_lines(ini_path, &crlf);
+    std::string entry = std::string(trim(key)) + "=" + value;
+
+    // Replace the key in its section, or add it after the section's last entry.
+    bool in_section = false, found_section = false, done = false;
+    size_t insert_at = lines.size();
+    for (size_t i = 0; i < lines.size() && !done; ++i) {
+        std::string_view name, k, v;
+        if (section_header(lines[i], &name)) {
+            if (in_section)
+                break;
+            in_section = same_name(name, section);
+            if (in_section) {
+                found_section = true;
+                insert_at = i + 1;
+            }
+        } else if (in_section && key_line(lines[i], &k, &v)) {
+            if (same_name(k, key)) {
+                lines[i] = entry;
+                done = true;
+            } else {
+                insert_at = i + 1;
+            }
+        }
+    }
+    if (!done) {
+        if (!found_section) {
+            lines.push_back("[" + std::string(trim(section)) + "]");
+            insert_at = lines.size();
+        }
+        lines.insert(lines.begin() + static_cast<ptrdiff_t>(insert_at), entry);
+    }
+    std::string data;
+    for (const std::string &l : lines)
+        data += l + (crlf ? "\r\n" : "\n");
+    return write_whole(ini_path, data);
+}
+
+bool plat_ini_get(const char *key, char *buf, size_t size)
+{
+    return plat_ini_get_in("app", key, buf, size);
+}
+
+int plat_ini_set(const char *key, const char *value)
+{
+    return plat_ini_set_in("app", key, value);
+}
+
+int plat_ini_get_lang(char *buf, size_t size)
+{
+    if (plat_ini_get("LANG", buf, size))
+        return static_cast<int>(std::strlen(buf));
+    if (buf && size > 0)
+        std::snprintf(buf, size, "%s", "en");
+    return 0;
+}
+
+int plat_ini_set_lang(const char *value)
+{
+    return plat_ini_set("LANG", value);
+}
+
+void plat_ini_set_path(const char *path)
+{
+    std::lock_guard lock(ini_mutex);
+    ini_path = path ? path : "nativecfg.ini";
+}

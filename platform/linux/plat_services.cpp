@@ -1,0 +1,133 @@
+// Threads, the wake semaphore, time and the temporary folder on POSIX.
+#include "plat.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+struct plat_thread_s {
+    pthread_t tid;
+    plat_thread_fn fn;
+    void *arg;
+};
+
+static void *plat_thread_entry(void *p)
+{
+    auto *rec = static_cast<plat_thread_s *>(p);
+    return rec->fn(rec->arg);
+}
+
+int plat_thread_start(plat_thread_t *thread, const void *, plat_thread_fn fn, void *arg)
+{
+    if (thread)
+        *thread = nullptr;
+    if (!thread || !fn)
+        return -1;
+    auto *rec = new (std::nothrow) plat_thread_s{{}, fn, arg};
+    if (!rec)
+        return -1;
+    if (pthread_create(&rec->tid, nullptr, plat_thread_entry, rec) != 0) {
+        delete rec;
+        return -1;
+    }
+    *thread = rec;
+    return 0;
+}
+
+int plat_thread_join(plat_thread_t thread, void **result)
+{
+    if (!thread || pthread_equal(thread->tid, pthread_self()))
+        return -1;
+    void *res = nullptr;
+    if (pthread_join(thread->tid, &res) != 0)
+        return -1;
+    delete thread;
+    if (result)
+        *result = res;
+    return 0;
+}
+
+struct plat_sem_s {
+    std::mutex m;
+    std::condition_variable cv;
+    uint32_t count = 0;
+};
+
+static constexpr uint32_t sem_max_count = 65536;
+
+plat_sem_t plat_sem_create()
+{
+    return new (std::nothrow) plat_sem_s;
+}
+
+void plat_sem_destroy(plat_sem_t sem)
+{
+    delete sem;
+}
+
+void plat_sem_post(plat_sem_t sem)
+{
+    if (!sem)
+        return;
+    {
+        std::lock_guard lock(sem->m);
+        if (sem->count < sem_max_count)
+            ++sem->count;
+    }
+    sem->cv.notify_one();
+}
+
+int plat_sem_wait(plat_sem_t sem, uint32_t ms)
+{
+    if (!sem) {
+        plat_sleep(ms);
+        return 0;
+    }
+    std::unique_lock lock(sem->m);
+    if (!sem->cv.wait_for(lock, std::chrono::milliseconds(ms), [sem] { return sem->count > 0; }))
+        return 0;
+    --sem->count;
+    return -1;
+}
+
+void plat_sleep(uint32_t ms)
+{
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+uint32_t plat_tick_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+size_t plat_temp_dir(char *buf, size_t size)
+{
+    if (!buf || size == 0)
+        return 0;
+    const char *dir = std::getenv("TMPDIR");
+    if (!dir || dir[0] != '/')
+        dir = "/tmp";
+    size_t len = std::strlen(dir);
+    while (len > 1 && dir[len - 1] == '/')
+        --len;
+    size_t need = len + (dir[len - 1] == '/' ? 0 : 1);
+    if (need + 1 > size) {
+        buf[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buf, dir, len);
+    buf[len] = '/';
+    buf[need] = '\0';
+    return need;
+}

@@ -1,0 +1,140 @@
+// The settings file "nativecfg.ini".
+#include "plat.h"
+#include "plat_tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct IniTest : ::testing::Test {
+    plat_tempdir dir;
+    std::string path = dir.file("nativecfg.ini");
+    void SetUp() override { plat_ini_set_path(path.c_str()); }
+    void TearDown() override { plat_ini_set_path(nullptr); }
+};
+
+TEST_F(IniTest, MissingFileReadsAsDefaults)
+{
+    char buf[16] = "junk";
+    EXPECT_EQ(plat_ini_get_lang(buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "en");
+    EXPECT_FALSE(plat_ini_get("DEBUG", buf, sizeof buf));
+    EXPECT_STREQ(buf, "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(IniTest, SetLanguageCreatesTheFile)
+{
+    ASSERT_EQ(plat_ini_set_lang("zh-cn"), 0);
+    EXPECT_EQ(plat_read_all(path), "[app]\nLANG=zh-cn\n");
+    char buf[16];
+    EXPECT_EQ(plat_ini_get_lang(buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "zh-cn");
+}
+
+struct get_case {
+    const char *file;
+    const char *key;
+    size_t size;
+    bool found;
+    const char *want;
+};
+
+TEST_F(IniTest, ReadRules)
+{
+    const get_case cases[] = {
+        {"[app]\nDEBUG=yes\n", "DEBUG", 16, true, "yes"},
+        {"[APP]\ndebug=yes\n", "Debug", 16, true, "yes"},        // names ignore case
+        {"[ app ]\n  DEBUG =  yes  \n", "DEBUG", 16, true, "yes"}, // blanks around names and values
+        {"[app]\r\nDEBUG=yes\r\n", "DEBUG", 16, true, "yes"},    // CRLF lines
+        {"[app]\nDEBUG=\"a b\"\n", "DEBUG", 16, true, "a b"},    // quotes dropped
+        {"[other]\nDEBUG=yes\n", "DEBUG", 16, false, ""},        // another section
+        {"DEBUG=yes\n[app]\n", "DEBUG", 16, false, ""},          // before any section
+        {"[app]\n;DEBUG=yes\n", "DEBUG", 16, false, ""},         // comment
+        {"[app]\nDEBUG=\n", "DEBUG", 16, false, ""},             // empty value
+        {"[app]\nDEBUG=one\nDEBUG=two\n", "DEBUG", 16, true, "one"},
+        {"[app]\nLANG=zh-cn\n", "LANG", 3, true, "zh"},          // cut to the buffer
+        {"[app]\nA=1\n[b]\n[app]\nDEBUG=x", "DEBUG", 16, true, "x"}, // no final newline
+        {"[app]\nno equals sign\nDEBUG=yes\n", "DEBUG", 16, true, "yes"},
+    };
+    for (const get_case &c : cases) {
+        plat_write_all(path, c.file);
+        char buf[16];
+        EXPECT_EQ(plat_ini_get(c.key, buf, c.size), c.found) << c.file;
+        EXPECT_STREQ(buf, c.want) << c.file;
+    }
+}
+
+TEST_F(IniTest, LanguageFallsBackWhenEmpty)
+{
+    plat_write_all(path, "[app]\nLANG=\n");
+    char buf[8];
+    EXPECT_EQ(plat_ini_get_lang(buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "en");
+}
+
+struct set_case {
+    const char *before;
+    const char *section;
+    const char *key;
+    const char *value;
+    const char *after;
+};
+
+TEST_F(IniTest, WriteRules)
+{
+    const set_case cases[] = {
+        // replaced in place, other lines and sections kept
+        {"; mine\n[app]\nDEBUG=yes\nlang=en\n[x]\nLANG=keep\n", "app", "LANG", "zh-cn",
+         "; mine\n[app]\nDEBUG=yes\nLANG=zh-cn\n[x]\nLANG=keep\n"},
+        // added after the section's last entry
+        {"[app]\nDEBUG=yes\n\n[x]\nA=1\n", "app", "LANG", "en", "[app]\nDEBUG=yes\nLANG=en\n\n[x]\nA=1\n"},
+        // section added at the end
+        {"[x]\nA=1\n", "app", "LANG", "en", "[x]\nA=1\n[app]\nLANG=en\n"},
+        // CRLF files stay CRLF
+        {"[app]\r\nDEBUG=yes\r\n", "app", "LANG", "en", "[app]\r\nDEBUG=yes\r\nLANG=en\r\n"},
+        // section names ignore case
+        {"[APP]\nLANG=en\n", "app", "LANG", "zh-cn", "[APP]\nLANG=zh-cn\n"},
+        {"", "serial", "COM8", "/dev/ttyUSB0", "[serial]\nCOM8=/dev/ttyUSB0\n"},
+    };
+    for (const set_case &c : cases) {
+        plat_write_all(path, c.before);
+        ASSERT_EQ(plat_ini_set_in(c.section, c.key, c.value), 0) << c.before;
+        EXPECT_EQ(plat_read_all(path), c.after) << c.before;
+    }
+}
+
+TEST_F(IniTest, RefusesTextThatWouldAddLines)
+{
+    const char *before = "[app]\nLANG=en\n";
+    plat_write_all(path, before);
+    const struct {
+        const char *key, *value;
+    } bad[] = {{"LANG", "en\nDEBUG=yes"}, {"LANG", "en\r"}, {"DE=BUG", "x"}, {"[app]", "x"}, {"", "x"}, {"  ", "x"}};
+    for (const auto &b : bad) {
+        EXPECT_EQ(plat_ini_set(b.key, b.value), -1) << b.key;
+        EXPECT_EQ(plat_read_all(path), before);
+    }
+    char buf[8];
+    EXPECT_FALSE(plat_ini_get("DEBUG", buf, sizeof buf));
+}
+
+TEST_F(IniTest, FailedWriteLeavesNothingBehind)
+{
+    std::string missing = dir.file("no/such/folder/nativecfg.ini");
+    plat_ini_set_path(missing.c_str());
+    EXPECT_EQ(plat_ini_set_lang("zh-cn"), -1);
+
+    // A successful write leaves only the file itself in its folder.
+    plat_ini_set_path(path.c_str());
+    ASSERT_EQ(plat_ini_set_lang("en"), 0);
+    ASSERT_EQ(plat_ini_set("DEBUG", "no"), 0);
+    int entries = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path))
+        entries += e.path().filename() == "nativecfg.ini" ? 0 : 1;
+    EXPECT_EQ(entries, 0);
+}
+
+} // namespace
