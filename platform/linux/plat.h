@@ -94,9 +94,25 @@ void plat_edit_set_handlers(void (*commit)(), void (*cancel)());
 
 // Input to the box, fed by the window driver while the box is shown (also
 // how tests type into it).
-void plat_edit_input_text(const char *utf8);  // typed or composed characters
-void plat_edit_input_key(int key, bool ctrl); // key: lv_key_t-style code
-void plat_edit_paste(const char *utf8);
+void plat_edit_input_text(const char *utf8); // typed or composed characters
+// key: the toolkit's key codes (LV_KEY_ENTER, LV_KEY_ESC, LV_KEY_BACKSPACE,
+// LV_KEY_DEL, LV_KEY_LEFT, LV_KEY_RIGHT, LV_KEY_HOME, LV_KEY_END); with ctrl,
+// 'a' selects all and 'z' undoes the last change.
+void plat_edit_input_key(uint32_t key, bool ctrl);
+void plat_edit_paste(const char *utf8); // up to the first line break
+
+// What the box shows, for the window driver; version changes with every
+// change of the box.
+struct plat_edit_view_t {
+    bool visible;
+    int x, y, w, h;   // frame coordinates; h at least plat_edit_line_height
+    const char *text; // valid until the next change
+    size_t caret;     // byte offset into text
+    bool all_selected;
+    uint32_t version;
+};
+enum : int { plat_edit_line_height = 30 };
+void plat_edit_get_view(plat_edit_view_t *view);
 
 // ---------------------------------------------------------------- serial port
 
