@@ -28,6 +28,11 @@ const uint16_t *windrv_frame(int *width, int *height);
 uint32_t windrv_present_count();
 enum : uint32_t { windrv_present_ms = 35 };
 
+// The font of the native text box (the UI font, so that every language's
+// characters show); the toolkit's default font until set.
+struct _lv_font_t;
+void windrv_edit_set_font(const struct _lv_font_t *font);
+
 // A point in window coordinates to frame coordinates (the frame is scaled
 // to fit the window, centred); clamped to the frame.
 void windrv_window_to_frame(int wx, int wy, int *fx, int *fy);

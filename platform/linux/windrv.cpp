@@ -1,0 +1,463 @@
+// Display and input driver on SDL2. The toolkit draws into one full-frame
+// RGB565 buffer (direct mode); the window shows it scaled to fit, at most
+// every windrv_present_ms and only after a new flush. Pointer positions are
+// mapped through the same fit, so clicks land where they are drawn at every
+// window size and display scale.
+#include "windrv.h"
+
+#include "plat.h"
+
+#include "lvgl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+uint8_t windrv_quit;
+void *plat_main_window;
+
+namespace {
+
+struct pointer_state {
+    int x = 0, y = 0; // frame coordinates
+    bool pressed = false;
+};
+
+struct driver_state {
+    SDL_Window *win = nullptr;
+    SDL_Renderer *ren = nullptr;
+    SDL_Texture *tex = nullptr;
+    int w = 0, h = 0;
+    std::vector<uint16_t> buf; // the toolkit's draw buffer, which is also the frame
+    bool frame_shown = true;
+    bool frame_flushed = false;
+    uint32_t last_present = 0;
+    uint32_t presents = 0;
+
+    lv_disp_draw_buf_t draw_buf{};
+    lv_disp_drv_t disp_drv{};
+    lv_disp_t *disp = nullptr;
+    lv_indev_drv_t pointer_drv{}, keypad_drv{}, encoder_drv{};
+    lv_indev_t *indevs[3] = {};
+    lv_timer_t *pump_timer = nullptr;
+
+    pointer_state pointer;
+    bool key_pressed = false;
+    uint32_t key_vk = 0;
+    bool enc_pressed = false;
+    int16_t wheel = 0;
+
+    // The text box, drawn on the system layer.
+    lv_obj_t *edit_box = nullptr;
+    lv_obj_t *edit_label = nullptr;
+    uint32_t edit_version = ~0u;
+    const lv_font_t *edit_font = nullptr;
+};
+driver_state drv;
+
+// Desktop virtual-key codes of SDL keys.
+struct sdl_vk {
+    SDL_Keycode sdl;
+    uint32_t vk;
+};
+constexpr sdl_vk sdl_vk_table[] = {
+    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},       {SDLK_RETURN, 13},  {SDLK_KP_ENTER, 13}, {SDLK_LSHIFT, 16},
+    {SDLK_RSHIFT, 16},   {SDLK_LCTRL, 17},    {SDLK_RCTRL, 17},   {SDLK_LALT, 18},     {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},    {SDLK_CAPSLOCK, 20}, {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},      {SDLK_HOME, 36},    {SDLK_LEFT, 37},     {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},     {SDLK_INSERT, 45},  {SDLK_DELETE, 46},   {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
+};
+
+// The toolkit's keys of desktop virtual keys (letters handled apart).
+struct vk_key {
+    uint32_t vk;
+    uint32_t key;
+};
+constexpr vk_key vk_key_table[] = {
+    {8, LV_KEY_BACKSPACE}, {27, LV_KEY_ESC},  {13, LV_KEY_ENTER}, {33, LV_KEY_PREV}, {34, LV_KEY_NEXT},
+    {35, LV_KEY_END},      {36, LV_KEY_HOME}, {37, LV_KEY_LEFT},  {38, LV_KEY_UP},   {39, LV_KEY_RIGHT},
+    {40, LV_KEY_DOWN},     {46, LV_KEY_DEL},
+};
+
+// The frame's place in the window, scaled to fit and centred, in the units
+// of the given size (window points for input, pixels for drawing).
+SDL_Rect fit(int out_w, int out_h)
+{
+    if (out_w <= 0 || out_h <= 0 || drv.w <= 0 || drv.h <= 0)
+        return {0, 0, std::max(drv.w, 1), std::max(drv.h, 1)};
+    int64_t sw = out_w, sh = static_cast<int64_t>(out_w) * drv.h / drv.w;
+    if (sh > out_h) {
+        sh = out_h;
+        sw = static_cast<int64_t>(out_h) * drv.w / drv.h;
+    }
+    return {static_cast<int>((out_w - sw) / 2), static_cast<int>((out_h - sh) / 2), std::max<int>(1, static_cast<int>(sw)),
+            std::max<int>(1, static_cast<int>(sh))};
+}
+
+void present()
+{
+    int ow = 0, oh = 0;
+    if (!drv.ren || SDL_GetRendererOutputSize(drv.ren, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return; // minimised: shown again when the window comes back
+    SDL_UpdateTexture(drv.tex, nullptr, drv.buf.data(), drv.w * 2);
+    SDL_SetRenderDrawColor(drv.ren, 0, 0, 0, 255);
+    SDL_RenderClear(drv.ren);
+    SDL_Rect dst = fit(ow, oh);
+    SDL_RenderCopy(drv.ren, drv.tex, nullptr, &dst);
+    SDL_RenderPresent(drv.ren);
+    drv.frame_shown = true;
+    drv.last_present = plat_tick_ms();
+    if (drv.frame_flushed)
+        ++drv.presents;
+    drv.frame_flushed = false;
+}
+
+void windrv_flush(lv_disp_drv_t *d, const lv_area_t *, lv_color_t *)
+{
+    if (lv_disp_flush_is_last(d)) {
+        drv.frame_shown = false;
+        drv.frame_flushed = true;
+    }
+    lv_disp_flush_ready(d);
+}
+
+void set_pointer_from_window(int wx, int wy)
+{
+    windrv_window_to_frame(wx, wy, &drv.pointer.x, &drv.pointer.y);
+}
+
+bool in_edit_box(int fx, int fy)
+{
+    plat_edit_view_t v;
+    plat_edit_get_view(&v);
+    return v.visible && fx >= v.x && fx < v.x + v.w && fy >= v.y && fy < v.y + v.h;
+}
+
+// A press inside the shown text box belongs to the box, not to the toolkit.
+void pointer_press(int wx, int wy, bool pressed)
+{
+    int fx, fy;
+    windrv_window_to_frame(wx, wy, &fx, &fy);
+    if (pressed && in_edit_box(fx, fy))
+        return;
+    drv.pointer = {fx, fy, pressed};
+}
+
+void edit_key(const SDL_KeyboardEvent &k)
+{
+    bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+    SDL_Keycode sym = k.keysym.sym;
+    if (ctrl && sym == SDLK_c) {
+        char text[512];
+        plat_edit_get_text(text, sizeof text);
+        SDL_SetClipboardText(text);
+    } else if (ctrl && sym == SDLK_v) {
+        if (char *clip = SDL_GetClipboardText()) {
+            plat_edit_paste(clip);
+            SDL_free(clip);
+        }
+    } else if (ctrl && (sym == SDLK_a || sym == SDLK_z)) {
+        plat_edit_input_key(static_cast<uint32_t>(sym), true);
+    } else {
+        plat_edit_input_key(windrv_key_from_vk(windrv_vk_from_sdl(sym)), false); // letters come as text
+    }
+}
+
+void handle(const SDL_Event &e)
+{
+    switch (e.type) {
+    case SDL_QUIT: windrv_quit = 1; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            windrv_quit = 1;
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
+            drv.frame_shown = false;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) // touch comes as finger events
+            set_pointer_from_window(e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            pointer_press(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN);
+            SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
+        } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+            drv.enc_pressed = e.type == SDL_MOUSEBUTTONDOWN;
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        drv.wheel = static_cast<int16_t>(std::clamp(-y, -32768, 32767)); // away from the user: -1
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(drv.win, &ww, &wh);
+        pointer_press(static_cast<int>(e.tfinger.x * static_cast<float>(ww)),
+                      static_cast<int>(e.tfinger.y * static_cast<float>(wh)), e.type != SDL_FINGERUP);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (plat_edit_visible()) {
+            if (e.type == SDL_KEYDOWN)
+                edit_key(e.key);
+            break;
+        }
+        drv.key_pressed = e.type == SDL_KEYDOWN;
+        drv.key_vk = windrv_vk_from_sdl(e.key.keysym.sym);
+        break;
+    case SDL_TEXTINPUT:
+        plat_edit_input_text(e.text.text);
+        break;
+    default: break;
+    }
+}
+
+// The text box as toolkit objects on the system layer, rebuilt when it changed.
+void sync_edit_box()
+{
+    plat_edit_view_t v;
+    plat_edit_get_view(&v);
+    if (v.version == drv.edit_version || !drv.disp)
+        return;
+    drv.edit_version = v.version;
+    if (!drv.edit_box) {
+        drv.edit_box = lv_obj_create(lv_layer_sys());
+        lv_obj_set_style_bg_color(drv.edit_box, lv_color_hex(0xFFFFFF), 0);
+        lv_obj_set_style_bg_opa(drv.edit_box, LV_OPA_COVER, 0);
+        lv_obj_set_style_border_color(drv.edit_box, lv_color_hex(0x7A7A7A), 0);
+        lv_obj_set_style_border_width(drv.edit_box, 1, 0);
+        lv_obj_set_style_radius(drv.edit_box, 0, 0);
+        lv_obj_set_style_pad_all(drv.edit_box, 2, 0);
+        lv_obj_clear_flag(drv.edit_box, LV_OBJ_FLAG_SCROLLABLE);
+        drv.edit_label = lv_label_create(drv.edit_box);
+        lv_obj_center(drv.edit_label);
+    }
+    if (!v.visible) {
+        lv_obj_add_flag(drv.edit_box, LV_OBJ_FLAG_HIDDEN);
+        return;
+    }
+    lv_obj_clear_flag(drv.edit_box, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_set_pos(drv.edit_box, static_cast<lv_coord_t>(v.x), static_cast<lv_coord_t>(v.y));
+    lv_obj_set_size(drv.edit_box, static_cast<lv_coord_t>(v.w), static_cast<lv_coord_t>(v.h));
+    if (drv.edit_font)
+        lv_obj_set_style_text_font(drv.edit_label, drv.edit_font, 0);
+    // Selected text is shown inverted; otherwise a bar marks the caret.
+    std::string shown = v.text;
+    if (!v.all_selected)
+        shown.insert(std::min(v.caret, shown.size()), "|");
+    lv_label_set_text(drv.edit_label, shown.c_str());
+    lv_obj_set_style_bg_opa(drv.edit_label, v.all_selected && !shown.empty() ? LV_OPA_COVER : LV_OPA_TRANSP, 0);
+    lv_obj_set_style_bg_color(drv.edit_label, lv_color_hex(0x3390FF), 0);
+    lv_obj_set_style_text_color(drv.edit_label, lv_color_hex(v.all_selected ? 0xFFFFFF : 0x000000), 0);
+    lv_obj_move_foreground(drv.edit_box);
+}
+
+void pump_timer_cb(lv_timer_t *)
+{
+    windrv_pump();
+}
+
+void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
+{
+    data->point.x = static_cast<lv_coord_t>(std::clamp(drv.pointer.x, 0, std::max(drv.w - 1, 0)));
+    data->point.y = static_cast<lv_coord_t>(std::clamp(drv.pointer.y, 0, std::max(drv.h - 1, 0)));
+    data->state = drv.pointer.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
+}
+
+void windrv_keypad_read(lv_indev_drv_t *, lv_indev_data_t *data)
+{
+    data->key = windrv_key_from_vk(drv.key_vk);
+    data->state = drv.key_pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
+}
+
+void windrv_encoder_read(lv_indev_drv_t *, lv_indev_data_t *data)
+{
+    data->enc_diff = drv.wheel;
+    drv.wheel = 0;
+    data->state = drv.enc_pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
+}
+
+bool open_window(int w, int h, const char *title)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h))
+        flags |= SDL_WINDOW_MAXIMIZED; // a small desktop: the frame is scaled down to fit
+    drv.win = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!drv.win)
+        return false;
+    drv.ren = SDL_CreateRenderer(drv.win, -1, 0);
+    if (!drv.ren)
+        drv.ren = SDL_CreateRenderer(drv.win, -1, SDL_RENDERER_SOFTWARE);
+    if (drv.ren)
+        drv.tex = SDL_CreateTexture(drv.ren, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_StopTextInput(); // typing goes to the keypad until the text box is shown
+    return drv.tex != nullptr;
+}
+
+} // namespace
+
+bool windrv_init(int hor_res, int ver_res, const char *title)
+{
+    if (drv.win || hor_res <= 0 || ver_res <= 0)
+        return false;
+    drv.w = hor_res;
+    drv.h = ver_res;
+    if (!open_window(hor_res, ver_res, title)) {
+        windrv_deinit();
+        return false;
+    }
+    drv.buf.assign(static_cast<size_t>(hor_res) * static_cast<size_t>(ver_res), 0);
+    windrv_quit = 0;
+
+    lv_disp_draw_buf_init(&drv.draw_buf, drv.buf.data(), nullptr, static_cast<uint32_t>(drv.buf.size()));
+    lv_disp_drv_init(&drv.disp_drv);
+    drv.disp_drv.hor_res = static_cast<lv_coord_t>(hor_res);
+    drv.disp_drv.ver_res = static_cast<lv_coord_t>(ver_res);
+    drv.disp_drv.draw_buf = &drv.draw_buf;
+    drv.disp_drv.flush_cb = windrv_flush;
+    drv.disp_drv.direct_mode = 1;
+    drv.disp = lv_disp_drv_register(&drv.disp_drv);
+
+    const struct {
+        lv_indev_drv_t *d;
+        lv_indev_type_t type;
+        void (*read)(lv_indev_drv_t *, lv_indev_data_t *);
+    } devices[] = {{&drv.pointer_drv, LV_INDEV_TYPE_POINTER, windrv_pointer_read},
+                   {&drv.keypad_drv, LV_INDEV_TYPE_KEYPAD, windrv_keypad_read},
+                   {&drv.encoder_drv, LV_INDEV_TYPE_ENCODER, windrv_encoder_read}};
+    for (size_t i = 0; i < 3; ++i) {
+        lv_indev_drv_init(devices[i].d);
+        devices[i].d->type = devices[i].type;
+        devices[i].d->read_cb = devices[i].read;
+        devices[i].d->disp = drv.disp;
+        drv.indevs[i] = lv_indev_drv_register(devices[i].d);
+    }
+    drv.pump_timer = lv_timer_create(pump_timer_cb, 0, nullptr);
+    plat_main_window = drv.win;
+    return drv.disp != nullptr;
+}
+
+void windrv_deinit()
+{
+    if (drv.pump_timer)
+        lv_timer_del(drv.pump_timer);
+    for (lv_indev_t *i : drv.indevs)
+        if (i)
+            lv_indev_delete(i);
+    if (drv.edit_box)
+        lv_obj_del(drv.edit_box);
+    if (drv.disp)
+        lv_disp_remove(drv.disp);
+    if (drv.tex)
+        SDL_DestroyTexture(drv.tex);
+    if (drv.ren)
+        SDL_DestroyRenderer(drv.ren);
+    if (drv.win) {
+        SDL_DestroyWindow(drv.win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (plat_main_window == drv.win)
+        plat_main_window = nullptr;
+    drv = driver_state{};
+}
+
+void windrv_pump()
+{
+    if (!drv.win)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    sync_edit_box();
+    if (!drv.frame_shown && plat_tick_ms() - drv.last_present >= windrv_present_ms)
+        present();
+}
+
+const uint16_t *windrv_frame(int *width, int *height)
+{
+    if (width)
+        *width = drv.w;
+    if (height)
+        *height = drv.h;
+    return drv.buf.empty() ? nullptr : drv.buf.data();
+}
+
+void *plat_find_main_window()
+{
+    return drv.win;
+}
+
+void plat_window_set_title(void *window, const char *title)
+{
+    if (window && title)
+        SDL_SetWindowTitle(static_cast<SDL_Window *>(window), title);
+}
+
+uint32_t windrv_present_count()
+{
+    return drv.presents;
+}
+
+void windrv_edit_set_font(const lv_font_t *font)
+{
+    drv.edit_font = font;
+    drv.edit_version = ~0u;
+}
+
+void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
+{
+    int ww = drv.w, wh = drv.h;
+    if (drv.win)
+        SDL_GetWindowSize(drv.win, &ww, &wh);
+    SDL_Rect r = fit(ww, wh);
+    int64_t x = static_cast<int64_t>(wx - r.x) * drv.w / r.w;
+    int64_t y = static_cast<int64_t>(wy - r.y) * drv.h / r.h;
+    *fx = static_cast<int>(std::clamp<int64_t>(x, 0, std::max(drv.w - 1, 0)));
+    *fy = static_cast<int>(std::clamp<int64_t>(y, 0, std::max(drv.h - 1, 0)));
+}
+
+uint32_t windrv_vk_from_sdl(int32_t sdl_key)
+{
+    if (sdl_key >= SDLK_a && sdl_key <= SDLK_z)
+        return static_cast<uint32_t>(sdl_key - SDLK_a) + 'A';
+    if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9)
+        return static_cast<uint32_t>(sdl_key - SDLK_0) + '0';
+    if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F12)
+        return static_cast<uint32_t>(sdl_key - SDLK_F1) + 112;
+    if (sdl_key >= SDLK_KP_1 && sdl_key <= SDLK_KP_9)
+        return static_cast<uint32_t>(sdl_key - SDLK_KP_1) + 97;
+    if (sdl_key == SDLK_KP_0)
+        return 96;
+    for (const sdl_vk &e : sdl_vk_table)
+        if (e.sdl == sdl_key)
+            return e.vk;
+    return 0;
+}
+
+uint32_t windrv_key_from_vk(uint32_t vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return vk - 'A' + 'a';
+    for (const vk_key &e : vk_key_table)
+        if (e.vk == vk)
+            return e.key;
+    return vk;
+}
