@@ -109,7 +109,7 @@ void present()
     SDL_RenderCopy(drv.ren, drv.tex, nullptr, &dst);
     SDL_RenderPresent(drv.ren);
     drv.frame_shown = true;
-    drv.last_present = plat_tick_ms();
+    drv.last_present = lv_tick_get();
     if (drv.frame_flushed)
         ++drv.presents;
     drv.frame_flushed = false;
@@ -387,7 +387,7 @@ void windrv_pump()
     while (SDL_PollEvent(&e))
         handle(e);
     sync_edit_box();
-    if (!drv.frame_shown && plat_tick_ms() - drv.last_present >= windrv_present_ms)
+    if (!drv.frame_shown && lv_tick_get() - drv.last_present >= windrv_present_ms)
         present();
 }
 
