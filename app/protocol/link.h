@@ -1,0 +1,48 @@
+// The console link: one transport chosen by the build settings block's link
+// type, with open, send, receive-poll and close, plus the local-service
+// probe. Main thread, except the receive threads.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+struct fifo_t;
+struct ring_t;
+
+constexpr uint16_t LINK_CONSOLE_PORT = 8086;
+constexpr uint16_t LINK_SERVICE_TCP_PORT = 8087;
+constexpr uint16_t LINK_PROBE_PORT = 1080;
+constexpr int LINK_RING_SIZE = 1024;
+constexpr int LINK_RX_BUFFER = 1024;
+constexpr int LINK_PUMP_MAX = 320;
+
+// The selected console, network byte order; 0 = none (demo: nothing sent).
+// Written by the device list on the main thread, read by the receive thread.
+extern std::atomic<uint32_t> link_console_addr;
+// The console's UDP port and the local service's ports (host byte order);
+// fixed in the program, changed only by tests.
+extern uint16_t link_console_port;
+extern uint16_t link_service_tcp_port;
+extern uint16_t link_probe_port;
+
+// Online state: set by every read reply, cleared by the supervision timer.
+extern bool link_online;
+extern uint32_t link_last_read_tick;
+
+// Datagrams dropped whole because they did not fit the ring or came from
+// another sender than the console.
+extern std::atomic<uint32_t> link_rx_dropped;
+extern std::atomic<uint32_t> link_rx_foreign;
+
+void link_open();
+void link_send(const uint8_t *data, size_t len);
+int link_poll_rx(fifo_t *fifo);
+void link_close();
+int link_pump_rx(fifo_t *fifo, ring_t *ring);
+void link_trace_hex(const char *prefix, const uint8_t *data, size_t len);
+
+// Whether an open transport exists (tests).
+bool link_is_open();
+
+bool link_probe_local();
+bool link_wait_datacenter();

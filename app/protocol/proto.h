@@ -1,0 +1,109 @@
+// The protocol engine's receiving half and its start-up: the pass that the
+// main loop runs, the dispatcher, replies, configuration texts, scene
+// transfer requests and the engine's status. Main thread only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct fifo_t;
+
+enum proto_cmd_t : uint8_t {
+    PROTO_CMD_IDENTIFY = 0,
+    PROTO_CMD_CALL_SCENE = 1,
+    PROTO_CMD_SET = 3,
+    PROTO_CMD_SCENE_NAME_GET = 4,
+    PROTO_CMD_GET = 6,
+    PROTO_CMD_SCENE_NAME_SET = 16,
+    PROTO_CMD_SAVE_SCENE = 17,
+    PROTO_CMD_CONSOLE_CHANGE = 37,
+    PROTO_CMD_DEMO = 38,
+    PROTO_CMD_STRIP_NAME_GET = 46,
+    PROTO_CMD_STRIP_NAME_SET = 47,
+    PROTO_CMD_WIFI_SCAN = 56,
+    PROTO_CMD_CONFIG_GET = 57,
+    PROTO_CMD_CONFIG_SET = 58,
+    PROTO_CMD_SPECTRUM = 70,
+    PROTO_CMD_BLOCK_READ = 90,
+    PROTO_CMD_BLOCK_WRITE = 91,
+    PROTO_CMD_COMMIT = 92,
+    PROTO_CMD_STORED_NAME_GET = 93,
+    PROTO_CMD_STORED_NAME_SET = 94,
+    PROTO_CMD_SURFACE_EVENT = 96,
+    PROTO_CMD_SURFACE_OUTPUT = 99,
+    PROTO_CMD_STRING_GET = 106,
+    PROTO_CMD_STRING_SET = 107,
+    PROTO_CMD_MEDIA_STATUS = 113,
+    PROTO_CMD_MEDIA_REQUEST = 114,
+};
+
+constexpr int PROTO_BANDS = 31;
+
+struct proto_status_t {
+    uint8_t bands[PROTO_BANDS];
+    uint8_t call_done;
+    uint8_t save_done;
+    uint8_t read_finished;
+    uint8_t xfer_area;
+    uint8_t xfer_read_index;
+    uint16_t xfer_read_start;
+    uint8_t block_read_done, string_read_done, stored_name_read_done;
+    uint8_t xfer_write_index;
+    uint16_t xfer_write_start;
+    uint8_t block_write_done, string_write_done, stored_name_write_done, commit_done;
+};
+
+extern proto_status_t proto_status;
+
+// The scene transfer buffers the scene page shares with the engine: one
+// word per parameter id, 60 stored strip names and the scene name.
+struct scene_xfer_t {
+    uint16_t words[5863];
+    char lines[60][32];
+    char name[32];
+};
+extern scene_xfer_t scene_xfer;
+
+void proto_init();
+void proto_poll();
+// The engine's receive FIFO (null before proto_init).
+fifo_t *proto_rx_fifo();
+// Handles one complete frame of len bytes in the frame buffer.
+void proto_dispatch(const uint8_t *frame, int len);
+void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console);
+
+void proto_send_identify();
+void proto_request_spectrum();
+// 0 when sent, -1 when the text does not fit one frame.
+int proto_config_get(const char *text);
+void proto_config_get_network();
+int proto_config_set(const char *text);
+void proto_send_factory_reset();
+
+void proto_request_block_read(uint8_t area, uint16_t start, uint8_t count);
+void proto_request_stored_name(uint8_t area, uint8_t index);
+void proto_request_string(uint8_t area);
+void proto_send_block_write(uint8_t area, uint16_t start, uint8_t count);
+void proto_send_stored_name(uint8_t area, uint8_t index);
+void proto_send_string(uint8_t area);
+void proto_send_commit(uint8_t area);
+
+void proto_resync_all();
+void proto_read_done_reset();
+void proto_sets_drained();
+void proto_on_scene_done();
+void proto_on_wifi_list(const char *names, int count);
+void proto_on_panel_lock(bool locked);
+void proto_on_read_finished();
+void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev);
+void proto_on_config_reply(const char *text, size_t len);
+void proto_on_config_set_reply(const char *text, size_t len);
+
+// The factory-reset guard word the console expects.
+constexpr uint16_t PROTO_FACTORY_RESET_GUARD = 0x5AA5;
+
+// Builds a frame in the engine's frame buffer and sends it over the link.
+void proto_send_frame(uint8_t cmd, const uint8_t *payload, size_t len);
+
+// Set by the copy engine before its first write; cleared here once the
+// store's pending writes have drained.
+extern bool copy_busy;

@@ -1,0 +1,428 @@
+#include "console_sim.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "crc16.h"
+#include "edition.h"
+#include "kv_reader.h"
+
+namespace {
+
+void put16(std::vector<uint8_t> &v, uint16_t w)
+{
+    v.push_back(static_cast<uint8_t>(w >> 8));
+    v.push_back(static_cast<uint8_t>(w));
+}
+
+uint16_t get16(const uint8_t *p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+sockaddr_in sockaddr_of(uint32_t addr_net, uint16_t port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = addr_net;
+    a.sin_port = htons(port);
+    return a;
+}
+
+uint16_t bound_port(int s)
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+    return ntohs(a.sin_port);
+}
+
+// Cuts every complete frame with a good check word out of buf; bytes that
+// cannot start one are skipped.
+template <typename F> void cut_frames(std::vector<uint8_t> &buf, F on_frame)
+{
+    size_t p = 0;
+    while (p < buf.size()) {
+        if (buf[p] != 0x80) {
+            p++;
+            continue;
+        }
+        if (buf.size() - p < 2) break;
+        size_t l = buf[p + 1];
+        if (l < 3) {
+            p++;
+            continue;
+        }
+        if (buf.size() - p < l + 2) break;
+        if (crc16_modbus(&buf[p], l) == get16(&buf[p + l])) {
+            on_frame(&buf[p], static_cast<int>(l + 2));
+            p += l + 2;
+        } else {
+            p++;
+        }
+    }
+    buf.erase(buf.begin(), buf.begin() + static_cast<long>(p));
+}
+
+}  // namespace
+
+std::vector<uint16_t> sim_frame_t::words() const
+{
+    std::vector<uint16_t> w;
+    for (size_t i = 3; i + 1 < bytes[1]; i += 2) w.push_back(get16(&bytes[i]));
+    return w;
+}
+
+uint32_t sim_loopback(uint32_t host_order_addr) { return htonl(host_order_addr); }
+
+std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload)
+{
+    std::vector<uint8_t> f = {0x80, static_cast<uint8_t>(payload.size() + 3), cmd};
+    f.insert(f.end(), payload.begin(), payload.end());
+    put16(f, crc16_modbus(f.data(), f.size()));
+    return f;
+}
+
+console_sim::console_sim(const edition_config_t &edition)
+    : edition_(edition), image_(edition.param_count, 0), code_(static_cast<uint16_t>(parse_uint(edition.device_code_text))),
+      type_(static_cast<uint8_t>(parse_uint(edition.device_type_text)))
+{
+    config_["DEVNAME"] = "FOH";
+    config_["FW_VER"] = "1.0.0";
+    config_["FW_BUILD"] = "20260101";
+    config_["LAYER"] = "0";
+    config_["SCENEKEYLOCK"] = "OFF";
+}
+
+console_sim::~console_sim()
+{
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    for (int s : {udp_, listen_, client_})
+        if (s >= 0) close(s);
+}
+
+bool console_sim::start_udp(uint16_t port, uint32_t addr)
+{
+    udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = sockaddr_of(htonl(addr), port);
+    if (udp_ < 0 || bind(udp_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) return false;
+    udp_port_ = bound_port(udp_);
+    if (!running_.exchange(true)) thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+bool console_sim::start_tcp(uint16_t port)
+{
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a = sockaddr_of(htonl(INADDR_LOOPBACK), port);
+    if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(listen_, 4) != 0) return false;
+    tcp_port_ = bound_port(listen_);
+    if (!running_.exchange(true)) thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void console_sim::stop_tcp_client()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    if (client_ >= 0) {
+        shutdown(client_, SHUT_RDWR);
+        close(client_);
+        client_ = -1;
+    }
+}
+
+void console_sim::set_value(uint16_t id, uint16_t value)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    if (id < image_.size()) image_[id] = value;
+}
+
+uint16_t console_sim::value(uint16_t id)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    return id < image_.size() ? image_[id] : 0;
+}
+
+std::vector<uint16_t> console_sim::image()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    return image_;
+}
+
+void console_sim::set_config(const std::string &key, const std::string &value)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    config_[key] = value;
+}
+
+void console_sim::claim_model(uint16_t code, uint8_t type)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    code_ = code;
+    type_ = type;
+}
+
+void console_sim::push_change(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
+{
+    std::vector<uint8_t> p;
+    for (auto [id, v] : pairs) {
+        put16(p, id);
+        put16(p, v);
+        set_value(id, v);
+    }
+    send_raw(sim_build(37, p));
+}
+
+void console_sim::push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
+{
+    std::vector<uint8_t> p;
+    for (auto [id, v] : pairs) {
+        put16(p, id);
+        put16(p, v);
+    }
+    send_raw(sim_build(96, p));
+}
+
+void console_sim::send_raw(const std::vector<uint8_t> &bytes)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    send_bytes(bytes.data(), bytes.size());
+}
+
+std::vector<sim_frame_t> console_sim::frames()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    return log_;
+}
+
+std::vector<sim_frame_t> console_sim::frames_of(uint8_t cmd)
+{
+    std::vector<sim_frame_t> out;
+    for (auto &f : frames())
+        if (f.cmd() == cmd) out.push_back(f);
+    return out;
+}
+
+void console_sim::clear_log()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    log_.clear();
+}
+
+bool console_sim::wait_until(const std::function<bool()> &pred, int timeout_ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+void console_sim::run()
+{
+    uint8_t buf[4096];
+    while (running_) {
+        pollfd fds[3];
+        int n = 0;
+        int client;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            client = client_;
+        }
+        for (int s : {udp_, listen_, client})
+            if (s >= 0) fds[n++] = {s, POLLIN, 0};
+        if (poll(fds, n, 5) <= 0) continue;
+        for (int i = 0; i < n; i++) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            int s = fds[i].fd;
+            if (s == udp_) {
+                sockaddr_in from{};
+                socklen_t flen = sizeof from;
+                ssize_t got = recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &flen);
+                if (got <= 0) continue;
+                {
+                    std::lock_guard<std::mutex> lock(mu_);
+                    peer_addr_ = from.sin_addr.s_addr;
+                    peer_port_ = ntohs(from.sin_port);
+                    peer_tcp_ = false;
+                }
+                on_bytes(0, buf, static_cast<size_t>(got));
+            } else if (s == listen_) {
+                int c = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c < 0) continue;
+                std::lock_guard<std::mutex> lock(mu_);
+                if (client_ >= 0) close(client_);
+                client_ = c;
+                peer_tcp_ = true;
+                rx_tcp_.clear();
+            } else {
+                ssize_t got = recv(s, buf, sizeof buf, 0);
+                if (got <= 0) {
+                    std::lock_guard<std::mutex> lock(mu_);
+                    if (client_ == s) {
+                        close(client_);
+                        client_ = -1;
+                    }
+                    continue;
+                }
+                on_bytes(1, buf, static_cast<size_t>(got));
+            }
+        }
+    }
+}
+
+void console_sim::on_bytes(int from_tcp, const uint8_t *data, size_t len)
+{
+    std::vector<uint8_t> &rx = from_tcp ? rx_tcp_ : rx_udp_;
+    rx.insert(rx.end(), data, data + len);
+    std::vector<std::vector<uint8_t>> got;
+    cut_frames(rx, [&](const uint8_t *f, int l) { got.emplace_back(f, f + l); });
+    for (auto &f : got) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            log_.push_back({f, std::chrono::steady_clock::now()});
+        }
+        if (drop_next_frames > 0) {
+            drop_next_frames--;
+            continue;
+        }
+        if (reply_delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply_delay_ms.load()));
+        handle(f.data(), static_cast<int>(f.size()));
+    }
+}
+
+void console_sim::handle(const uint8_t *f, int len)
+{
+    const uint8_t cmd = f[2];
+    const uint8_t *p = f + 3;
+    const int plen = f[1] - 3;
+    std::vector<uint8_t> out;
+    switch (cmd) {
+    case 0: {
+        std::lock_guard<std::mutex> lock(mu_);
+        out = {0};
+        put16(out, code_);
+        out.push_back(type_);
+        out.push_back(1);
+        for (const char *c = "SIM"; *c; c++) out.push_back(static_cast<uint8_t>(*c));
+        break;
+    }
+    case 6:
+        if (!answer_reads) return;
+        for (int i = 0; i + 1 < plen; i += 2) {
+            uint16_t id = get16(p + i);
+            if (id >= edition_.param_count) continue;
+            put16(out, id);
+            put16(out, value(id));
+        }
+        break;
+    case 3:
+    case 99:
+        for (int i = 0; i + 3 < plen; i += 4) {
+            if (cmd == 3) set_value(get16(p + i), get16(p + i + 2));
+            out.insert(out.end(), p + i, p + i + 4);
+        }
+        if (!ack_sets) return;
+        break;
+    case 1:
+    case 17:
+    case 16:
+    case 47:
+    case 92:
+    case 107:
+        if (!answer_scenes || plen < 1) return;
+        out = {p[0]};
+        break;
+    case 4:
+    case 46: {
+        if (plen < 1) return;
+        out = {p[0]};
+        std::string name = (cmd == 4 ? "SIMSCENE" : "SIMSTRIP") + std::to_string(p[0]);
+        out.insert(out.end(), name.begin(), name.end());
+        break;
+    }
+    case 57: {
+        std::string q(reinterpret_cast<const char *>(p), plen), line, answer;
+        std::istringstream in(q);
+        std::lock_guard<std::mutex> lock(mu_);
+        while (std::getline(in, line)) {
+            auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = line.substr(0, eq);
+            answer += key + "=" + (config_.count(key) ? config_[key] : "") + "\n";
+        }
+        out.assign(answer.begin(), answer.end());
+        break;
+    }
+    case 58: {
+        std::string q(reinterpret_cast<const char *>(p), plen), line, answer, cmdname;
+        std::istringstream in(q);
+        std::lock_guard<std::mutex> lock(mu_);
+        while (std::getline(in, line)) {
+            auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = line.substr(0, eq), val = line.substr(eq + 1);
+            if (key == "CMD") cmdname = val;
+            else config_[key] = val;
+            answer += line + "\n";
+        }
+        if (!cmdname.empty()) answer += "RESULT=OK\n";
+        out.assign(answer.begin(), answer.end());
+        break;
+    }
+    case 70:
+        out = {0, 31};
+        for (int i = 0; i < 31; i++) out.push_back(static_cast<uint8_t>(i));
+        break;
+    case 90: {
+        if (plen < 4) return;
+        out.assign(p, p + 4);
+        uint16_t start = get16(p + 2);
+        for (int i = 0; i < p[1]; i++) put16(out, value(static_cast<uint16_t>(start + i)));
+        break;
+    }
+    case 91:
+        if (plen < 4) return;
+        out.assign(p, p + 4);
+        break;
+    case 93:
+    case 94:
+        if (plen < 2) return;
+        out.assign(p, p + 2);
+        if (cmd == 93)
+            for (const char *c = "LINE"; *c; c++) out.push_back(static_cast<uint8_t>(*c));
+        break;
+    case 106:
+        if (plen < 1) return;
+        out = {p[0], 'N', 'A', 'M', 'E'};
+        break;
+    default:
+        return;  // echoes of 37 and 96 and anything else are only logged
+    }
+    reply(cmd, out);
+}
+
+void console_sim::reply(uint8_t cmd, const std::vector<uint8_t> &payload)
+{
+    std::vector<uint8_t> f = sim_build(cmd, payload);
+    std::lock_guard<std::mutex> lock(mu_);
+    send_bytes(f.data(), f.size());
+}
+
+void console_sim::send_bytes(const uint8_t *data, size_t len)
+{
+    if (peer_tcp_) {
+        if (client_ >= 0) send(client_, data, len, MSG_NOSIGNAL);
+        return;
+    }
+    if (!peer_addr_ || udp_ < 0) return;
+    sockaddr_in to = sockaddr_of(peer_addr_, peer_port_);
+    sendto(udp_, data, len, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+}

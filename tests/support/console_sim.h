@@ -1,0 +1,97 @@
+// A console on 127.0.0.1 for tests: speaks the console protocol over UDP
+// and TCP, answers from its own parameter image, acknowledges sets, answers
+// configuration queries, pushes console changes and panel events, and can be
+// told to drop or delay frames or to claim another model. Every frame it
+// receives is logged with its arrival time.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct edition_config_t;
+
+struct sim_frame_t {
+    std::vector<uint8_t> bytes;  // the whole frame
+    std::chrono::steady_clock::time_point at;
+    uint8_t cmd() const { return bytes[2]; }
+    // Pairs or ids of the payload, big-endian words.
+    std::vector<uint16_t> words() const;
+};
+
+class console_sim {
+public:
+    // A console of the given edition's model, its image all zero.
+    explicit console_sim(const edition_config_t &edition);
+    ~console_sim();
+    console_sim(const console_sim &) = delete;
+    console_sim &operator=(const console_sim &) = delete;
+
+    // Serves UDP on 127.0.0.1 (port 0: any free one); false on failure.
+    bool start_udp(uint16_t port = 0, uint32_t addr = 0x7F000001);
+    // Listens for the TCP link on 127.0.0.1; accepts one client at a time.
+    bool start_tcp(uint16_t port = 0);
+    uint16_t udp_port() const { return udp_port_; }
+    uint16_t tcp_port() const { return tcp_port_; }
+    void stop_tcp_client();  // closes the accepted connection
+
+    // Image.
+    void set_value(uint16_t id, uint16_t value);
+    uint16_t value(uint16_t id);
+    std::vector<uint16_t> image();
+    void set_config(const std::string &key, const std::string &value);
+
+    // Behaviour switches.
+    std::atomic<bool> answer_reads{true};
+    std::atomic<bool> ack_sets{true};
+    std::atomic<bool> answer_scenes{true};
+    std::atomic<int> reply_delay_ms{0};
+    std::atomic<int> drop_next_frames{0};  // frames received and ignored
+    void claim_model(uint16_t code, uint8_t type);
+
+    // Pushes from the console to the interface (to the last peer heard).
+    void push_change(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
+    void push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
+    void send_raw(const std::vector<uint8_t> &bytes);
+
+    // Log.
+    std::vector<sim_frame_t> frames();
+    std::vector<sim_frame_t> frames_of(uint8_t cmd);
+    void clear_log();
+    // Waits until pred holds (checked on each received frame and every 5 ms).
+    bool wait_until(const std::function<bool()> &pred, int timeout_ms = 3000);
+
+private:
+    void run();
+    void on_bytes(int from_tcp, const uint8_t *data, size_t len);
+    void handle(const uint8_t *frame, int len);
+    void reply(uint8_t cmd, const std::vector<uint8_t> &payload);
+    void send_bytes(const uint8_t *data, size_t len);
+
+    const edition_config_t &edition_;
+    std::mutex mu_;
+    std::vector<uint16_t> image_;
+    std::map<std::string, std::string> config_;
+    std::vector<sim_frame_t> log_;
+    std::vector<uint8_t> rx_udp_, rx_tcp_;
+    uint16_t code_;
+    uint8_t type_;
+    int udp_ = -1, listen_ = -1, client_ = -1;
+    uint16_t udp_port_ = 0, tcp_port_ = 0;
+    uint32_t peer_addr_ = 0;
+    uint16_t peer_port_ = 0;
+    bool peer_tcp_ = false;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+// Loopback address in network byte order.
+uint32_t sim_loopback(uint32_t host_order_addr = 0x7F000001);
+// A frame as bytes.
+std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload);
