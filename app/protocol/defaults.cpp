@@ -1,0 +1,277 @@
+// The default parameter image: static default rows, then the rules over
+// the strips. One description serves both numberings: the rows are given
+// in 24-channel kinds and moved to the 32-channel kinds by one mapping.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "edition.h"
+#include "pdesc.h"
+#include "preset.h"
+#include "strip.h"
+
+namespace {
+
+// Default of a run of kinds of every strip of a type (24-channel kinds).
+struct kind_default_t {
+    uint8_t type, first, last;
+    uint16_t value;
+};
+
+constexpr uint16_t HZ(int hz) { return hz < 100 ? uint16_t(0x8000 | hz * 10) : uint16_t(hz); }
+constexpr uint16_t UNITY = 1200;     // 0 dB level word
+constexpr uint16_t EQ_FLAT = 500;    // 0 dB equaliser gain
+constexpr uint16_t Q_ONE = 100;      // Q 1.00
+constexpr uint16_t HPF_OFF = 0x80C4; // 19.6 Hz reads "OFF"
+constexpr uint16_t LPF_OFF = 20600;
+
+// Four-word equaliser band: switch, frequency, gain, Q.
+#define BAND(type, first, hz)                                                                 \
+    {type, first, first, 1}, {type, first + 1, first + 1, HZ(hz)}, {type, first + 2, first + 2, EQ_FLAT}, \
+        {type, first + 3, first + 3, Q_ONE}
+
+constexpr kind_default_t kind_defaults[] = {
+    // input
+    {STRIP_INPUT, 3, 3, 80}, {STRIP_INPUT, 5, 5, 10}, {STRIP_INPUT, 6, 6, 2},
+    {STRIP_INPUT, 10, 10, 1}, {STRIP_INPUT, 11, 11, 100}, {STRIP_INPUT, 12, 12, UNITY},
+    {STRIP_INPUT, 13, 20, UNITY}, {STRIP_INPUT, 21, 22, UNITY}, {STRIP_INPUT, 23, 24, 0x8000},
+    {STRIP_INPUT, 25, 26, UNITY}, {STRIP_INPUT, 30, 30, 400}, {STRIP_INPUT, 31, 31, 100},
+    {STRIP_INPUT, 32, 32, 5000}, {STRIP_INPUT, 35, 35, UNITY}, {STRIP_INPUT, 38, 38, 0x08},
+    {STRIP_INPUT, 39, 39, HPF_OFF}, {STRIP_INPUT, 40, 40, 0x09}, {STRIP_INPUT, 41, 41, LPF_OFF},
+    BAND(STRIP_INPUT, 42, 80), BAND(STRIP_INPUT, 46, 500), BAND(STRIP_INPUT, 50, 2000),
+    BAND(STRIP_INPUT, 54, 12000),
+    // output
+    {STRIP_OUTPUT, 62, 62, UNITY}, {STRIP_OUTPUT, 63, 63, 1}, {STRIP_OUTPUT, 64, 64, 1},
+    {STRIP_OUTPUT, 69, 69, 400}, {STRIP_OUTPUT, 70, 70, 100}, {STRIP_OUTPUT, 71, 71, 5000},
+    {STRIP_OUTPUT, 73, 73, UNITY}, {STRIP_OUTPUT, 79, 79, 0x08}, {STRIP_OUTPUT, 80, 80, HPF_OFF},
+    {STRIP_OUTPUT, 81, 81, 0x09}, {STRIP_OUTPUT, 82, 82, LPF_OFF},
+    BAND(STRIP_OUTPUT, 83, 80), BAND(STRIP_OUTPUT, 87, 200), BAND(STRIP_OUTPUT, 91, 500),
+    BAND(STRIP_OUTPUT, 95, 1000), BAND(STRIP_OUTPUT, 99, 2000), BAND(STRIP_OUTPUT, 103, 5000),
+    BAND(STRIP_OUTPUT, 107, 12000),
+    BAND(STRIP_OUTPUT, 111, 25), BAND(STRIP_OUTPUT, 115, 40), BAND(STRIP_OUTPUT, 119, 63),
+    BAND(STRIP_OUTPUT, 123, 100), BAND(STRIP_OUTPUT, 127, 160), BAND(STRIP_OUTPUT, 131, 250),
+    BAND(STRIP_OUTPUT, 135, 400), BAND(STRIP_OUTPUT, 139, 630), BAND(STRIP_OUTPUT, 143, 1000),
+    BAND(STRIP_OUTPUT, 147, 1600), BAND(STRIP_OUTPUT, 151, 2500), BAND(STRIP_OUTPUT, 155, 4000),
+    BAND(STRIP_OUTPUT, 159, 6300), BAND(STRIP_OUTPUT, 163, 10000), BAND(STRIP_OUTPUT, 167, 16000),
+    // FX return
+    {STRIP_FX, 171, 171, UNITY}, {STRIP_FX, 172, 172, 1}, {STRIP_FX, 173, 180, UNITY},
+    {STRIP_FX, 181, 182, UNITY}, {STRIP_FX, 187, 187, 0x08}, {STRIP_FX, 188, 188, HPF_OFF},
+    {STRIP_FX, 189, 189, 0x09}, {STRIP_FX, 190, 190, LPF_OFF},
+    BAND(STRIP_FX, 191, 80), BAND(STRIP_FX, 195, 500), BAND(STRIP_FX, 199, 2000),
+    BAND(STRIP_FX, 203, 5000), BAND(STRIP_FX, 207, 12000),
+    {STRIP_FX, 211, 211, 1}, {STRIP_FX, 213, 213, 78}, {STRIP_FX, 216, 216, 1},
+    // DCA
+    {STRIP_DCA, 218, 218, UNITY}, {STRIP_DCA, 219, 219, 1},
+};
+#undef BAND
+
+// Where a run of 24-channel kinds lies in the 32-channel numbering: most
+// runs move by a fixed offset; the send runs grow with the outputs and FX
+// returns.
+struct kind_run_t {
+    uint8_t first, last, first32, last32;
+};
+constexpr kind_run_t grown_runs[] = {
+    {13, 20, 13, 28},     // input sends to the AUX buses (and the two dark outputs)
+    {21, 22, 29, 30},     // input sends to main left and right
+    {23, 24, 31, 32},     // input solo words
+    {25, 26, 33, 36},     // input FX sends
+    {173, 180, 183, 198}, // FX return sends to the AUX buses
+    {181, 182, 199, 200}, // FX return sends to main left and right
+    {183, 184, 201, 202}, // FX return solo words
+};
+
+kind_run_t kind_run_32(const kind_default_t &d)
+{
+    for (const auto &g : grown_runs)
+        if (d.first >= g.first && d.last <= g.last) return g.first == d.first && g.last == d.last ? g : kind_run_t{d.first, d.last, uint8_t(g.first32 + d.first - g.first), uint8_t(g.first32 + d.last - g.first)};
+    int shift = d.first <= 12 ? 0 : d.first <= 172 ? 10 : 18;
+    return {d.first, d.last, uint8_t(d.first + shift), uint8_t(d.last + shift)};
+}
+
+// Strip-less rows.
+constexpr param_default_t loose_24[] = {
+    {2771, 1000}, {2772, 1000}, {0xFFFF, 0},
+};
+constexpr param_default_t loose_32[] = {
+    {2513, 1000}, {2514, 1000}, {5199, 8}, {0xFFFF, 0},
+};
+
+// Effect-type blocks: sixteen positions of five words (type, parameter 1,
+// parameter 2, 0, 0); two tables, the second differing in a few positions.
+constexpr uint8_t fx_params_first[16][2] = {
+    {0, 78}, {0, 78}, {8, 80}, {0, 78}, {0, 78}, {30, 50}, {30, 50}, {30, 50},
+    {30, 50}, {30, 50}, {78, 50}, {35, 50}, {25, 50}, {35, 50}, {35, 50}, {35, 50},
+};
+constexpr uint8_t fx_params_second[16][2] = {
+    {0, 78}, {0, 78}, {8, 80}, {0, 78}, {0, 78}, {30, 50}, {30, 50}, {30, 50},
+    {30, 50}, {70, 50}, {78, 50}, {25, 50}, {35, 50}, {30, 50}, {35, 50}, {30, 50},
+};
+
+// One edition's facts of the image.
+struct image_edition_t {
+    uint16_t headphone;
+    uint16_t fx_block_bases[4];  // 0 = none
+    uint16_t record_in, record_out, record_tracks, record_clear_last;  // 0 tracks: no routing step
+    uint16_t patch_in, patch_in_count, patch_out, patch_out_count;
+    uint16_t zero_first, zero_last, colour_first, colour_last, colour_extra;
+    uint16_t meter_first, meter_last;  // 0, 0: no meter step
+};
+
+constexpr image_edition_t image_24(uint16_t headphone)
+{
+    return {headphone, {3194, 3355, 0, 0}, 0, 0, 0, 0, 2863, 26, 2889, 10, 2990, 3017, 3110, 3173, 3174, 2, 53};
+}
+constexpr image_edition_t image_32(uint16_t headphone)
+{
+    return {headphone, {5217, 5378, 5539, 5700}, 2533, 2565, 32, 2596, 2693, 34, 4855, 18, 4962, 4989, 5131, 5194, 5195, 0, 0};
+}
+constexpr image_edition_t image_editions[5] = {
+    image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
+};
+
+struct image_writer_t {
+    uint16_t *buf;
+    int count;
+    void put(uint32_t id, uint16_t v) const
+    {
+        if (id < uint32_t(count)) buf[id] = v;
+    }
+};
+
+void build(int edition, uint16_t *buffer, int count)
+{
+    if (edition < 0 || edition >= 5 || !buffer || count <= 0) return;
+    const edition_config_t &e = edition_records[edition];
+    const strip_layout_t &l = strip_layouts[edition];
+    const strip_family_t &f = *l.family;
+    const image_edition_t &im = image_editions[edition];
+    const bool wide = e.numbering == NUMBERING_ID_32CH;
+    const pdesc_numbering_t &n = wide ? id_32ch : id_24ch;
+    const image_writer_t w{buffer, count};
+    auto id = [&](int type, int index, int kind) { return pdesc_param_id_in(n, type, index, kind); };
+    auto each = [](int strips, auto fn) {
+        for (int i = 0; i < strips; ++i) fn(i);
+    };
+    // kind of the 32-channel numbering for a 24-channel kind
+    auto k = [&](int kind24) {
+        kind_run_t r = kind_run_32({0, uint8_t(kind24), uint8_t(kind24), 0});
+        return wide ? int(r.first32) : kind24;
+    };
+
+    // 1. zero, then the rows
+    std::fill(buffer, buffer + count, uint16_t(0));
+    for (const auto &d : kind_defaults) {
+        kind_run_t r = wide ? kind_run_32(d) : kind_run_t{d.first, d.last, d.first, d.last};
+        int strips = d.type == STRIP_INPUT ? f.inputs : d.type == STRIP_FX ? f.fx : d.type == STRIP_OUTPUT ? f.outputs : f.dcas;
+        for (int i = 0; i < strips; ++i)
+            for (int kind = r.first32; kind <= r.last32; ++kind) w.put(id(d.type, i, kind), d.value);
+    }
+    for (const param_default_t *p = wide ? loose_32 : loose_24; p->id != 0xFFFF; ++p) w.put(p->id, uint16_t(p->value));
+
+    // 2-3. faders and sends start closed
+    each(f.inputs, [&](int i) {
+        w.put(id(STRIP_INPUT, i, n.kind_fader), 0);
+        for (int kind = 13; kind < 13 + f.aux; ++kind) w.put(id(STRIP_INPUT, i, kind), 0);
+        for (int kind = k(25); kind < k(25) + f.fx; ++kind) w.put(id(STRIP_INPUT, i, kind), 0);
+    });
+    each(f.fx, [&](int i) {
+        w.put(id(STRIP_FX, i, n.kind_fader), 0);
+        for (int kind = k(173); kind < k(173) + f.aux; ++kind) w.put(id(STRIP_FX, i, kind), 0);
+    });
+    each(f.aux, [&](int i) { w.put(id(STRIP_OUTPUT, i, n.kind_fader), 0); });
+    each(f.dcas, [&](int i) { w.put(id(STRIP_DCA, i, n.kind_fader), 0); });
+    // 4. meters read silence
+    if (im.meter_last)
+        for (int m = im.meter_first; m <= im.meter_last; ++m) w.put(m, 0x8080);
+    // 5. filters off, solo words clear
+    each(f.inputs, [&](int i) {
+        w.put(id(STRIP_INPUT, i, k(39)), HPF_OFF);
+        w.put(id(STRIP_INPUT, i, k(23)), 0);
+        w.put(id(STRIP_INPUT, i, k(24)), 0);
+        w.put(id(STRIP_INPUT, i, k(31)), 100);
+    });
+    each(f.fx, [&](int i) {
+        w.put(id(STRIP_FX, i, k(188)), HPF_OFF);
+        w.put(id(STRIP_FX, i, k(183)), 0);
+        w.put(id(STRIP_FX, i, k(184)), 0);
+    });
+    each(f.outputs, [&](int i) {
+        w.put(id(STRIP_OUTPUT, i, k(80)), HPF_OFF);
+        w.put(id(STRIP_OUTPUT, i, k(74)), 0);
+        w.put(id(STRIP_OUTPUT, i, k(75)), 0);
+        w.put(id(STRIP_OUTPUT, i, k(70)), 100);
+    });
+    // 6. a fixed pair's halves send to their own side only
+    for (int p = 0; p < l.pair_count; ++p) {
+        int left = l.pairs[p].left;
+        w.put(id(STRIP_INPUT, left, k(22)), 0);
+        w.put(id(STRIP_INPUT, left + 1, k(21)), 0);
+    }
+    // 7. the main outputs solo to their own side
+    w.put(id(STRIP_OUTPUT, f.main_left, k(74)), UNITY);
+    w.put(id(STRIP_OUTPUT, f.main_left, k(75)), 0);
+    w.put(id(STRIP_OUTPUT, f.main_right, k(74)), 0);
+    w.put(id(STRIP_OUTPUT, f.main_right, k(75)), UNITY);
+    // 8. stored effect-type blocks
+    for (int b = 0; b < 4 && im.fx_block_bases[b]; ++b) {
+        const auto &params = b % 2 ? fx_params_second : fx_params_first;
+        uint32_t base = im.fx_block_bases[b];
+        w.put(base, 0);
+        for (int pos = 0; pos < 16; ++pos) {
+            const uint16_t table[5] = {uint16_t(pos + 1), params[pos][0], params[pos][1], 0, 0};
+            const uint16_t plain[5] = {1, 0, 78, 0, 0};
+            for (int j = 0; j < 5; ++j) {
+                w.put(base + 1 + pos * 5 + j, table[j]);
+                w.put(base + 81 + pos * 5 + j, plain[j]);
+            }
+        }
+    }
+    // 9. effect type of each FX return
+    each(f.fx, [&](int i) { w.put(id(STRIP_FX, i, n.fx_second_kind), 1); });
+    // record routing: mono inputs in order, then main left and right
+    if (im.record_tracks) {
+        for (uint32_t r = im.record_in; r <= im.record_clear_last; ++r) w.put(r, 0);
+        int track = 0;
+        for (int i = 0; i < l.mono_inputs && track < im.record_tracks; ++i, ++track) {
+            w.put(im.record_in + track, uint16_t(i + 1));
+            w.put(im.record_out + track, uint16_t(i + 1));
+        }
+        // the main pair only where tracks are left (NEXOR32 fills all 32)
+        for (int m = 1; m <= 2 && track < im.record_tracks; ++m, ++track)
+            w.put(im.record_in + track, uint16_t(l.mono_inputs + m));
+    }
+    // 10. identity patches
+    for (int i = 0; i < im.patch_in_count; ++i) w.put(im.patch_in + i, uint16_t(i + 1));
+    for (int i = 0; i < im.patch_out_count; ++i) w.put(im.patch_out + i, uint16_t(i + 1));
+    // 11. headphone level
+    w.put(n.monitor_id, im.headphone);
+    // 12. cleared words and channel colours
+    for (int z = im.zero_first; z <= im.zero_last; ++z) w.put(z, 0);
+    for (int c = im.colour_first; c <= im.colour_last; ++c) w.put(c, 0);
+    w.put(im.colour_extra, 0);
+}
+
+uint16_t reset_image[5863];
+bool reset_built;
+
+}  // namespace
+
+void preset_build_defaults_for(int edition, uint16_t *buffer, int count) { build(edition, buffer, count); }
+
+void preset_build_defaults(uint16_t *buffer, int count)
+{
+    build(edition_index(g_edition.model_name), buffer, count);
+}
+
+void preset_defaults_init()
+{
+    preset_build_defaults(reset_image, std::min<int>(g_edition.param_count, int(std::size(reset_image))));
+    reset_built = true;
+}
+
+uint16_t preset_default_value(uint16_t id)
+{
+    if (!reset_built) preset_defaults_init();
+    return id < g_edition.param_count ? reset_image[id] : 0;
+}

@@ -1,0 +1,140 @@
+// "preset.bin": sixteen identical checked blocks of the default image.
+#include "preset.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "crc16.h"
+#include "edition.h"
+#include "plat.h"
+
+namespace {
+
+constexpr size_t BLOCK_MAX = 0x4000;
+
+int build_edition() { return edition_index(g_edition.model_name); }
+
+bool read_all(int fd, uint8_t *buf, size_t len)
+{
+    while (len) {
+        ssize_t n = read(fd, buf, len);
+        if (n <= 0) return false;
+        buf += n;
+        len -= size_t(n);
+    }
+    return true;
+}
+
+bool write_all(int fd, const uint8_t *buf, size_t len)
+{
+    while (len) {
+        ssize_t n = write(fd, buf, len);
+        if (n <= 0) return false;
+        buf += n;
+        len -= size_t(n);
+    }
+    return true;
+}
+
+// The file as it stands equals the expected blocks.
+bool file_matches(const char *path, const uint8_t *block, size_t size)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size * PRESET_BLOCKS;
+    auto buf = std::make_unique<uint8_t[]>(size);
+    for (int b = 0; ok && b < PRESET_BLOCKS; ++b)
+        ok = read_all(fd, buf.get(), size) && std::memcmp(buf.get(), block, size) == 0;
+    close(fd);
+    return ok;
+}
+
+// A new file beside path, filled and flushed, then renamed over it.
+int write_blocks(const char *path, const uint8_t *block, size_t size)
+{
+    char tmp[4096];
+    if (std::snprintf(tmp, sizeof tmp, "%s.XXXXXX", path) >= int(sizeof tmp)) return -1;
+    int fd = mkstemp(tmp);
+    if (fd < 0) return -1;
+    bool ok = fchmod(fd, 0644) == 0;
+    for (int b = 0; ok && b < PRESET_BLOCKS; ++b) ok = write_all(fd, block, size);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(tmp, path) == 0) return 1;
+    unlink(tmp);
+    return -1;
+}
+
+}  // namespace
+
+size_t preset_block_size_for(int edition)
+{
+    if (edition < 0 || edition >= 5) return 0;
+    return edition_records[edition].numbering == NUMBERING_ID_32CH ? 0x4000 : 0x3000;
+}
+
+size_t preset_block_size() { return preset_block_size_for(build_edition()); }
+
+void preset_make_block(int edition, uint8_t *block)
+{
+    size_t size = preset_block_size_for(edition);
+    if (!size) return;
+    int count = edition_records[edition].param_count;
+    uint16_t words[BLOCK_MAX / 2];
+    preset_build_defaults_for(edition, words, count);
+    std::memset(block, 0, size);
+    for (int i = 0; i < count; ++i) {
+        block[2 * i] = uint8_t(words[i]);
+        block[2 * i + 1] = uint8_t(words[i] >> 8);
+    }
+    uint16_t crc = crc16_modbus(block, size - 2);
+    block[size - 2] = uint8_t(crc);
+    block[size - 1] = uint8_t(crc >> 8);
+}
+
+bool preset_file_image_ok(const uint8_t *data, size_t len)
+{
+    size_t size = preset_block_size();
+    if (!data || !size || len != size * PRESET_BLOCKS) return false;
+    uint8_t block[BLOCK_MAX];
+    preset_make_block(build_edition(), block);
+    for (int b = 0; b < PRESET_BLOCKS; ++b)
+        if (std::memcmp(data + b * size, block, size) != 0) return false;
+    return true;
+}
+
+int preset_block_load(const uint8_t *data, size_t len, uint16_t *words, int count)
+{
+    size_t size = preset_block_size();
+    if (!data || !words || !size || len < size) return -1;
+    uint16_t stored = uint16_t(data[size - 2] | data[size - 1] << 8);
+    if (crc16_modbus(data, size - 2) != stored) return -1;
+    int n = count < g_edition.param_count ? count : g_edition.param_count;
+    for (int i = 0; i < n; ++i) words[i] = uint16_t(data[2 * i] | data[2 * i + 1] << 8);
+    return 0;
+}
+
+int preset_file_sync_path(const char *path)
+{
+    size_t size = preset_block_size();
+    if (!path || !*path || !size) return -1;
+    uint8_t block[BLOCK_MAX];
+    preset_make_block(build_edition(), block);
+    if (file_matches(path, block, size)) return 0;
+    return write_blocks(path, block, size);
+}
+
+void preset_file_sync(const char *name)
+{
+    char path[4096];
+    size_t n = plat_temp_dir(path, sizeof path);
+    if (!n || !name || std::strchr(name, '/') || n + std::strlen(name) >= sizeof path) return;
+    std::strcat(path, name);
+    preset_file_sync_path(path);
+}

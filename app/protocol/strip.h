@@ -1,0 +1,124 @@
+// Strip and fader-layer model: flat positions, layers, stereo pairs and
+// link bits, group memberships, selection, solo, meters and names.
+// Everything comes from the edition's constant tables and the store.
+// UI thread only; the name functions return static buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "pdesc.h"  // strip_type_t
+
+struct strip_ref_t {
+    uint8_t type;  // strip_type_t
+    uint8_t index;
+    uint8_t hidden;  // no edition hides a strip
+};
+
+using strip_pos_t = uint8_t;
+
+struct strip_layer_t {
+    const char *name;
+    const strip_ref_t *entries;
+    uint8_t count;
+};
+
+// What the two numberings' families share.
+struct strip_family_t {
+    uint8_t inputs, fx, outputs, aux, main_left, main_right, dcas;
+    uint8_t base_fx, base_output, base_dca, positions;
+    uint8_t dark_output_first, dark_output_last;  // outputs without a strip (first > last: none)
+    uint8_t mute_groups, phantom_groups, phantom_inputs;
+    uint8_t layer_max;
+    bool last_layer_on_surface;
+    uint16_t link_input_id, link_aux_id;
+    uint16_t select_ids[2];  // 0 = unused
+    uint8_t select_output_base;
+    uint16_t meter_input, meter_input2, meter_input3, meter_fx, meter_output;
+    uint8_t dca_member_kind, mute_member_kind, phantom_member_kind;
+};
+
+struct strip_pair_t {
+    uint8_t left;          // input index of the left half
+    uint16_t mode_word;    // first of its two stereo send-mode words
+};
+
+// One edition's strips.
+struct strip_layout_t {
+    const char *edition;  // model name
+    const strip_family_t *family;
+    uint8_t dark_input_first, dark_input_last;  // inputs without a strip
+    uint8_t mono_inputs;
+    const strip_pair_t *pairs;
+    uint8_t pair_count;
+    const strip_layer_t *layers;
+    uint8_t layer_count;
+};
+
+// The five editions, in the order of edition_records.
+extern const strip_layout_t strip_layouts[5];
+const strip_layout_t &strip_layout();  // the build's
+
+void strip_model_init();
+
+int strip_main_left_index();
+int strip_main_right_index();
+strip_pos_t strip_position(int type, int index);
+bool strip_at_position(int pos, int *type, int *index);
+bool strip_is_hidden(int type, int index);
+bool strip_exists(int type, int index);
+
+bool strip_layer_entry(int layer, int i, int *type, int *index);
+int strip_layer_count();
+const char *strip_layer_name(int layer);
+int strip_layer_of_position(int pos);
+int strip_layer_max_size();
+bool strip_layer_on_surface(int layer);
+int strip_visible_input_count();
+int strip_visible_aux_count();
+int strip_display_index(int type, int index);
+
+// The same over an explicit edition (tests and tools).
+strip_pos_t strip_position_in(const strip_layout_t &l, int type, int index);
+bool strip_at_position_in(const strip_layout_t &l, int pos, int *type, int *index);
+int strip_layer_of_position_in(const strip_layout_t &l, int pos);
+const char *strip_long_name_in(const strip_layout_t &l, int type, int index);
+const char *strip_short_name_in(const strip_layout_t &l, int type, int index);
+
+// Stereo pairs, link bits and send modes.
+bool strip_is_stereo_left(int type, int index);
+bool strip_is_stereo_right(int type, int index);
+bool strip_input_linked(int index);
+void strip_input_link_set(int index, bool on);
+bool strip_aux_linked(int index);
+void strip_aux_link_set(int index, bool on);
+bool strip_linked(int type, int index);
+void strip_link_set(int type, int index, bool on);
+bool strip_is_link_right(int type, int index);
+int strip_stereo_send_mode(int input, int slot);
+void strip_stereo_send_mode_set(int input, int slot, int mode);
+
+// Memberships: bit sets over positions (phantom groups: over inputs).
+bool strip_dca_member(int dca, int pos);
+void strip_dca_member_set(int dca, int pos, bool on);
+bool strip_mute_group_member(int group, int pos);
+void strip_mute_group_member_set(int group, int pos, bool on);
+bool strip_phantom_group_member(int group, int input);
+void strip_phantom_group_member_set(int group, int input, bool on);
+void strip_group_bit_set(int type, int group, int kind, int pos, bool on, bool follow_link);
+
+// Selection and solo.
+void strip_select(int type, int index);
+bool strip_is_selected(int type, int index);
+void strip_solo_set(int type, int index, bool on);
+void strip_solo_flag_set(int type, int index, bool on);
+
+// Meters: the parameter word holding a strip's reading, -1 for none.
+int strip_meter_param(int type, int index, int *half);
+int strip_input_meter_param(int type, int index, int *half, bool bank);
+int strip_meter_percent(uint8_t reading);
+int strip_meter_steps(uint8_t reading);
+
+// Names.
+const char *strip_long_name(int type, int index);
+const char *strip_short_name(int type, int index);
+const char *strip_name(int type, int index);
