@@ -1,0 +1,326 @@
+// The FAT reader against volumes made by mkfs.fat and mtools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "test_fatfs_image.h"
+
+namespace {
+
+struct format_case {
+    const char *opts;
+    unsigned cluster_bytes;
+};
+
+class fatfs_formats : public fat_image_test, public ::testing::WithParamInterface<format_case> {};
+
+// Sizes around sector and cluster edges, and one spanning many clusters.
+std::vector<size_t> edge_sizes(unsigned cluster)
+{
+    return {0, 1, 511, 512, 513, cluster - 1, cluster, cluster + 1, 3 * cluster + 7, 300000};
+}
+
+TEST_P(fatfs_formats, files_read_back_whole_in_pieces_and_after_seeks)
+{
+    format(GetParam().opts);
+    mkdir("/dir");
+    std::map<std::string, std::string> files;
+    unsigned seed = 1;
+    for (size_t n : edge_sizes(GetParam().cluster_bytes))
+        files["/dir/f" + std::to_string(n) + ".bin"] = fat_pattern(n, seed++);
+    for (auto &[path, data] : files)
+        put(path, data);
+    load();
+
+    for (auto &[path, data] : files) {
+        SCOPED_TRACE(path);
+        FRESULT r;
+        EXPECT_EQ(read_whole(path.c_str(), &r), data);
+        EXPECT_EQ(r, FR_OK);
+
+        // Odd chunks cross sector and cluster edges at every phase.
+        for (UINT chunk : {7u, 512u, 1000u, 4096u}) {
+            FIL f;
+            ASSERT_EQ(f_open(&f, path.c_str(), FA_READ), FR_OK);
+            std::string got;
+            std::vector<char> buf(chunk);
+            UINT br;
+            do {
+                ASSERT_EQ(f_read(&f, buf.data(), chunk, &br), FR_OK);
+                got.append(buf.data(), br);
+            } while (br == chunk);
+            EXPECT_EQ(got, data) << "chunk " << chunk;
+            EXPECT_TRUE(f_eof(&f));
+            f_close(&f);
+        }
+
+        // Backwards and forwards seeks, each followed by a read.
+        FIL f;
+        ASSERT_EQ(f_open(&f, path.c_str(), FA_READ), FR_OK);
+        for (size_t at : {data.size() / 2, size_t(0), data.size() - std::min<size_t>(data.size(), 3), data.size() / 3,
+                          data.size()}) {
+            ASSERT_EQ(f_lseek(&f, FSIZE_t(at)), FR_OK);
+            char buf[700];
+            UINT br;
+            ASSERT_EQ(f_read(&f, buf, sizeof buf, &br), FR_OK);
+            EXPECT_EQ(std::string(buf, br), data.substr(at, sizeof buf)) << "at " << at;
+        }
+        f_close(&f);
+    }
+}
+
+TEST_P(fatfs_formats, fragmented_file_follows_its_chain)
+{
+    format(GetParam().opts);
+    unsigned cl = GetParam().cluster_bytes;
+    put("/a.bin", fat_pattern(cl, 1));
+    put("/b.bin", fat_pattern(2 * cl, 2));
+    put("/c.bin", fat_pattern(cl, 3));
+    put("/e.bin", fat_pattern(cl, 4));
+    del("/b.bin");
+    del("/e.bin");
+    // Fills the two-cluster hole left by b.bin, then goes on after c.bin.
+    std::string big = fat_pattern(6 * cl + 100, 5);
+    put("/big.bin", big);
+    load();
+    EXPECT_EQ(read_whole("/big.bin"), big);
+    EXPECT_EQ(read_whole("/c.bin"), fat_pattern(cl, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(, fatfs_formats,
+                         ::testing::Values(format_case{"-F 12 -s 2", 1024}, format_case{"-F 12 -s 4", 2048},
+                                           format_case{"-F 12 -s 8", 4096}, format_case{"-F 16 -s 1", 512}),
+                         [](const auto &info) { return "case" + std::to_string(info.index); });
+
+using fatfs_names = fat_image_test;
+
+TEST_F(fatfs_names, lookup_ignores_case_and_takes_long_and_short_names)
+{
+    format("-F 12 -s 2");
+    mkdir("/Fonts");
+    mkdir("/Fonts/Deeper Folder");
+    put("/Fonts/A very long file name, longer than 26 chars.ttf", "long");
+    put("/Fonts/Deeper Folder/x.png", "deep");
+    put("/Fonts/UPPER.TXT", "upper");
+    put("/Fonts/lower.txt", "lower");
+    put("/Fonts/混音台.txt", "chinese");
+    load();
+
+    struct {
+        const char *path;
+        const char *data;
+    } cases[] = {
+        {"Fonts/A very long file name, longer than 26 chars.ttf", "long"},
+        {"0:/FONTS/a VERY long FILE name, longer than 26 CHARS.TTF", "long"},
+        {"/fonts/averyl~1.ttf", "long"},  // the 8.3 alias mtools gave it
+        {"fonts\\deeper folder\\X.PNG", "deep"},
+        {"//fonts//deeper folder//x.png", "deep"},
+        {"fonts/upper.txt", "upper"},
+        {"FONTS/LOWER.TXT", "lower"},
+        {"fonts/混音台.txt", "chinese"},
+    };
+    for (auto &c : cases) {
+        FRESULT r;
+        EXPECT_EQ(read_whole(c.path, &r), c.data) << c.path;
+        EXPECT_EQ(r, FR_OK) << c.path;
+    }
+}
+
+TEST_F(fatfs_names, failures_name_their_cause)
+{
+    format("-F 12 -s 2");
+    mkdir("/dir");
+    put("/dir/file.txt", "x");
+    load();
+
+    struct {
+        const char *path;
+        BYTE mode;
+        FRESULT want;
+    } cases[] = {
+        {"dir/missing.txt", FA_READ, FR_NO_FILE},
+        {"missing/file.txt", FA_READ, FR_NO_PATH},
+        {"dir/file.txt/more", FA_READ, FR_NO_PATH},
+        {"dir", FA_READ, FR_NO_FILE},
+        {"", FA_READ, FR_INVALID_NAME},
+        {"dir/../dir/file.txt", FA_READ, FR_INVALID_NAME},
+        {"1:dir/file.txt", FA_READ, FR_INVALID_DRIVE},
+        {"C:dir/file.txt", FA_READ, FR_INVALID_DRIVE},
+        {"dir/file.txt", FA_READ | FA_WRITE, FR_WRITE_PROTECTED},
+        {"dir/new.txt", FA_CREATE_ALWAYS | FA_WRITE, FR_WRITE_PROTECTED},
+        {"dir/file.txt", FA_OPEN_APPEND | FA_WRITE, FR_WRITE_PROTECTED},
+    };
+    for (auto &c : cases) {
+        FIL f;
+        EXPECT_EQ(f_open(&f, c.path, c.mode), c.want) << c.path;
+        // A failed open leaves an object that every call refuses.
+        UINT br = 1;
+        char b;
+        EXPECT_EQ(f_read(&f, &b, 1, &br), FR_INVALID_OBJECT) << c.path;
+        EXPECT_EQ(br, 0u);
+    }
+    DIR d;
+    EXPECT_EQ(f_opendir(&d, "dir/file.txt"), FR_NO_PATH);
+    EXPECT_EQ(f_opendir(&d, "nothing"), FR_NO_PATH);
+    FILINFO info;
+    EXPECT_EQ(f_stat("dir/nothing", &info), FR_NO_FILE);
+}
+
+TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
+{
+    format("-F 12 -s 2");
+    mkdir("/d");
+    mkdir("/d/Sub Dir");
+    // Enough entries to spill the directory over several clusters.
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; i++)
+        names.push_back("item number " + std::to_string(i) + ".dat");
+    for (auto &n : names)
+        put("/d/" + n, n);
+    del("/d/item number 3.dat");
+    load();
+
+    std::set<std::string> want(names.begin(), names.end());
+    want.erase("item number 3.dat");
+    DIR d;
+    ASSERT_EQ(f_opendir(&d, "0:d"), FR_OK);
+    FILINFO info;
+    std::set<std::string> got;
+    bool saw_dir = false;
+    for (;;) {
+        ASSERT_EQ(f_readdir(&d, &info), FR_OK);
+        if (!info.fname[0])
+            break;
+        if (info.fattrib & AM_DIR) {
+            EXPECT_STREQ(info.fname, "Sub Dir");
+            saw_dir = true;
+            continue;
+        }
+        EXPECT_EQ(info.fsize, std::strlen(info.fname)) << info.fname;
+        got.insert(info.fname);
+    }
+    EXPECT_TRUE(saw_dir);
+    EXPECT_EQ(got, want);
+    // The end stays the end; a null record starts over.
+    ASSERT_EQ(f_readdir(&d, &info), FR_OK);
+    EXPECT_EQ(info.fname[0], 0);
+    ASSERT_EQ(f_readdir(&d, nullptr), FR_OK);
+    ASSERT_EQ(f_readdir(&d, &info), FR_OK);
+    EXPECT_STREQ(info.fname, "Sub Dir");
+    EXPECT_EQ(f_closedir(&d), FR_OK);
+    EXPECT_EQ(f_readdir(&d, &info), FR_INVALID_OBJECT);
+}
+
+using fatfs_damage = fat_image_test;
+
+TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
+{
+    struct {
+        const char *what;
+        void (*harm)(fat_image_test &t, uint8_t *entry);
+        FRESULT open, read;
+    } cases[] = {
+        {"chain points at cluster 1", [](fat_image_test &t, uint8_t *) { t.set_fat12(2, 1); }, FR_OK, FR_INT_ERR},
+        {"chain points past the volume", [](fat_image_test &t, uint8_t *) { t.set_fat12(2, 0xFF0); }, FR_OK, FR_INT_ERR},
+        {"chain ends before the size", [](fat_image_test &t, uint8_t *) { t.set_fat12(3, 0xFFF); }, FR_OK, FR_INT_ERR},
+        {"first cluster out of range", [](fat_image_test &, uint8_t *e) { e[26] = 0xFF; e[27] = 0x7F; }, FR_INT_ERR,
+         FR_OK},
+        {"size beyond the volume", [](fat_image_test &, uint8_t *e) { e[31] = 0x40; }, FR_INT_ERR, FR_OK},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        format("-F 12 -s 2");
+        put("/file.bin", fat_pattern(4 * 1024, 9));  // clusters 2..5
+        load();
+        uint8_t *entry = root_entry("FILE    BIN");
+        ASSERT_NE(entry, nullptr);
+        c.harm(*this, entry);
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+        FIL f;
+        ASSERT_EQ(f_open(&f, "file.bin", FA_READ), c.open);
+        if (c.open != FR_OK)
+            continue;
+        std::string buf(4 * 1024, '\0');
+        UINT br;
+        EXPECT_EQ(f_read(&f, buf.data(), UINT(buf.size()), &br), c.read);
+    }
+}
+
+TEST_F(fatfs_damage, a_directory_chain_that_loops_ends_the_listing)
+{
+    format("-F 12 -s 2");
+    mkdir("/d");
+    put("/d/a.txt", "a");
+    load();
+    // The directory's only cluster is 2; make it point at itself.
+    set_fat12(2, 2);
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    FIL f;
+    EXPECT_EQ(f_open(&f, "d/missing.txt", FA_READ), FR_NO_FILE);
+    EXPECT_EQ(read_whole("d/a.txt"), "a");
+}
+
+TEST_F(fatfs_damage, volumes_it_cannot_read_are_refused)
+{
+    struct {
+        const char *what;
+        size_t offset;
+        uint8_t value;
+    } cases[] = {
+        {"no boot signature", 510, 0},
+        {"1024-byte sectors", 12, 4},
+        {"no sectors per cluster", 13, 0},
+        {"three sectors per cluster", 13, 3},
+        {"no FAT copies", 16, 0},
+        {"no root directory", 17, 0},
+        {"no FAT", 22, 0},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        format("-F 12 -s 2");
+        load();
+        disk()[c.offset] = c.value;
+        if (c.offset == 17)
+            disk()[18] = 0;
+        if (c.offset == 22)
+            disk()[23] = 0;
+        EXPECT_EQ(f_mount(&fs, "0:", 1), FR_NO_FILESYSTEM);
+        FIL f;
+        EXPECT_EQ(f_open(&f, "x", FA_READ), FR_NO_FILESYSTEM);
+    }
+}
+
+TEST_F(fatfs_damage, objects_of_an_earlier_mount_are_refused)
+{
+    format("-F 12 -s 2");
+    put("/a.txt", "abc");
+    load();
+    FIL f;
+    ASSERT_EQ(f_open(&f, "a.txt", FA_READ), FR_OK);
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    char b[3];
+    UINT br;
+    EXPECT_EQ(f_read(&f, b, 3, &br), FR_INVALID_OBJECT);
+    EXPECT_EQ(f_close(&f), FR_INVALID_OBJECT);
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    EXPECT_EQ(f_open(&f, "a.txt", FA_READ), FR_NOT_ENABLED);
+}
+
+TEST_F(fatfs_damage, seeking_past_the_end_stops_at_the_end)
+{
+    format("-F 12 -s 2");
+    put("/a.txt", "abcdef");
+    load();
+    FIL f;
+    ASSERT_EQ(f_open(&f, "a.txt", FA_READ), FR_OK);
+    EXPECT_EQ(f_lseek(&f, 100), FR_OK);
+    EXPECT_EQ(f_tell(&f), 6u);
+    UINT br = 9;
+    char b[4];
+    EXPECT_EQ(f_read(&f, b, 4, &br), FR_OK);
+    EXPECT_EQ(br, 0u);
+}
+
+}  // namespace

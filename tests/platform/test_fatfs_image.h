@@ -1,0 +1,126 @@
+// Disk images made by mkfs.fat and mtools, put in place of the resource disk
+// for one test; the built image comes back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "diskio.h"
+#include "ff.h"
+#include "plat_tempdir.h"
+#include "resdisk.h"
+
+inline int fat_shell(const std::string &cmd)
+{
+    std::string full = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 " + cmd + " >/dev/null 2>&1";
+    return std::system(full.c_str());
+}
+
+inline std::string fat_quote(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Bytes that differ from file to file and from offset to offset.
+inline std::string fat_pattern(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto &c : s)
+        c = char(rng());
+    return s;
+}
+
+class fat_image_test : public ::testing::Test {
+public:
+    plat_tempdir tmp;
+    std::string img = tmp.file("disk.img");
+    std::vector<uint8_t> saved;
+    FATFS fs{};
+
+    void SetUp() override
+    {
+        ASSERT_NE(resdisk_base(), nullptr);
+        saved.assign(resdisk_base(), resdisk_base() + resdisk_size());
+    }
+    void TearDown() override
+    {
+        f_mount(nullptr, "0:", 0);
+        std::memcpy(resdisk_base(), saved.data(), saved.size());
+    }
+    // A 2.5 MB volume without a partition table, e.g. "-F 12 -s 2".
+    void format(const std::string &opts)
+    {
+        std::filesystem::remove(img);
+        ASSERT_EQ(fat_shell("mkfs.fat -C " + opts + " " + fat_quote(img) + " 2560"), 0);
+    }
+    void mkdir(const std::string &path) { ASSERT_EQ(fat_shell("mmd -i " + fat_quote(img) + " ::" + fat_quote(path)), 0); }
+    void put(const std::string &path, const std::string &data)
+    {
+        std::string host = tmp.file("put.bin");
+        plat_write_all(host, data);
+        ASSERT_EQ(fat_shell("mcopy -o -i " + fat_quote(img) + " " + fat_quote(host) + " ::" + fat_quote(path)), 0);
+    }
+    void del(const std::string &path) { ASSERT_EQ(fat_shell("mdel -i " + fat_quote(img) + " ::" + fat_quote(path)), 0); }
+    // The image file as the drive's contents, then mounted.
+    void load()
+    {
+        std::string data = plat_read_all(img);
+        ASSERT_EQ(data.size(), resdisk_size());
+        std::memcpy(resdisk_base(), data.data(), data.size());
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    }
+    uint8_t *disk() { return resdisk_base(); }
+    // The root directory entry whose 8.3 name is sfn ("NAME    EXT"); null when none.
+    uint8_t *root_entry(const char *sfn)
+    {
+        uint8_t *b = disk();
+        size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
+        size_t entries = b[17] | b[18] << 8;
+        uint8_t *dir = b + (reserved + fats * fat_size) * 512;
+        for (size_t i = 0; i < entries; i++)
+            if (std::memcmp(dir + i * 32, sfn, 11) == 0)
+                return dir + i * 32;
+        return nullptr;
+    }
+    // Sets FAT12 entry cl in every FAT copy.
+    void set_fat12(unsigned cl, unsigned value)
+    {
+        uint8_t *b = disk();
+        size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
+        for (size_t k = 0; k < fats; k++) {
+            uint8_t *p = b + (reserved + k * fat_size) * 512 + cl + cl / 2;
+            if (cl & 1) {
+                p[0] = uint8_t((p[0] & 0x0F) | (value & 0x0F) << 4);
+                p[1] = uint8_t(value >> 4);
+            } else {
+                p[0] = uint8_t(value);
+                p[1] = uint8_t((p[1] & 0xF0) | (value >> 8 & 0x0F));
+            }
+        }
+    }
+    std::string read_whole(const char *path, FRESULT *res = nullptr)
+    {
+        FIL f;
+        FRESULT r = f_open(&f, path, FA_READ);
+        std::string out;
+        if (r == FR_OK) {
+            out.resize(f_size(&f));
+            UINT br = 0;
+            r = f_read(&f, out.data(), UINT(out.size()), &br);
+            out.resize(br);
+            f_close(&f);
+        }
+        if (res)
+            *res = r;
+        return out;
+    }
+};
