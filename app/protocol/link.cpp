@@ -19,6 +19,7 @@ bool link_online;
 uint32_t link_last_read_tick;
 std::atomic<uint32_t> link_rx_dropped{0};
 std::atomic<uint32_t> link_rx_foreign{0};
+void (*link_send_tap)(const uint8_t *data, size_t len);
 
 namespace {
 
@@ -310,6 +311,7 @@ void link_open()
 
 void link_send(const uint8_t *data, size_t len)
 {
+    if (link_send_tap) link_send_tap(data, len);
     if (const link_ops_t *ops = link_ops()) {
         ops->send(data, len);
         if (debug_options.print_tx) link_trace_hex("S: ", data, len);

@@ -34,6 +34,9 @@ extern uint32_t link_last_read_tick;
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
 
+// Sees every frame handed to link_send, sent or not (diagnostics, tests).
+extern void (*link_send_tap)(const uint8_t *data, size_t len);
+
 void link_open();
 void link_send(const uint8_t *data, size_t len);
 int link_poll_rx(fifo_t *fifo);

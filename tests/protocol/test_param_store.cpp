@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console_sim.h"
+#include "edition.h"
+#include "link.h"
+#include "param_store.h"
+#include "proto.h"
+#include "tx_trace.h"
+
+namespace {
+
+// The engine with no console chosen: nothing goes out, the trace shows what
+// would.
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        debug_options = {};
+        link_config.link_type = LINK_KIND_UDP;
+        link_console_addr = 0;
+        proto_init();
+    }
+    void TearDown() override { debug_options = {}; }
+
+    void dispatch(uint8_t cmd, const std::vector<uint8_t> &payload)
+    {
+        auto f = sim_build(cmd, payload);
+        proto_dispatch(f.data(), static_cast<int>(f.size()));
+    }
+    static std::vector<uint8_t> pairs(std::initializer_list<std::pair<uint16_t, uint16_t>> ps)
+    {
+        std::vector<uint8_t> p;
+        for (auto [id, v] : ps) p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(v >> 8), uint8_t(v)});
+        return p;
+    }
+    // Runs a sender n times; gives the passes (1-based) on which it sent.
+    template <typename F> std::vector<int> send_passes(F sender, int n, uint8_t cmd)
+    {
+        std::vector<int> passes;
+        for (int i = 1; i <= n; i++) {
+            sender();
+            for (auto &f : trace.take())
+                if (f[2] == cmd) passes.push_back(i);
+        }
+        return passes;
+    }
+
+    tx_trace trace;
+};
+
+const std::vector<int> RETRY_PASSES = {1, 7, 13, 19};
+
+}  // namespace
+
+TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
+{
+    const uint16_t id = 100;
+    param_write(id, 777);
+    EXPECT_EQ(send_passes(proto_send_sets, 30, PROTO_CMD_SET), RETRY_PASSES);
+    EXPECT_FALSE(param_write_marked(id));
+    EXPECT_EQ(param_get(id), 777);
+
+    proto_query_param(id);
+    EXPECT_EQ(send_passes(proto_send_queries, 30, PROTO_CMD_GET), RETRY_PASSES);
+    EXPECT_FALSE(param_read_marked(id));
+
+    param_set_scene_name(2, "Intro");
+    EXPECT_EQ(send_passes(proto_send_scene_name_sets, 30, PROTO_CMD_SCENE_NAME_SET), RETRY_PASSES);
+    param_set_strip_name(5, "Kick");
+    EXPECT_EQ(send_passes(proto_send_strip_name_sets, 30, PROTO_CMD_STRIP_NAME_SET), RETRY_PASSES);
+    proto_query_strip_names();
+    auto strip_reads = send_passes(proto_send_strip_name_queries, 2, PROTO_CMD_STRIP_NAME_GET);
+    EXPECT_EQ(strip_reads, (std::vector<int>{1, 2}));  // one name a pass, lowest first
+}
+
+TEST_F(StoreTest, RetryByteKeepsItsUpperBits)
+{
+    proto_retry_t b = 0xC0;
+    b = proto_retry_schedule(b);
+    EXPECT_EQ(b, 0xE0);
+    int sends = 0;
+    for (int i = 0; i < 30 && proto_retry_sends(b); i++) sends += proto_retry_step(&b);
+    EXPECT_EQ(sends, 4);
+    EXPECT_EQ(b, 0xC0);
+}
+
+TEST_F(StoreTest, LatestValueWinsAndAcknowledgementMustMatchIt)
+{
+    param_write(10, 1);
+    param_write(10, 2);
+    proto_send_sets();
+    auto frames = trace.take();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frame_words(frames[0]), (std::vector<uint16_t>{10, 2}));
+
+    // The user moves on before the console's acknowledgement arrives.
+    param_write(10, 3);
+    dispatch(PROTO_CMD_SET, pairs({{10, 2}}));
+    EXPECT_TRUE(param_write_marked(10));
+    for (int i = 0; i < 6; i++) proto_send_sets();
+    frames = trace.take();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frame_words(frames.back()), (std::vector<uint16_t>{10, 3}));
+    dispatch(PROTO_CMD_SET, pairs({{10, 3}}));
+    EXPECT_FALSE(param_write_marked(10));
+}
+
+TEST_F(StoreTest, FramesHoldAtMostSixtyIdsInOrder)
+{
+    for (int id = 0; id < 150; id++) param_write(static_cast<uint16_t>(id), static_cast<uint16_t>(id * 3));
+    proto_send_sets();
+    auto frames = trace.take();
+    ASSERT_EQ(frames.size(), 1u);
+    auto w = frame_words(frames[0]);
+    ASSERT_EQ(w.size(), 120u);
+    for (int i = 0; i < 60; i++) {
+        EXPECT_EQ(w[2 * i], i);
+        EXPECT_EQ(w[2 * i + 1], i * 3);
+    }
+}
+
+TEST_F(StoreTest, FullReadAsksForEveryIdOnceWithTheLockIdFirst)
+{
+    proto_query_all();
+    std::vector<int> asked(param_count(), 0);
+    int passes = 0;
+    bool lock_first = true;
+    // Each pass: a frame goes out and its reply arrives at once.
+    while (param_store.reads_pending && passes < 1000) {
+        proto_send_queries();
+        for (auto &f : trace.take()) {
+            auto ids = frame_words(f);
+            ASSERT_LE(ids.size(), 60u);
+            if (passes == 0) lock_first = ids[0] == g_edition.panel_lock_id;
+            std::vector<uint8_t> reply;
+            for (size_t i = 0; i < ids.size(); i++) {
+                if (i > 1) {
+                    EXPECT_LT(ids[i - 1], ids[i]);
+                }
+                asked[ids[i]]++;
+                reply.insert(reply.end(), {uint8_t(ids[i] >> 8), uint8_t(ids[i]), 0, 1});
+            }
+            dispatch(PROTO_CMD_GET, reply);
+        }
+        passes++;
+    }
+    EXPECT_TRUE(lock_first);
+    for (int id = 0; id < param_count(); id++)
+        EXPECT_GE(asked[id], 1) << id;
+    EXPECT_LE(passes, param_count() / 60 + 3);
+    EXPECT_EQ(proto_status.read_finished, 1);
+    EXPECT_EQ(param_get(static_cast<uint16_t>(param_count() - 1)), 1);
+}
+
+TEST_F(StoreTest, MetersStayUnreadWhileNotWanted)
+{
+    const uint16_t meter = g_edition.meter_ids[0].first;
+    struct {
+        const char *why;
+        bool no_spectrum;
+        uint32_t call;
+        bool marked;
+    } cases[] = {
+        {"meters wanted", false, 0, true},
+        {"no_spectrum", true, 0, false},
+        {"scene call pending", false, 4, false},
+    };
+    for (auto &c : cases) {
+        proto_init();
+        debug_options.no_spectrum = c.no_spectrum;
+        if (c.call) proto_call_scene(c.call);
+        proto_query_all();
+        EXPECT_EQ(param_read_marked(meter), c.marked) << c.why;
+        EXPECT_TRUE(param_read_marked(static_cast<uint16_t>(g_edition.meter_ids[0].last + 1))) << c.why;
+    }
+}
+
+TEST_F(StoreTest, CancelAllKeepsTheLastIdsMarks)
+{
+    const uint16_t last = static_cast<uint16_t>(param_count() - 1);
+    proto_query_all();
+    param_write(last, 5);
+    param_write(7, 5);
+    proto_query_scene_names();
+    proto_cancel_all();
+    EXPECT_TRUE(param_read_marked(last));
+    EXPECT_TRUE(param_write_marked(last));
+    EXPECT_FALSE(param_read_marked(0));
+    EXPECT_FALSE(param_write_marked(7));
+    EXPECT_FALSE(param_store.reads_pending);
+    EXPECT_FALSE(param_store.scene_name_reads.pending);
+}
+
+TEST_F(StoreTest, NamesAreCutAndOutOfRangeNumbersIgnored)
+{
+    std::string forty(40, 'x');
+    param_set_scene_name(3, forty.c_str());
+    EXPECT_EQ(std::string(param_scene_name(3)), std::string(31, 'x'));
+    EXPECT_STREQ(param_scene_name(17), "");
+    EXPECT_STREQ(param_scene_name(0), "");
+    EXPECT_STREQ(param_scene_name(1), "Scene1");
+    EXPECT_STREQ(param_strip_name_slot(60), "");
+    param_set_strip_name(60, "nope");
+    param_set_scene_name(0, "nope");
+    proto_send_scene_name_sets();
+    auto frames = trace.take();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][2], PROTO_CMD_SCENE_NAME_SET);
+    EXPECT_EQ(frames[0][1], 3 + 1 + 31);
+    EXPECT_EQ(frames[0][3], 3);
+    // A name from the console longer than 31 characters is cut as well.
+    std::vector<uint8_t> reply = {4};
+    reply.insert(reply.end(), 40, 'y');
+    dispatch(PROTO_CMD_SCENE_NAME_GET, reply);
+    EXPECT_EQ(std::string(param_scene_name(4)), std::string(31, 'y'));
+}
+
+TEST_F(StoreTest, SceneCallTriesThreeTimesAndTheLastReplyStillCounts)
+{
+    proto_call_scene(5);
+    auto passes = send_passes(proto_send_scene_call, 400, PROTO_CMD_CALL_SCENE);
+    EXPECT_EQ(passes, (std::vector<int>{1, 102, 203}));
+    // Ends pending one wait after the third try.
+    EXPECT_EQ(proto_scene_call_pending(), 0u);
+
+    proto_call_scene(5);
+    for (int i = 0; i < 203; i++) proto_send_scene_call();
+    trace.take();
+    ASSERT_EQ(proto_scene_call_pending(), 5u);  // third try sent, reply awaited
+    dispatch(PROTO_CMD_CALL_SCENE, {3});
+    EXPECT_EQ(proto_status.call_done, 0);
+    dispatch(PROTO_CMD_CALL_SCENE, {5});
+    EXPECT_EQ(proto_status.call_done, 1);
+    EXPECT_EQ(proto_scene_call_pending(), 0u);
+    EXPECT_TRUE(param_read_marked(0));  // everything is read again
+}
+
+TEST_F(StoreTest, SaveIsConfirmedOnlyByItsOwnSceneAndNeverDoubled)
+{
+    proto_save_scene(2);
+    proto_save_scene(5);
+    EXPECT_EQ(proto_scene_save_pending(), 2u);
+    dispatch(PROTO_CMD_SAVE_SCENE, {7});
+    EXPECT_EQ(proto_status.save_done, 0);
+    EXPECT_EQ(proto_scene_save_pending(), 2u);
+    dispatch(PROTO_CMD_SAVE_SCENE, {});
+    EXPECT_EQ(proto_scene_save_pending(), 2u);
+    dispatch(PROTO_CMD_SAVE_SCENE, {2});
+    EXPECT_EQ(proto_status.save_done, 1);
+    EXPECT_EQ(proto_scene_save_pending(), 0u);
+    trace.take();
+}
+
+TEST_F(StoreTest, IdsBeyondTheStoreAreIgnored)
+{
+    const uint16_t beyond = static_cast<uint16_t>(param_count());
+    param_write(beyond, 9);
+    param_set(beyond, 9);
+    proto_query_range(beyond, static_cast<uint16_t>(beyond + 10));
+    EXPECT_EQ(param_get(beyond), 0);
+    EXPECT_FALSE(param_store.writes_pending);
+    EXPECT_FALSE(param_store.reads_pending);
+    proto_query_range(10, 5);
+    EXPECT_FALSE(param_store.reads_pending);
+}
