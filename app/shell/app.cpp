@@ -1,11 +1,372 @@
 #include "app.h"
 
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_hooks.h"
+#include "preset.h"
+#include "discover_dialog.h"
+#include "edition.h"
+#include "i18n.h"
+#include "kv_reader.h"
+#include "link.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "plat.h"
+#include "proto.h"
+#include "resdisk.h"
+#include "resdisk_lvgl.h"
+#include "strip.h"
+#include "surface.h"
+#include "ui.h"
+#include "view.h"
+
 uint16_t app_device_code;
 uint8_t app_device_type;
 uint8_t app_device_rev;
 bool factory_mode_flag;
 bool local_device;
-bool app_navbar_enabled;
 bool app_link_layer_enabled;
-_lv_obj_t *app_root;
-_lv_obj_t *app_navbar;
+lv_obj_t *app_root;
+lv_obj_t *app_navbar;
+
+namespace {
+
+// Placed by a tool over the first 8 bytes of the build settings block's
+// marker, it starts the program in factory mode.
+constexpr char k_factory_marker[8] = {'#', 'F', 'A', 'C', 'T', 'O', 'R', 'Y'};
+
+constexpr uint32_t k_online_timeout_ms = 5100;
+constexpr uint32_t k_resync_delay_ms = 1000;
+constexpr uint32_t k_reconnect_ticks = 10;
+
+plat_sem_t g_wake_sem;
+lv_timer_t *g_supervision_timer;
+bool g_was_online;
+bool g_resync_done;
+
+// Fonts by bold flag and size 1..64.
+std::array<std::array<const lv_font_t *, 65>, 2> g_fonts{};
+
+std::vector<std::string> g_id_names;
+
+bool link_kind_reconnects()
+{
+    return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE;
+}
+
+void set_link_icons(bool online)
+{
+    navbar_set_online(app_navbar, online);
+    brief_cont_set_link_icon(online);
+    edit_cont_set_link_icon(online);
+}
+
+void resync_once_cb(void *, void *)
+{
+    app_resync_once();
+}
+
+} // namespace
+
+const char *app_model_name(void)
+{
+    return g_edition.model_name;
+}
+
+const char *app_device_code_text(void)
+{
+    return g_edition.device_code_text;
+}
+
+const char *app_device_type_text(void)
+{
+    return g_edition.device_type_text;
+}
+
+const char *app_device_rev_text(void)
+{
+    return g_edition.device_rev_text;
+}
+
+const char *app_splash_enabled_text(void)
+{
+    return g_edition.splash_enabled_text;
+}
+
+void app_wake(void)
+{
+    plat_sem_post(g_wake_sem);
+}
+
+// ------------------------------------------------------------ fonts
+
+const lv_font_t *app_font_get(int size, bool bold)
+{
+    const lv_font_t *fallback = lv_theme_get_font_normal(lv_scr_act());
+    if (!fallback)
+        fallback = LV_FONT_DEFAULT;
+    if (size < 1 || size > 64)
+        return fallback;
+    const lv_font_t *&slot = g_fonts[bold ? 1 : 0][static_cast<size_t>(size)];
+    if (!slot) {
+        lv_ft_info_t info{};
+        info.name = res_font_path();
+        info.weight = static_cast<uint16_t>(size);
+        info.style = bold ? FT_FONT_STYLE_BOLD : FT_FONT_STYLE_NORMAL;
+        if (!lv_ft_font_init(&info) || !info.font)
+            return fallback;
+        slot = info.font;
+    }
+    return slot;
+}
+
+void app_fonts_init(void)
+{
+    for (int size : {10, 12, 14, 16, 24, 32, 20, 22})
+        app_font_get(size, false);
+}
+
+// ------------------------------------------------------------ id names
+
+bool app_id_names_load(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    if (!in || !(ss << in.rdbuf())) {
+        std::fprintf(stderr, "Error reading file\n");
+        return false;
+    }
+    const std::string text = ss.str();
+    size_t at = text.find("typedef enum");
+    size_t open = at == std::string::npos ? at : text.find('{', at);
+    size_t close = open == std::string::npos ? open : text.find('}', open);
+    g_id_names.clear();
+    if (close == std::string::npos)
+        return false;
+    std::vector<std::string> names;
+    for (size_t i = open + 1; i < close;) {
+        if (text.compare(i, 2, "/*") == 0) {
+            size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? close : end + 2;
+        } else if (text.compare(i, 2, "//") == 0) {
+            size_t end = text.find('\n', i);
+            i = end == std::string::npos ? close : end;
+        } else if (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_') {
+            size_t start = i;
+            while (i < close && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+                ++i;
+            names.push_back(text.substr(start, i - start));
+        } else {
+            ++i;
+        }
+    }
+    if (names.size() != g_edition.id_name_count || names.back() != "ID_M0_END")
+        return false;
+    g_id_names = std::move(names);
+    return true;
+}
+
+const char *app_id_name(uint16_t id)
+{
+    return id < g_id_names.size() ? g_id_names[id].c_str() : "ID_UNDEF";
+}
+
+// ------------------------------------------------------------ start-up
+
+namespace {
+
+void load_id_names()
+{
+    const std::string name = g_edition.id_header_name;
+    for (const std::string &path : {name, "../../app/protocol/" + name}) {
+        if (!std::ifstream(path))
+            continue;
+        app_id_names_load(path.c_str());
+        std::printf("parse id enum %s!!!!\n",
+                    std::strcmp(app_id_name(g_edition.id_end_index), "ID_M0_END") == 0 ? "success" : "fail");
+        return;
+    }
+}
+
+void select_language()
+{
+    i18n_init(g_edition.numbering == NUMBERING_ID_32CH ? i18n_pack_32ch : i18n_pack_24ch);
+    char lang[13] = "";
+    plat_ini_get_lang(lang, sizeof lang);
+    i18n_set_locale(lang);
+    link_config_english = std::strcmp(lang, "en") == 0;
+}
+
+} // namespace
+
+int app_init(int argc, char **argv)
+{
+    app_device_code = static_cast<uint16_t>(parse_uint(app_device_code_text()));
+    app_device_type = static_cast<uint8_t>(parse_uint(app_device_type_text()));
+    app_device_rev = static_cast<uint8_t>(parse_uint(app_device_rev_text()));
+    if (std::memcmp(link_config_marker, k_factory_marker, sizeof k_factory_marker) == 0)
+        factory_mode_flag = true;
+    if (debug_options.print_friendly_writes)
+        load_id_names();
+    select_language();
+
+    local_device = link_probe_local();
+    std::printf("local device: %s\r\n", local_device ? "true" : "false");
+
+    std::puts("parsing cmdline...");
+    int rc = app_cmdline_second_pass(argc, argv);
+    if (rc != APP_RUN)
+        return rc;
+    std::puts("parse cmdline finished!");
+    std::fflush(stdout);
+
+    lv_freetype_init(64, 1, 0);
+    app_fonts_init();
+    lv_obj_set_style_text_font(lv_scr_act(), app_font_get(20, false), 0);
+
+    app_ui_init();
+    discover_open_dialog();
+    app_encoder_group_init();
+    g_supervision_timer = lv_timer_create(app_supervision_timer_cb, 1000, nullptr);
+    return APP_RUN;
+}
+
+void app_ui_init(void)
+{
+    pdesc_page_tables_init();
+    strip_model_init();
+    preset_defaults_init();
+    surface_leds_reset();
+    proto_init();
+    link_open();
+
+    view_register_all();
+    res_init_builtin_images();
+
+    lv_obj_t *root = view_host_create(lv_scr_act());
+    ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
+    ui_style_flex(root, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 0);
+    app_root = root;
+    view_set_root(root);
+
+    ui_busy_create();
+    if (app_navbar_enabled)
+        app_navbar = navbar_create(root);
+
+    const int32_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : 1;
+    lv_obj_t *cont = view_container_create(root, &home, 1);
+    lv_obj_set_flex_grow(cont, 1);
+    view_host_set_slots(root, &cont, 1);
+
+    surface_goto_media(0);
+    surface_goto_strip(0);
+
+    if (!g_wake_sem)
+        g_wake_sem = plat_sem_create();
+    app_link_layer_enabled = true;
+}
+
+void app_main_loop_step(void)
+{
+    plat_sem_wait(g_wake_sem, 20);
+    lv_timer_handler();
+    if (app_link_layer_enabled)
+        proto_poll();
+}
+
+// ------------------------------------------------------------ supervision
+
+void app_supervision_timer_cb(lv_timer_t *)
+{
+    if (link_config.heartbeat_enabled) {
+        if (!debug_options.no_online_lock && !local_device)
+            proto_query_param(g_edition.lock_poll_id);
+        if (!discover_dialog_is_open()) {
+            for (uint32_t id = g_edition.heartbeat_ids.first; id <= g_edition.heartbeat_ids.last; ++id)
+                proto_query_param(static_cast<uint16_t>(id));
+            proto_query_param(g_edition.heartbeat_extra_id);
+        }
+    }
+
+    if (link_online && plat_tick_ms() - link_last_read_tick >= k_online_timeout_ms)
+        link_online = false;
+    const bool online = link_online;
+    if (online && !g_was_online) {
+        set_link_icons(true);
+        proto_send_identify();
+        proto_config_get("LAYER=");
+        ui_run_later(resync_once_cb, nullptr, nullptr, k_resync_delay_ms);
+    } else if (!online && g_was_online) {
+        set_link_icons(false);
+        if (link_kind_reconnects()) {
+            link_close();
+            link_config.reconnect_countdown = k_reconnect_ticks;
+        }
+    }
+    g_was_online = online;
+
+    if (!online && link_kind_reconnects()) {
+        if (link_config.reconnect_countdown == 0 || --link_config.reconnect_countdown == 0) {
+            link_config.reconnect_countdown = k_reconnect_ticks;
+            link_close();
+            link_open();
+        }
+    }
+}
+
+void app_resync_once(void)
+{
+    if (debug_options.no_reconnect && g_resync_done)
+        return;
+    proto_query_everything();
+    g_resync_done = true;
+}
+
+// ------------------------------------------------------------ encoder
+
+namespace {
+
+void encoder_key_cb(lv_event_t *e)
+{
+    app_encoder_key_cb(lv_event_get_key(e));
+}
+
+} // namespace
+
+void app_encoder_key_cb(uint32_t key)
+{
+    if (key == LV_KEY_LEFT)
+        surface_encoder_event(0, 1);
+    else if (key == LV_KEY_RIGHT)
+        surface_encoder_event(0, -1);
+}
+
+void app_encoder_group_init(void)
+{
+    lv_indev_t *enc = nullptr;
+    for (lv_indev_t *d = lv_indev_get_next(nullptr); d; d = lv_indev_get_next(d))
+        if (lv_indev_get_type(d) == LV_INDEV_TYPE_ENCODER) {
+            enc = d;
+            break;
+        }
+    if (!enc)
+        return;
+    lv_obj_t *obj = lv_obj_create(lv_scr_act());
+    lv_obj_set_size(obj, 1, 1);
+    lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
+    lv_obj_clear_flag(obj, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_add_flag(obj, LV_OBJ_FLAG_HIDDEN);
+    lv_group_t *g = lv_group_create();
+    lv_group_add_obj(g, obj);
+    lv_indev_set_group(enc, g);
+    lv_group_focus_obj(obj);
+    lv_group_set_editing(g, true);
+    lv_obj_add_event_cb(obj, encoder_key_cb, LV_EVENT_KEY, nullptr);
+}

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-struct _lv_obj_t;
-struct _lv_font_t;
+#include "lvgl.h"
 
 // Returned by the start-up steps when the program goes on; any other value
 // is the exit code the program ends with.
@@ -34,8 +33,22 @@ const char *app_splash_enabled_text(void);
 
 // The UI font at size 1..64 pixels, made on first use; the theme's text font
 // for sizes out of range or when the font cannot be made.
-const _lv_font_t *app_font_get(int size, bool bold);
+const lv_font_t *app_font_get(int size, bool bold);
 void app_fonts_init(void);
+
+// The one-second supervision timer: heartbeat, online decision, identify,
+// "LAYER=" and the re-read when the console comes up, TCP reconnection.
+void app_supervision_timer_cb(lv_timer_t *timer);
+// Re-reads the console's whole state (run one second after it came up).
+void app_resync_once(void);
+
+// The mouse wheel as encoder 0 of the control surface.
+void app_encoder_group_init(void);
+void app_encoder_key_cb(uint32_t key);
+
+// Enumerator names of the protocol ids, for the named write trace only.
+bool app_id_names_load(const char *path);
+const char *app_id_name(uint16_t id); // "ID_UNDEF" when unknown
 
 // Identity of the build's edition, parsed at start-up.
 extern uint16_t app_device_code;
@@ -51,5 +64,5 @@ extern bool app_navbar_enabled;
 extern bool app_link_layer_enabled;
 
 // The root view host and the navigation bar (null without "-gbar").
-extern _lv_obj_t *app_root;
-extern _lv_obj_t *app_navbar;
+extern lv_obj_t *app_root;
+extern lv_obj_t *app_navbar;

@@ -5,7 +5,11 @@
 
 #include "app.h"
 #include "app_hooks.h"
+#include "preset.h"
+#include "link.h"
 #include "edition.h"
+
+bool app_navbar_enabled;
 
 namespace {
 

@@ -1,13 +1,37 @@
-// Functions the start-up calls that other components provide. Those not
-// built yet have stand-ins in hooks_stub_shell.cpp; each moves to its own
-// component's header when that component lands.
+// Functions the shell calls that other components provide. Those not built
+// yet have stand-ins in hooks_stub_shell.cpp; each declaration moves to its
+// own component's header when that component lands.
 #pragma once
 
 #include <cstdint>
 
-// Preset file and local data service.
-void preset_file_sync(const char *name);
-bool link_wait_datacenter(void);
+#include "lvgl.h"
+
+struct view_desc_t;
+
+// Control-surface link.
+void surface_leds_reset(void);
+void surface_goto_media(int index);
+void surface_goto_strip(int position);
+
+// Link icons of the two containers.
+void brief_cont_set_link_icon(bool online);
+void edit_cont_set_link_icon(bool online);
 
 // Media link.
 void media_set_log_level(int level);
+
+// Navigation bar.
+lv_obj_t *navbar_create(lv_obj_t *parent);
+void navbar_set_online(lv_obj_t *bar, bool online);
+void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db);
+
+// Colour picker of the editors.
+void bgcolor_popup_close(void);
+
+// The screens, one descriptor each.
+extern const view_desc_t home_view, brief_cont_view, brief_channel_view, brief_fader_view,
+    edit_cont_view, edit_input_view, edit_efx_view, edit_output_view, edit_dca_view, player_view,
+    setting_view, set_scene_view, set_copy_view, set_mute_group_view, set_phantom_group_view,
+    set_record_view, set_phones_view, set_monitor_view, network_view, signal_view, lamp_view,
+    set_input_view, set_output_view, set_sys_view, factory_mode_view;

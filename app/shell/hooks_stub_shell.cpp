@@ -1,10 +1,55 @@
-// Stand-ins for functions of components that are not built yet. They are
-// weak, so the real function replaces its stand-in as soon as it is linked
-// in; each is deleted here once its component has landed.
+// Stand-ins for what components not built yet provide. Those of components
+// being built alongside are weak, so the real function replaces them as
+// soon as it is linked in; the others are plain and must be deleted here
+// when their component lands. Screens stand in as descriptors that cannot be
+// shown (no create).
 #include "app_hooks.h"
+#include "preset.h"
+#include "view.h"
 
 #define UI_STAND_IN __attribute__((weak))
 
 UI_STAND_IN void preset_file_sync(const char *) {}
-UI_STAND_IN bool link_wait_datacenter(void) { return false; }
-UI_STAND_IN void media_set_log_level(int) {}
+UI_STAND_IN void preset_defaults_init() {}
+
+void surface_leds_reset(void) {}
+void surface_goto_media(int) {}
+void surface_goto_strip(int) {}
+
+void brief_cont_set_link_icon(bool) {}
+void edit_cont_set_link_icon(bool) {}
+
+void media_set_log_level(int) {}
+
+lv_obj_t *navbar_create(lv_obj_t *) { return nullptr; }
+void navbar_set_online(lv_obj_t *, bool) {}
+void navbar_set_level(lv_obj_t *, uint8_t, uint8_t, double) {}
+
+void bgcolor_popup_close(void) {}
+
+#define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
+UI_VIEW_STAND_IN(home);
+UI_VIEW_STAND_IN(brief_cont);
+UI_VIEW_STAND_IN(brief_channel);
+UI_VIEW_STAND_IN(brief_fader);
+UI_VIEW_STAND_IN(edit_cont);
+UI_VIEW_STAND_IN(edit_input);
+UI_VIEW_STAND_IN(edit_efx);
+UI_VIEW_STAND_IN(edit_output);
+UI_VIEW_STAND_IN(edit_dca);
+UI_VIEW_STAND_IN(player);
+UI_VIEW_STAND_IN(setting);
+UI_VIEW_STAND_IN(set_scene);
+UI_VIEW_STAND_IN(set_copy);
+UI_VIEW_STAND_IN(set_mute_group);
+UI_VIEW_STAND_IN(set_phantom_group);
+UI_VIEW_STAND_IN(set_record);
+UI_VIEW_STAND_IN(set_phones);
+UI_VIEW_STAND_IN(set_monitor);
+UI_VIEW_STAND_IN(network);
+UI_VIEW_STAND_IN(signal);
+UI_VIEW_STAND_IN(lamp);
+UI_VIEW_STAND_IN(set_input);
+UI_VIEW_STAND_IN(set_output);
+UI_VIEW_STAND_IN(set_sys);
+UI_VIEW_STAND_IN(factory_mode);

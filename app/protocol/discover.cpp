@@ -1,0 +1,151 @@
+#include "discover.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "edition.h"
+#include "frame.h"
+#include "kv_reader.h"
+#include "plat.h"
+
+uint16_t discover_port = 8086;
+uint32_t discover_wait_ms = 200;
+uint32_t discover_limit_ms = 3000;
+
+namespace {
+
+constexpr uint8_t k_identify[] = {0x80, 0x04, 0x00, 0x00, 0x25, 0x68};
+constexpr uint8_t k_cmd_identify = 0;
+constexpr size_t k_name_offset = 8;
+
+bool wait_readable(int fd, uint32_t ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(ms)) > 0 && (p.revents & POLLIN);
+}
+
+} // namespace
+
+int discover_broadcast_addrs(uint32_t *out, int max)
+{
+    plat_adapter_t adapters[DISCOVER_MAX_ADAPTERS];
+    int n = plat_adapter_list(adapters, DISCOVER_MAX_ADAPTERS);
+    if (n < 0)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < n && count < max; ++i) {
+        const plat_adapter_t &a = adapters[i];
+        if (a.addr == 0 || std::strstr(a.description, "VMware"))
+            continue;
+        // An adapter without a mask is taken as a /24 network.
+        uint32_t mask = a.netmask ? a.netmask : htonl(0xFFFFFF00u);
+        out[count++] = a.addr | ~mask;
+    }
+    return count;
+}
+
+bool discover_parse_reply(const uint8_t *buf, size_t len, uint32_t src, discover_entry_t *entry)
+{
+    if (!proto_frame_check(buf, len))
+        return false;
+    const size_t flen = buf[1]; // bytes before the check word
+    if (flen < 7 || buf[2] != k_cmd_identify)
+        return false;
+    const uint16_t code = wire_get16(buf + 4);
+    const uint8_t type = buf[6];
+    if (code != parse_uint(g_edition.device_code_text) || type != parse_uint(g_edition.device_type_text))
+        return false;
+    *entry = {};
+    entry->addr = src;
+    size_t n = flen > k_name_offset ? flen - k_name_offset : 0;
+    if (n > sizeof entry->name - 1)
+        n = sizeof entry->name - 1;
+    std::memcpy(entry->name, buf + k_name_offset, n);
+    entry->name[n] = '\0';
+    if (std::strcmp(entry->name, "unnamed") == 0) {
+        std::snprintf(entry->name, sizeof entry->name, "%s", g_edition.model_name);
+    }
+    return true;
+}
+
+int discover_scan_run(discover_entry_t *out, int max)
+{
+    uint32_t targets[DISCOVER_MAX_ADAPTERS];
+    int ntargets = discover_broadcast_addrs(targets, DISCOVER_MAX_ADAPTERS);
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return 0;
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
+    for (int i = 0; i < ntargets; ++i) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(discover_port);
+        to.sin_addr.s_addr = targets[i];
+        char text[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &to.sin_addr, text, sizeof text);
+        std::printf("discover %s\n", text);
+        ::sendto(fd, k_identify, sizeof k_identify, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    }
+    std::fflush(stdout);
+
+    // Answers are collected until one wait passes in silence, but never for
+    // longer than the limit, so a sender that keeps sending cannot hold the
+    // interface.
+    const uint32_t start = plat_tick_ms();
+    plat_sleep(discover_wait_ms);
+    int count = 0;
+    while (plat_tick_ms() - start < discover_limit_ms) {
+        uint32_t left = discover_limit_ms - (plat_tick_ms() - start);
+        if (!wait_readable(fd, left < discover_wait_ms ? left : discover_wait_ms))
+            break;
+        uint8_t buf[256];
+        sockaddr_in from{};
+        socklen_t flen = sizeof from;
+        ssize_t got = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &flen);
+        if (got <= 0)
+            continue;
+        discover_entry_t e;
+        if (count >= max || !discover_parse_reply(buf, static_cast<size_t>(got), from.sin_addr.s_addr, &e))
+            continue;
+        bool known = false;
+        for (int i = 0; i < count && !known; ++i)
+            known = out[i].addr == e.addr;
+        if (!known)
+            out[count++] = e;
+    }
+    ::close(fd);
+    return count;
+}
+
+bool link_ipv4_text_valid(const char *text)
+{
+    if (!text || !*text)
+        return false;
+    int parts = 0;
+    const char *p = text;
+    for (;;) {
+        int digits = 0;
+        unsigned value = 0;
+        while (*p >= '0' && *p <= '9') {
+            value = value * 10 + static_cast<unsigned>(*p - '0');
+            if (++digits > 3)
+                return false;
+            ++p;
+        }
+        if (digits == 0 || value > 255)
+            return false;
+        ++parts;
+        if (*p == '\0')
+            return parts == 4;
+        if (*p != '.' || parts == 4)
+            return false;
+        ++p;
+    }
+}

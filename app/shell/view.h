@@ -1,0 +1,85 @@
+// The view manager: the registry of screens, view containers, view hosts
+// and the calls down the shown views.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+
+// One static record per screen; the manager never writes it. Callers skip
+// null slots; ui_noop fills a slot that does nothing.
+struct view_desc_t {
+    int32_t id;
+    const char *name;
+    void (*create)(lv_obj_t *obj, int32_t id);
+    void (*on_leave)(lv_obj_t *obj);
+    void (*on_enter)(lv_obj_t *obj);
+    void (*on_select)(lv_obj_t *obj, int32_t arg);
+    void (*on_key)(lv_obj_t *obj, uint16_t key);
+    void (*on_step)(lv_obj_t *obj, uint16_t encoder, int16_t delta);
+    void (*reserved)(void);
+    // flag: 1 when the console pushed the change itself
+    void (*on_param_changed)(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag);
+    void (*on_name_changed)(lv_obj_t *obj, uint8_t index, const char *text);
+    void (*on_scene_name)(lv_obj_t *obj, uint8_t index, const char *text);
+};
+
+// The empty operation, usable in any slot.
+template <class... A>
+void ui_noop(A...)
+{
+}
+
+// on_select is not called for this argument.
+constexpr int32_t VIEW_NO_ARG = INT32_MIN;
+
+constexpr int VIEW_TABLE_SIZE = 40;
+// Descriptor per view number; null where no view is registered.
+extern const view_desc_t *view_table[VIEW_TABLE_SIZE];
+
+// Enters every view of the build's edition under its number.
+void view_register_all(void);
+// Number of a registered view by its registry name; -1 when there is none.
+int32_t view_id_by_name(const char *name);
+
+// Container: shows one of a fixed list of views at a time.
+struct view_container_entry_t {
+    lv_obj_t *obj; // null until first shown
+    int32_t id;
+};
+struct view_container_t {
+    view_container_entry_t *entries;
+    uint32_t count;
+    lv_obj_t *current;
+    int32_t current_id;
+};
+
+lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n);
+void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg);
+const view_desc_t *view_container_current(lv_obj_t *cont, lv_obj_t **obj);
+lv_obj_t *view_container_current_obj(lv_obj_t *cont);
+
+// View host: every view object; its containers are addressed by slot.
+struct view_host_t {
+    lv_obj_t obj;
+    lv_obj_t **slots;
+    uint32_t slot_count;
+};
+extern const lv_obj_class_t view_host_class;
+void view_host_theme_cb(lv_theme_t *theme, lv_obj_t *obj);
+
+lv_obj_t *view_host_create(lv_obj_t *parent);
+bool view_host_set_slots(lv_obj_t *host, lv_obj_t *const *containers, uint32_t n);
+lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, int32_t id, int32_t arg);
+const view_desc_t *view_host_current(lv_obj_t *host, uint32_t slot, lv_obj_t **obj);
+
+// Root view host the two calls below start from (made by start-up).
+void view_set_root(lv_obj_t *host);
+lv_obj_t *view_show(int32_t id, int32_t arg);
+const view_desc_t *view_current(lv_obj_t **obj);
+
+// Tells the shown views that parameter id changed (its stored value, flag
+// 0), then the navigation bar; nothing while param_no_notify is set.
+void view_notify_param(uint16_t id);
+// The navigation-bar part alone.
+void view_notify_meter(uint16_t id);

@@ -1,0 +1,201 @@
+#include "button.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "widget.h"
+
+namespace {
+
+constexpr lv_style_selector_t k_active[] = {LV_STATE_PRESSED,
+                                            LV_STATE_CHECKED}; // main part
+
+void button_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    widget_event_base_only(&button_class, e);
+}
+
+void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    widget_event_base_only(&flatbutton_class, e);
+}
+
+button_t *rec(const lv_obj_t *obj)
+{
+    return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj));
+}
+
+// Look shared by both classes: no padding, radius 4, opaque, thin border.
+void base_look(lv_obj_t *b)
+{
+    lv_obj_set_style_pad_all(b, 0, 0);
+    lv_obj_set_style_radius(b, 4, 0);
+    lv_obj_set_style_bg_opa(b, LV_OPA_COVER, 0);
+    lv_obj_set_style_bg_color(b, ui_rgb565(0x5AEB), 0);
+    lv_obj_set_style_border_width(b, 1, 0);
+    lv_obj_set_style_border_opa(b, LV_OPA_40, 0);
+}
+
+void set_bar(lv_obj_t *button, int percent, bool clickable)
+{
+#if __has_include("widgets/lv_bar.h") // the toolkit's bar lands after the buttons
+    button_t *b = rec(button);
+    if (!b->bar) {
+        lv_obj_t *bar = lv_bar_create(button);
+        lv_obj_set_style_radius(bar, 0, LV_PART_MAIN);
+        lv_obj_set_style_radius(bar, 0, LV_PART_INDICATOR);
+        if (!clickable)
+            lv_obj_clear_flag(bar, LV_OBJ_FLAG_CLICKABLE);
+        lv_obj_set_style_bg_opa(bar, LV_OPA_COVER, LV_PART_MAIN);
+        lv_obj_set_style_bg_opa(bar, LV_OPA_COVER, LV_PART_INDICATOR);
+        lv_obj_set_style_bg_color(bar, ui_rgb565(0x39E8), LV_PART_MAIN);
+        lv_obj_set_style_bg_color(bar, ui_rgb565(0x07E0), LV_PART_INDICATOR);
+        lv_obj_align(bar, LV_ALIGN_BOTTOM_MID, 0, 0);
+        lv_obj_add_flag(bar, LV_OBJ_FLAG_IGNORE_LAYOUT);
+        lv_obj_set_size(bar, lv_pct(100), 8);
+        lv_bar_set_range(bar, 0, 100);
+        b->bar = bar;
+    }
+    lv_bar_set_value(b->bar, percent, LV_ANIM_OFF);
+#else
+    (void)button, (void)percent, (void)clickable;
+#endif
+}
+
+} // namespace
+
+const lv_obj_class_t button_class = {
+    &lv_obj_class, nullptr, nullptr, nullptr, button_event_cb, 80, 40,
+    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(button_t)};
+
+const lv_obj_class_t flatbutton_class = {
+    &lv_obj_class, nullptr, nullptr, nullptr, flatbutton_event_cb, 80, 40,
+    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(button_t)};
+
+WIDGET_THEME_CB(button)
+WIDGET_THEME_CB(flatbutton)
+
+lv_obj_t *button_create(lv_obj_t *parent)
+{
+    lv_obj_t *b = widget_create(&button_class, parent, button_theme_cb);
+    if (!b)
+        return nullptr;
+    base_look(b);
+    lv_obj_set_style_bg_grad_color(b, ui_rgb565(0x3186), 0);
+    lv_obj_set_style_bg_grad_dir(b, LV_GRAD_DIR_VER, 0);
+    lv_obj_set_style_clip_corner(b, true, 0);
+    lv_obj_set_style_clip_corner(b, true, LV_STATE_CHECKED);
+    button_set_scheme(b, 0);
+    return b;
+}
+
+bool button_is(const lv_obj_t *obj)
+{
+    return obj && lv_obj_check_type(obj, &button_class);
+}
+
+void button_set_color(lv_obj_t *button, uint16_t rgb565)
+{
+    lv_color_t c = ui_rgb565(rgb565);
+    lv_obj_set_style_bg_color(button, c, 0);
+    lv_obj_set_style_bg_grad_color(button, lv_color_darken(c, 127), 0);
+}
+
+void button_set_scheme(lv_obj_t *button, int scheme)
+{
+    struct colours_t {
+        uint16_t bg, grad;
+    };
+    static const colours_t k_schemes[] = {
+        {0x34DF, 0x020F}, // default blue
+        {0xE002, 0x7800}, {0xF4C0, 0x6A40}, {0x156C, 0x0286}, {0x2567, 0x0300},
+    };
+    const colours_t &c = k_schemes[scheme >= 1 && scheme <= 4 ? scheme : 0];
+    for (lv_style_selector_t sel : k_active) {
+        lv_obj_set_style_bg_color(button, ui_rgb565(c.bg), sel);
+        lv_obj_set_style_bg_grad_color(button, ui_rgb565(c.grad), sel);
+    }
+}
+
+void button_set_text(lv_obj_t *button, const char *text)
+{
+    button_t *b = rec(button);
+    bool empty = !text || !*text;
+    if (!b->label) {
+        if (empty)
+            return;
+        b->label = lv_label_create(button);
+        lv_obj_set_style_text_color(b->label, lv_color_white(), 0);
+        lv_obj_set_style_text_align(b->label, LV_TEXT_ALIGN_CENTER, 0);
+        lv_obj_center(b->label);
+    }
+    lv_label_set_text(b->label, empty ? "" : text);
+    if (empty)
+        lv_obj_add_flag(b->label, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_clear_flag(b->label, LV_OBJ_FLAG_HIDDEN);
+}
+
+void button_set_text_fmt(lv_obj_t *button, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
+        button_set_text(button, buf.data());
+    }
+    va_end(ap2);
+}
+
+void button_set_bar(lv_obj_t *button, int percent)
+{
+    set_bar(button, percent, false);
+}
+
+const char *button_text(const lv_obj_t *button)
+{
+    const button_t *b = rec(button);
+    return b->label ? lv_label_get_text(b->label) : nullptr;
+}
+
+lv_obj_t *flatbutton_create(lv_obj_t *parent)
+{
+    lv_obj_t *b = widget_create(&flatbutton_class, parent, flatbutton_theme_cb);
+    if (!b)
+        return nullptr;
+    base_look(b);
+    flatbutton_set_scheme(b, 0);
+    return b;
+}
+
+void flatbutton_set_scheme(lv_obj_t *button, int scheme)
+{
+    struct colours_t {
+        uint16_t bg;
+        int32_t border; // -1: background only
+    };
+    static const colours_t k_schemes[] = {
+        {0x34DF, 0x061E}, // default blue with a cyan border
+        {0xE002, -1},     {0xF4C0, -1},     {0x156C, -1},     {0x2567, -1},
+        {0x12E3, 0x1E26}, {0x8050, 0xC8D9}, {0xE505, 0xFEE5},
+    };
+    const colours_t &c = k_schemes[scheme >= 1 && scheme <= 7 ? scheme : 0];
+    for (lv_style_selector_t sel : k_active) {
+        lv_obj_set_style_bg_color(button, ui_rgb565(c.bg), sel);
+        if (c.border >= 0) {
+            lv_obj_set_style_border_color(button, ui_rgb565(static_cast<uint16_t>(c.border)), sel);
+            lv_obj_set_style_border_opa(button, LV_OPA_COVER, sel);
+        }
+    }
+}
+
+void flatbutton_set_bar(lv_obj_t *button, int percent)
+{
+    set_bar(button, percent, true);
+}

@@ -1,0 +1,60 @@
+// What every widget class of the program's own follows: creation with the
+// class's own theme callback, the default-theme plain-object look, and the
+// one-callback convention.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+
+// RGB565 number to a toolkit colour.
+static inline lv_color_t ui_rgb565(uint16_t v)
+{
+    lv_color_t c;
+    c.full = v;
+    return c;
+}
+
+// The look LVGL's default theme gives a plain object, built once per class
+// on that class's first object and kept for the run.
+struct widget_theme_t {
+    lv_style_t card;
+    lv_style_t scrollbar;
+    lv_style_t scrolled;
+    bool built;
+};
+
+// Adds the class's three theme styles to obj, building them first when
+// needed from the default display and obj's theme.
+void widget_theme_apply(widget_theme_t *theme, lv_obj_t *obj);
+
+// One theme callback per class, all with the same body.
+#define WIDGET_THEME_CB(name)                                     \
+    void name##_theme_cb(lv_theme_t *, lv_obj_t *obj)             \
+    {                                                             \
+        static widget_theme_t styles;                             \
+        widget_theme_apply(&styles, obj);                         \
+    }
+
+// Creates an object of an own class under parent; while it is initialised
+// the theme's apply step is theme_cb instead of the theme's own.
+lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_apply_cb_t theme_cb);
+
+// Event callback of classes that only pass events to the base class.
+void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e);
+
+// What a widget with a callback reports: fn(widget, code, user).
+typedef void (*widget_cb_t)(lv_obj_t *widget, uint8_t code, void *user);
+
+// The start of the record of every widget class that carries a callback.
+struct widget_cb_head_t {
+    lv_obj_t obj;
+    widget_cb_t cb;
+    void *user;
+};
+
+// Stores fn and user in a callback-carrying widget (channel strip, compact
+// strip, channel card, channel selector, sends panel).
+void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user);
+// Calls the widget's callback with code; nothing when none is set.
+void widget_report(lv_obj_t *widget, uint8_t code);
