@@ -50,6 +50,11 @@ uint32_t plat_tick_ms();
 // holds "").
 size_t plat_temp_dir(char *buf, size_t size);
 
+// Replaces the file at path with len bytes of data: written beside it,
+// flushed, then renamed over it, so a failure (reported as -1) leaves the
+// old file or none, never a part. 0 on success.
+int plat_write_whole(const char *path, const void *data, size_t len);
+
 // ---------------------------------------------------------------- settings file
 
 // "nativecfg.ini" in the working directory, section "app". Keys compare

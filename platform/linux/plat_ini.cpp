@@ -5,10 +5,7 @@
 // temporary file and a rename, so the old file survives any failure.
 #include "plat.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -94,29 +91,6 @@ bool valid_name(const char *s)
     return s && *s && !std::strpbrk(s, "=[]\r\n") && !trim(s).empty();
 }
 
-int write_whole(const std::string &path, const std::string &data)
-{
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return -1;
-    fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == data.size() && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return -1;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size)
@@ -188,7 +162,7 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     std::string data;
     for (const std::string &l : lines)
         data += l + (crlf ? "\r\n" : "\n");
-    return write_whole(ini_path, data);
+    return plat_write_whole(ini_path.c_str(), data.data(), data.size());
 }
 
 bool plat_ini_get(const char *key, char *buf, size_t size)

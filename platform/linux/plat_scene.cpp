@@ -109,34 +109,6 @@ void add_default_extension(std::string *path)
         *path = with;
 }
 
-// Writes beside the target, then renames, so a failed write never leaves a
-// truncated scene file.
-bool write_file(const std::string &path, std::string data)
-{
-    plat_scene_scramble(reinterpret_cast<uint8_t *>(data.data()), data.size());
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == data.size() && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The whole file, or false when it cannot be read or is too large to be a
 // scene file.
 bool read_file(const std::string &path, std::string *data)
@@ -175,7 +147,8 @@ void export_worker(std::string text)
     dialog_result r = run_dialog(true, &path);
     if (r == dialog_chosen) {
         add_default_extension(&path);
-        export_outcome.store(write_file(path, std::move(text)) ? 1 : -1);
+        plat_scene_scramble(reinterpret_cast<uint8_t *>(text.data()), text.size());
+        export_outcome.store(plat_write_whole(path.c_str(), text.data(), text.size()) == 0 ? 1 : -1);
     } else if (r == dialog_failed) {
         export_outcome.store(-1);
     }

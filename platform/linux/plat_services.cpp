@@ -1,15 +1,21 @@
 // Threads, the wake semaphore, time and the temporary folder on POSIX.
 #include "plat.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 
 struct plat_thread_s {
     pthread_t tid;
@@ -130,4 +136,32 @@ size_t plat_temp_dir(char *buf, size_t size)
     buf[len] = '/';
     buf[need] = '\0';
     return need;
+}
+
+int plat_write_whole(const char *path, const void *data, size_t len)
+{
+    if (!path || (!data && len > 0))
+        return -1;
+    std::string tmp = std::string(path) + ".XXXXXX";
+    int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    fchmod(fd, 0644);
+    const auto *p = static_cast<const uint8_t *>(data);
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = write(fd, p + done, len - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == len && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path) != 0) {
+        unlink(tmp.c_str());
+        return -1;
+    }
+    return 0;
 }

@@ -1,9 +1,11 @@
 // Threads, the wake semaphore, time and the temporary folder.
 #include "plat.h"
+#include "plat_tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,6 +147,29 @@ TEST(PlatTempDir, FolderEndsInASlashAndFitsTheBuffer)
         setenv("TMPDIR", keep.c_str(), 1);
     else
         unsetenv("TMPDIR");
+}
+
+TEST(PlatWriteWhole, ReplacesTheFileOrLeavesItAlone)
+{
+    plat_tempdir dir;
+    std::string path = dir.file("playlist.json");
+    plat_write_all(path, "old content that is longer");
+    const struct {
+        std::string data;
+    } cases[] = {{"new"}, {""}, {std::string(1 << 20, 'z')}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(plat_write_whole(path.c_str(), c.data.data(), c.data.size()), 0);
+        EXPECT_EQ(plat_read_all(path), c.data);
+    }
+    // Nothing but the file itself is left in the folder.
+    for (const auto &e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename(), "playlist.json");
+
+    std::string missing = dir.file("gone/playlist.json");
+    EXPECT_EQ(plat_write_whole(missing.c_str(), "x", 1), -1);
+    EXPECT_EQ(plat_write_whole(nullptr, "x", 1), -1);
+    EXPECT_EQ(plat_write_whole(path.c_str(), nullptr, 1), -1);
+    EXPECT_EQ(plat_read_all(path), std::string(1 << 20, 'z'));
 }
 
 } // namespace
