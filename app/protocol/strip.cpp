@@ -139,7 +139,7 @@ int group_bits(int type)
     switch (type) {
     case STRIP_DCA: return f.positions;
     case STRIP_MUTE_GROUP: return f.positions;
-    case STRIP_PHANTOM_GROUP: return f.phantom_inputs;
+    case STRIP_PHANTOM_GROUP: return f.phantom_inputs < f.inputs ? f.phantom_inputs : f.inputs;  // inputs only
     default: return 0;
     }
 }
