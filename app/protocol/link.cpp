@@ -311,8 +311,8 @@ void link_open()
 
 void link_send(const uint8_t *data, size_t len)
 {
-    if (link_send_tap) link_send_tap(data, len);
     if (const link_ops_t *ops = link_ops()) {
+        if (link_send_tap) link_send_tap(data, len);
         ops->send(data, len);
         if (debug_options.print_tx) link_trace_hex("S: ", data, len);
     }

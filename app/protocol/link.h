@@ -34,7 +34,7 @@ extern uint32_t link_last_read_tick;
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
 
-// Sees every frame handed to link_send, sent or not (diagnostics, tests).
+// Sees every frame handed to a transport, sent or not (diagnostics, tests).
 extern void (*link_send_tap)(const uint8_t *data, size_t len);
 
 void link_open();

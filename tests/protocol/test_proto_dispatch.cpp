@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console_sim.h"
+#include "edition.h"
+#include "kv_reader.h"
+#include "link.h"
+#include "param_store.h"
+#include "proto.h"
+#include "tx_trace.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+bytes pairs(std::initializer_list<std::pair<uint16_t, uint16_t>> ps)
+{
+    bytes p;
+    for (auto [id, v] : ps) p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(v >> 8), uint8_t(v)});
+    return p;
+}
+
+bytes text(const std::string &s) { return bytes(s.begin(), s.end()); }
+
+class DispatchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        debug_options = {};
+        link_config.link_type = LINK_KIND_UDP;
+        link_config.heartbeat_enabled = 1;
+        link_console_addr = sim_loopback();
+        proto_init();
+    }
+    void TearDown() override
+    {
+        debug_options = {};
+        link_config.link_type = LINK_KIND_UDP;
+        link_config.heartbeat_enabled = 1;
+        link_console_addr = 0;
+    }
+    void dispatch(const bytes &frame) { proto_dispatch(frame.data(), static_cast<int>(frame.size())); }
+    void dispatch(uint8_t cmd, const bytes &payload) { dispatch(sim_build(cmd, payload)); }
+
+    tx_trace trace;
+};
+
+}  // namespace
+
+TEST_F(DispatchTest, ConsoleChangeIsStoredAndEchoedByteForByte)
+{
+    proto_query_param(20);
+    bytes f = sim_build(PROTO_CMD_CONSOLE_CHANGE, pairs({{20, 900}, {21, 5}, {22, 6}}));
+    dispatch(f);
+    auto sent = trace.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], f);
+    EXPECT_EQ(param_get(20), 900);
+    EXPECT_EQ(param_get(22), 6);
+    EXPECT_FALSE(param_read_marked(20));
+    EXPECT_FALSE(link_online);  // only read replies say the console is there
+}
+
+TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
+{
+    link_online = false;
+    const uint16_t meter = g_edition.meter_ids[0].first;
+    dispatch(PROTO_CMD_GET, pairs({{meter, 77}, {30, 1}}));
+    EXPECT_EQ(param_get(meter), 77);
+    EXPECT_EQ(param_get(30), 1);
+    EXPECT_TRUE(link_online);
+    EXPECT_TRUE(trace.take().empty());  // nothing echoed
+}
+
+TEST_F(DispatchTest, OnlyAConsoleChangeOfTheSceneReadsEverythingAgain)
+{
+    const uint16_t scene = g_edition.current_scene_id;
+    dispatch(PROTO_CMD_GET, pairs({{scene, 2}}));
+    EXPECT_FALSE(param_store.reads_pending);
+    dispatch(PROTO_CMD_CONSOLE_CHANGE, pairs({{scene, 3}}));
+    EXPECT_TRUE(param_store.reads_pending);
+    EXPECT_TRUE(param_read_marked(0));
+    EXPECT_TRUE(param_store.scene_name_reads.pending);
+}
+
+TEST_F(DispatchTest, ShortAndLyingFramesChangeNothing)
+{
+    // Transfer requests in flight, so that replies would match them.
+    proto_request_block_read(3, 0, 60);
+    proto_request_stored_name(3, 5);
+    proto_request_string(3);
+    trace.take();
+    std::memset(&scene_xfer, 0xAB, sizeof scene_xfer);
+    const proto_status_t before = proto_status;
+    const std::vector<uint16_t> probe_ids = {0, 1, 2, 100};
+    struct {
+        const char *what;
+        uint8_t cmd;
+        bytes payload;
+    } cases[] = {
+        {"identify of 9 bytes", PROTO_CMD_IDENTIFY, {0, 0xE0, 0x01, 0x00}},
+        {"call scene without number", PROTO_CMD_CALL_SCENE, {}},
+        {"set with half a pair", PROTO_CMD_SET, {0, 1}},
+        {"read reply with half a pair", PROTO_CMD_GET, {0, 0, 0}},
+        {"scene name without number", PROTO_CMD_SCENE_NAME_GET, {}},
+        {"scene name 0", PROTO_CMD_SCENE_NAME_GET, {0, 'x'}},
+        {"scene name 17", PROTO_CMD_SCENE_NAME_GET, {17, 'x'}},
+        {"strip name 60", PROTO_CMD_STRIP_NAME_GET, {60, 'x'}},
+        {"wifi list without count", PROTO_CMD_WIFI_SCAN, {}},
+        {"wifi names never ended", PROTO_CMD_WIFI_SCAN, {9, 'a', 'b', 'c'}},
+        {"config reply empty", PROTO_CMD_CONFIG_GET, {}},
+        {"spectrum count past its bytes", PROTO_CMD_SPECTRUM, {0, 31, 1, 2}},
+        {"spectrum without count", PROTO_CMD_SPECTRUM, {0}},
+        {"block read count past its words", PROTO_CMD_BLOCK_READ, {3, 200, 0, 0, 1, 2}},
+        {"block read header cut", PROTO_CMD_BLOCK_READ, {3, 1, 0}},
+        {"block read other area", PROTO_CMD_BLOCK_READ, {4, 1, 0, 0, 1, 2}},
+        {"block read other start", PROTO_CMD_BLOCK_READ, {3, 1, 0, 60, 1, 2}},
+        {"stored name without index", PROTO_CMD_STORED_NAME_GET, {3}},
+        {"stored name other index", PROTO_CMD_STORED_NAME_GET, {3, 6, 'x'}},
+        {"string other area", PROTO_CMD_STRING_GET, {4, 'x'}},
+        {"string without area", PROTO_CMD_STRING_GET, {}},
+        {"block write ack cut", PROTO_CMD_BLOCK_WRITE, {3, 1, 0}},
+        {"stored name ack cut", PROTO_CMD_STORED_NAME_SET, {3}},
+        {"commit without area", PROTO_CMD_COMMIT, {}},
+        {"unknown command", 200, {1, 2, 3, 4, 5, 6}},
+    };
+    for (auto &c : cases) {
+        dispatch(c.cmd, c.payload);
+        EXPECT_EQ(std::memcmp(&proto_status, &before, sizeof before), 0) << c.what;
+        for (uint16_t id : probe_ids) EXPECT_EQ(param_get(id), 0) << c.what;
+        EXPECT_EQ(scene_xfer.words[0], 0xABAB) << c.what;
+        EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP)) << c.what;
+    }
+    EXPECT_STREQ(param_scene_name(1), "Scene1");
+    // A frame whose length byte disagrees with its size is not looked at.
+    bytes f = sim_build(PROTO_CMD_GET, pairs({{1, 5}}));
+    proto_dispatch(f.data(), static_cast<int>(f.size()) - 1);
+    EXPECT_EQ(param_get(1), 0);
+}
+
+TEST_F(DispatchTest, TransferRepliesMatchingTheRequestAreStored)
+{
+    proto_request_block_read(2, 60, 2);
+    dispatch(PROTO_CMD_BLOCK_READ, {2, 2, 0, 60, 0x12, 0x34, 0x56, 0x78});
+    EXPECT_EQ(proto_status.block_read_done, 1);
+    EXPECT_EQ(scene_xfer.words[60], 0x1234);
+    EXPECT_EQ(scene_xfer.words[61], 0x5678);
+
+    // Words beyond the store are never written.
+    const uint16_t last = static_cast<uint16_t>(param_count() - 1);
+    scene_xfer.words[last + 1 < 5863 ? last + 1 : last] = 0;
+    proto_request_block_read(2, last, 2);
+    dispatch(PROTO_CMD_BLOCK_READ, {2, 2, uint8_t(last >> 8), uint8_t(last), 0, 9, 0, 8});
+    EXPECT_EQ(scene_xfer.words[last], 9);
+    if (last + 1 < 5863) {
+        EXPECT_EQ(scene_xfer.words[last + 1], 0);
+    }
+
+    proto_request_string(2);
+    bytes forty = {2};
+    forty.insert(forty.end(), 40, 'n');
+    dispatch(PROTO_CMD_STRING_GET, forty);
+    EXPECT_EQ(std::string(scene_xfer.name), std::string(31, 'n'));
+    EXPECT_EQ(proto_status.string_read_done, 1);
+
+    proto_request_stored_name(2, 59);
+    dispatch(PROTO_CMD_STORED_NAME_GET, {2, 59, 'A', 'B'});
+    EXPECT_STREQ(scene_xfer.lines[59], "AB");
+    EXPECT_EQ(proto_status.stored_name_read_done, 1);
+
+    proto_send_block_write(2, 0, 60);
+    auto sent = trace.take();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().size(), 9u + 2 * 60);
+    dispatch(PROTO_CMD_BLOCK_WRITE, {2, 60, 0, 0});
+    EXPECT_EQ(proto_status.block_write_done, 1);
+    proto_send_commit(2);
+    dispatch(PROTO_CMD_COMMIT, {2});
+    EXPECT_EQ(proto_status.commit_done, 1);
+
+    proto_send_stored_name(2, 60);  // beyond the lines: nothing to send
+    EXPECT_TRUE(trace.take().size() == 1u);
+}
+
+TEST_F(DispatchTest, SpectrumBandsStopAtTheLastBand)
+{
+    bytes p = {28, 5, 1, 2, 3, 4, 5};
+    dispatch(PROTO_CMD_SPECTRUM, p);
+    EXPECT_EQ(proto_status.bands[28], 1);
+    EXPECT_EQ(proto_status.bands[30], 3);
+    dispatch(PROTO_CMD_SPECTRUM, {0, 0});
+    EXPECT_EQ(proto_status.bands[0], 0);
+}
+
+TEST_F(DispatchTest, IdentifyOfAnotherModelStopsTheLink)
+{
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), type, 1, 'X'});
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+    EXPECT_NE(link_console_addr.load(), 0u);
+
+    dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), uint8_t(type ^ 1), 1, 'X'});
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_STOPPED));
+    EXPECT_EQ(link_console_addr.load(), 0u);
+    EXPECT_EQ(link_config.heartbeat_enabled, 0);
+    EXPECT_EQ(debug_options.no_online_lock, 1);
+    EXPECT_EQ(debug_options.no_reconnect, 1);
+    // Stopped: nothing more goes out, not even traces of it.
+    trace.take();
+    param_set(5, 1);
+    proto_send_sets();
+    EXPECT_TRUE(trace.take().empty());
+}
+
+TEST_F(DispatchTest, UnnamedConsoleIsGivenTheModelName)
+{
+    dispatch(PROTO_CMD_CONFIG_GET, text("DEVNAME=unnamed\r\nFW_VER=1.2\n"));
+    auto sent = trace.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], PROTO_CMD_CONFIG_SET);
+    EXPECT_EQ(std::string(sent[0].begin() + 3, sent[0].end() - 2), std::string("DEVNAME=") + g_edition.model_name);
+    dispatch(PROTO_CMD_CONFIG_GET, text("DEVNAME=FOH\n"));
+    EXPECT_TRUE(trace.take().empty());
+}
+
+TEST_F(DispatchTest, ConfigTextsTooLongForAFrameAreRefused)
+{
+    struct {
+        int (*send)(const char *);
+        size_t len;
+        int result;
+    } cases[] = {
+        {proto_config_get, 251, 0}, {proto_config_get, 252, -1}, {proto_config_get, 300, -1},
+        {proto_config_set, 249, 0}, {proto_config_set, 250, -1},
+    };
+    for (auto &c : cases) {
+        std::string t(c.len, 'k');
+        EXPECT_EQ(c.send(t.c_str()), c.result) << c.len;
+        auto sent = trace.take();
+        ASSERT_EQ(sent.size(), c.result == 0 ? 1u : 0u) << c.len;
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].size(), c.len + 5);
+        }
+    }
+}
+
+TEST_F(DispatchTest, PanelEventsAreEchoedAndMotorAcksClearOnlyMatchingSlots)
+{
+    bytes f = sim_build(PROTO_CMD_SURFACE_EVENT, pairs({{1, 45}, {2, 100}}));
+    dispatch(f);
+    auto sent = trace.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], f);
+
+    param_queue_motor(0, 8192);
+    param_queue_motor(1, 100);
+    const uint16_t base = g_edition.surface_output_base;
+    dispatch(PROTO_CMD_SURFACE_OUTPUT, pairs({{base, 8192}, {uint16_t(base + 1), 99}}));
+    EXPECT_EQ(param_store.surface.bits[0] & 3u, 2u);
+}
+
+TEST_F(DispatchTest, SerialLinkAnswersTheProbe)
+{
+    link_config.link_type = LINK_KIND_SERIAL;
+    dispatch(bytes{0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});
+    auto sent = trace.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (bytes{0x80, 0x07, 0x06, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13}));
+    dispatch(sim_build(PROTO_CMD_GET, {0, 1}));  // another 7-byte read request
+    EXPECT_TRUE(trace.take().empty());
+    link_config.link_type = LINK_KIND_UDP;
+    dispatch(bytes{0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});
+    EXPECT_TRUE(trace.take().empty());
+}
+
+TEST_F(DispatchTest, EndOfAFullReadAsksForNameAndLockAndStripNames)
+{
+    proto_query_all();
+    const uint16_t last = static_cast<uint16_t>(param_count() - 1);
+    // Every id answered: the pass sees reads drain after the last id came.
+    proto_poll();
+    trace.take();
+    proto_cancel_all();
+    dispatch(PROTO_CMD_GET, pairs({{last, 1}}));
+    proto_poll();
+    auto sent = trace.take();
+    std::vector<std::string> configs;
+    for (auto &f : sent)
+        if (f[2] == PROTO_CMD_CONFIG_GET) configs.emplace_back(f.begin() + 3, f.end() - 2);
+    EXPECT_EQ(configs, (std::vector<std::string>{"DEVNAME=", "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=\n"}));
+    EXPECT_TRUE(param_store.strip_name_reads.pending);
+}
+
+TEST(LinkTrace, SentFramesAreTracedEvenWithNoConsole)
+{
+    proto_init();
+    link_config.link_type = LINK_KIND_UDP;
+    link_console_addr = 0;
+    debug_options.print_tx = 1;
+    testing::internal::CaptureStdout();
+    proto_send_identify();
+    std::string out = testing::internal::GetCapturedStdout();
+    debug_options.print_tx = 0;
+    EXPECT_EQ(out.rfind("S: 800400002568 ts: ", 0), 0u) << out;
+}
