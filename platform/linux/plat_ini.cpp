@@ -113,6 +113,9 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
             continue;
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
+        // A stray NUL in the file ends the value, so the result and the
+        // text the caller gets agree (an empty LANG still reads as "en").
+        v = v.substr(0, v.find('\0'));
         size_t n = std::min(v.size(), size - 1);
         std::memcpy(buf, v.data(), n);
         buf[n] = '\0';
