@@ -1,0 +1,161 @@
+// The default parameter image of all five editions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "edition.h"
+#include "pdesc.h"
+#include "preset.h"
+
+namespace {
+
+enum { SELVAN20E, NEXOR16E, NEXOR24E, VX32_KTR, NEXOR32 };
+
+std::vector<uint16_t> image(int edition)
+{
+    std::vector<uint16_t> v(edition_records[edition].param_count, 0xEEEE);
+    preset_build_defaults_for(edition, v.data(), int(v.size()));
+    return v;
+}
+
+bool wide_edition(int e) { return edition_records[e].numbering == NUMBERING_ID_32CH; }
+
+// A strip word given by 24-channel and 32-channel kind.
+struct strip_word_t {
+    int type, index, kind24, kind32;
+    uint16_t value;
+};
+
+TEST(DefaultImage, StripWordsOfEveryEdition)
+{
+    const strip_word_t words[] = {
+        // the rows' telling values
+        {STRIP_INPUT, 0, 3, 3, 80}, {STRIP_INPUT, 5, 11, 11, 100}, {STRIP_INPUT, 0, 32, 42, 5000},
+        {STRIP_INPUT, 0, 41, 51, 20600}, {STRIP_INPUT, 3, 43, 53, 0x8320}, {STRIP_INPUT, 0, 55, 65, 12000},
+        {STRIP_INPUT, 1, 21, 29, 1200}, {STRIP_INPUT, 1, 22, 30, 1200},
+        // faders and sends closed; filters off; solo words clear
+        {STRIP_INPUT, 0, 12, 12, 0}, {STRIP_INPUT, 7, 13, 13, 0}, {STRIP_INPUT, 7, 20, 26, 0},
+        {STRIP_INPUT, 2, 25, 33, 0}, {STRIP_INPUT, 2, 26, 34, 0}, {STRIP_INPUT, 0, 39, 49, 0x80C4},
+        {STRIP_INPUT, 4, 23, 31, 0}, {STRIP_INPUT, 4, 24, 32, 0}, {STRIP_INPUT, 4, 31, 41, 100},
+        {STRIP_INPUT, 0, 10, 10, 1},
+        {STRIP_FX, 1, 171, 181, 0}, {STRIP_FX, 1, 173, 183, 0}, {STRIP_FX, 1, 180, 196, 0},
+        {STRIP_FX, 1, 181, 199, 1200}, {STRIP_FX, 0, 188, 206, 0x80C4}, {STRIP_FX, 0, 183, 201, 0},
+        {STRIP_FX, 0, 184, 202, 0}, {STRIP_FX, 0, 216, 234, 1}, {STRIP_FX, 1, 216, 234, 1},
+        {STRIP_OUTPUT, 0, 62, 72, 0}, {STRIP_OUTPUT, 7, 62, 72, 0}, {STRIP_OUTPUT, 0, 80, 90, 0x80C4},
+        {STRIP_OUTPUT, 3, 74, 84, 0}, {STRIP_OUTPUT, 3, 75, 85, 0}, {STRIP_OUTPUT, 3, 70, 80, 100},
+        {STRIP_DCA, 3, 218, 236, 0},
+    };
+    for (int e = 0; e < 5; ++e) {
+        SCOPED_TRACE(edition_records[e].model_name);
+        const pdesc_numbering_t &n = wide_edition(e) ? id_32ch : id_24ch;
+        auto img = image(e);
+        for (const auto &w : words) {
+            uint16_t id = pdesc_param_id_in(n, w.type, w.index, wide_edition(e) ? w.kind32 : w.kind24);
+            ASSERT_LT(id, img.size());
+            EXPECT_EQ(img[id], w.value) << w.type << "/" << w.index << "/" << w.kind24;
+        }
+        // every fader of the inputs, AUX buses and DCAs starts closed
+        const int inputs = wide_edition(e) ? 34 : 26, aux = wide_edition(e) ? 14 : 8, dcas = wide_edition(e) ? 8 : 4;
+        for (int i = 0; i < inputs; ++i) EXPECT_EQ(img[pdesc_param_id_in(n, STRIP_INPUT, i, n.kind_fader)], 0) << i;
+        for (int i = 0; i < aux; ++i) EXPECT_EQ(img[pdesc_param_id_in(n, STRIP_OUTPUT, i, n.kind_fader)], 0) << i;
+        for (int i = 0; i < dcas; ++i) EXPECT_EQ(img[pdesc_param_id_in(n, STRIP_DCA, i, n.kind_fader)], 0) << i;
+    }
+}
+
+struct id_word_t {
+    int edition;
+    uint16_t id, value;
+};
+
+TEST(DefaultImage, EditionRulesAndFixedIds)
+{
+    const id_word_t words[] = {
+        // headphone level
+        {SELVAN20E, 2767, 900}, {NEXOR16E, 2767, 1200}, {NEXOR24E, 2767, 1200}, {VX32_KTR, 4853, 900},
+        {NEXOR32, 4853, 1200},
+        // main outputs solo to their own side
+        {SELVAN20E, 2560, 1200}, {SELVAN20E, 2561, 0}, {SELVAN20E, 2669, 0}, {SELVAN20E, 2670, 1200},
+        {NEXOR32, 4646, 1200}, {NEXOR32, 4647, 0}, {NEXOR32, 4755, 0}, {NEXOR32, 4756, 1200},
+        // meters read silence in the 24-channel image only
+        {SELVAN20E, 2, 0x8080}, {NEXOR24E, 53, 0x8080}, {NEXOR16E, 54, 0}, {VX32_KTR, 2, 0},
+        // stored effect-type blocks: position p is type p with its two parameters
+        {SELVAN20E, 3194, 0}, {SELVAN20E, 3195, 1}, {SELVAN20E, 3196, 0}, {SELVAN20E, 3197, 78},
+        {SELVAN20E, 3205, 3}, {SELVAN20E, 3206, 8}, {SELVAN20E, 3207, 80}, {SELVAN20E, 3270, 16},
+        {SELVAN20E, 3271, 35}, {SELVAN20E, 3275, 1}, {SELVAN20E, 3277, 78}, {SELVAN20E, 3354, 0},
+        {SELVAN20E, 3355, 0}, {SELVAN20E, 3401, 10}, {SELVAN20E, 3402, 70}, {SELVAN20E, 3411, 12},
+        {SELVAN20E, 3412, 25}, {SELVAN20E, 3436, 1}, {SELVAN20E, 3515, 0}, {NEXOR16E, 3245, 11},
+        {NEXOR16E, 3246, 78},
+        {VX32_KTR, 5217, 0}, {VX32_KTR, 5218, 1}, {VX32_KTR, 5263, 10}, {VX32_KTR, 5264, 30},
+        {VX32_KTR, 5298, 1}, {VX32_KTR, 5300, 78}, {VX32_KTR, 5378, 0}, {VX32_KTR, 5425, 70},
+        {VX32_KTR, 5539, 0}, {VX32_KTR, 5586, 30}, {VX32_KTR, 5700, 0}, {VX32_KTR, 5747, 70},
+        {NEXOR32, 5781, 1}, {NEXOR32, 5860, 0},
+        // identity patches
+        {SELVAN20E, 2863, 1}, {SELVAN20E, 2888, 26}, {SELVAN20E, 2889, 1}, {SELVAN20E, 2898, 10},
+        {NEXOR32, 2693, 1}, {NEXOR32, 2726, 34}, {NEXOR32, 4855, 1}, {NEXOR32, 4872, 18},
+        // record routing: mono inputs in order, then main left and right where tracks remain
+        {VX32_KTR, 2533, 1}, {VX32_KTR, 2560, 28}, {VX32_KTR, 2561, 29}, {VX32_KTR, 2562, 30},
+        {VX32_KTR, 2563, 0}, {VX32_KTR, 2564, 0}, {VX32_KTR, 2565, 1}, {VX32_KTR, 2592, 28},
+        {VX32_KTR, 2593, 0}, {VX32_KTR, 2596, 0},
+        {NEXOR32, 2564, 32}, {NEXOR32, 2565, 1}, {NEXOR32, 2566, 2}, {NEXOR32, 2596, 32},
+        // cleared words and channel colours
+        {SELVAN20E, 3017, 0}, {SELVAN20E, 3110, 0}, {SELVAN20E, 3174, 0}, {NEXOR32, 4962, 0},
+        {NEXOR32, 5195, 0},
+    };
+    for (const auto &w : words)
+        EXPECT_EQ(image(w.edition)[w.id], w.value) << edition_records[w.edition].model_name << " id " << w.id;
+}
+
+TEST(DefaultImage, FixedPairsSendToTheirOwnSide)
+{
+    struct pair_case_t {
+        int edition, input, main_l, main_r;
+    };
+    const pair_case_t cases[] = {
+        {SELVAN20E, 16, 1200, 0}, {SELVAN20E, 17, 0, 1200}, {SELVAN20E, 18, 1200, 0}, {SELVAN20E, 19, 0, 1200},
+        {SELVAN20E, 24, 1200, 0}, {SELVAN20E, 25, 0, 1200}, {NEXOR16E, 16, 1200, 1200}, {NEXOR16E, 24, 1200, 0},
+        {NEXOR24E, 17, 1200, 1200}, {VX32_KTR, 28, 1200, 0}, {VX32_KTR, 31, 0, 1200}, {VX32_KTR, 33, 0, 1200},
+        {NEXOR32, 28, 1200, 1200}, {NEXOR32, 32, 1200, 0}, {NEXOR32, 33, 0, 1200},
+    };
+    for (const auto &c : cases) {
+        const bool wide = wide_edition(c.edition);
+        const pdesc_numbering_t &n = wide ? id_32ch : id_24ch;
+        auto img = image(c.edition);
+        EXPECT_EQ(img[pdesc_param_id_in(n, STRIP_INPUT, c.input, wide ? 29 : 21)], c.main_l)
+            << edition_records[c.edition].model_name << " input " << c.input;
+        EXPECT_EQ(img[pdesc_param_id_in(n, STRIP_INPUT, c.input, wide ? 30 : 22)], c.main_r)
+            << edition_records[c.edition].model_name << " input " << c.input;
+    }
+}
+
+TEST(DefaultImage, WritesStayBelowCount)
+{
+    for (int count : {0, 1, 100, 2767, 3517}) {
+        std::vector<uint16_t> buf(count + 8, 0xABCD);
+        preset_build_defaults_for(SELVAN20E, buf.data(), count);
+        for (int i = count; i < count + 8; ++i) EXPECT_EQ(buf[i], 0xABCD) << count;
+    }
+    std::vector<uint16_t> whole = image(SELVAN20E);
+    std::vector<uint16_t> part(2000);
+    preset_build_defaults_for(SELVAN20E, part.data(), 2000);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
+    std::vector<uint16_t> untouched(10, 7);
+    preset_build_defaults_for(5, untouched.data(), 10);
+    preset_build_defaults_for(-1, untouched.data(), 10);
+    EXPECT_EQ(untouched, std::vector<uint16_t>(10, 7));
+}
+
+TEST(DefaultImage, ResetImageOfTheBuild)
+{
+    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    preset_defaults_init();
+    EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), wide ? 1200 : 900);  // NEXOR32 / SELVAN20E
+    if (!wide) EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+    EXPECT_EQ(preset_default_value(g_edition.param_count), 0);
+    EXPECT_EQ(preset_default_value(0xFFFF), 0);
+    std::vector<uint16_t> img(g_edition.param_count);
+    preset_build_defaults(img.data(), int(img.size()));
+    for (int id = 0; id < g_edition.param_count; ++id) ASSERT_EQ(preset_default_value(uint16_t(id)), img[id]) << id;
+    EXPECT_EQ(img, image(edition_index(g_edition.model_name)));
+}
+
+}  // namespace

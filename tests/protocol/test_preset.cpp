@@ -1,0 +1,194 @@
+// "preset.bin": real files in a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "crc16.h"
+#include "edition.h"
+#include "preset.h"
+
+namespace {
+
+std::vector<uint8_t> read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string &path, const std::vector<uint8_t> &data)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
+}
+
+std::vector<std::string> entries(const std::string &dir)
+{
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = d ? readdir(d) : nullptr)
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+    if (d) closedir(d);
+    return names;
+}
+
+class PresetFile : public ::testing::Test {
+protected:
+    std::string dir, path;
+    size_t block = 0;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/preset_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        path = dir + "/preset.bin";
+        block = preset_block_size();
+    }
+    void TearDown() override
+    {
+        chmod(dir.c_str(), 0700);
+        for (const auto &n : entries(dir)) unlink((dir + "/" + n).c_str());
+        rmdir(dir.c_str());
+    }
+    // Whole-file check made here, independent of the code under test.
+    void expect_valid_file()
+    {
+        auto data = read_file(path);
+        ASSERT_EQ(data.size(), block * PRESET_BLOCKS);
+        std::vector<uint16_t> img(g_edition.param_count);
+        preset_build_defaults(img.data(), int(img.size()));
+        for (int b = 0; b < PRESET_BLOCKS; ++b) {
+            const uint8_t *p = data.data() + b * block;
+            uint16_t crc = crc16_modbus(p, block - 2);
+            EXPECT_EQ(p[block - 2], crc & 0xFF) << b;
+            EXPECT_EQ(p[block - 1], crc >> 8) << b;
+            for (size_t i = 0; i < img.size(); ++i)
+                ASSERT_EQ(p[2 * i] | p[2 * i + 1] << 8, img[i]) << "block " << b << " word " << i;
+            for (size_t i = 2 * img.size(); i < block - 2; ++i) ASSERT_EQ(p[i], 0) << "block " << b << " byte " << i;
+        }
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});  // no temporary left behind
+    }
+};
+
+TEST_F(PresetFile, BlockSizeOfEveryEdition)
+{
+    const size_t sizes[5] = {0x3000, 0x3000, 0x3000, 0x4000, 0x4000};
+    for (int e = 0; e < 5; ++e) EXPECT_EQ(preset_block_size_for(e), sizes[e]) << edition_records[e].model_name;
+    EXPECT_EQ(preset_block_size_for(5), 0u);
+    EXPECT_EQ(block, g_edition.numbering == NUMBERING_ID_32CH ? 0x4000u : 0x3000u);
+}
+
+TEST_F(PresetFile, MissingFileIsCreatedThenLeftAlone)
+{
+    EXPECT_EQ(preset_file_sync_path(path.c_str()), 1);
+    expect_valid_file();
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_EQ(preset_file_sync_path(path.c_str()), 0);
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+}
+
+TEST_F(PresetFile, DamagedOrForeignFilesAreRewritten)
+{
+    ASSERT_EQ(preset_file_sync_path(path.c_str()), 1);
+    const auto good = read_file(path);
+    struct damage_t {
+        const char *what;
+        std::vector<uint8_t> (*make)(std::vector<uint8_t>, size_t block);
+    };
+    const damage_t damages[] = {
+        {"first byte", [](std::vector<uint8_t> d, size_t) { d[0] ^= 1; return d; }},
+        {"check word", [](std::vector<uint8_t> d, size_t b) { d[b - 2] ^= 0x80; return d; }},
+        {"padding of block 7", [](std::vector<uint8_t> d, size_t b) { d[7 * b + b - 10] = 1; return d; }},
+        {"last byte", [](std::vector<uint8_t> d, size_t) { d.back() ^= 0xFF; return d; }},
+        {"block 15 from another edition's words",
+         [](std::vector<uint8_t> d, size_t b) { d[15 * b + 4] ^= 0x10; d[15 * b + 5] ^= 0x01; return d; }},
+        {"one byte short", [](std::vector<uint8_t> d, size_t) { d.pop_back(); return d; }},
+        {"one byte long", [](std::vector<uint8_t> d, size_t) { d.push_back(0); return d; }},
+        {"fifteen blocks", [](std::vector<uint8_t> d, size_t b) { d.resize(15 * b); return d; }},
+        {"empty", [](std::vector<uint8_t>, size_t) { return std::vector<uint8_t>(); }},
+        {"zeros", [](std::vector<uint8_t> d, size_t) { return std::vector<uint8_t>(d.size(), 0); }},
+    };
+    for (const auto &dmg : damages) {
+        SCOPED_TRACE(dmg.what);
+        write_file(path, dmg.make(good, block));
+        EXPECT_EQ(preset_file_sync_path(path.c_str()), 1);
+        EXPECT_EQ(read_file(path), good);
+        EXPECT_EQ(preset_file_sync_path(path.c_str()), 0);
+    }
+    expect_valid_file();
+}
+
+TEST_F(PresetFile, UnwritableFolderLeavesNothingAndReports)
+{
+    const std::string missing = dir + "/no/such/folder/preset.bin";
+    EXPECT_EQ(preset_file_sync_path(missing.c_str()), -1);
+    if (geteuid() != 0) {  // root writes anyway
+        ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
+        EXPECT_EQ(preset_file_sync_path(path.c_str()), -1);
+        chmod(dir.c_str(), 0700);
+    }
+    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_EQ(preset_file_sync_path(""), -1);
+    EXPECT_EQ(preset_file_sync_path(nullptr), -1);
+}
+
+TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)
+{
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(preset_file_sync_path(path.c_str()), -1);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
+    rmdir(path.c_str());
+}
+
+TEST_F(PresetFile, SyncByNameUsesTheTemporaryFolder)
+{
+    const char *old = getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", dir.c_str(), 1);
+    preset_file_sync("preset.bin");
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    expect_valid_file();
+}
+
+TEST_F(PresetFile, BufferChecksAndBlockLoad)
+{
+    ASSERT_EQ(preset_file_sync_path(path.c_str()), 1);
+    auto data = read_file(path);
+    EXPECT_TRUE(preset_file_image_ok(data.data(), data.size()));
+    EXPECT_FALSE(preset_file_image_ok(data.data(), data.size() - 1));
+    EXPECT_FALSE(preset_file_image_ok(nullptr, data.size()));
+    std::vector<uint8_t> bad = data;
+    bad[3 * block + 17] ^= 4;
+    EXPECT_FALSE(preset_file_image_ok(bad.data(), bad.size()));
+
+    const int count = g_edition.param_count;
+    std::vector<uint16_t> words(count, 0x5555), img(count);
+    preset_build_defaults(img.data(), count);
+    EXPECT_EQ(preset_block_load(data.data(), block, words.data(), count), 0);
+    EXPECT_EQ(words, img);
+
+    std::vector<uint16_t> kept(count, 0x5555);
+    EXPECT_EQ(preset_block_load(bad.data() + 3 * block, block, kept.data(), count), -1);
+    EXPECT_EQ(preset_block_load(data.data(), block - 1, kept.data(), count), -1);
+    EXPECT_EQ(kept, std::vector<uint16_t>(count, 0x5555));
+    // a longer destination is filled only up to the store's words
+    std::vector<uint16_t> wide(count + 4, 0x5555);
+    EXPECT_EQ(preset_block_load(data.data(), block, wide.data(), count + 4), 0);
+    EXPECT_EQ(wide[count], 0x5555);
+}
+
+}  // namespace
