@@ -502,9 +502,7 @@ void ui_busy_create(void)
     lv_obj_set_style_border_width(panel, 0, 0);
     ui_style_flex(panel, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 24);
     lv_obj_add_flag(panel, LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_HIDDEN);
-#if __has_include("widgets/lv_spinner.h")
     lv_spinner_create(panel, 1000, 60);
-#endif
     lv_obj_t *label = lv_label_create(panel);
     lv_obj_set_style_text_color(label, lv_color_white(), 0);
     lv_obj_set_style_bg_color(label, ui_rgb565(0x4208), 0);

@@ -39,7 +39,6 @@ void base_look(lv_obj_t *b)
 
 void set_bar(lv_obj_t *button, int percent, bool clickable)
 {
-#if __has_include("widgets/lv_bar.h") // the toolkit's bar lands after the buttons
     button_t *b = rec(button);
     if (!b->bar) {
         lv_obj_t *bar = lv_bar_create(button);
@@ -58,9 +57,6 @@ void set_bar(lv_obj_t *button, int percent, bool clickable)
         b->bar = bar;
     }
     lv_bar_set_value(b->bar, percent, LV_ANIM_OFF);
-#else
-    (void)button, (void)percent, (void)clickable;
-#endif
 }
 
 } // namespace
