@@ -137,6 +137,12 @@ void console_sim::stop_tcp_client()
     }
 }
 
+uint16_t console_sim::peer_port()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    return peer_port_;
+}
+
 void console_sim::set_value(uint16_t id, uint16_t value)
 {
     std::lock_guard<std::mutex> lock(mu_);

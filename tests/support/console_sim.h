@@ -40,6 +40,8 @@ public:
     uint16_t udp_port() const { return udp_port_; }
     uint16_t tcp_port() const { return tcp_port_; }
     void stop_tcp_client();  // closes the accepted connection
+    // Port of the last UDP peer heard (0 before any).
+    uint16_t peer_port();
 
     // Image.
     void set_value(uint16_t id, uint16_t value);

@@ -1,0 +1,263 @@
+// The link against the console simulator over real sockets on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <random>
+#include <thread>
+
+#include "edition.h"
+#include "kv_reader.h"
+#include "link.h"
+#include "link_fixture.h"
+#include "param_store.h"
+#include "proto.h"
+
+namespace {
+
+bool store_matches(console_sim &sim)
+{
+    auto image = sim.image();
+    for (int id = 0; id < param_count(); id++)
+        if (param_get(static_cast<uint16_t>(id)) != image[id]) return false;
+    return true;
+}
+
+int sets_carrying(console_sim &sim, uint16_t id)
+{
+    int n = 0;
+    for (auto &f : sim.frames_of(PROTO_CMD_SET)) {
+        auto w = f.words();
+        for (size_t i = 0; i + 1 < w.size(); i += 2) n += w[i] == id;
+    }
+    return n;
+}
+
+// A UDP socket on another loopback address, sending to the link.
+void send_from(uint32_t host_addr, uint16_t to_port, const std::vector<uint8_t> &bytes)
+{
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(host_addr);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(to_port);
+    sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    close(s);
+}
+
+std::vector<uint8_t> change_frame(uint16_t first_id, int count, uint16_t value)
+{
+    std::vector<uint8_t> p;
+    for (int i = 0; i < count; i++) {
+        uint16_t id = static_cast<uint16_t>(first_id + i);
+        p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(value >> 8), uint8_t(value)});
+    }
+    return sim_build(PROTO_CMD_CONSOLE_CHANGE, p);
+}
+
+uint16_t free_udp_port()
+{
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST(LinkSim, FullReadConvergesToTheConsolesImage)
+{
+    link_fixture fx;
+    std::mt19937 rng(11);
+    for (int id = 0; id < param_count(); id++) fx.sim().set_value(static_cast<uint16_t>(id), static_cast<uint16_t>(rng()));
+    proto_query_everything();
+    ASSERT_TRUE(fx.run_until([] { return !param_store.reads_pending && proto_status.read_finished; }, 10000));
+    EXPECT_TRUE(store_matches(fx.sim()));
+    EXPECT_TRUE(link_online);
+    // Every request frame stayed within 60 ids.
+    for (auto &f : fx.sim().frames_of(PROTO_CMD_GET)) EXPECT_LE(f.words().size(), 60u);
+    // Scene names come as well.
+    ASSERT_TRUE(fx.run_until([] { return !param_store.scene_name_reads.pending; }));
+    EXPECT_STREQ(param_scene_name(16), "SIMSCENE16");
+}
+
+TEST(LinkSim, ChangeIsSentAndAcknowledged)
+{
+    link_fixture fx;
+    const uint16_t id = g_edition.monitor_level_id;
+    param_set(id, 900);
+    ASSERT_TRUE(fx.run_until([&] { return !param_write_marked(id); }));
+    EXPECT_EQ(fx.sim().value(id), 900);
+    fx.run_for(300);
+    EXPECT_EQ(sets_carrying(fx.sim(), id), 1);
+}
+
+TEST(LinkSim, LostAcknowledgementMeansExactlyFourSends)
+{
+    link_fixture fx;
+    fx.sim().ack_sets = false;
+    const uint16_t id = 300;
+    param_set(id, 42);
+    ASSERT_TRUE(fx.run_until([&] { return !param_write_marked(id); }, 5000));
+    fx.run_for(300);
+    EXPECT_EQ(sets_carrying(fx.sim(), id), 4);
+    EXPECT_EQ(param_get(id), 42);
+}
+
+TEST(LinkSim, ConsolePushReachesTheStoreAndIsEchoed)
+{
+    link_fixture fx;
+    proto_send_identify();  // the console learns where we are
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    fx.sim().push_change({{50, 1234}, {51, 4321}});
+    ASSERT_TRUE(fx.run_until([] { return param_get(51) == 4321; }));
+    EXPECT_EQ(param_get(50), 1234);
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size() == 1; }));
+    EXPECT_EQ(fx.sim().frames_of(PROTO_CMD_CONSOLE_CHANGE)[0].bytes,
+              sim_build(PROTO_CMD_CONSOLE_CHANGE, {0, 50, 0x04, 0xD2, 0, 51, 0x10, 0xE1}));
+    fx.sim().push_panel({{1, 45}});
+    ASSERT_TRUE(fx.run_until([&] { return fx.sim().frames_of(PROTO_CMD_SURFACE_EVENT).size() == 1; }));
+    EXPECT_EQ(fx.sim().frames_of(PROTO_CMD_SURFACE_EVENT)[0].bytes, sim_build(PROTO_CMD_SURFACE_EVENT, {0, 1, 0, 45}));
+}
+
+TEST(LinkSim, ConsoleOfAnotherModelStopsTheLinkForGood)
+{
+    link_fixture fx;
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    fx.sim().claim_model(0xE001, static_cast<uint8_t>(type == 0x3B ? 0x27 : 0x3B));
+    proto_send_identify();
+    ASSERT_TRUE(fx.run_until([] { return link_config.link_type == LINK_KIND_STOPPED; }));
+    size_t heard = fx.sim().frames().size();
+    param_set(7, 3);
+    proto_query_all();
+    fx.run_for(200);
+    EXPECT_EQ(fx.sim().frames().size(), heard);
+}
+
+TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    uint16_t port = fx.sim().peer_port();
+    uint32_t foreign_before = link_rx_foreign;
+    // A stranger on another loopback address claims another model and pushes values.
+    send_from(0x7F000002, port, sim_build(PROTO_CMD_IDENTIFY, {0, 0xE0, 0x01, 0x00, 1, 'X'}));
+    send_from(0x7F000002, port, change_frame(60, 1, 777));
+    fx.run_until([&] { return link_rx_foreign >= foreign_before + 2; }, 2000);
+    fx.run_for(50);
+    EXPECT_GE(link_rx_foreign, foreign_before + 2);
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+    EXPECT_EQ(param_get(60), 0);
+    // The console itself is still heard.
+    fx.sim().push_change({{60, 5}});
+    EXPECT_TRUE(fx.run_until([] { return param_get(60) == 5; }));
+}
+
+TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    fx.run_for(20);
+    // Three datagrams of 44 frames (396 bytes) each arrive before the main
+    // loop looks: the ring holds two, the third is dropped whole.
+    uint32_t dropped = link_rx_dropped;
+    auto datagram = [](uint16_t base) {
+        std::vector<uint8_t> d;
+        for (int i = 0; i < 44; i++) {
+            auto f = change_frame(static_cast<uint16_t>(base + i), 1, 1);
+            d.insert(d.end(), f.begin(), f.end());
+        }
+        return d;
+    };
+    for (uint16_t base : {100, 200, 300}) fx.sim().send_raw(datagram(base));
+    // A datagram larger than the receive buffer is not cut either.
+    std::vector<uint8_t> huge;
+    while (huge.size() < 1100) {
+        auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 1, 1);
+        huge.insert(huge.end(), f.begin(), f.end());
+    }
+    fx.sim().send_raw(huge);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    fx.run_for(100);
+    EXPECT_EQ(link_rx_dropped, dropped + 2);
+    int got[4] = {};
+    for (int i = 0; i < 44; i++)
+        for (int d = 0; d < 4; d++) got[d] += param_get(static_cast<uint16_t>(100 * (d + 1) + i));
+    EXPECT_EQ(got[0], 44);
+    EXPECT_EQ(got[1], 44);
+    EXPECT_EQ(got[2], 0);
+    EXPECT_EQ(got[3], 0);
+}
+
+TEST(LinkSim, TcpLinkLosesNothingWhenTheConsoleSendsMoreThanTheFifoHolds)
+{
+    link_fixture fx(LINK_KIND_TCP);
+    ASSERT_TRUE(fx.run_until([&] {
+        proto_send_identify();
+        return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
+    }));
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 400; i++) {
+        auto f = change_frame(static_cast<uint16_t>(1000 + i), 1, 7);
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    fx.sim().send_raw(burst);  // 3600 bytes at once
+    ASSERT_TRUE(fx.run_until([] {
+        for (int i = 0; i < 400; i++)
+            if (param_get(static_cast<uint16_t>(1000 + i)) != 7) return false;
+        return true;
+    }));
+    proto_query_all();
+    ASSERT_TRUE(fx.run_until([] { return !param_store.reads_pending; }, 10000));
+    EXPECT_TRUE(store_matches(fx.sim()));
+}
+
+TEST(LinkSim, LocalServiceProbe)
+{
+    console_sim sim(g_edition);
+    ASSERT_TRUE(sim.start_udp());
+    link_console_port = sim.udp_port();
+    link_probe_port = free_udp_port();
+    EXPECT_TRUE(link_probe_local());
+    sim.answer_reads = false;
+    EXPECT_FALSE(link_probe_local());
+    // The probe port already taken: false at once.
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(link_probe_port);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    sim.answer_reads = true;
+    EXPECT_FALSE(link_probe_local());
+    close(s);
+    link_console_port = LINK_CONSOLE_PORT;
+    link_probe_port = LINK_PROBE_PORT;
+}
+
+TEST(LinkSim, NoTransportAndStoppedKindsDoNothing)
+{
+    for (uint32_t kind : {static_cast<uint32_t>(LINK_KIND_NONE), static_cast<uint32_t>(LINK_KIND_STOPPED)}) {
+        link_config.link_type = kind;
+        proto_init();
+        link_open();
+        EXPECT_FALSE(link_is_open());
+        EXPECT_EQ(link_poll_rx(proto_rx_fifo()), 0);
+        link_close();
+    }
+    link_config.link_type = LINK_KIND_UDP;
+}
