@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/ui.h"
+#include "shell_test.h"
+
+namespace {
+
+class Toolkit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell_test_display();
+        parent_ = lv_obj_create(lv_scr_act());
+        lv_obj_set_size(parent_, 600, 400);
+    }
+    void TearDown() override
+    {
+        ui_toast_hide();
+        lv_obj_del(parent_);
+    }
+    lv_obj_t *parent_ = nullptr;
+};
+
+int32_t style_num(lv_obj_t *obj, lv_style_prop_t prop)
+{
+    lv_style_value_t v{};
+    return lv_obj_get_local_style_prop(obj, prop, &v, 0) == LV_RES_OK ? v.num : -9999;
+}
+
+} // namespace
+
+TEST_F(Toolkit, StyleBoxSetsSizeOrGrowAndLeavesNegativePadAndRadiusAlone)
+{
+    struct Row {
+        int16_t w, h, pad, radius;
+        int32_t want_w, want_h, want_grow, want_pad, want_radius;
+    };
+    constexpr int32_t unset = -9999;
+    const Row rows[] = {
+        {-1, 40, 3, 5, unset, 40, 1, 3, 5},
+        {120, -2, -1, -1, 120, unset, 2, unset, unset},
+        {10, 20, 0, 0, 10, 20, unset, 0, 0},
+    };
+    for (const Row &r : rows) {
+        lv_obj_t *o = lv_obj_create(parent_);
+        ui_style_box(o, r.w, r.h, r.pad, LV_OPA_50, 0x07E0, r.radius, 2);
+        EXPECT_EQ(style_num(o, LV_STYLE_WIDTH), r.want_w);
+        EXPECT_EQ(style_num(o, LV_STYLE_HEIGHT), r.want_h);
+        EXPECT_EQ(style_num(o, LV_STYLE_FLEX_GROW), r.want_grow);
+        EXPECT_EQ(style_num(o, LV_STYLE_PAD_LEFT), r.want_pad);
+        EXPECT_EQ(style_num(o, LV_STYLE_RADIUS), r.want_radius);
+        EXPECT_EQ(style_num(o, LV_STYLE_BG_OPA), LV_OPA_50);
+        EXPECT_EQ(style_num(o, LV_STYLE_BORDER_WIDTH), 2);
+        EXPECT_EQ(lv_obj_get_style_bg_color(o, LV_PART_MAIN).full, 0x07E0);
+    }
+}
+
+TEST_F(Toolkit, ButtonGroupKeepsOneCheckedAndReportsClicks)
+{
+    lv_obj_t *b[3];
+    for (lv_obj_t *&x : b)
+        x = lv_obj_create(parent_);
+    lv_obj_t *objs[] = {b[0], nullptr, b[1], b[2]};
+    ui_btngroup_t *g = ui_btngroup_create(objs, 4);
+    static std::vector<lv_obj_t *> calls;
+    calls.clear();
+    ui_btngroup_set_callback(g, [](ui_btngroup_t *, lv_obj_t *o) { calls.push_back(o); });
+
+    lv_event_send(b[1], LV_EVENT_CLICKED, nullptr);
+    EXPECT_EQ(ui_btngroup_selected(g), b[1]);
+    lv_event_send(b[2], LV_EVENT_CLICKED, nullptr);
+    EXPECT_TRUE(lv_obj_has_state(b[2], LV_STATE_CHECKED));
+    EXPECT_FALSE(lv_obj_has_state(b[1], LV_STATE_CHECKED));
+    EXPECT_EQ(calls, (std::vector<lv_obj_t *>{b[1], b[2]}));
+
+    // Selecting in code reports nothing; null clears the selection.
+    ui_btngroup_select(g, b[0]);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(lv_obj_has_state(b[0], LV_STATE_CHECKED));
+    ui_btngroup_select(g, nullptr);
+    EXPECT_EQ(ui_btngroup_selected(g), nullptr);
+    EXPECT_FALSE(lv_obj_has_state(b[0], LV_STATE_CHECKED));
+
+    // Rebinding adds; unbinding stops the clicks from reaching the group.
+    lv_obj_t *extra = lv_obj_create(parent_);
+    ui_btngroup_rebind(g, &extra, 1);
+    lv_event_send(extra, LV_EVENT_CLICKED, nullptr);
+    EXPECT_EQ(ui_btngroup_selected(g), extra);
+    ui_btngroup_rebind(g, nullptr, 0);
+    lv_event_send(b[0], LV_EVENT_CLICKED, nullptr);
+    EXPECT_EQ(calls.size(), 3u);
+    ui_btngroup_free(g);
+}
+
+TEST_F(Toolkit, ButtonGroupForgetsADeletedMember)
+{
+    lv_obj_t *a = lv_obj_create(parent_);
+    lv_obj_t *b = lv_obj_create(parent_);
+    lv_obj_t *objs[] = {a, b};
+    ui_btngroup_t *g = ui_btngroup_create(objs, 2);
+    lv_event_send(a, LV_EVENT_CLICKED, nullptr);
+    lv_obj_del(a);
+    EXPECT_EQ(ui_btngroup_selected(g), nullptr);
+    lv_event_send(b, LV_EVENT_CLICKED, nullptr); // must not touch the deleted one
+    EXPECT_EQ(ui_btngroup_selected(g), b);
+    ui_btngroup_free(g);
+}
+
+TEST_F(Toolkit, PageStackShowsOnePage)
+{
+    lv_obj_t *stack = ui_pagestack_create(parent_);
+    lv_obj_t *p[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = lv_obj_create(parent_);
+        EXPECT_EQ(ui_pagestack_add(stack, p[i]), i);
+        EXPECT_EQ(lv_obj_get_parent(p[i]), stack);
+    }
+    EXPECT_EQ(ui_pagestack_visible(stack), p[0]);
+    ui_pagestack_show_index(stack, 2);
+    EXPECT_EQ(ui_pagestack_visible(stack), p[2]);
+    EXPECT_TRUE(lv_obj_has_flag(p[0], LV_OBJ_FLAG_HIDDEN));
+    ui_pagestack_show_index(stack, 3); // beyond the pages: unchanged
+    EXPECT_EQ(ui_pagestack_visible(stack), p[2]);
+    lv_obj_del(p[2]);
+    EXPECT_EQ(ui_pagestack_visible(stack), nullptr);
+    ui_pagestack_show_index(stack, 1);
+    EXPECT_EQ(ui_pagestack_visible(stack), p[1]);
+}
+
+TEST_F(Toolkit, SecondToastReplacesTheFirstAndGetsItsFullDuration)
+{
+    ui_toast_show("first", UI_TOAST_ERROR, 300, nullptr, false);
+    shell_test_run(200);
+    lv_obj_t *layer = ui_toast_show("second", UI_TOAST_OK, 300, nullptr, false);
+    EXPECT_STREQ(lv_label_get_text(ui_toast_label()), "second");
+    EXPECT_EQ(lv_obj_get_style_text_color(ui_toast_label(), LV_PART_MAIN).full, UI_TOAST_OK);
+    shell_test_run(200); // the first toast's time is over, the second's is not
+    EXPECT_FALSE(lv_obj_has_flag(layer, LV_OBJ_FLAG_HIDDEN));
+    shell_test_run(200);
+    EXPECT_TRUE(lv_obj_has_flag(layer, LV_OBJ_FLAG_HIDDEN));
+}
+
+TEST_F(Toolkit, EachToastUsesTheFontItAsksFor)
+{
+    ui_toast_show("a", UI_TOAST_HINT, 1000, &lv_font_montserrat_12, false);
+    EXPECT_EQ(lv_obj_get_style_text_font(ui_toast_label(), LV_PART_MAIN), &lv_font_montserrat_12);
+    ui_toast_show("b", UI_TOAST_HINT, 1000, &lv_font_montserrat_24, false);
+    EXPECT_EQ(lv_obj_get_style_text_font(ui_toast_label(), LV_PART_MAIN), &lv_font_montserrat_24);
+}
+
+TEST_F(Toolkit, ModalToastTakesTouchesAndOtherToastsLetThemThrough)
+{
+    lv_obj_t *layer = ui_toast_show("modal", UI_TOAST_HINT, 1000, nullptr, true);
+    EXPECT_TRUE(lv_obj_has_flag(layer, LV_OBJ_FLAG_CLICKABLE));
+    ui_toast_show("plain", UI_TOAST_HINT, 1000, nullptr, false);
+    EXPECT_FALSE(lv_obj_has_flag(layer, LV_OBJ_FLAG_CLICKABLE));
+}
+
+TEST_F(Toolkit, RunLaterCallsOnceAndNotAfterItsOwnerIsGone)
+{
+    static int calls;
+    static void *seen_a, *seen_b;
+    calls = 0;
+    int a = 1, b = 2;
+    ui_run_later([](void *x, void *y) { ++calls, seen_a = x, seen_b = y; }, &a, &b, 50);
+    shell_test_run(40);
+    EXPECT_EQ(calls, 0);
+    shell_test_run(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen_a, &a);
+    EXPECT_EQ(seen_b, &b);
+    shell_test_run(100);
+    EXPECT_EQ(calls, 1);
+
+    lv_obj_t *owner = lv_obj_create(parent_);
+    ui_run_later_for(owner, [](void *, void *) { ++calls; }, owner, nullptr, 50);
+    lv_obj_del(owner);
+    shell_test_run(100);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SceneImportSlot, LastTextWinsAndTakingEmptiesTheSlot)
+{
+    app_scene_import_set("one");
+    app_scene_import_set("two");
+    char *t = app_scene_import_take();
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t, "two");
+    std::free(t);
+    EXPECT_EQ(app_scene_import_take(), nullptr);
+    app_scene_import_set("three");
+    app_scene_import_set(nullptr);
+    EXPECT_EQ(app_scene_import_take(), nullptr);
+}
+
+TEST(SceneImportSlot, WorkerAndPageMayRunAtOnce)
+{
+    std::thread worker([] {
+        for (int i = 0; i < 2000; ++i)
+            app_scene_import_set(i % 2 ? "scene" : nullptr);
+    });
+    int taken = 0;
+    for (int i = 0; i < 2000; ++i) {
+        char *t = app_scene_import_take();
+        if (t) {
+            EXPECT_STREQ(t, "scene");
+            std::free(t);
+            ++taken;
+        }
+    }
+    worker.join();
+    std::free(app_scene_import_take());
+    SUCCEED() << taken;
+}
