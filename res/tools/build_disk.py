@@ -122,14 +122,15 @@ def program_sources(top):
 
 
 def source_charset(paths):
-    """Printable ASCII and every non-ASCII character of the sources' literals."""
+    """Printable ASCII and every non-ASCII character of the sources' literals,
+    but for the private-use symbols, which the toolkit's symbol font draws."""
     chars = set(range(0x20, 0x7F))
     for path in paths:
         with open(path, encoding='utf-8', errors='replace') as f:
             src = f.read()
         for text in literal_texts(src):
             for ch in text.decode('utf-8', errors='ignore'):
-                if ord(ch) >= 0x80:
+                if ord(ch) >= 0x80 and not 0xE000 <= ord(ch) <= 0xF8FF:
                     chars.add(ord(ch))
     return chars
 

@@ -313,7 +313,8 @@ TEST(resdisk_charset, string_literals_in_every_spelling_count_and_nothing_else)
                    "const char *d = \"\\xe2\\x88\\x9e\";\n"
                    "const char *e = R\"x(原始\"字)x\";\n"
                    "int f = 1'000'000; char g = '\\'';\n"
-                   "const char *h = \"°\";\n");
+                   "const char *h = \"°\";\n"
+                   "const char *ok = \"\\xEF\\x80\\x8C\";  // a toolkit symbol\n");
     std::string out = run_output(std::string(UI_SYSTEM_PYTHON) + " " + UI_RESDISK_TOOL + " charset " + src);
     std::set<unsigned long> got;
     std::istringstream in(out);
