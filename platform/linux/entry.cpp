@@ -1,8 +1,76 @@
-#include <cstdio>
-extern "C" const char *const ui_edition_name;
+// Program entry: brings the desktop up in a fixed order, then runs the
+// application's main loop until the window is closed.
+#include <SDL2/SDL.h>
 
-int main()
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app.h"
+#include "kv_reader.h"
+#include "lvgl.h"
+#include "plat.h"
+#include "preset.h"
+#include "resdisk.h"
+#include "resdisk_lvgl.h"
+#include "windrv.h"
+
+namespace {
+
+// Shift held while the program starts switches factory mode on.
+bool shift_held()
 {
-    std::printf("ui %s: the program is not built yet\n", ui_edition_name);
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    SDL_PumpEvents();
+    bool held = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    return held;
+}
+
+// Without a display the program still runs, drawing into memory only.
+void prefer_headless_without_display()
+{
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (shift_held())
+        factory_mode_flag = true;
+    preset_file_sync("preset.bin");
+
+    int rc = app_cmdline_first_pass(argc, argv);
+    if (rc != APP_RUN)
+        return rc;
+
+    char debug[13] = "";
+    plat_ini_get("DEBUG", debug, sizeof debug);
+    if (std::strcmp(debug, "yes") == 0)
+        std::printf("debug mode: the options window is not available on this platform\n");
+
+    if (resdisk_mount() != 0)
+        std::fprintf(stderr, "resource disk: mount failed\n");
+    std::srand(plat_tick_ms());
+
+    lv_init();
+    lv_tick_set_cb(plat_tick_ms);
+    resdisk_lvfs_init();
+    prefer_headless_without_display();
+    if (!windrv_init(1280, 800, app_model_name()))
+        return -1;
+    plat_main_window = plat_find_main_window();
+    if (plat_main_window)
+        plat_window_set_title(plat_main_window, app_model_name());
+
+    rc = app_init(argc, argv);
+    if (rc != APP_RUN)
+        return rc;
+    while (!windrv_quit)
+        app_main_loop_step();
+    windrv_deinit();
     return 0;
 }

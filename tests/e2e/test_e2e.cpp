@@ -1,0 +1,194 @@
+// The program as a user meets it, in a network namespace with loopback only:
+// start-up opens the device list, the search finds the simulated console,
+// the user checks it and presses "Connect", and the link then follows the
+// console going silent and coming back.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console_sim.h"
+#include "lvgl.h"
+#include "plat.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
+#include "shell/app.h"
+#include "shell/discover_dialog.h"
+#include "shell/edition.h"
+#include "windrv.h"
+
+namespace {
+
+int loopback_adapter(plat_adapter_t *out, int max)
+{
+    if (max < 1)
+        return 0;
+    out[0] = {};
+    out[0].addr = htonl(INADDR_LOOPBACK);
+    out[0].netmask = 0xFFFFFFFFu;
+    std::strcpy(out[0].description, "lo");
+    return 1;
+}
+
+// Main-loop steps until pred holds or ms pass.
+bool run_until(const std::function<bool()> &pred, uint32_t ms)
+{
+    const uint32_t start = plat_tick_ms();
+    while (plat_tick_ms() - start < ms) {
+        if (pred())
+            return true;
+        app_main_loop_step();
+    }
+    return pred();
+}
+
+void run_for(uint32_t ms)
+{
+    run_until([] { return false; }, ms);
+}
+
+// A click with the mouse, in the window, at the middle of obj.
+void click(lv_obj_t *obj)
+{
+    lv_obj_update_layout(obj);
+    lv_area_t a;
+    lv_obj_get_coords(obj, &a);
+    int x = (a.x1 + a.x2) / 2, y = (a.y1 + a.y2) / 2;
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+        run_for(60);
+    }
+}
+
+std::string label_texts(lv_obj_t *obj)
+{
+    std::string s;
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
+        lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
+        if (lv_obj_check_type(c, &lv_label_class))
+            s += std::string(lv_label_get_text(c)) + "|";
+    }
+    return s;
+}
+
+bool is_meter(uint16_t id)
+{
+    for (const edition_id_range_t &r : g_edition.meter_ids)
+        if (r.first <= r.last && id >= r.first && id <= r.last)
+            return true;
+    return false;
+}
+
+// Reads of the last id mark the end of a full read.
+size_t full_reads(console_sim &sim)
+{
+    size_t n = 0;
+    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
+        std::vector<uint16_t> w = f.words();
+        n += std::find(w.begin(), w.end(), g_edition.last_id) != w.end();
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
+{
+    console_sim sim(g_edition);
+    ASSERT_TRUE(sim.start_udp(LINK_CONSOLE_PORT));
+    for (uint16_t id = 0; id < g_edition.param_count; ++id)
+        if (!is_meter(id))
+            sim.set_value(id, static_cast<uint16_t>((id * 7u + 3u) % 1000u));
+    plat_adapter_set_source(loopback_adapter);
+
+    lv_init();
+    lv_tick_set_cb(plat_tick_ms);
+    ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
+    char arg0[] = "ui";
+    char *argv[] = {arg0, nullptr};
+    ASSERT_EQ(app_init(1, argv), APP_RUN);
+
+    // The device list is open and lists the console once the search ran.
+    ASSERT_TRUE(discover_dialog_is_open());
+    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 3000));
+    lv_obj_t *list = discover_dialog_list();
+    ASSERT_EQ(lv_obj_get_child_cnt(list), 1u);
+    lv_obj_t *item = lv_obj_get_child(list, 0);
+    EXPECT_EQ(label_texts(item), "SIM|(127.0.0.1)|");
+    // While the list is open nothing is sent to a console.
+    EXPECT_EQ(link_console_addr.load(), 0u);
+
+    click(item);
+    EXPECT_TRUE(lv_obj_has_state(item, LV_STATE_CHECKED));
+    sim.clear_log();
+    click(discover_dialog_button("Connect"));
+    EXPECT_FALSE(discover_dialog_is_open());
+    EXPECT_EQ(link_console_addr.load(), htonl(INADDR_LOOPBACK));
+
+    // The first read reply brings the link up; identify and "LAYER=" follow
+    // within one supervision tick, the full re-read a second after that.
+    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+    ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    const auto identify_at = sim.frames_of(PROTO_CMD_IDENTIFY).front().at;
+    bool layer_asked = false;
+    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_CONFIG_GET))
+        layer_asked |= std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0;
+    EXPECT_TRUE(layer_asked);
+    const size_t reads_before = full_reads(sim);
+    ASSERT_TRUE(run_until([&] { return full_reads(sim) > reads_before; }, 3000));
+    std::chrono::steady_clock::time_point resync_at{};
+    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
+        std::vector<uint16_t> w = f.words();
+        if (f.at > identify_at && std::find(w.begin(), w.end(), g_edition.last_id) != w.end())
+            resync_at = f.at;
+    }
+    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(resync_at - identify_at).count();
+    EXPECT_GE(gap, 900);
+    EXPECT_LE(gap, 2500);
+    ASSERT_TRUE(run_until(
+        [&] {
+            for (uint16_t id = 0; id < g_edition.param_count; ++id)
+                if (!is_meter(id) && param_get(id) != sim.value(id))
+                    return false;
+            return true;
+        },
+        5000));
+
+    // The console falls silent: the link goes down 5100 ms after its last
+    // read reply (plus at most one supervision tick).
+    sim.answer_reads = false;
+    ASSERT_TRUE(run_until([] { return !link_online; }, 8000));
+    const uint32_t silent_for = plat_tick_ms() - link_last_read_tick;
+    EXPECT_GE(silent_for, 5100u);
+    EXPECT_LE(silent_for, 6400u);
+
+    // It answers again: the heartbeat brings the link back up.
+    sim.clear_log();
+    sim.answer_reads = true;
+    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+    EXPECT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+
+    windrv_deinit();
+    plat_adapter_set_source(nullptr);
+}
