@@ -13,6 +13,7 @@ struct pdesc_t {
     uint8_t kind;
     uint8_t value_type;  // 0..44
 };
+static_assert(sizeof(pdesc_t) == 4);
 
 // One of the 45 value types. scale 0 = empty row (reads as row 0).
 struct pdesc_type_row_t {

@@ -1,6 +1,7 @@
 // Strip and fader-layer model over the edition's constant tables.
 #include "strip.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "edition.h"
@@ -224,8 +225,8 @@ const strip_layout_t strip_layouts[5] = {
 
 const strip_layout_t &strip_layout()
 {
-    int i = edition_index(g_edition.model_name);
-    return strip_layouts[i < 0 ? 0 : i];
+    static const strip_layout_t &l = strip_layouts[std::max(edition_index(g_edition.model_name), 0)];
+    return l;
 }
 
 // The tables are constant; kept so start-up reads as the other models do.

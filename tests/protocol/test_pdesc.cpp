@@ -84,6 +84,27 @@ TEST(PdescNumbering, EveryDescriptorMapsBackToItsId)
     }
 }
 
+// The edition record names some of the numbering's facts too; they agree.
+TEST(PdescNumbering, EditionRecordsAgreeWithTheirNumbering)
+{
+    for (const auto &e : edition_records) {
+        SCOPED_TRACE(e.model_name);
+        const pdesc_numbering_t &n = e.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch;
+        EXPECT_EQ(e.param_count, n.count);
+        EXPECT_EQ(e.last_id, n.count - 1);
+        EXPECT_EQ(e.invalid_id, n.invalid_id);
+        EXPECT_EQ(e.kind_level, n.kind_fader);
+        EXPECT_EQ(e.kind_on, n.kind_on);
+        EXPECT_EQ(e.kind_solo, n.kind_solo);
+        EXPECT_EQ(e.monitor_level_id, n.monitor_id);
+        EXPECT_EQ(pdesc_param_id_in(n, STRIP_MUTE_GROUP, 0, e.mute_on_kind), n.mute.base + e.mute_on_kind);
+        EXPECT_EQ(pdesc_get_in(n, pdesc_param_id_in(n, STRIP_MUTE_GROUP, e.mute_groups - 1, e.mute_member_first_kind)).strip_type,
+                  STRIP_MUTE_GROUP);
+        EXPECT_EQ(pdesc_get_in(n, pdesc_param_id_in(n, STRIP_PHANTOM_GROUP, e.phantom_groups - 1, e.phantom_on_kind)).kind,
+                  e.phantom_on_kind);
+    }
+}
+
 struct id_case_t {
     bool wide;
     int type, index, kind, id;

@@ -161,6 +161,16 @@ TEST_F(ParamValue, FormatAndScaledReadsOfTheStore)
     EXPECT_EQ(param_get_scaled(oct), 4);
 }
 
+// A full read covers the edition's whole store, not the 24-channel one.
+TEST_F(ParamValue, FullReadCoversTheWholeStore)
+{
+    proto_query_all();
+    const int last = g_edition.param_count - 1;
+    EXPECT_TRUE(param_read_marked(uint16_t(last)));
+    EXPECT_TRUE(param_read_marked(3517));
+    EXPECT_FALSE(param_read_marked(uint16_t(last + 1)));
+}
+
 struct trim_case_t {
     const char *what;
     int which;  // 0 monitor, 1 main left, 2 main right, 3 another level
