@@ -43,6 +43,25 @@ void ui_area_to_abs(const lv_obj_t *obj, lv_point_t *point);
 void ui_area_to_rel(const lv_obj_t *obj, lv_point_t *point);
 bool ui_area_contains(const lv_area_t *area, lv_coord_t x, lv_coord_t y);
 
+// Draws text vertically centred in area (same x range, one line high).
+void ui_draw_label_vcenter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area,
+                           const char *text, lv_draw_label_hint_t *hint);
+
+// Size follower: objects that take the width and/or height of a master.
+enum : uint8_t { UI_FOLLOW_WIDTH = 1, UI_FOLLOW_HEIGHT = 2 };
+struct ui_sizefollow_t;
+ui_sizefollow_t *ui_sizefollow_create(lv_obj_t *master);
+void ui_sizefollow_add(ui_sizefollow_t *follower, lv_obj_t *obj, uint8_t flags);
+void ui_sizefollow_free(ui_sizefollow_t *follower);
+
+// Images in memory: RGB565 (2 bytes a pixel) or RGB565 with alpha (3).
+lv_img_dsc_t *ui_img_buf_create(lv_coord_t w, lv_coord_t h, bool alpha);
+void ui_img_buf_free(lv_img_dsc_t *img);
+// PNG bytes to an image with alpha; null when they are no PNG.
+lv_img_dsc_t *ui_img_from_png(const uint8_t *bytes, size_t size);
+// A picture file read and decoded whole; null when it cannot be.
+lv_img_dsc_t *ui_img_load_file(const char *path);
+
 // Toast colours.
 enum : uint16_t { UI_TOAST_ERROR = 0xF800, UI_TOAST_OK = 0x07E0, UI_TOAST_HINT = 0xFFE0 };
 // Shows an already translated text for duration_ms in the given font (the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,4 +219,76 @@ TEST(SceneImportSlot, WorkerAndPageMayRunAtOnce)
     worker.join();
     std::free(app_scene_import_take());
     SUCCEED() << taken;
+}
+
+TEST_F(Toolkit, SizeFollowerCopiesTheMastersSizeOnceAfterManyChanges)
+{
+    lv_obj_t *master = lv_obj_create(parent_);
+    lv_obj_t *both = lv_obj_create(parent_);
+    lv_obj_t *width_only = lv_obj_create(parent_);
+    lv_obj_set_size(width_only, 50, 60);
+    ui_sizefollow_t *f = ui_sizefollow_create(master);
+    ui_sizefollow_add(f, both, UI_FOLLOW_WIDTH | UI_FOLLOW_HEIGHT);
+    ui_sizefollow_add(f, width_only, UI_FOLLOW_WIDTH);
+    for (lv_coord_t w : {100, 200, 300}) {
+        lv_obj_set_size(master, w, 200);
+        lv_obj_update_layout(master);
+    }
+    shell_test_run(10);
+    lv_obj_update_layout(both);
+    EXPECT_EQ(lv_obj_get_width(both), 300);
+    EXPECT_EQ(lv_obj_get_height(both), 200);
+    EXPECT_EQ(lv_obj_get_width(width_only), 300);
+    EXPECT_EQ(lv_obj_get_height(width_only), 60);
+    ui_sizefollow_free(f);
+}
+
+TEST_F(Toolkit, SizeFollowerFreedBeforeItsUpdateRunsIsNeverTouched)
+{
+    lv_obj_t *master = lv_obj_create(parent_);
+    ui_sizefollow_t *f = ui_sizefollow_create(master);
+    ui_sizefollow_add(f, lv_obj_create(parent_), UI_FOLLOW_WIDTH);
+    lv_obj_set_size(master, 123, 45);
+    lv_obj_update_layout(master);
+    ui_sizefollow_free(f); // the update is scheduled but must not run
+    shell_test_run(20);     // AddressSanitizer reports any use of the freed record
+    SUCCEED();
+}
+
+TEST_F(Toolkit, PngBytesBecomeRgb565WithAlpha)
+{
+    const uint8_t not_png[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(ui_img_from_png(not_png, sizeof not_png), nullptr);
+    EXPECT_EQ(ui_img_from_png(nullptr, 0), nullptr);
+
+    // A 2 x 1 picture written by the toolkit: red, then white.
+    lv_color_t px[2] = {lv_color_make(255, 0, 0), lv_color_white()};
+    char path[] = "/tmp/ui_png_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(lv_test_write_png(path, px, 2, 1, 2), 0);
+    FILE *fp = std::fopen(path, "rb");
+    ASSERT_NE(fp, nullptr);
+    std::vector<uint8_t> bytes(4096);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fp));
+    std::fclose(fp);
+    std::remove(path);
+
+    lv_img_dsc_t *img = ui_img_from_png(bytes.data(), bytes.size());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->header.cf, LV_IMG_CF_TRUE_COLOR_ALPHA);
+    EXPECT_EQ(img->header.w, 2u);
+    EXPECT_EQ(img->header.h, 1u);
+    ASSERT_EQ(img->data_size, 6u);
+    const std::vector<uint8_t> want{0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::vector<uint8_t>(img->data, img->data + 6), want);
+    ui_img_buf_free(img);
+
+    lv_img_dsc_t *buf = ui_img_buf_create(4, 3, true);
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(buf->data_size, 36u);
+    EXPECT_EQ(std::count(buf->data, buf->data + 36, 0), 36);
+    ui_img_buf_free(buf);
+    EXPECT_EQ(ui_img_buf_create(0, 3, false), nullptr);
 }
