@@ -7,29 +7,11 @@
 #include "media.h"
 #include "network.h"
 #include "proto.h"
-#include "proto_ui.h"
 #include "set_scene.h"
 #include "set_sys.h"
-#include "shell_hooks.h"
 #include "surface.h"
 
 #define UI_STAND_IN __attribute__((weak))
-
-// stand-in until the application start-up lands
-UI_STAND_IN void app_wake(void) {}
-UI_STAND_IN const char *app_id_name(uint16_t) { return "ID_UNDEF"; }
-
-// stand-in until the view manager lands
-UI_STAND_IN void view_notify_param(uint16_t) {}
-UI_STAND_IN void view_notify_meter(uint16_t) {}
-UI_STAND_IN bool proto_view_shown() { return false; }
-UI_STAND_IN void proto_view_param(uint16_t, uint16_t, uint8_t) {}
-UI_STAND_IN void proto_view_name(uint8_t, const char *) {}
-UI_STAND_IN void proto_view_scene_name(uint8_t, const char *) {}
-
-// stand-in until the toolkit functions and the toolkit's system layer land
-UI_STAND_IN void proto_toast(const char *, uint16_t, uint32_t) {}
-UI_STAND_IN void proto_model_notice_show() {}
 
 // stand-in until the control-surface link lands
 UI_STAND_IN void surface_schedule_led_update(uint16_t) {}

@@ -9,7 +9,7 @@
 #include "link_net.h"
 #include "plat.h"
 #include "ring.h"
-#include "shell_hooks.h"
+#include "app.h"
 
 std::atomic<uint32_t> link_console_addr{0};
 uint16_t link_console_port = LINK_CONSOLE_PORT;

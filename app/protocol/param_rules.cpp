@@ -2,12 +2,9 @@
 #include "edition.h"
 #include "param_store.h"
 #include "pdesc.h"
-#include "shell_hooks.h"
+#include "view.h"
 
-#if __has_include("strip.h")
 #include "strip.h"
-#define PARAM_RULES_HAVE_STRIPS 1
-#endif
 
 namespace {
 
@@ -16,8 +13,6 @@ void write_tell(uint16_t id, uint16_t value)
     param_write(id, value);
     view_notify_param(id);
 }
-
-#ifdef PARAM_RULES_HAVE_STRIPS
 
 bool in_kinds(int kind, edition_id_range_t r) { return kind >= r.first && kind <= r.last; }
 
@@ -154,13 +149,6 @@ void apply_rules(uint16_t id, uint16_t value)
         write_tell(id, value);
     }
 }
-
-#else
-
-// Until the strip model is built every write stands alone.
-void apply_rules(uint16_t id, uint16_t value) { write_tell(id, value); }
-
-#endif
 
 }  // namespace
 

@@ -15,10 +15,12 @@
 #include "param_store.h"
 #include "pdesc.h"
 #include "plat.h"
+#include "preset.h"
 #include "proto_ui.h"
 #include "set_scene.h"
 #include "set_sys.h"
-#include "shell_hooks.h"
+#include "app.h"
+#include "view.h"
 #include "surface.h"
 
 proto_status_t proto_status;
@@ -186,6 +188,7 @@ void proto_init()
     fifo_destroy(engine.rx_fifo);
     engine = engine_t{};
     param_store_reset();
+    preset_build_defaults(param_store.values, param_count());
     proto_status = proto_status_t{};
     for (int n = 1; n <= PARAM_SCENES; n++)
         snprintf(param_store.scene_names[n - 1], PARAM_NAME_SIZE, "Scene%d", n);

@@ -8,7 +8,7 @@
 #include "link.h"
 #include "param_store.h"
 #include "proto.h"
-#include "shell_hooks.h"
+#include "app.h"
 
 namespace {
 

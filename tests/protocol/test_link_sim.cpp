@@ -121,6 +121,7 @@ TEST(LinkSim, ConsolePushReachesTheStoreAndIsEchoed)
     link_fixture fx;
     proto_send_identify();  // the console learns where we are
     ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    ASSERT_NE(param_get(51), 4321);
     fx.sim().push_change({{50, 1234}, {51, 4321}});
     ASSERT_TRUE(fx.run_until([] { return param_get(51) == 4321; }));
     EXPECT_EQ(param_get(50), 1234);
@@ -160,10 +161,10 @@ TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)
     fx.run_for(50);
     EXPECT_GE(link_rx_foreign, foreign_before + 2);
     EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
-    EXPECT_EQ(param_get(60), 0);
+    EXPECT_NE(param_get(60), 777);
     // The console itself is still heard.
-    fx.sim().push_change({{60, 5}});
-    EXPECT_TRUE(fx.run_until([] { return param_get(60) == 5; }));
+    fx.sim().push_change({{60, 777}});
+    EXPECT_TRUE(fx.run_until([] { return param_get(60) == 777; }));
 }
 
 TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
@@ -178,7 +179,7 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     auto datagram = [](uint16_t base) {
         std::vector<uint8_t> d;
         for (int i = 0; i < 44; i++) {
-            auto f = change_frame(static_cast<uint16_t>(base + i), 1, 1);
+            auto f = change_frame(static_cast<uint16_t>(base + i), 1, 0xBEEF);
             d.insert(d.end(), f.begin(), f.end());
         }
         return d;
@@ -187,7 +188,7 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     // A datagram larger than the receive buffer is not cut either.
     std::vector<uint8_t> huge;
     while (huge.size() < 1100) {
-        auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 1, 1);
+        auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 1, 0xBEEF);
         huge.insert(huge.end(), f.begin(), f.end());
     }
     fx.sim().send_raw(huge);
@@ -196,7 +197,7 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     EXPECT_EQ(link_rx_dropped, dropped + 2);
     int got[4] = {};
     for (int i = 0; i < 44; i++)
-        for (int d = 0; d < 4; d++) got[d] += param_get(static_cast<uint16_t>(100 * (d + 1) + i));
+        for (int d = 0; d < 4; d++) got[d] += param_get(static_cast<uint16_t>(100 * (d + 1) + i)) == 0xBEEF;
     EXPECT_EQ(got[0], 44);
     EXPECT_EQ(got[1], 44);
     EXPECT_EQ(got[2], 0);

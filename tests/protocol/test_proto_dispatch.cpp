@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ protected:
         link_config.link_type = LINK_KIND_UDP;
         link_config.heartbeat_enabled = 1;
         link_console_addr = sim_loopback();
+        link_online = false;
         proto_init();
     }
     void TearDown() override
@@ -95,7 +97,7 @@ TEST_F(DispatchTest, ShortAndLyingFramesChangeNothing)
     trace.take();
     std::memset(&scene_xfer, 0xAB, sizeof scene_xfer);
     const proto_status_t before = proto_status;
-    const std::vector<uint16_t> probe_ids = {0, 1, 2, 100};
+    const std::vector<uint16_t> values_before(param_store.values, param_store.values + param_count());
     struct {
         const char *what;
         uint8_t cmd;
@@ -130,15 +132,15 @@ TEST_F(DispatchTest, ShortAndLyingFramesChangeNothing)
     for (auto &c : cases) {
         dispatch(c.cmd, c.payload);
         EXPECT_EQ(std::memcmp(&proto_status, &before, sizeof before), 0) << c.what;
-        for (uint16_t id : probe_ids) EXPECT_EQ(param_get(id), 0) << c.what;
+        EXPECT_TRUE(std::equal(values_before.begin(), values_before.end(), param_store.values)) << c.what;
         EXPECT_EQ(scene_xfer.words[0], 0xABAB) << c.what;
         EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP)) << c.what;
     }
     EXPECT_STREQ(param_scene_name(1), "Scene1");
     // A frame whose length byte disagrees with its size is not looked at.
-    bytes f = sim_build(PROTO_CMD_GET, pairs({{1, 5}}));
+    bytes f = sim_build(PROTO_CMD_GET, pairs({{1, 0x5A5A}}));
     proto_dispatch(f.data(), static_cast<int>(f.size()) - 1);
-    EXPECT_EQ(param_get(1), 0);
+    EXPECT_NE(param_get(1), 0x5A5A);
 }
 
 TEST_F(DispatchTest, TransferRepliesMatchingTheRequestAreStored)

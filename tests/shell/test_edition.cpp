@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "edition.h"
+#include "kv_reader.h"
+
+TEST(Edition, BuildUsesTheRecordOfItsEdition)
+{
+    const char *want = std::getenv("UI_TEST_EDITION");
+    ASSERT_NE(want, nullptr);
+    EXPECT_STREQ(g_edition.model_name, want);
+    EXPECT_EQ(&g_edition, &edition_records[edition_index(want)]);
+}
+
+TEST(Edition, IdentityTextsParseAndTypesDifferWithinAFamily)
+{
+    struct {
+        const char *model;
+        uint32_t type;
+        edition_numbering_t numbering;
+        uint16_t count;
+    } want[] = {
+        {"SELVAN20E", 0x3B, NUMBERING_ID_24CH, 3518}, {"NEXOR16E", 0x3A, NUMBERING_ID_24CH, 3518},
+        {"NEXOR24E", 0x39, NUMBERING_ID_24CH, 3518},  {"VX32-KTR", 0x2D, NUMBERING_ID_32CH, 5863},
+        {"NEXOR32", 0x27, NUMBERING_ID_32CH, 5863},
+    };
+    std::set<std::pair<int, uint32_t>> types;
+    for (auto &w : want) {
+        const edition_config_t &e = edition_records[edition_index(w.model)];
+        EXPECT_STREQ(e.model_name, w.model);
+        EXPECT_EQ(parse_uint(e.device_code_text), 57345u) << w.model;
+        EXPECT_EQ(parse_uint(e.device_type_text), w.type) << w.model;
+        EXPECT_EQ(e.numbering, w.numbering) << w.model;
+        EXPECT_EQ(e.param_count, w.count) << w.model;
+        EXPECT_EQ(e.last_id, w.count - 1) << w.model;
+        EXPECT_GE(e.bitmap_words * 32, e.param_count) << w.model;
+        EXPECT_TRUE(types.insert({e.numbering, w.type}).second) << w.model;
+    }
+    EXPECT_EQ(edition_index("NEXOR"), -1);
+}
+
+TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
+{
+    for (const edition_config_t &e : edition_records) {
+        const uint32_t ids[] = {e.invalid_id,        e.panel_lock_id,      e.current_scene_id,   e.factory_reset_id,
+                                e.lock_poll_id,      e.heartbeat_ids.last, e.heartbeat_extra_id, e.media_claim_id,
+                                e.media_owner_ids.last, e.monitor_level_id,   e.meter_ids[0].last,
+                                static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1)};
+        for (uint32_t id : ids) EXPECT_LT(id, e.param_count) << e.model_name << " " << id;
+        if (e.meter_ids[1].first <= e.meter_ids[1].last) EXPECT_LT(e.meter_ids[1].last, e.param_count);
+    }
+}
+
+TEST(Edition, SettingsBlockKeepsItsLayout)
+{
+    // The block can be found by its marker and patched in the built program.
+    EXPECT_EQ(std::strlen(link_config_marker), 46u);
+    EXPECT_STREQ(link_config_marker, LINK_CONFIG_MARKER);
+    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    auto offset = [&](const void *p) { return static_cast<const char *>(p) - link_config_marker; };
+    EXPECT_EQ(offset(&link_config_english), wide ? 48 : 47);
+    EXPECT_EQ(offset(&link_config.link_type), wide ? 52 : 48);
+    EXPECT_EQ(offset(&link_config.serial_port), wide ? 56 : 52);
+    EXPECT_EQ(offset(&link_config.baud), wide ? 68 : 64);
+    EXPECT_EQ(offset(&link_config.heartbeat_enabled), wide ? 72 : 68);
+    EXPECT_EQ(offset(&link_config.meter_post_fader), wide ? 73 : 69);
+    EXPECT_EQ(offset(&link_config.reconnect_countdown), wide ? 76 : 72);
+    if (wide) {
+        ASSERT_NE(link_config_colour_row_enabled, nullptr);
+        EXPECT_EQ(offset(link_config_colour_row_enabled), 47);
+        EXPECT_EQ(*link_config_colour_row_enabled, 1);
+    } else {
+        EXPECT_EQ(link_config_colour_row_enabled, nullptr);
+    }
+    EXPECT_STREQ(link_config.serial_port, "COM8");
+    EXPECT_EQ(link_config.baud, 128000u);
+}
