@@ -209,14 +209,17 @@ void handle(const SDL_Event &e)
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
         if (plat_edit_visible()) {
-            if (e.type == SDL_KEYDOWN)
-                edit_key(e.key);
+            edit_key(e.key);
             break;
         }
-        drv.key_pressed = e.type == SDL_KEYDOWN;
+        drv.key_pressed = true;
         drv.key_vk = windrv_vk_from_sdl(e.key.keysym.sym);
+        break;
+    case SDL_KEYUP: // also ends a key held down when the text box opened
+        drv.key_pressed = false;
+        if (!plat_edit_visible())
+            drv.key_vk = windrv_vk_from_sdl(e.key.keysym.sym);
         break;
     case SDL_TEXTINPUT:
         plat_edit_input_text(e.text.text);
