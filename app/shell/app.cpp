@@ -127,6 +127,13 @@ const lv_font_t *app_font_get(int size, bool bold)
     return slot;
 }
 
+void app_freetype_start(void)
+{
+    static bool started;
+    if (!started)
+        started = lv_freetype_init(64, 1, 0);
+}
+
 void app_fonts_init(void)
 {
     for (int size : {10, 12, 14, 16, 24, 32, 20, 22})
@@ -227,7 +234,7 @@ int app_init(int argc, char **argv)
     std::puts("parse cmdline finished!");
     std::fflush(stdout);
 
-    lv_freetype_init(64, 1, 0);
+    app_freetype_start();
     app_fonts_init();
     lv_obj_set_style_text_font(lv_scr_act(), app_font_get(20, false), 0);
 

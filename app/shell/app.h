@@ -35,6 +35,8 @@ const char *app_splash_enabled_text(void);
 // for sizes out of range or when the font cannot be made.
 const lv_font_t *app_font_get(int size, bool bold);
 void app_fonts_init(void);
+// Starts FreeType for the UI font (at most 64 faces); later calls do nothing.
+void app_freetype_start(void);
 
 // The one-second supervision timer: heartbeat, online decision, identify,
 // "LAYER=" and the re-read when the console comes up, TCP reconnection.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app.h"
-#include "kv_reader.h"
+#include "debug_dialog.h"
 #include "lvgl.h"
 #include "plat.h"
 #include "preset.h"
@@ -49,13 +49,13 @@ int main(int argc, char **argv)
 
     char debug[13] = "";
     plat_ini_get("DEBUG", debug, sizeof debug);
-    if (std::strcmp(debug, "yes") == 0)
-        std::printf("debug mode: the options window is not available on this platform\n");
+    const bool debug_mode = std::strcmp(debug, "yes") == 0;
 
+    // The debug options window is drawn with the toolkit in the main window,
+    // so the disk with its font and the window come first here.
     if (resdisk_mount() != 0)
         std::fprintf(stderr, "resource disk: mount failed\n");
     std::srand(plat_tick_ms());
-
     lv_init();
     lv_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
@@ -65,6 +65,14 @@ int main(int argc, char **argv)
     plat_main_window = plat_find_main_window();
     if (plat_main_window)
         plat_window_set_title(plat_main_window, app_model_name());
+
+    if (debug_mode) {
+        app_freetype_start();
+        if (debug_dialog_run(&windrv_quit) == 0) {
+            windrv_deinit();
+            return 0;
+        }
+    }
 
     rc = app_init(argc, argv);
     if (rc != APP_RUN)
