@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs the Montserrat font package the toolkit renders its built-in fonts
+# from (version pinned in toolkit/package-lock.json); does nothing when present.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+font="$root/toolkit/node_modules/@fontsource/montserrat/files/montserrat-latin-400-normal.woff"
+[ -f "$font" ] && exit 0
+command -v npm >/dev/null || { echo "toolkit setup: npm is missing" >&2; exit 1; }
+cd "$root/toolkit"
+npm ci --no-audit --no-fund --loglevel=error

@@ -1,0 +1,642 @@
+// The software renderer's core: blending into RGB565, masks, rectangles,
+// lines and arcs.
+#include <cmath>
+#include <vector>
+
+#include "lv_private.h"
+
+namespace {
+inline uint16_t mix565(uint16_t fg, uint16_t bg, uint32_t a)
+{
+    if (a >= 255) return fg;
+    if (a == 0) return bg;
+    uint32_t ia = 255 - a;
+    uint32_t r = (((fg >> 11) * a + (bg >> 11) * ia + 128) * 0x8081u) >> 23;
+    uint32_t g = ((((fg >> 5) & 0x3F) * a + ((bg >> 5) & 0x3F) * ia + 128) * 0x8081u) >> 23;
+    uint32_t b = (((fg & 0x1F) * a + (bg & 0x1F) * ia + 128) * 0x8081u) >> 23;
+    return (uint16_t)(r << 11 | g << 5 | b);
+}
+
+struct MaskEntry {
+    void *param;
+    void *custom_id;
+};
+MaskEntry masks[_LV_MASK_MAX_NUM];
+
+// Clips a span to the clip area and the buffer; false when nothing is left.
+bool clip_span(lv_draw_ctx_t *ctx, lv_coord_t y, int32_t *x1, int32_t *x2)
+{
+    const lv_area_t *c = ctx->clip_area, *b = ctx->buf_area;
+    if (!ctx->buf || !b) return false;
+    if (c && (y < c->y1 || y > c->y2)) return false;
+    if (y < b->y1 || y > b->y2) return false;
+    if (c) { *x1 = LV_MAX(*x1, (int32_t)c->x1); *x2 = LV_MIN(*x2, (int32_t)c->x2); }
+    *x1 = LV_MAX(*x1, (int32_t)b->x1);
+    *x2 = LV_MIN(*x2, (int32_t)b->x2);
+    return *x1 <= *x2;
+}
+
+inline uint16_t *px_at(lv_draw_ctx_t *ctx, int32_t x, int32_t y)
+{
+    const lv_area_t *b = ctx->buf_area;
+    return (uint16_t *)ctx->buf + (size_t)(y - b->y1) * lv_area_get_width(b) + (x - b->x1);
+}
+
+thread_local std::vector<lv_opa_t> mask_tmp;
+} // namespace
+
+void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t len, lv_color_t color, lv_opa_t opa,
+                    const lv_opa_t *mask)
+{
+    if (opa <= LV_OPA_MIN / 2 || len <= 0) return;
+    int32_t x1 = x, x2 = x + len - 1;
+    if (!clip_span(ctx, y, &x1, &x2)) return;
+    int32_t n = x2 - x1 + 1;
+    const lv_opa_t *m = mask ? mask + (x1 - x) : nullptr;
+    if (lv_draw_mask_get_cnt()) {
+        mask_tmp.resize((size_t)n);
+        if (m) memcpy(mask_tmp.data(), m, (size_t)n);
+        else memset(mask_tmp.data(), 0xFF, (size_t)n);
+        if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
+        m = mask_tmp.data();
+    }
+    uint16_t *p = px_at(ctx, x1, y);
+    uint16_t c = color.full;
+    if (!m) {
+        if (opa >= LV_OPA_MAX) {
+            for (int32_t i = 0; i < n; i++) p[i] = c;
+        } else {
+            for (int32_t i = 0; i < n; i++) p[i] = mix565(c, p[i], opa);
+        }
+        return;
+    }
+    if (opa >= LV_OPA_MAX) {
+        for (int32_t i = 0; i < n; i++)
+            if (m[i]) p[i] = mix565(c, p[i], m[i]);
+    } else {
+        for (int32_t i = 0; i < n; i++)
+            if (m[i]) p[i] = mix565(c, p[i], (uint32_t)m[i] * opa / 255);
+    }
+}
+
+void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t len, const lv_color_t *colors,
+                       const lv_opa_t *opas, lv_opa_t opa)
+{
+    if (opa <= LV_OPA_MIN / 2 || len <= 0) return;
+    int32_t x1 = x, x2 = x + len - 1;
+    if (!clip_span(ctx, y, &x1, &x2)) return;
+    int32_t n = x2 - x1 + 1, off = x1 - x;
+    const lv_opa_t *m = opas ? opas + off : nullptr;
+    if (lv_draw_mask_get_cnt()) {
+        mask_tmp.resize((size_t)n);
+        if (m) memcpy(mask_tmp.data(), m, (size_t)n);
+        else memset(mask_tmp.data(), 0xFF, (size_t)n);
+        if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
+        m = mask_tmp.data();
+    }
+    uint16_t *p = px_at(ctx, x1, y);
+    const lv_color_t *c = colors + off;
+    for (int32_t i = 0; i < n; i++) {
+        uint32_t a = m ? (uint32_t)m[i] * opa / 255 : opa;
+        p[i] = mix565(c[i].full, p[i], a);
+    }
+}
+
+/*---------------- masks ----------------*/
+int16_t lv_draw_mask_add(void *param, void *custom_id)
+{
+    for (int16_t i = 0; i < _LV_MASK_MAX_NUM; i++) {
+        if (!masks[i].param) {
+            masks[i] = {param, custom_id};
+            return i;
+        }
+    }
+    return LV_MASK_ID_INV;
+}
+
+void *lv_draw_mask_remove_id(int16_t id)
+{
+    if (id < 0 || id >= _LV_MASK_MAX_NUM) return nullptr;
+    void *p = masks[id].param;
+    masks[id] = {nullptr, nullptr};
+    return p;
+}
+
+void *lv_draw_mask_remove_custom(void *custom_id)
+{
+    void *p = nullptr;
+    for (auto &m : masks)
+        if (m.param && m.custom_id == custom_id) {
+            p = m.param;
+            m = {nullptr, nullptr};
+        }
+    return p;
+}
+
+void lv_draw_mask_free_param(void *p) {}
+
+uint8_t lv_draw_mask_get_cnt(void)
+{
+    uint8_t c = 0;
+    for (auto &m : masks) c += m.param != nullptr;
+    return c;
+}
+
+bool lv_draw_mask_is_any(const lv_area_t *a) { return lv_draw_mask_get_cnt() > 0; }
+
+void lv__draw_mask_deinit()
+{
+    for (auto &m : masks) m = {nullptr, nullptr};
+}
+
+lv_draw_mask_res_t lv_draw_mask_apply(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len)
+{
+    bool changed = false;
+    for (auto &m : masks) {
+        if (!m.param) continue;
+        auto *common = static_cast<_lv_draw_mask_common_dsc_t *>(m.param);
+        lv_draw_mask_res_t r = common->cb(buf, x, y, len, m.param);
+        if (r == LV_DRAW_MASK_RES_TRANSP) return r;
+        changed |= r == LV_DRAW_MASK_RES_CHANGED;
+    }
+    return changed ? LV_DRAW_MASK_RES_CHANGED : LV_DRAW_MASK_RES_FULL_COVER;
+}
+
+namespace {
+inline lv_opa_t cov_to_opa(float c) { return c <= 0 ? 0 : c >= 1 ? 255 : (lv_opa_t)(c * 255.0f + 0.5f); }
+
+lv_draw_mask_res_t line_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len, void *p)
+{
+    auto *lp = static_cast<lv_draw_mask_line_param_t *>(p);
+    float x1 = lp->cfg.p1.x, y1 = lp->cfg.p1.y, x2 = lp->cfg.p2.x, y2 = lp->cfg.p2.y;
+    auto side = lp->cfg.side;
+    bool any = false;
+    for (lv_coord_t i = 0; i < len; i++) {
+        float px = x + i + 0.5f, py = y + 0.5f, cov = 1.0f;
+        if (side == LV_DRAW_MASK_LINE_SIDE_TOP || side == LV_DRAW_MASK_LINE_SIDE_BOTTOM) {
+            if (x1 != x2) {
+                float ly = y1 + (px - x1) * (y2 - y1) / (x2 - x1) + 0.5f;
+                float d = py - ly; // > 0 below the line
+                cov = side == LV_DRAW_MASK_LINE_SIDE_BOTTOM ? d + 0.5f : 0.5f - d;
+            }
+        } else if (y1 != y2) {
+            float lx = x1 + (py - y1) * (x2 - x1) / (y2 - y1) + 0.5f;
+            float d = px - lx; // > 0 right of the line
+            cov = side == LV_DRAW_MASK_LINE_SIDE_RIGHT ? d + 0.5f : 0.5f - d;
+        }
+        lv_opa_t o = cov_to_opa(cov);
+        buf[i] = (lv_opa_t)((uint32_t)buf[i] * o / 255);
+        any |= buf[i] != 0;
+    }
+    return any ? LV_DRAW_MASK_RES_CHANGED : LV_DRAW_MASK_RES_TRANSP;
+}
+} // namespace
+
+// Coverage of one row by a rounded rectangle, antialiased at the corners.
+void lv__rrect_row(lv_opa_t *out, int32_t x, int32_t len, int32_t y, const lv_area_t *a, int32_t r)
+{
+    int32_t w = lv_area_get_width(a), h = lv_area_get_height(a);
+    if (y < a->y1 || y > a->y2 || w <= 0 || h <= 0) {
+        memset(out, 0, (size_t)len);
+        return;
+    }
+    r = LV_MIN(r, LV_MIN(w, h) / 2);
+    r = LV_MAX(r, 0);
+    bool corner_row = y < a->y1 + r || y > a->y2 - r;
+    float cy = y < a->y1 + r ? a->y1 + r : (float)(a->y2 + 1 - r);
+    for (int32_t i = 0; i < len; i++) {
+        int32_t px = x + i;
+        if (px < a->x1 || px > a->x2) { out[i] = 0; continue; }
+        if (!corner_row || (px >= a->x1 + r && px <= a->x2 - r)) { out[i] = 255; continue; }
+        float cx = px < a->x1 + r ? a->x1 + r : (float)(a->x2 + 1 - r);
+        float dx = px + 0.5f - cx, dy = y + 0.5f - cy;
+        float d = std::sqrt(dx * dx + dy * dy);
+        out[i] = cov_to_opa(r - d + 0.5f);
+    }
+}
+
+namespace {
+lv_draw_mask_res_t radius_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len, void *p)
+{
+    auto *rp = static_cast<lv_draw_mask_radius_param_t *>(p);
+    thread_local std::vector<lv_opa_t> row;
+    row.resize((size_t)len);
+    lv__rrect_row(row.data(), x, len, y, &rp->cfg.rect, rp->cfg.radius);
+    bool any = false;
+    for (lv_coord_t i = 0; i < len; i++) {
+        uint32_t c = rp->cfg.outer ? 255 - row[i] : row[i];
+        buf[i] = (lv_opa_t)(buf[i] * c / 255);
+        any |= buf[i] != 0;
+    }
+    return any ? LV_DRAW_MASK_RES_CHANGED : LV_DRAW_MASK_RES_TRANSP;
+}
+
+lv_draw_mask_res_t fade_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len, void *p)
+{
+    auto *fp = static_cast<lv_draw_mask_fade_param_t *>(p);
+    int32_t opa;
+    if (y <= fp->cfg.y_top) opa = fp->cfg.opa_top;
+    else if (y >= fp->cfg.y_bottom) opa = fp->cfg.opa_bottom;
+    else opa = lv_map(y, fp->cfg.y_top, fp->cfg.y_bottom, fp->cfg.opa_top, fp->cfg.opa_bottom);
+    for (lv_coord_t i = 0; i < len; i++) {
+        int32_t px = x + i;
+        if (px < fp->cfg.coords.x1 || px > fp->cfg.coords.x2) continue;
+        buf[i] = (lv_opa_t)(buf[i] * opa / 255);
+    }
+    return LV_DRAW_MASK_RES_CHANGED;
+}
+
+lv_draw_mask_res_t angle_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len, void *p)
+{
+    auto *ap = static_cast<lv_draw_mask_angle_param_t *>(p);
+    int32_t s = ((ap->cfg.start_angle % 360) + 360) % 360, e = ((ap->cfg.end_angle % 360) + 360) % 360;
+    for (lv_coord_t i = 0; i < len; i++) {
+        float dx = x + i + 0.5f - (ap->cfg.vertex_p.x + 0.5f), dy = y + 0.5f - (ap->cfg.vertex_p.y + 0.5f);
+        float ang = std::atan2(dy, dx) * 180.0f / (float)M_PI;
+        if (ang < 0) ang += 360;
+        bool in = s <= e ? (ang >= s && ang <= e) : (ang >= s || ang <= e);
+        if (!in) buf[i] = 0;
+    }
+    return LV_DRAW_MASK_RES_CHANGED;
+}
+} // namespace
+
+void lv_draw_mask_line_points_init(lv_draw_mask_line_param_t *p, lv_coord_t p1x, lv_coord_t p1y, lv_coord_t p2x,
+                                   lv_coord_t p2y, lv_draw_mask_line_side_t side)
+{
+    memset(p, 0, sizeof(*p));
+    p->dsc.cb = line_mask_cb;
+    p->dsc.type = LV_DRAW_MASK_TYPE_LINE;
+    p->cfg.p1 = {p1x, p1y};
+    p->cfg.p2 = {p2x, p2y};
+    p->cfg.side = side;
+}
+
+void lv_draw_mask_line_angle_init(lv_draw_mask_line_param_t *p, lv_coord_t px, lv_coord_t py, int16_t angle,
+                                  lv_draw_mask_line_side_t side)
+{
+    lv_coord_t p2x = (lv_coord_t)(px + (lv_trigo_cos(angle) >> 5));
+    lv_coord_t p2y = (lv_coord_t)(py + (lv_trigo_sin(angle) >> 5));
+    lv_draw_mask_line_points_init(p, px, py, p2x, p2y, side);
+}
+
+void lv_draw_mask_radius_init(lv_draw_mask_radius_param_t *p, const lv_area_t *rect, lv_coord_t radius, bool inv)
+{
+    memset(p, 0, sizeof(*p));
+    p->dsc.cb = radius_mask_cb;
+    p->dsc.type = LV_DRAW_MASK_TYPE_RADIUS;
+    p->cfg.rect = *rect;
+    p->cfg.radius = radius;
+    p->cfg.outer = inv;
+}
+
+void lv_draw_mask_angle_init(lv_draw_mask_angle_param_t *p, lv_coord_t vx, lv_coord_t vy, lv_coord_t s, lv_coord_t e)
+{
+    memset(p, 0, sizeof(*p));
+    p->dsc.cb = angle_mask_cb;
+    p->dsc.type = LV_DRAW_MASK_TYPE_ANGLE;
+    p->cfg.vertex_p = {vx, vy};
+    p->cfg.start_angle = s;
+    p->cfg.end_angle = e;
+}
+
+void lv_draw_mask_fade_init(lv_draw_mask_fade_param_t *p, const lv_area_t *coords, lv_opa_t opa_top, lv_coord_t y_top,
+                            lv_opa_t opa_bottom, lv_coord_t y_bottom)
+{
+    memset(p, 0, sizeof(*p));
+    p->dsc.cb = fade_mask_cb;
+    p->dsc.type = LV_DRAW_MASK_TYPE_FADE;
+    p->cfg.coords = *coords;
+    p->cfg.opa_top = opa_top;
+    p->cfg.y_top = y_top;
+    p->cfg.opa_bottom = opa_bottom;
+    p->cfg.y_bottom = y_bottom;
+}
+
+/*---------------- rectangles ----------------*/
+void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t *d)
+{
+    memset(d, 0, sizeof(*d));
+    d->bg_color = lv_color_white();
+    d->bg_grad.stops[0].color = lv_color_white();
+    d->bg_grad.stops[1].color = lv_color_black();
+    d->bg_grad.stops[1].frac = 0xFF;
+    d->bg_grad.stops_count = 2;
+    d->border_color = lv_color_black();
+    d->shadow_color = lv_color_black();
+    d->bg_img_recolor = lv_color_black();
+    d->bg_opa = LV_OPA_COVER;
+    d->bg_img_opa = LV_OPA_COVER;
+    d->outline_opa = LV_OPA_COVER;
+    d->border_opa = LV_OPA_COVER;
+    d->shadow_opa = LV_OPA_COVER;
+    d->border_side = LV_BORDER_SIDE_FULL;
+}
+
+namespace {
+thread_local std::vector<lv_opa_t> row_a, row_b;
+
+// Rows of the area that are both drawn and inside the clip.
+bool rows_of(lv_draw_ctx_t *ctx, const lv_area_t *a, lv_area_t *out)
+{
+    if (!ctx->clip_area) return false;
+    return _lv_area_intersect(out, a, ctx->clip_area);
+}
+
+lv_color_t grad_color(const lv_grad_dsc_t *g, int32_t pos, int32_t size)
+{
+    int32_t f = size > 1 ? pos * 255 / (size - 1) : 0;
+    int32_t s0 = g->stops[0].frac, s1 = g->stops[1].frac;
+    if (f <= s0) return g->stops[0].color;
+    if (f >= s1) return g->stops[1].color;
+    int32_t mix = (f - s0) * 255 / LV_MAX(s1 - s0, 1);
+    return lv_color_mix(g->stops[1].color, g->stops[0].color, (uint8_t)mix);
+}
+
+void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a, int32_t r)
+{
+    lv_area_t draw;
+    if (!rows_of(ctx, a, &draw)) return;
+    int32_t len = lv_area_get_width(&draw);
+    row_a.resize((size_t)len);
+    bool grad = d->bg_grad.dir != LV_GRAD_DIR_NONE;
+    int32_t h = lv_area_get_height(a), w = lv_area_get_width(a);
+    int32_t rr = LV_MIN(r, LV_MIN(w, h) / 2);
+    std::vector<lv_color_t> hcols;
+    if (grad && d->bg_grad.dir == LV_GRAD_DIR_HOR) {
+        hcols.resize((size_t)len);
+        for (int32_t i = 0; i < len; i++) hcols[(size_t)i] = grad_color(&d->bg_grad, draw.x1 + i - a->x1, w);
+    }
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        bool plain_row = y >= a->y1 + rr && y <= a->y2 - rr;
+        const lv_opa_t *mask = nullptr;
+        if (!plain_row || (rr > 0 && (draw.x1 < a->x1 + rr || draw.x2 > a->x2 - rr))) {
+            lv__rrect_row(row_a.data(), draw.x1, len, y, a, rr);
+            mask = row_a.data();
+        }
+        if (!hcols.empty()) {
+            if (!mask) {
+                lv__blend_px_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, hcols.data(), nullptr, d->bg_opa);
+            } else {
+                lv__blend_px_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, hcols.data(), mask, d->bg_opa);
+            }
+            continue;
+        }
+        lv_color_t c = grad ? grad_color(&d->bg_grad, y - a->y1, h) : d->bg_color;
+        lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, c, d->bg_opa, mask);
+    }
+}
+
+// A ring between an outer and an inner rounded rectangle.
+void draw_ring(lv_draw_ctx_t *ctx, const lv_area_t *outer, int32_t ro, const lv_area_t *inner, int32_t ri,
+               lv_color_t color, lv_opa_t opa)
+{
+    lv_area_t draw;
+    if (!rows_of(ctx, outer, &draw)) return;
+    int32_t len = lv_area_get_width(&draw);
+    row_a.resize((size_t)len);
+    row_b.resize((size_t)len);
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        lv__rrect_row(row_a.data(), draw.x1, len, y, outer, ro);
+        lv__rrect_row(row_b.data(), draw.x1, len, y, inner, ri);
+        bool any = false;
+        for (int32_t i = 0; i < len; i++) {
+            row_a[(size_t)i] = (lv_opa_t)((uint32_t)row_a[(size_t)i] * (255u - row_b[(size_t)i]) / 255u);
+            any |= row_a[(size_t)i] != 0;
+        }
+        if (any) lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, color, opa, row_a.data());
+    }
+}
+
+void draw_border(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a, int32_t r)
+{
+    int32_t bw = d->border_width;
+    lv_area_t in = *a;
+    if (d->border_side & LV_BORDER_SIDE_LEFT) in.x1 += bw;
+    if (d->border_side & LV_BORDER_SIDE_RIGHT) in.x2 -= bw;
+    if (d->border_side & LV_BORDER_SIDE_TOP) in.y1 += bw;
+    if (d->border_side & LV_BORDER_SIDE_BOTTOM) in.y2 -= bw;
+    // Sides without a border extend the inner area past the outer one.
+    lv_area_t inner = in;
+    if (!(d->border_side & LV_BORDER_SIDE_LEFT)) inner.x1 -= (lv_coord_t)(r + 1);
+    if (!(d->border_side & LV_BORDER_SIDE_RIGHT)) inner.x2 += (lv_coord_t)(r + 1);
+    if (!(d->border_side & LV_BORDER_SIDE_TOP)) inner.y1 -= (lv_coord_t)(r + 1);
+    if (!(d->border_side & LV_BORDER_SIDE_BOTTOM)) inner.y2 += (lv_coord_t)(r + 1);
+    int32_t ri = LV_MAX(0, r - bw);
+    if (d->border_side != LV_BORDER_SIDE_FULL) ri = 0;
+    draw_ring(ctx, a, r, &inner, ri, d->border_color, d->border_opa);
+}
+
+void draw_shadow(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a, int32_t r)
+{
+    int32_t sw = d->shadow_width;
+    lv_area_t core = *a;
+    lv_area_move(&core, d->shadow_ofs_x, d->shadow_ofs_y);
+    core.x1 -= d->shadow_spread; core.y1 -= d->shadow_spread;
+    core.x2 += d->shadow_spread; core.y2 += d->shadow_spread;
+    int32_t half = sw / 2;
+    lv_area_t ext = {(lv_coord_t)(core.x1 - half), (lv_coord_t)(core.y1 - half), (lv_coord_t)(core.x2 + half), (lv_coord_t)(core.y2 + half)};
+    lv_area_t draw;
+    if (!rows_of(ctx, &ext, &draw)) return;
+    int32_t len = lv_area_get_width(&draw);
+    row_a.resize((size_t)len);
+    int32_t cr = LV_MIN(r + d->shadow_spread, LV_MIN(lv_area_get_width(&core), lv_area_get_height(&core)) / 2);
+    cr = LV_MAX(cr, 0);
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        for (int32_t i = 0; i < len; i++) {
+            // Signed distance to the rounded core, smoothed over the shadow width.
+            float px = draw.x1 + i + 0.5f, py = y + 0.5f;
+            float qx = std::fabs(px - (core.x1 + core.x2 + 1) / 2.0f) - (lv_area_get_width(&core) / 2.0f - cr);
+            float qy = std::fabs(py - (core.y1 + core.y2 + 1) / 2.0f) - (lv_area_get_height(&core) / 2.0f - cr);
+            float ox = LV_MAX(qx, 0.0f), oy = LV_MAX(qy, 0.0f);
+            float dist = std::sqrt(ox * ox + oy * oy) + LV_MIN(LV_MAX(qx, qy), 0.0f) - cr;
+            float t = sw > 0 ? 0.5f - dist / (float)sw : (dist <= 0 ? 1.0f : 0.0f);
+            t = t < 0 ? 0 : t > 1 ? 1 : t;
+            row_a[(size_t)i] = cov_to_opa(t * t * (3 - 2 * t));
+        }
+        lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, d->shadow_color, d->shadow_opa, row_a.data());
+    }
+}
+
+void draw_bg_img(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a)
+{
+    lv_img_src_t t = lv_img_src_get_type(d->bg_img_src);
+    if (t == LV_IMG_SRC_SYMBOL) {
+        lv_draw_label_dsc_t ld;
+        lv_draw_label_dsc_init(&ld);
+        ld.font = d->bg_img_symbol_font ? (const lv_font_t *)d->bg_img_symbol_font : LV_FONT_DEFAULT;
+        ld.color = d->bg_img_recolor;
+        ld.opa = d->bg_img_opa;
+        lv_point_t sz;
+        lv_txt_get_size(&sz, (const char *)d->bg_img_src, ld.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        lv_area_t ta;
+        ta.x1 = (lv_coord_t)(a->x1 + lv_area_get_width(a) / 2 - sz.x / 2);
+        ta.x2 = (lv_coord_t)(ta.x1 + sz.x - 1);
+        ta.y1 = (lv_coord_t)(a->y1 + lv_area_get_height(a) / 2 - sz.y / 2);
+        ta.y2 = (lv_coord_t)(ta.y1 + sz.y - 1);
+        lv_draw_label(ctx, &ld, &ta, (const char *)d->bg_img_src, nullptr);
+        return;
+    }
+    lv_img_header_t h;
+    if (lv_img_decoder_get_info(d->bg_img_src, &h) != LV_RES_OK) return;
+    lv_area_t ia;
+    ia.x1 = (lv_coord_t)(a->x1 + lv_area_get_width(a) / 2 - h.w / 2);
+    ia.y1 = (lv_coord_t)(a->y1 + lv_area_get_height(a) / 2 - h.h / 2);
+    ia.x2 = (lv_coord_t)(ia.x1 + h.w - 1);
+    ia.y2 = (lv_coord_t)(ia.y1 + h.h - 1);
+    lv_draw_img_dsc_t id;
+    lv_draw_img_dsc_init(&id);
+    id.opa = d->bg_img_opa;
+    id.recolor = d->bg_img_recolor;
+    id.recolor_opa = d->bg_img_recolor_opa;
+    lv_draw_img(ctx, &id, &ia, d->bg_img_src);
+}
+} // namespace
+
+void lv_draw_rect(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *coords)
+{
+    if (!ctx || !ctx->buf || lv_area_get_width(coords) <= 0 || lv_area_get_height(coords) <= 0) return;
+    int32_t r = d->radius;
+    int32_t short_side = LV_MIN(lv_area_get_width(coords), lv_area_get_height(coords));
+    r = LV_MIN(r, short_side / 2);
+    if (d->shadow_width > 0 || d->shadow_spread > 0 || d->shadow_ofs_x || d->shadow_ofs_y)
+        if (d->shadow_opa > LV_OPA_MIN && (d->shadow_width > 0 || d->shadow_spread > 0)) draw_shadow(ctx, d, coords, r);
+    if (d->bg_opa > LV_OPA_MIN) draw_bg(ctx, d, coords, r);
+    if (d->bg_img_src && d->bg_img_opa > LV_OPA_MIN) draw_bg_img(ctx, d, coords);
+    if (d->border_width > 0 && d->border_opa > LV_OPA_MIN && d->border_side) draw_border(ctx, d, coords, r);
+    if (d->outline_width > 0 && d->outline_opa > LV_OPA_MIN) {
+        int32_t pad = d->outline_pad, ow = d->outline_width;
+        lv_area_t in = {(lv_coord_t)(coords->x1 - pad), (lv_coord_t)(coords->y1 - pad), (lv_coord_t)(coords->x2 + pad), (lv_coord_t)(coords->y2 + pad)};
+        lv_area_t out = {(lv_coord_t)(in.x1 - ow), (lv_coord_t)(in.y1 - ow), (lv_coord_t)(in.x2 + ow), (lv_coord_t)(in.y2 + ow)};
+        int32_t ri = r > 0 ? r + pad : 0;
+        draw_ring(ctx, &out, r > 0 ? ri + ow : 0, &in, ri, d->outline_color, d->outline_opa);
+    }
+}
+
+/*---------------- lines and arcs ----------------*/
+void lv_draw_line_dsc_init(lv_draw_line_dsc_t *d)
+{
+    memset(d, 0, sizeof(*d));
+    d->width = 1;
+    d->opa = LV_OPA_COVER;
+    d->color = lv_color_black();
+}
+
+void lv_draw_line(lv_draw_ctx_t *ctx, const lv_draw_line_dsc_t *d, const lv_point_t *p1, const lv_point_t *p2)
+{
+    if (!ctx || !ctx->buf || d->width <= 0 || d->opa <= LV_OPA_MIN) return;
+    int32_t w = d->width;
+    int32_t dash = d->dash_width > 0 && d->dash_gap > 0 ? d->dash_width + d->dash_gap : 0;
+    if (p1->y == p2->y || p1->x == p2->x) {
+        bool hor = p1->y == p2->y;
+        lv_area_t a;
+        int32_t lo = -(w - 1) / 2, hi = w / 2;
+        if (hor) a = {(lv_coord_t)LV_MIN(p1->x, p2->x), (lv_coord_t)(p1->y + lo), (lv_coord_t)LV_MAX(p1->x, p2->x), (lv_coord_t)(p1->y + hi)};
+        else a = {(lv_coord_t)(p1->x + lo), (lv_coord_t)LV_MIN(p1->y, p2->y), (lv_coord_t)(p1->x + hi), (lv_coord_t)LV_MAX(p1->y, p2->y)};
+        if (d->raw_end == 0 && (d->round_start || d->round_end)) {
+            if (hor) { a.x1 -= (lv_coord_t)(w / 2); a.x2 += (lv_coord_t)(w / 2); }
+            else { a.y1 -= (lv_coord_t)(w / 2); a.y2 += (lv_coord_t)(w / 2); }
+        }
+        lv_area_t draw;
+        if (!rows_of(ctx, &a, &draw)) return;
+        int32_t len = lv_area_get_width(&draw);
+        row_a.resize((size_t)len);
+        for (int32_t y = draw.y1; y <= draw.y2; y++) {
+            const lv_opa_t *mask = nullptr;
+            if (dash) {
+                for (int32_t i = 0; i < len; i++) {
+                    int32_t along = hor ? draw.x1 + i : y;
+                    row_a[(size_t)i] = (along % dash + dash) % dash < d->dash_width ? 255 : 0;
+                }
+                mask = row_a.data();
+            }
+            lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, d->color, d->opa, mask);
+        }
+        return;
+    }
+    // Any other angle: coverage from the distance to the segment.
+    float ax = p1->x + 0.5f, ay = p1->y + 0.5f, bx = p2->x + 0.5f, by = p2->y + 0.5f;
+    float dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy, half = w / 2.0f;
+    lv_area_t a = {(lv_coord_t)(LV_MIN(p1->x, p2->x) - w), (lv_coord_t)(LV_MIN(p1->y, p2->y) - w),
+                   (lv_coord_t)(LV_MAX(p1->x, p2->x) + w), (lv_coord_t)(LV_MAX(p1->y, p2->y) + w)};
+    lv_area_t draw;
+    if (!rows_of(ctx, &a, &draw)) return;
+    int32_t len = lv_area_get_width(&draw);
+    row_a.resize((size_t)len);
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        bool any = false;
+        for (int32_t i = 0; i < len; i++) {
+            float px = draw.x1 + i + 0.5f, py = y + 0.5f;
+            float t = ((px - ax) * dx + (py - ay) * dy) / l2;
+            float cov;
+            float tc = t < 0 ? 0 : t > 1 ? 1 : t;
+            float qx = ax + tc * dx - px, qy = ay + tc * dy - py;
+            float dist = std::sqrt(qx * qx + qy * qy);
+            if ((t < 0 && !d->round_start) || (t > 1 && !d->round_end)) {
+                // Flat ends: cut at the end points.
+                float along = t < 0 ? -t * std::sqrt(l2) : (t - 1) * std::sqrt(l2);
+                float perp = std::fabs((px - ax) * dy - (py - ay) * dx) / std::sqrt(l2);
+                cov = LV_MIN(half - perp + 0.5f, 0.5f - along);
+            } else {
+                cov = half - dist + 0.5f;
+            }
+            row_a[(size_t)i] = cov_to_opa(cov);
+            any |= row_a[(size_t)i] != 0;
+        }
+        if (any) lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, d->color, d->opa, row_a.data());
+    }
+}
+
+void lv_draw_arc_dsc_init(lv_draw_arc_dsc_t *d)
+{
+    memset(d, 0, sizeof(*d));
+    d->width = 1;
+    d->opa = LV_OPA_COVER;
+    d->color = lv_color_black();
+}
+
+void lv_draw_arc(lv_draw_ctx_t *ctx, const lv_draw_arc_dsc_t *d, const lv_point_t *center, uint16_t radius,
+                 uint16_t start_angle, uint16_t end_angle)
+{
+    if (!ctx || !ctx->buf || d->opa <= LV_OPA_MIN || d->width <= 0 || radius == 0) return;
+    int32_t s = start_angle % 360, e = end_angle % 360;
+    bool full = start_angle != end_angle && (end_angle - start_angle) % 360 == 0;
+    if (start_angle == end_angle) return;
+    float cx = center->x + 0.5f, cy = center->y + 0.5f, ro = radius, ri = (float)LV_MAX(0, radius - d->width);
+    lv_area_t a = {(lv_coord_t)(center->x - radius), (lv_coord_t)(center->y - radius), (lv_coord_t)(center->x + radius), (lv_coord_t)(center->y + radius)};
+    lv_area_t draw;
+    if (!rows_of(ctx, &a, &draw)) return;
+    int32_t len = lv_area_get_width(&draw);
+    row_a.resize((size_t)len);
+    float mid = (ro + ri) / 2.0f, half = (ro - ri) / 2.0f;
+    float end_pts[2][2];
+    int32_t angs[2] = {s, e};
+    for (int k = 0; k < 2; k++) {
+        float rad = angs[k] * (float)M_PI / 180.0f;
+        end_pts[k][0] = cx + std::cos(rad) * mid;
+        end_pts[k][1] = cy + std::sin(rad) * mid;
+    }
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        bool any = false;
+        for (int32_t i = 0; i < len; i++) {
+            float px = draw.x1 + i + 0.5f - cx, py = y + 0.5f - cy;
+            float dist = std::sqrt(px * px + py * py);
+            float cov = LV_MIN(ro - dist + 0.5f, dist - ri + 0.5f);
+            if (!full) {
+                float ang = std::atan2(py, px) * 180.0f / (float)M_PI;
+                if (ang < 0) ang += 360;
+                bool in = s <= e ? (ang >= s && ang <= e) : (ang >= s || ang <= e);
+                if (!in) cov = 0;
+                if (d->rounded) {
+                    for (auto &ep : end_pts) {
+                        float ex = draw.x1 + i + 0.5f - ep[0], ey = y + 0.5f - ep[1];
+                        cov = LV_MAX(cov, half - std::sqrt(ex * ex + ey * ey) + 0.5f);
+                    }
+                }
+            }
+            row_a[(size_t)i] = cov_to_opa(cov);
+            any |= row_a[(size_t)i] != 0;
+        }
+        if (any) lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, d->color, d->opa, row_a.data());
+    }
+}
