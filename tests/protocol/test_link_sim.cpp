@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -225,6 +226,26 @@ TEST(LinkSim, TcpLinkLosesNothingWhenTheConsoleSendsMoreThanTheFifoHolds)
     proto_query_all();
     ASSERT_TRUE(fx.run_until([] { return !param_store.reads_pending; }, 10000));
     EXPECT_TRUE(store_matches(fx.sim()));
+}
+
+TEST(LinkSim, TcpLinkReconnectsAfterTheServiceDropsIt)
+{
+    link_fixture fx(LINK_KIND_TCP);
+    ASSERT_TRUE(fx.run_until([&] {
+        proto_send_identify();
+        return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
+    }));
+    fx.sim().stop_tcp_client();
+    fx.sim().clear_log();
+    // Idle after the drop; a new connection follows about 5 s later.
+    auto dropped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(fx.run_until([&] {
+        proto_send_identify();
+        return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
+    }, 8000));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count();
+    EXPECT_GT(waited, 4.5);
+    EXPECT_LT(waited, 6.5);
 }
 
 TEST(LinkSim, LocalServiceProbe)

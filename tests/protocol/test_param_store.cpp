@@ -263,6 +263,7 @@ TEST_F(StoreTest, IdsBeyondTheStoreAreIgnored)
     proto_query_range(beyond, static_cast<uint16_t>(beyond + 10));
     EXPECT_EQ(param_get(beyond), 0);
     EXPECT_FALSE(param_store.writes_pending);
+    EXPECT_TRUE(trace.take().empty());
     EXPECT_FALSE(param_store.reads_pending);
     proto_query_range(10, 5);
     EXPECT_FALSE(param_store.reads_pending);
