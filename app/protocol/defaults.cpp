@@ -1,14 +1,14 @@
-// The default parameter image: static default rows, then the rules over
-// the strips. One description serves both numberings: the rows are given
-// in 24-channel kinds and moved to the 32-channel kinds by one mapping.
+// The default parameter image of each edition, built at compile time from
+// static default rows and the rules over the strips. One description serves
+// both numberings: the rows are given in 24-channel kinds and moved to the
+// 32-channel kinds by one mapping.
 #include <algorithm>
-#include <cstring>
-#include <iterator>
+#include <array>
 
 #include "edition.h"
-#include "pdesc.h"
+#include "pdesc_layout.h"
 #include "preset.h"
-#include "strip.h"
+#include "strip_tables.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ constexpr kind_run_t grown_runs[] = {
     {183, 184, 201, 202}, // FX return solo words
 };
 
-kind_run_t kind_run_32(const kind_default_t &d)
+constexpr kind_run_t kind_run_32(const kind_default_t &d)
 {
     for (const auto &g : grown_runs)
         if (d.first >= g.first && d.last <= g.last) return g.first == d.first && g.last == d.last ? g : kind_run_t{d.first, d.last, uint8_t(g.first32 + d.first - g.first), uint8_t(g.first32 + d.last - g.first)};
@@ -130,148 +130,157 @@ constexpr image_edition_t image_editions[5] = {
     image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
 };
 
-struct image_writer_t {
-    uint16_t *buf;
-    int count;
-    void put(uint32_t id, uint16_t v) const
+template <size_t N> struct image_t {
+    std::array<uint16_t, N> w{};
+    constexpr void put(uint32_t id, uint16_t v)
     {
-        if (id < uint32_t(count)) buf[id] = v;
+        if (id < N) w[id] = v;
     }
 };
 
-void build(int edition, uint16_t *buffer, int count)
+template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
 {
-    if (edition < 0 || edition >= 5 || !buffer || count <= 0) return;
-    const edition_config_t &e = edition_records[edition];
     const strip_layout_t &l = strip_layouts[edition];
     const strip_family_t &f = *l.family;
     const image_edition_t &im = image_editions[edition];
-    const bool wide = e.numbering == NUMBERING_ID_32CH;
-    const pdesc_numbering_t &n = wide ? id_32ch : id_24ch;
-    const image_writer_t w{buffer, count};
-    auto id = [&](int type, int index, int kind) { return pdesc_param_id_in(n, type, index, kind); };
-    auto each = [](int strips, auto fn) {
-        for (int i = 0; i < strips; ++i) fn(i);
-    };
-    // kind of the 32-channel numbering for a 24-channel kind
-    auto k = [&](int kind24) {
-        kind_run_t r = kind_run_32({0, uint8_t(kind24), uint8_t(kind24), 0});
-        return wide ? int(r.first32) : kind24;
+    const bool wide = f.wide;
+    const pdesc_numbering_t &n = wide ? pdesc_layout_32 : pdesc_layout_24;
+    image_t<N> img;
+    auto id = [&](int type, int index, int kind) { return pdesc_id_of(n, type, index, kind); };
+    // kind of this numbering for a 24-channel kind
+    auto k = [&](int kind24) { return wide ? int(kind_run_32({0, uint8_t(kind24), uint8_t(kind24), 0}).first32) : kind24; };
+    auto strips = [&](int type) {
+        return type == STRIP_INPUT ? f.inputs : type == STRIP_FX ? f.fx : type == STRIP_OUTPUT ? f.outputs : f.dcas;
     };
 
-    // 1. zero, then the rows
-    std::fill(buffer, buffer + count, uint16_t(0));
+    // 1. the rows
     for (const auto &d : kind_defaults) {
         kind_run_t r = wide ? kind_run_32(d) : kind_run_t{d.first, d.last, d.first, d.last};
-        int strips = d.type == STRIP_INPUT ? f.inputs : d.type == STRIP_FX ? f.fx : d.type == STRIP_OUTPUT ? f.outputs : f.dcas;
-        for (int i = 0; i < strips; ++i)
-            for (int kind = r.first32; kind <= r.last32; ++kind) w.put(id(d.type, i, kind), d.value);
+        for (int i = 0; i < strips(d.type); ++i)
+            for (int kind = r.first32; kind <= r.last32; ++kind) img.put(id(d.type, i, kind), d.value);
     }
-    for (const param_default_t *p = wide ? loose_32 : loose_24; p->id != 0xFFFF; ++p) w.put(p->id, uint16_t(p->value));
+    for (const param_default_t *p = wide ? loose_32 : loose_24; p->id != 0xFFFF; ++p) img.put(p->id, uint16_t(p->value));
 
     // 2-3. faders and sends start closed
-    each(f.inputs, [&](int i) {
-        w.put(id(STRIP_INPUT, i, n.kind_fader), 0);
-        for (int kind = 13; kind < 13 + f.aux; ++kind) w.put(id(STRIP_INPUT, i, kind), 0);
-        for (int kind = k(25); kind < k(25) + f.fx; ++kind) w.put(id(STRIP_INPUT, i, kind), 0);
-    });
-    each(f.fx, [&](int i) {
-        w.put(id(STRIP_FX, i, n.kind_fader), 0);
-        for (int kind = k(173); kind < k(173) + f.aux; ++kind) w.put(id(STRIP_FX, i, kind), 0);
-    });
-    each(f.aux, [&](int i) { w.put(id(STRIP_OUTPUT, i, n.kind_fader), 0); });
-    each(f.dcas, [&](int i) { w.put(id(STRIP_DCA, i, n.kind_fader), 0); });
+    for (int i = 0; i < f.inputs; ++i) {
+        img.put(id(STRIP_INPUT, i, n.kind_fader), 0);
+        for (int kind = 13; kind < 13 + f.aux; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
+        for (int kind = k(25); kind < k(25) + f.fx; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
+    }
+    for (int i = 0; i < f.fx; ++i) {
+        img.put(id(STRIP_FX, i, n.kind_fader), 0);
+        for (int kind = k(173); kind < k(173) + f.aux; ++kind) img.put(id(STRIP_FX, i, kind), 0);
+    }
+    for (int i = 0; i < f.aux; ++i) img.put(id(STRIP_OUTPUT, i, n.kind_fader), 0);
+    for (int i = 0; i < f.dcas; ++i) img.put(id(STRIP_DCA, i, n.kind_fader), 0);
     // 4. meters read silence
     if (im.meter_last)
-        for (int m = im.meter_first; m <= im.meter_last; ++m) w.put(m, 0x8080);
+        for (int m = im.meter_first; m <= im.meter_last; ++m) img.put(m, 0x8080);
     // 5. filters off, solo words clear
-    each(f.inputs, [&](int i) {
-        w.put(id(STRIP_INPUT, i, k(39)), HPF_OFF);
-        w.put(id(STRIP_INPUT, i, k(23)), 0);
-        w.put(id(STRIP_INPUT, i, k(24)), 0);
-        w.put(id(STRIP_INPUT, i, k(31)), 100);
-    });
-    each(f.fx, [&](int i) {
-        w.put(id(STRIP_FX, i, k(188)), HPF_OFF);
-        w.put(id(STRIP_FX, i, k(183)), 0);
-        w.put(id(STRIP_FX, i, k(184)), 0);
-    });
-    each(f.outputs, [&](int i) {
-        w.put(id(STRIP_OUTPUT, i, k(80)), HPF_OFF);
-        w.put(id(STRIP_OUTPUT, i, k(74)), 0);
-        w.put(id(STRIP_OUTPUT, i, k(75)), 0);
-        w.put(id(STRIP_OUTPUT, i, k(70)), 100);
-    });
+    for (int i = 0; i < f.inputs; ++i) {
+        img.put(id(STRIP_INPUT, i, k(39)), HPF_OFF);
+        img.put(id(STRIP_INPUT, i, k(23)), 0);
+        img.put(id(STRIP_INPUT, i, k(24)), 0);
+        img.put(id(STRIP_INPUT, i, k(31)), 100);
+    }
+    for (int i = 0; i < f.fx; ++i) {
+        img.put(id(STRIP_FX, i, k(188)), HPF_OFF);
+        img.put(id(STRIP_FX, i, k(183)), 0);
+        img.put(id(STRIP_FX, i, k(184)), 0);
+    }
+    for (int i = 0; i < f.outputs; ++i) {
+        img.put(id(STRIP_OUTPUT, i, k(80)), HPF_OFF);
+        img.put(id(STRIP_OUTPUT, i, k(74)), 0);
+        img.put(id(STRIP_OUTPUT, i, k(75)), 0);
+        img.put(id(STRIP_OUTPUT, i, k(70)), 100);
+    }
     // 6. a fixed pair's halves send to their own side only
     for (int p = 0; p < l.pair_count; ++p) {
-        int left = l.pairs[p].left;
-        w.put(id(STRIP_INPUT, left, k(22)), 0);
-        w.put(id(STRIP_INPUT, left + 1, k(21)), 0);
+        img.put(id(STRIP_INPUT, l.pairs[p].left, k(22)), 0);
+        img.put(id(STRIP_INPUT, l.pairs[p].left + 1, k(21)), 0);
     }
     // 7. the main outputs solo to their own side
-    w.put(id(STRIP_OUTPUT, f.main_left, k(74)), UNITY);
-    w.put(id(STRIP_OUTPUT, f.main_left, k(75)), 0);
-    w.put(id(STRIP_OUTPUT, f.main_right, k(74)), 0);
-    w.put(id(STRIP_OUTPUT, f.main_right, k(75)), UNITY);
+    img.put(id(STRIP_OUTPUT, f.main_left, k(74)), UNITY);
+    img.put(id(STRIP_OUTPUT, f.main_left, k(75)), 0);
+    img.put(id(STRIP_OUTPUT, f.main_right, k(74)), 0);
+    img.put(id(STRIP_OUTPUT, f.main_right, k(75)), UNITY);
     // 8. stored effect-type blocks
     for (int b = 0; b < 4 && im.fx_block_bases[b]; ++b) {
         const auto &params = b % 2 ? fx_params_second : fx_params_first;
         uint32_t base = im.fx_block_bases[b];
-        w.put(base, 0);
+        img.put(base, 0);
         for (int pos = 0; pos < 16; ++pos) {
-            const uint16_t table[5] = {uint16_t(pos + 1), params[pos][0], params[pos][1], 0, 0};
+            const uint16_t typed[5] = {uint16_t(pos + 1), params[pos][0], params[pos][1], 0, 0};
             const uint16_t plain[5] = {1, 0, 78, 0, 0};
             for (int j = 0; j < 5; ++j) {
-                w.put(base + 1 + pos * 5 + j, table[j]);
-                w.put(base + 81 + pos * 5 + j, plain[j]);
+                img.put(base + 1 + pos * 5 + j, typed[j]);
+                img.put(base + 81 + pos * 5 + j, plain[j]);
             }
         }
     }
     // 9. effect type of each FX return
-    each(f.fx, [&](int i) { w.put(id(STRIP_FX, i, n.fx_second_kind), 1); });
+    for (int i = 0; i < f.fx; ++i) img.put(id(STRIP_FX, i, n.fx_second_kind), 1);
     // record routing: mono inputs in order, then main left and right
     if (im.record_tracks) {
-        for (uint32_t r = im.record_in; r <= im.record_clear_last; ++r) w.put(r, 0);
+        for (uint32_t r = im.record_in; r <= im.record_clear_last; ++r) img.put(r, 0);
         int track = 0;
         for (int i = 0; i < l.mono_inputs && track < im.record_tracks; ++i, ++track) {
-            w.put(im.record_in + track, uint16_t(i + 1));
-            w.put(im.record_out + track, uint16_t(i + 1));
+            img.put(im.record_in + track, uint16_t(i + 1));
+            img.put(im.record_out + track, uint16_t(i + 1));
         }
         // the main pair only where tracks are left (NEXOR32 fills all 32)
         for (int m = 1; m <= 2 && track < im.record_tracks; ++m, ++track)
-            w.put(im.record_in + track, uint16_t(l.mono_inputs + m));
+            img.put(im.record_in + track, uint16_t(l.mono_inputs + m));
     }
     // 10. identity patches
-    for (int i = 0; i < im.patch_in_count; ++i) w.put(im.patch_in + i, uint16_t(i + 1));
-    for (int i = 0; i < im.patch_out_count; ++i) w.put(im.patch_out + i, uint16_t(i + 1));
+    for (int i = 0; i < im.patch_in_count; ++i) img.put(im.patch_in + i, uint16_t(i + 1));
+    for (int i = 0; i < im.patch_out_count; ++i) img.put(im.patch_out + i, uint16_t(i + 1));
     // 11. headphone level
-    w.put(n.monitor_id, im.headphone);
+    img.put(n.monitor_id, im.headphone);
     // 12. cleared words and channel colours
-    for (int z = im.zero_first; z <= im.zero_last; ++z) w.put(z, 0);
-    for (int c = im.colour_first; c <= im.colour_last; ++c) w.put(c, 0);
-    w.put(im.colour_extra, 0);
+    for (int z = im.zero_first; z <= im.zero_last; ++z) img.put(z, 0);
+    for (int c = im.colour_first; c <= im.colour_last; ++c) img.put(c, 0);
+    img.put(im.colour_extra, 0);
+    return img.w;
 }
 
-uint16_t reset_image[5863];
-bool reset_built;
+constexpr auto image_selvan20e = make_image<3518>(0);
+constexpr auto image_nexor16e = make_image<3518>(1);
+constexpr auto image_nexor24e = make_image<3518>(2);
+constexpr auto image_vx32 = make_image<5863>(3);
+constexpr auto image_nexor32 = make_image<5863>(4);
+
+struct image_ref_t {
+    const uint16_t *words;
+    int count;
+};
+constexpr image_ref_t images[5] = {
+    {image_selvan20e.data(), 3518}, {image_nexor16e.data(), 3518}, {image_nexor24e.data(), 3518},
+    {image_vx32.data(), 5863}, {image_nexor32.data(), 5863},
+};
+
+const image_ref_t &build_image() { return images[std::max(edition_index(g_edition.model_name), 0)]; }
 
 }  // namespace
 
-void preset_build_defaults_for(int edition, uint16_t *buffer, int count) { build(edition, buffer, count); }
+void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
+{
+    if (edition < 0 || edition >= 5 || !buffer || count <= 0) return;
+    const image_ref_t &img = images[edition];
+    std::fill(buffer, buffer + count, uint16_t(0));
+    std::copy_n(img.words, std::min(count, img.count), buffer);
+}
 
 void preset_build_defaults(uint16_t *buffer, int count)
 {
-    build(edition_index(g_edition.model_name), buffer, count);
+    preset_build_defaults_for(edition_index(g_edition.model_name), buffer, count);
 }
 
-void preset_defaults_init()
-{
-    preset_build_defaults(reset_image, std::min<int>(g_edition.param_count, int(std::size(reset_image))));
-    reset_built = true;
-}
+// The image is constant data; nothing is left to build at start-up.
+void preset_defaults_init() {}
 
 uint16_t preset_default_value(uint16_t id)
 {
-    if (!reset_built) preset_defaults_init();
-    return id < g_edition.param_count ? reset_image[id] : 0;
+    const image_ref_t &img = build_image();
+    return id < img.count ? img.words[id] : 0;
 }

@@ -6,56 +6,8 @@
 
 #include <cstdint>
 
-#include "pdesc.h"  // strip_type_t
+#include "strip_tables.h"
 
-struct strip_ref_t {
-    uint8_t type;  // strip_type_t
-    uint8_t index;
-    uint8_t hidden;  // no edition hides a strip
-};
-
-using strip_pos_t = uint8_t;
-
-struct strip_layer_t {
-    const char *name;
-    const strip_ref_t *entries;
-    uint8_t count;
-};
-
-// What the two numberings' families share.
-struct strip_family_t {
-    uint8_t inputs, fx, outputs, aux, main_left, main_right, dcas;
-    uint8_t base_fx, base_output, base_dca, positions;
-    uint8_t dark_output_first, dark_output_last;  // outputs without a strip (first > last: none)
-    uint8_t mute_groups, phantom_groups, phantom_inputs;
-    uint8_t layer_max;
-    bool last_layer_on_surface;
-    uint16_t link_input_id, link_aux_id;
-    uint16_t select_ids[2];  // 0 = unused
-    uint8_t select_output_base;
-    uint16_t meter_input, meter_input2, meter_input3, meter_fx, meter_output;
-    uint8_t dca_member_kind, mute_member_kind, phantom_member_kind;
-};
-
-struct strip_pair_t {
-    uint8_t left;          // input index of the left half
-    uint16_t mode_word;    // first of its two stereo send-mode words
-};
-
-// One edition's strips.
-struct strip_layout_t {
-    const char *edition;  // model name
-    const strip_family_t *family;
-    uint8_t dark_input_first, dark_input_last;  // inputs without a strip
-    uint8_t mono_inputs;
-    const strip_pair_t *pairs;
-    uint8_t pair_count;
-    const strip_layer_t *layers;
-    uint8_t layer_count;
-};
-
-// The five editions, in the order of edition_records.
-extern const strip_layout_t strip_layouts[5];
 const strip_layout_t &strip_layout();  // the build's
 
 void strip_model_init();
