@@ -53,14 +53,9 @@ void send_from(uint32_t host_addr, uint16_t to_port, const std::vector<uint8_t> 
     close(s);
 }
 
-std::vector<uint8_t> change_frame(uint16_t first_id, int count, uint16_t value)
+std::vector<uint8_t> change_frame(uint16_t id, uint16_t value)
 {
-    std::vector<uint8_t> p;
-    for (int i = 0; i < count; i++) {
-        uint16_t id = static_cast<uint16_t>(first_id + i);
-        p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(value >> 8), uint8_t(value)});
-    }
-    return sim_build(PROTO_CMD_CONSOLE_CHANGE, p);
+    return sim_build(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{id, value}}));
 }
 
 uint16_t free_udp_port()
@@ -157,7 +152,7 @@ TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)
     uint32_t foreign_before = link_rx_foreign;
     // A stranger on another loopback address claims another model and pushes values.
     send_from(0x7F000002, port, sim_build(PROTO_CMD_IDENTIFY, {0, 0xE0, 0x01, 0x00, 1, 'X'}));
-    send_from(0x7F000002, port, change_frame(60, 1, 777));
+    send_from(0x7F000002, port, change_frame(60, 777));
     fx.run_until([&] { return link_rx_foreign >= foreign_before + 2; }, 2000);
     fx.run_for(50);
     EXPECT_GE(link_rx_foreign, foreign_before + 2);
@@ -180,7 +175,7 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     auto datagram = [](uint16_t base) {
         std::vector<uint8_t> d;
         for (int i = 0; i < 44; i++) {
-            auto f = change_frame(static_cast<uint16_t>(base + i), 1, 0xBEEF);
+            auto f = change_frame(static_cast<uint16_t>(base + i), 0xBEEF);
             d.insert(d.end(), f.begin(), f.end());
         }
         return d;
@@ -189,7 +184,7 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     // A datagram larger than the receive buffer is not cut either.
     std::vector<uint8_t> huge;
     while (huge.size() < 1100) {
-        auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 1, 0xBEEF);
+        auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 0xBEEF);
         huge.insert(huge.end(), f.begin(), f.end());
     }
     fx.sim().send_raw(huge);
@@ -214,7 +209,7 @@ TEST(LinkSim, TcpLinkLosesNothingWhenTheConsoleSendsMoreThanTheFifoHolds)
     }));
     std::vector<uint8_t> burst;
     for (int i = 0; i < 400; i++) {
-        auto f = change_frame(static_cast<uint16_t>(1000 + i), 1, 7);
+        auto f = change_frame(static_cast<uint16_t>(1000 + i), 7);
         burst.insert(burst.end(), f.begin(), f.end());
     }
     fx.sim().send_raw(burst);  // 3600 bytes at once

@@ -31,12 +31,6 @@ protected:
         auto f = sim_build(cmd, payload);
         proto_dispatch(f.data(), static_cast<int>(f.size()));
     }
-    static std::vector<uint8_t> pairs(std::initializer_list<std::pair<uint16_t, uint16_t>> ps)
-    {
-        std::vector<uint8_t> p;
-        for (auto [id, v] : ps) p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(v >> 8), uint8_t(v)});
-        return p;
-    }
     // Runs a sender n times; gives the passes (1-based) on which it sent.
     template <typename F> std::vector<int> send_passes(F sender, int n, uint8_t cmd)
     {
@@ -99,13 +93,13 @@ TEST_F(StoreTest, LatestValueWinsAndAcknowledgementMustMatchIt)
 
     // The user moves on before the console's acknowledgement arrives.
     param_write(10, 3);
-    dispatch(PROTO_CMD_SET, pairs({{10, 2}}));
+    dispatch(PROTO_CMD_SET, sim_pairs({{10, 2}}));
     EXPECT_TRUE(param_write_marked(10));
     for (int i = 0; i < 6; i++) proto_send_sets();
     frames = trace.take();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frame_words(frames.back()), (std::vector<uint16_t>{10, 3}));
-    dispatch(PROTO_CMD_SET, pairs({{10, 3}}));
+    dispatch(PROTO_CMD_SET, sim_pairs({{10, 3}}));
     EXPECT_FALSE(param_write_marked(10));
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-bytes pairs(std::initializer_list<std::pair<uint16_t, uint16_t>> ps)
-{
-    bytes p;
-    for (auto [id, v] : ps) p.insert(p.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(v >> 8), uint8_t(v)});
-    return p;
-}
 
 bytes text(const std::string &s) { return bytes(s.begin(), s.end()); }
 
@@ -55,7 +49,7 @@ protected:
 TEST_F(DispatchTest, ConsoleChangeIsStoredAndEchoedByteForByte)
 {
     proto_query_param(20);
-    bytes f = sim_build(PROTO_CMD_CONSOLE_CHANGE, pairs({{20, 900}, {21, 5}, {22, 6}}));
+    bytes f = sim_build(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{20, 900}, {21, 5}, {22, 6}}));
     dispatch(f);
     auto sent = trace.take();
     ASSERT_EQ(sent.size(), 1u);
@@ -70,7 +64,7 @@ TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
 {
     link_online = false;
     const uint16_t meter = g_edition.meter_ids[0].first;
-    dispatch(PROTO_CMD_GET, pairs({{meter, 77}, {30, 1}}));
+    dispatch(PROTO_CMD_GET, sim_pairs({{meter, 77}, {30, 1}}));
     EXPECT_EQ(param_get(meter), 77);
     EXPECT_EQ(param_get(30), 1);
     EXPECT_TRUE(link_online);
@@ -80,9 +74,9 @@ TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
 TEST_F(DispatchTest, OnlyAConsoleChangeOfTheSceneReadsEverythingAgain)
 {
     const uint16_t scene = g_edition.current_scene_id;
-    dispatch(PROTO_CMD_GET, pairs({{scene, 2}}));
+    dispatch(PROTO_CMD_GET, sim_pairs({{scene, 2}}));
     EXPECT_FALSE(param_store.reads_pending);
-    dispatch(PROTO_CMD_CONSOLE_CHANGE, pairs({{scene, 3}}));
+    dispatch(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{scene, 3}}));
     EXPECT_TRUE(param_store.reads_pending);
     EXPECT_TRUE(param_read_marked(0));
     EXPECT_TRUE(param_store.scene_name_reads.pending);
@@ -138,7 +132,7 @@ TEST_F(DispatchTest, ShortAndLyingFramesChangeNothing)
     }
     EXPECT_STREQ(param_scene_name(1), "Scene1");
     // A frame whose length byte disagrees with its size is not looked at.
-    bytes f = sim_build(PROTO_CMD_GET, pairs({{1, 0x5A5A}}));
+    bytes f = sim_build(PROTO_CMD_GET, sim_pairs({{1, 0x5A5A}}));
     proto_dispatch(f.data(), static_cast<int>(f.size()) - 1);
     EXPECT_NE(param_get(1), 0x5A5A);
 }
@@ -252,7 +246,7 @@ TEST_F(DispatchTest, ConfigTextsTooLongForAFrameAreRefused)
 
 TEST_F(DispatchTest, PanelEventsAreEchoedAndMotorAcksClearOnlyMatchingSlots)
 {
-    bytes f = sim_build(PROTO_CMD_SURFACE_EVENT, pairs({{1, 45}, {2, 100}}));
+    bytes f = sim_build(PROTO_CMD_SURFACE_EVENT, sim_pairs({{1, 45}, {2, 100}}));
     dispatch(f);
     auto sent = trace.take();
     ASSERT_EQ(sent.size(), 1u);
@@ -261,7 +255,7 @@ TEST_F(DispatchTest, PanelEventsAreEchoedAndMotorAcksClearOnlyMatchingSlots)
     param_queue_motor(0, 8192);
     param_queue_motor(1, 100);
     const uint16_t base = g_edition.surface_output_base;
-    dispatch(PROTO_CMD_SURFACE_OUTPUT, pairs({{base, 8192}, {uint16_t(base + 1), 99}}));
+    dispatch(PROTO_CMD_SURFACE_OUTPUT, sim_pairs({{base, 8192}, {uint16_t(base + 1), 99}}));
     EXPECT_EQ(param_store.surface.bits[0] & 3u, 2u);
 }
 
@@ -287,7 +281,7 @@ TEST_F(DispatchTest, EndOfAFullReadAsksForNameAndLockAndStripNames)
     proto_poll();
     trace.take();
     proto_cancel_all();
-    dispatch(PROTO_CMD_GET, pairs({{last, 1}}));
+    dispatch(PROTO_CMD_GET, sim_pairs({{last, 1}}));
     proto_poll();
     auto sent = trace.take();
     std::vector<std::string> configs;

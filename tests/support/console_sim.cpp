@@ -86,6 +86,16 @@ std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload)
     return f;
 }
 
+std::vector<uint8_t> sim_pairs(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
+{
+    std::vector<uint8_t> p;
+    for (auto [id, v] : pairs) {
+        put16(p, id);
+        put16(p, v);
+    }
+    return p;
+}
+
 console_sim::console_sim(const edition_config_t &edition)
     : edition_(edition), image_(edition.param_count, 0), code_(static_cast<uint16_t>(parse_uint(edition.device_code_text))),
       type_(static_cast<uint8_t>(parse_uint(edition.device_type_text)))
@@ -176,23 +186,13 @@ void console_sim::claim_model(uint16_t code, uint8_t type)
 
 void console_sim::push_change(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
 {
-    std::vector<uint8_t> p;
-    for (auto [id, v] : pairs) {
-        put16(p, id);
-        put16(p, v);
-        set_value(id, v);
-    }
-    send_raw(sim_build(37, p));
+    for (auto [id, v] : pairs) set_value(id, v);
+    send_raw(sim_build(37, sim_pairs(pairs)));
 }
 
 void console_sim::push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
 {
-    std::vector<uint8_t> p;
-    for (auto [id, v] : pairs) {
-        put16(p, id);
-        put16(p, v);
-    }
-    send_raw(sim_build(96, p));
+    send_raw(sim_build(96, sim_pairs(pairs)));
 }
 
 void console_sim::send_raw(const std::vector<uint8_t> &bytes)

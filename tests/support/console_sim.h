@@ -97,3 +97,5 @@ private:
 uint32_t sim_loopback(uint32_t host_order_addr = 0x7F000001);
 // A frame as bytes.
 std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload);
+// (id, value) pairs as a big-endian payload.
+std::vector<uint8_t> sim_pairs(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
