@@ -8,3 +8,4 @@ bash "$root/scripts/build.sh" "$dir" -DUI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600
+bash "$root/scripts/fuzz-smoke.sh"

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora: frames as the console simulator answers and
+pushes them, configuration texts, settings files and FAT images made by
+mkfs.fat and mcopy. Run again after a change; the files are kept in
+fuzz/corpus/<target>/ and fuzz runs only ever add to them."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def crc16_modbus(data):
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def frame(cmd, payload=b""):
+    head = bytes([0x80, len(payload) + 3, cmd]) + bytes(payload)
+    return head + struct.pack(">H", crc16_modbus(head))
+
+
+def pairs(*pv):
+    return b"".join(struct.pack(">HH", i, v) for i, v in pv)
+
+
+def put(target, name, data):
+    d = os.path.join(CORPUS, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+# What the console sends: replies to each request and its own pushes.
+CONSOLE = {
+    "identify_24": frame(0, b"\x00\xe0\x01\x2d\x01SIM"),
+    "identify_32": frame(0, b"\x00\xe0\x01\x39\x01SIM"),
+    "identify_foreign": frame(0, b"\x00\xe0\x01\x3b\x01SIM"),
+    "read_reply": frame(6, pairs((0, 0), (1, 1200), (2, 0x8080), (3007, 3), (3517, 0))),
+    "read_reply_32": frame(6, pairs((4979, 2), (5213, 1), (5862, 7))),
+    "read_reply_60": frame(6, pairs(*[(i, i * 3) for i in range(100, 160)])),
+    "probe_answer": frame(6, pairs((0, 0))),
+    "probe": bytes.fromhex("800506000013c5"),
+    "set_ack": frame(3, pairs((56, 0x5AA5), (120, 1200))),
+    "change": frame(37, pairs((12, 1000), (3007, 2), (3190, 1))),
+    "panel": frame(96, pairs((1, 5), (2, 512), (34, 0xFFFF), (0, 3))),
+    "surface_ack": frame(99, pairs((66, 300), (104, 512))),
+    "call_scene": frame(1, b"\x05"),
+    "save_scene": frame(17, b"\x03"),
+    "scene_name": frame(4, b"\x03SIMSCENE3"),
+    "scene_name_set": frame(16, b"\x03"),
+    "strip_name": frame(46, b"\x07SIMSTRIP7"),
+    "strip_name_long": frame(46, b"\x3b" + b"N" * 40),
+    "strip_name_set": frame(47, b"\x3f"),
+    "wifi": frame(56, b"\x03home\x00office\x00guest\x00"),
+    "config": frame(57, b"DEVNAME=unnamed\nFW_VER=1.2.3\nFW_BUILD=77\nLAYER=2\n"),
+    "config_net": frame(57, b"ETH_DHCP=1\r\nETH_IP=192.168.1.20\r\nETH_NETMASK=255.255.255.0\r\n"),
+    "config_lock": frame(57, b"SCENEKEYLOCK=ON\n"),
+    "config_set": frame(58, b"CMD=CHGPWD\nPWD=1234\nRESULT=OK\n"),
+    "config_set_reset": frame(58, b"CMD=RESET\nRESULT=OK\n"),
+    "config_set_lock": frame(58, b"CMD=SCENEKEYLOCK\nSCENEKEYLOCK=OFF\nRESULT=OK\n"),
+    "config_set_net": frame(58, b"ETH_IP=10.0.0.2\n"),
+    "spectrum": frame(70, bytes([0, 31]) + bytes(range(31))),
+    "spectrum_tail": frame(70, bytes([28, 5, 9, 9, 9, 9, 9])),
+    "block_read": frame(90, bytes([1, 4]) + struct.pack(">HHHHH", 5860, 1, 2, 3, 4)),
+    "block_write": frame(91, bytes([1, 60]) + struct.pack(">H", 0)),
+    "commit": frame(92, b"\x01"),
+    "stored_name": frame(93, b"\x01\x3bLINE"),
+    "stored_name_set": frame(94, b"\x01\x05"),
+    "string": frame(106, b"\x01" + b"S" * 40),
+    "string_set": frame(107, b"\x01"),
+    "media_status": frame(113, bytes(range(20))),
+    "unknown": frame(200, b"\x01\x02"),
+    "empty": frame(6),
+}
+
+
+def frame_seeds():
+    for name, f in CONSOLE.items():
+        put("frame", name, f)
+        put("dispatch", name, f)
+    stream = b"".join(CONSOLE.values())
+    put("frame", "stream_all", stream)
+    put("dispatch", "stream_all", stream)
+    # Noise, a false start claiming 255 bytes and a damaged check word before good frames.
+    put("frame", "false_start", b"\x12\x34\x80\xff" + CONSOLE["read_reply"])
+    bad = bytearray(CONSOLE["change"])
+    bad[-1] ^= 1
+    put("frame", "bad_check", bytes(bad) + CONSOLE["scene_name"])
+    # The largest frame the engine's 256-byte buffer takes, then one byte more.
+    put("frame", "largest", frame(57, b"A=" + b"x" * 249) + frame(57, b"A=" + b"x" * 250))
+
+
+def kv_seeds():
+    texts = {
+        "reply": b"DEVNAME=unnamed\nFW_VER=1.2.3\nFW_BUILD=77\nLAYER=2\n",
+        "crlf": b"ETH_DHCP=1\r\nETH_IP=192.168.1.20\r\nETH_NETMASK=255.255.255.0\r\n",
+        "spaces": b"  CMD =  CHGPWD  \nRESULT= OK\n=\nnoeq\n\n",
+        "query": b"DEVNAME=\nFW_VER=\nFW_BUILD=",
+        "numbers": b"A=0xE001\nB=0x3B\nC= 10\nD=10 \nE=4294967296\n",
+        "nul": b"KEY=va\x00lue\nK2\x00=x\n",
+    }
+    for name, t in texts.items():
+        put("kv", name, t)
+
+
+def ini_seeds():
+    put("ini", "plain", b"[app]\nDEBUG=yes\nLANG=en\n")
+    put("ini", "crlf", b"[app]\r\nLANG = zh-cn\r\nFILE_DIALOG=\"zenity\"\r\n[serial]\r\nCOM8=/dev/ttyUSB0\r\n")
+    put("ini", "messy", b"; comment\n[ APP ]\n  lang=\n[app\nDEBUG\n[serial]\nCOM3=/dev/ttyS2\n[app]\nLANG='en'")
+
+
+def run(*cmd, **kw):
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+
+
+def trimmed(path):
+    """The image without its zero tail: the fuzz target reads zeros there."""
+    data = open(path, "rb").read()
+    end = len(data.rstrip(b"\0"))
+    return data[: (end + 511) // 512 * 512]
+
+
+def fat_image(work, name, kib, fat, cluster, with_mbr, fats=2):
+    """Few root entries and small files keep the image, and so each fuzz
+    input, short."""
+    img = os.path.join(work, name + ".vol")
+    run("mkfs.fat", "-C", "-F", str(fat), "-s", str(cluster), "-S", "512", "-r", "32", "-f", str(fats),
+        "-n", "RESDISK", img, str(kib))
+    env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    for d in ("RES", "RES/COMMON", "RES/MEDIA", "RES/ASSETS", "RES/ASSETS/ARROW", "FONT"):
+        run("mmd", "-i", img, "::" + d, env=env)
+    files = {
+        "RES/COMMON/IMG_EDIT.PNG": b"\x89PNG\r\n\x1a\n" + bytes(300),
+        "RES/COMMON/img_slider_normal.png": bytes(range(256)) * 3,
+        "RES/MEDIA/png_icon_next_song.png": b"\x89PNG" * 300,
+        "RES/png_pc_conn.png": b"x" * 10,
+        "FONT/wqy_microhei_ui.ttf": b"\x00\x01\x00\x00" + bytes(1100),
+        "RES/ASSETS/ARROW/img_arrow_down.png": b"",
+    }
+    for path, content in files.items():
+        src = os.path.join(work, "src")
+        with open(src, "wb") as f:
+            f.write(content)
+        run("mcopy", "-i", img, src, "::" + path, env=env)
+    vol = trimmed(img)
+    if not with_mbr:
+        return vol
+    # Sector 0 a partition table with the volume at LBA 1, as on the resource disk.
+    sectors = os.path.getsize(img) // 512
+    mbr = bytearray(512)
+    mbr[446:462] = bytes([0, 0, 2, 0, 1 if fat == 12 else 6, 7, 16, 39]) + struct.pack("<II", 1, sectors)
+    mbr[510:512] = b"\x55\xaa"
+    return bytes(mbr) + vol
+
+
+def fat_seeds():
+    with tempfile.TemporaryDirectory() as work:
+        put("fat", "fat12_plain", fat_image(work, "a", 200, 12, 1, False, fats=1))
+        put("fat", "fat12_mbr", fat_image(work, "b", 400, 12, 2, True))
+        put("fat", "fat16_mbr", fat_image(work, "c", 2540, 16, 1, True, fats=1))
+
+
+def main():
+    frame_seeds()
+    kv_seeds()
+    ini_seeds()
+    fat_seeds()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
