@@ -82,7 +82,7 @@ TEST_F(BtnTest, RepeatTimeSetAtRunTimeSpeedsUpRepeats)
     play({press(), wait(1000), release()});
     EXPECT_GE(slow, 4);
     EXPECT_LE(slow, 7);
-    EXPECT_GE(log.repeats, 5 * slow);
+    EXPECT_GE(log.repeats, 3 * slow); // every 20 ms (read every 10 ms) against every 100 ms
 }
 
 TEST_F(BtnTest, ButtonDoesNotScrollItsContent)

@@ -160,7 +160,7 @@ const Use bar_look[] = {
 };
 const Use slider_look[] = {
     {&styles.muted, 0}, {&styles.circle, 0}, {&styles.anim, 0}, {&styles.indic, IND}, {&styles.circle, IND},
-    {&styles.knob, KNOB}, {&styles.grow, KNOB | LV_STATE_PRESSED}, {&styles.disabled, LV_STATE_DISABLED},
+    {&styles.knob, KNOB}, {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use switch_look[] = {
     {&styles.sw_bg, 0}, {&styles.circle, 0}, {&styles.circle, IND}, {&styles.indic, IND | LV_STATE_CHECKED},
