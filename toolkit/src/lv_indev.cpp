@@ -165,6 +165,7 @@ void pointer_pressed(lv_indev_t *i)
     auto &pt = i->proc.types.pointer;
     if (i->proc.wait_until_release) return;
     lv_obj_t *o = pt.act_obj;
+    indev_obj_act = o;
     if (!o && !pt.scroll_obj && i->proc.state == LV_INDEV_STATE_RELEASED) {
         o = find_target(i, &pt.act_point);
         new_press(i, o);
@@ -301,7 +302,7 @@ void encoder_proc(lv_indev_t *i, lv_indev_data_t *d)
     if (!g) return;
     lv_obj_t *f = lv_group_get_focused(g);
     // Steps while the button is held are ignored.
-    if (!pressed && !was && d->enc_diff) {
+    if (!pressed && d->enc_diff) {
         int n = LV_ABS(d->enc_diff);
         for (int k = 0; k < n; k++) {
             if (lv_group_get_editing(g)) lv_group_send_data(g, d->enc_diff < 0 ? LV_KEY_LEFT : LV_KEY_RIGHT);

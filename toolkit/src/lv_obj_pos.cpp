@@ -129,6 +129,8 @@ struct FlexItem {
 
 void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start, int32_t *gap)
 {
+    // A single item is centred by any of the spacing modes.
+    if (n <= 1 && place >= LV_FLEX_ALIGN_SPACE_EVENLY) place = LV_FLEX_ALIGN_CENTER;
     switch (place) {
     case LV_FLEX_ALIGN_CENTER: *start += free / 2; break;
     case LV_FLEX_ALIGN_END: *start += free; break;
@@ -139,8 +141,7 @@ void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start,
         if (free > 0 && n > 0) { *gap += free / n; *start += free / n / 2; }
         break;
     case LV_FLEX_ALIGN_SPACE_BETWEEN:
-        if (free > 0 && n > 1) *gap += free / (n - 1);
-        else if (n == 1) *start += free / 2;
+        if (free > 0) *gap += free / (n - 1);
         break;
     default: break;
     }
