@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 font="$root/toolkit/node_modules/@fontsource/montserrat/files/montserrat-latin-400-normal.woff"
 [ -f "$font" ] && exit 0
-command -v npm >/dev/null || { echo "toolkit setup: npm is missing" >&2; exit 1; }
+if ! command -v npm >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+fi
 cd "$root/toolkit"
 npm ci --no-audit --no-fund --loglevel=error
