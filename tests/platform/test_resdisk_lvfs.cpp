@@ -101,4 +101,23 @@ TEST_F(resdisk_lvfs, listing_marks_directories_with_a_slash)
     EXPECT_EQ(names, want);
 }
 
+// The toolkit's FreeType fonts read the UI font through the driver, never a host path.
+TEST_F(resdisk_lvfs, ui_font_opens_through_drive_0)
+{
+    ASSERT_TRUE(lv_freetype_init(64, 1, 0));
+    lv_ft_info_t info{};
+    info.name = res_font_path();
+    info.weight = 20;
+    ASSERT_TRUE(lv_ft_font_init(&info));
+    lv_font_glyph_dsc_t g{};
+    EXPECT_TRUE(lv_font_get_glyph_dsc(info.font, &g, 'A', 0));
+    EXPECT_GT(g.adv_w, 0);
+    lv_ft_font_destroy(info.font);
+
+    lv_ft_info_t missing{};
+    missing.name = "0:font/missing.ttf";
+    missing.weight = 20;
+    EXPECT_FALSE(lv_ft_font_init(&missing));
+}
+
 }  // namespace
