@@ -4,6 +4,7 @@
 #include "pdesc_internal.h"
 #include "pdesc_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdarg>
@@ -331,8 +332,6 @@ const char *fx_text(fx_text_t how, uint16_t raw)
     return put_text("%s", "");
 }
 
-double round_half_away(double x) { return std::round(x); }
-
 double freq_value(uint16_t raw) { return raw & 0x8000 ? (raw & 0x7FFF) / 10.0 : raw; }
 
 double level_value(uint16_t raw) { return ((raw & LEVEL_PART_MASK) - 1200) / 10.0; }
@@ -471,32 +470,39 @@ double pdesc_raw_to_value(int vt, uint16_t raw)
     }
 }
 
+namespace {
+// A double as a whole number without undefined casts: NaN is 0, the far
+// ends are cut; the result then wraps to 16 bits as the word arithmetic does.
+long whole(double x) { return std::isnan(x) ? 0 : long(std::clamp(x, -1e9, 1e9)); }
+uint16_t word(double x) { return uint16_t(whole(x)); }
+}  // namespace
+
 uint16_t pdesc_value_to_raw(int vt, double v)
 {
     switch (vt) {
     case 2:
-        if (v > 0) return uint16_t(std::trunc(v + 0.001) + 100);
-        if (v < 0) return uint16_t(std::trunc(v - 0.001) + 100);
+        if (v > 0) return word(std::trunc(v + 0.001) + 100);
+        if (v < 0) return word(std::trunc(v - 0.001) + 100);
         return 100;
-    case 4: case 11: case 13: case 38: return uint16_t(long(round_half_away(10 * v)));
-    case 5: return uint16_t(-long(round_half_away(v)));
+    case 4: case 11: case 13: case 38: return word(std::round(10 * v));
+    case 5: return word(-std::round(v));
     case 10: {
-        long r = long(round_half_away(10 * v));
+        long r = whole(std::round(10 * v));
         return r < 0 ? uint16_t(0x8000 | -r) : uint16_t(r);
     }
-    case 12: case 23: case 26: return uint16_t(long(round_half_away(100 * v)));
-    case 14: case 15: case 16: return uint16_t(long(round_half_away(10 * v)) + 1200);
+    case 12: case 23: case 26: return word(std::round(100 * v));
+    case 14: case 15: case 16: return word(std::round(10 * v) + 1200);
     case 19: case 20: case 21: case 24: {
         if (v < 0) return 0;
-        if (v < 100) return uint16_t(long(round_half_away(10 * v)) | 0x8000);
-        double r = round_half_away(v);
-        return r > 0xFFFF ? 0xFFFF : uint16_t(r);
+        if (v < 100) return uint16_t(whole(std::round(10 * v)) | 0x8000);
+        double r = std::round(v);
+        return r > 0xFFFF ? 0xFFFF : word(r);
     }
     case 22: case 25: {
-        double r = round_half_away(10 * v) + 500;
-        return r < 0 ? 0 : r > 0xFFFF ? 0xFFFF : uint16_t(r);
+        double r = std::round(10 * v) + 500;
+        return r < 0 ? 0 : r > 0xFFFF ? 0xFFFF : word(r);
     }
-    default: return uint16_t(long(std::trunc(v)));
+    default: return word(std::trunc(v));
     }
 }
 
@@ -513,7 +519,7 @@ double pdesc_scaled_to_value(int vt, int32_t scaled)
 int32_t pdesc_value_to_scaled(int vt, double v)
 {
     if (vt == 8) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
-    return int32_t(round_half_away(v * pdesc_type_row(vt).scale));
+    return int32_t(whole(std::round(v * pdesc_type_row(vt).scale)));
 }
 
 int pdesc_step_table(int vt, const float **points)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +306,24 @@ TEST(PdescConvert, ValueToRaw)
     };
     for (const auto &c : cases)
         EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+}
+
+// Values from a fader or a text field far outside a type's range still
+// give a defined word.
+TEST(PdescConvert, ValuesFarOutsideTheRange)
+{
+    const double nan = std::nan("");
+    const conv_case_t cases[] = {
+        {19, 0xFFFF, 1e300}, {19, 0, -1e300}, {19, 0, nan}, {21, 0xFFFF, HUGE_VAL}, {22, 0xFFFF, 1e300},
+        {22, 0, -1e300}, {25, 0, -HUGE_VAL}, {15, 0, nan}, {2, 100, nan}, {12, 0, nan}, {10, 0, nan},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+    for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
+        for (double v : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, nan}) {
+            pdesc_value_to_raw(vt, v);
+            pdesc_value_to_scaled(vt, v);
+        }
 }
 
 TEST(PdescConvert, ScaledFormsAndOctaveIndex)
