@@ -126,6 +126,15 @@ protected:
             }
         }
     }
+    // A press and release at a screen point.
+    void tap_at(lv_coord_t x, lv_coord_t y)
+    {
+        last = {x, y};
+        lv_test_indev_set_point(pointer, x, y, true);
+        lv_test_run(20, 5);
+        lv_test_indev_set_point(pointer, x, y, false);
+        lv_test_run(20, 5);
+    }
     void focus(lv_obj_t *obj)
     {
         lv_group_add_obj(group, obj);

@@ -428,6 +428,14 @@ void confirm(lv_dropdown_t *dd)
     if (changed) lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
 }
 
+// ESC: the list closes and the selection goes back to what it was.
+void cancel(lv_dropdown_t *dd)
+{
+    if (!lv_dropdown_is_open(&dd->obj)) return;
+    dd->sel_opt_id = dd->sel_opt_id_orig;
+    lv_dropdown_close(&dd->obj);
+}
+
 void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
     if (lv_obj_event_base(cls, e) != LV_RES_OK) return;
@@ -450,15 +458,12 @@ void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
         switch (lv_event_get_key(e)) {
         case LV_KEY_RIGHT: case LV_KEY_DOWN: step_selection(dd, 1); break;
         case LV_KEY_LEFT: case LV_KEY_UP: step_selection(dd, -1); break;
-        case LV_KEY_ESC:
-            dd->sel_opt_id = dd->sel_opt_id_orig;
-            lv_dropdown_close(obj);
-            break;
-        case LV_KEY_ENTER:
-            if (lv_dropdown_is_open(obj)) confirm(dd);
-            break;
+        case LV_KEY_ESC: cancel(dd); break;
         default: break;
         }
+        break;
+    case LV_EVENT_CANCEL: // a keypad's ESC
+        cancel(dd);
         break;
     case LV_EVENT_GET_SELF_SIZE: {
         auto *p = static_cast<lv_point_t *>(lv_event_get_param(e));

@@ -67,8 +67,10 @@ void build(lv_theme_t *th)
         lv_style_set_shadow_ofs_y(&s.btn, dpx(4));
     }
     lv_style_set_bg_color(&s.primary, primary);
+    lv_style_set_bg_opa(&s.primary, LV_OPA_COVER);
     lv_style_set_text_color(&s.primary, lv_color_white());
     lv_style_set_bg_color(&s.secondary, th->color_secondary);
+    lv_style_set_bg_opa(&s.secondary, LV_OPA_COVER);
     lv_style_set_text_color(&s.secondary, lv_color_white());
     lv_style_set_transform_width(&s.grow, dpx(3));
     lv_style_set_transform_height(&s.grow, dpx(3));
