@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "edition.h"
 #include "pdesc_layout.h"
 #include "preset.h"
 #include "strip_tables.h"
@@ -259,8 +258,6 @@ constexpr image_ref_t images[5] = {
     {image_vx32.data(), 5863}, {image_nexor32.data(), 5863},
 };
 
-const image_ref_t &build_image() { return images[std::max(edition_index(g_edition.model_name), 0)]; }
-
 }  // namespace
 
 void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
@@ -271,16 +268,9 @@ void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
     std::copy_n(img.words, std::min(count, img.count), buffer);
 }
 
-void preset_build_defaults(uint16_t *buffer, int count)
+const uint16_t *preset_default_image(int edition, int *count)
 {
-    preset_build_defaults_for(edition_index(g_edition.model_name), buffer, count);
-}
-
-// The image is constant data; nothing is left to build at start-up.
-void preset_defaults_init() {}
-
-uint16_t preset_default_value(uint16_t id)
-{
-    const image_ref_t &img = build_image();
-    return id < img.count ? img.words[id] : 0;
+    if (edition < 0 || edition >= 5) return nullptr;
+    if (count) *count = images[edition].count;
+    return images[edition].words;
 }

@@ -73,6 +73,20 @@ int write_blocks(const char *path, const uint8_t *block, size_t size)
 
 }  // namespace
 
+// Kept with the preset file so that linking the store's start-up brings the
+// file functions in with it.
+void preset_build_defaults(uint16_t *buffer, int count) { preset_build_defaults_for(build_edition(), buffer, count); }
+
+// The images are constant data; nothing is left to build at start-up.
+void preset_defaults_init() {}
+
+uint16_t preset_default_value(uint16_t id)
+{
+    int count = 0;
+    const uint16_t *words = preset_default_image(build_edition(), &count);
+    return words && id < count ? words[id] : 0;
+}
+
 size_t preset_block_size_for(int edition)
 {
     if (edition < 0 || edition >= 5) return 0;

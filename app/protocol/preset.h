@@ -20,6 +20,10 @@ void preset_build_defaults(uint16_t *buffer, int count);
 // The same for edition_records[edition]; nothing for an unknown edition.
 void preset_build_defaults_for(int edition, uint16_t *buffer, int count);
 
+// The constant default image of edition_records[edition] and its length;
+// null for an unknown edition.
+const uint16_t *preset_default_image(int edition, int *count);
+
 // Bytes of one block: 0x3000 (24-channel) or 0x4000 (32-channel).
 size_t preset_block_size();
 size_t preset_block_size_for(int edition);
