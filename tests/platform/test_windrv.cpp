@@ -1,0 +1,346 @@
+// The window driver with SDL's dummy video driver: events go in through
+// SDL's queue, come out through the toolkit's input devices and frame.
+#include "plat.h"
+#include "windrv.h"
+
+#include "lvgl.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int res_w = 1280, res_h = 800;
+
+lv_indev_t *find_indev(lv_indev_type_t type)
+{
+    for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
+        if (lv_indev_get_type(i) == type)
+            return i;
+    return nullptr;
+}
+
+// What the driver hands the toolkit on its next read of the device.
+lv_indev_data_t read(lv_indev_type_t type)
+{
+    windrv_pump();
+    lv_indev_t *indev = find_indev(type);
+    lv_indev_data_t data{};
+    if (indev)
+        indev->driver->read_cb(indev->driver, &data);
+    return data;
+}
+
+void push(SDL_Event e)
+{
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+SDL_Event mouse_button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+    e.button.which = which;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.touchId = 1;
+    return e;
+}
+
+SDL_Event wheel(int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+void resize(int w, int h)
+{
+    SDL_SetWindowSize(static_cast<SDL_Window *>(plat_main_window), w, h);
+    windrv_pump();
+}
+
+struct WindrvTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1); // offscreen loads EGL, whose allocations never end
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        lv_init();
+        ASSERT_TRUE(windrv_init(res_w, res_h, "NEXOR32"));
+    }
+    static void TearDownTestSuite()
+    {
+        windrv_deinit();
+        lv_deinit();
+    }
+    void SetUp() override
+    {
+        resize(res_w, res_h);
+        push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0));
+        read(LV_INDEV_TYPE_ENCODER);
+        windrv_quit = 0;
+    }
+};
+
+TEST(WindrvKeys, DesktopKeysMapToToolkitKeys)
+{
+    const struct {
+        SDL_Keycode sdl;
+        uint32_t vk;
+        uint32_t key;
+    } cases[] = {
+        {SDLK_BACKSPACE, 8, LV_KEY_BACKSPACE}, {SDLK_ESCAPE, 27, LV_KEY_ESC},  {SDLK_RETURN, 13, LV_KEY_ENTER},
+        {SDLK_KP_ENTER, 13, LV_KEY_ENTER},     {SDLK_PAGEUP, 33, LV_KEY_PREV}, {SDLK_PAGEDOWN, 34, LV_KEY_NEXT},
+        {SDLK_END, 35, LV_KEY_END},            {SDLK_HOME, 36, LV_KEY_HOME},   {SDLK_LEFT, 37, LV_KEY_LEFT},
+        {SDLK_UP, 38, LV_KEY_UP},              {SDLK_RIGHT, 39, LV_KEY_RIGHT}, {SDLK_DOWN, 40, LV_KEY_DOWN},
+        {SDLK_DELETE, 46, LV_KEY_DEL},         {SDLK_a, 65, 'a'},              {SDLK_z, 90, 'z'},
+        {SDLK_F1, 112, 112},                   {SDLK_F12, 123, 123},           {SDLK_0, 48, 48},
+        {SDLK_SPACE, 32, 32},                  {SDLK_TAB, 9, 9},               {SDLK_KP_0, 96, 96},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(windrv_vk_from_sdl(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
+        EXPECT_EQ(windrv_key_from_vk(c.vk), c.key) << SDL_GetKeyName(c.sdl);
+    }
+}
+
+TEST_F(WindrvTest, PointerFollowsTheScaledFrame)
+{
+    const struct {
+        int win_w, win_h;
+        int x, y;
+        int fx, fy;
+    } cases[] = {
+        {1280, 800, 100, 200, 100, 200},
+        {1280, 800, 5000, -20, 1279, 0},  // outside: clamped to the last column and the first row
+        {2560, 1600, 2000, 1000, 1000, 500}, // twice the size (a 200 % desktop scale)
+        {640, 400, 320, 200, 640, 400},
+        {1280, 1000, 10, 150, 10, 50},    // letterboxed: 100 rows above the frame
+        {1280, 1000, 10, 50, 10, 0},
+        {1600, 800, 160, 400, 0, 400},    // pillarboxed: 160 columns left of it
+    };
+    for (const auto &c : cases) {
+        resize(c.win_w, c.win_h);
+        int fx, fy;
+        windrv_window_to_frame(c.x, c.y, &fx, &fy);
+        EXPECT_EQ(fx, c.fx) << c.win_w << "x" << c.win_h << " at " << c.x << "," << c.y;
+        EXPECT_EQ(fy, c.fy) << c.win_w << "x" << c.win_h << " at " << c.x << "," << c.y;
+        push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y));
+        lv_indev_data_t d = read(LV_INDEV_TYPE_POINTER);
+        EXPECT_EQ(d.state, LV_INDEV_STATE_PRESSED);
+        EXPECT_EQ(d.point.x, c.fx);
+        EXPECT_EQ(d.point.y, c.fy);
+        push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y));
+        EXPECT_EQ(read(LV_INDEV_TYPE_POINTER).state, LV_INDEV_STATE_RELEASED);
+    }
+}
+
+TEST_F(WindrvTest, MinimisedWindowKeepsTheFrame)
+{
+    int w = 0, h = 0;
+    const uint16_t *before = windrv_frame(&w, &h);
+    for (Uint8 ev : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = ev;
+        e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+        push(e);
+    }
+    lv_test_run(100, 5);
+    EXPECT_EQ(windrv_frame(&w, &h), before);
+    EXPECT_EQ(w, res_w);
+    EXPECT_EQ(h, res_h);
+    EXPECT_EQ(lv_disp_get_hor_res(lv_disp_get_default()), res_w);
+    EXPECT_EQ(lv_disp_get_ver_res(lv_disp_get_default()), res_h);
+}
+
+TEST_F(WindrvTest, TouchMovesThePointerOnce)
+{
+    push(finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+    // The mouse click SDL makes from the same touch must not count again.
+    push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID));
+    lv_indev_data_t d = read(LV_INDEV_TYPE_POINTER);
+    EXPECT_EQ(d.state, LV_INDEV_STATE_PRESSED);
+    EXPECT_EQ(d.point.x, 640);
+    EXPECT_EQ(d.point.y, 200);
+    push(finger(SDL_FINGERMOTION, 0.25f, 0.5f));
+    d = read(LV_INDEV_TYPE_POINTER);
+    EXPECT_EQ(d.point.x, 320);
+    EXPECT_EQ(d.point.y, 400);
+    push(finger(SDL_FINGERUP, 0.25f, 0.5f));
+    push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID));
+    d = read(LV_INDEV_TYPE_POINTER);
+    EXPECT_EQ(d.state, LV_INDEV_STATE_RELEASED);
+    EXPECT_EQ(d.point.x, 320);
+}
+
+TEST_F(WindrvTest, WheelAndMiddleButtonAreTheEncoder)
+{
+    push(wheel(1));
+    push(wheel(1));
+    push(wheel(2));
+    lv_indev_data_t d = read(LV_INDEV_TYPE_ENCODER);
+    EXPECT_EQ(d.enc_diff, -2); // away from the user is -1 a notch; the last event counts
+    EXPECT_EQ(read(LV_INDEV_TYPE_ENCODER).enc_diff, 0);
+    push(wheel(-1));
+    EXPECT_EQ(read(LV_INDEV_TYPE_ENCODER).enc_diff, 1);
+
+    push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1));
+    EXPECT_EQ(read(LV_INDEV_TYPE_ENCODER).state, LV_INDEV_STATE_PRESSED);
+    EXPECT_EQ(read(LV_INDEV_TYPE_POINTER).state, LV_INDEV_STATE_RELEASED);
+    push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 1));
+    EXPECT_EQ(read(LV_INDEV_TYPE_ENCODER).state, LV_INDEV_STATE_RELEASED);
+}
+
+TEST_F(WindrvTest, KeysReachTheKeypad)
+{
+    const struct {
+        SDL_Keycode sym;
+        uint32_t key;
+    } cases[] = {{SDLK_a, 'a'}, {SDLK_F1, 112}, {SDLK_RETURN, LV_KEY_ENTER}, {SDLK_PAGEDOWN, LV_KEY_NEXT}};
+    for (const auto &c : cases) {
+        push(key(SDL_KEYDOWN, c.sym));
+        lv_indev_data_t d = read(LV_INDEV_TYPE_KEYPAD);
+        EXPECT_EQ(d.state, LV_INDEV_STATE_PRESSED) << c.key;
+        EXPECT_EQ(d.key, c.key);
+        push(key(SDL_KEYUP, c.sym));
+        d = read(LV_INDEV_TYPE_KEYPAD);
+        EXPECT_EQ(d.state, LV_INDEV_STATE_RELEASED);
+        EXPECT_EQ(d.key, c.key);
+    }
+}
+
+std::vector<std::string> *edit_log;
+
+TEST_F(WindrvTest, TextBoxTakesTypingWhileShown)
+{
+    std::vector<std::string> log;
+    edit_log = &log;
+    plat_edit_set_handlers(
+        [] {
+            char buf[64];
+            plat_edit_get_text(buf, sizeof buf);
+            edit_log->push_back(buf);
+            plat_edit_hide();
+        },
+        [] { plat_edit_hide(); });
+    push(key(SDL_KEYDOWN, SDLK_RETURN)); // the key that opened the box
+    EXPECT_EQ(read(LV_INDEV_TYPE_KEYPAD).state, LV_INDEV_STATE_PRESSED);
+    plat_edit_show(100, 100, 300, 40, "Scene");
+    push(key(SDL_KEYUP, SDLK_RETURN));
+    EXPECT_EQ(read(LV_INDEV_TYPE_KEYPAD).state, LV_INDEV_STATE_RELEASED);
+    push(key(SDL_KEYDOWN, SDLK_END));
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", " 场景");
+    push(t);
+    push(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    EXPECT_EQ(read(LV_INDEV_TYPE_KEYPAD).state, LV_INDEV_STATE_RELEASED); // keys went to the box
+    // A press inside the box is the box's; the toolkit sees no press there.
+    push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 110));
+    EXPECT_EQ(read(LV_INDEV_TYPE_POINTER).state, LV_INDEV_STATE_RELEASED);
+    push(key(SDL_KEYDOWN, SDLK_RETURN));
+    windrv_pump();
+    EXPECT_EQ(log, std::vector<std::string>{"Scene 场"});
+    EXPECT_FALSE(plat_edit_visible());
+    push(key(SDL_KEYDOWN, SDLK_b));
+    EXPECT_EQ(read(LV_INDEV_TYPE_KEYPAD).key, 'b'); // hidden: keys reach the keypad again
+    plat_edit_set_handlers(nullptr, nullptr);
+}
+
+TEST_F(WindrvTest, NewFrameIsDrawnAndShownOnce)
+{
+    lv_obj_t *obj = lv_obj_create(lv_scr_act());
+    lv_obj_set_pos(obj, 0, 0);
+    lv_obj_set_size(obj, res_w, res_h);
+    lv_obj_set_style_radius(obj, 0, 0);
+    lv_obj_set_style_border_width(obj, 0, 0);
+    lv_obj_set_style_bg_color(obj, lv_color_hex(0xFF0000), 0);
+    lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
+    uint32_t shown = windrv_present_count();
+    lv_test_run(200, 5);
+    int w, h;
+    const uint16_t *frame = windrv_frame(&w, &h);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame[0], 0xF800);
+    EXPECT_EQ(frame[static_cast<size_t>(w) * h - 1], 0xF800);
+    EXPECT_EQ(windrv_present_count(), shown + 1);
+    lv_test_run(200, 5); // nothing new drawn: nothing new shown
+    EXPECT_EQ(windrv_present_count(), shown + 1);
+
+    lv_obj_set_style_bg_color(obj, lv_color_hex(0x0000FF), 0);
+    lv_test_run(100, 5);
+    EXPECT_EQ(frame[static_cast<size_t>(w) * 400 + 640], 0x001F);
+    EXPECT_EQ(windrv_present_count(), shown + 2);
+    lv_obj_del(obj);
+}
+
+TEST_F(WindrvTest, TextBoxIsDrawnOverTheScreen)
+{
+    lv_obj_t *scr = lv_scr_act();
+    lv_obj_set_style_bg_color(scr, lv_color_hex(0x000000), 0);
+    lv_obj_set_style_bg_opa(scr, LV_OPA_COVER, 0);
+    lv_test_run(100, 5);
+    int w, h;
+    const uint16_t *frame = windrv_frame(&w, &h);
+    auto px = [&](int x, int y) { return frame[static_cast<size_t>(y) * w + x]; };
+    EXPECT_EQ(px(103, 103), 0x0000);
+
+    plat_edit_show(100, 100, 300, 10, "Scene 1");
+    lv_test_run(100, 5);
+    if (const char *out = std::getenv("UI_TEST_PNG_DIR"))
+        lv_test_write_png((std::string(out) + "/text_box.png").c_str(), reinterpret_cast<const lv_color_t *>(frame),
+                          static_cast<lv_coord_t>(w), static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w));
+    EXPECT_EQ(px(103, 103), 0xFFFF);                           // the box
+    EXPECT_EQ(px(103, 100 + plat_edit_line_height + 2), 0x0000); // one line high
+    bool selection_shown = false;
+    for (int x = 100; x < 400; ++x)
+        selection_shown |= px(x, 100 + plat_edit_line_height / 2) == lv_color_hex(0x3390FF).full;
+    EXPECT_TRUE(selection_shown);
+
+    plat_edit_hide();
+    lv_test_run(100, 5);
+    EXPECT_EQ(px(103, 103), 0x0000);
+}
+
+TEST_F(WindrvTest, ClosingTheWindowSetsQuit)
+{
+    EXPECT_EQ(windrv_quit, 0);
+    EXPECT_EQ(plat_find_main_window(), plat_main_window);
+    plat_window_set_title(plat_main_window, "SELVAN20E");
+    EXPECT_STREQ(SDL_GetWindowTitle(static_cast<SDL_Window *>(plat_main_window)), "SELVAN20E");
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    windrv_pump();
+    EXPECT_EQ(windrv_quit, 1);
+}
+
+} // namespace
