@@ -371,14 +371,14 @@ typedef struct {
 } lv_style_t;
 
 typedef uint32_t lv_part_t;
+typedef uint16_t lv_state_t;
+// Parts and states share one enumeration so that selectors like
+// LV_PART_INDICATOR | LV_STATE_CHECKED combine without warnings.
 enum {
     LV_PART_MAIN = 0x000000, LV_PART_SCROLLBAR = 0x010000, LV_PART_INDICATOR = 0x020000,
     LV_PART_KNOB = 0x030000, LV_PART_SELECTED = 0x040000, LV_PART_ITEMS = 0x050000,
     LV_PART_TICKS = 0x060000, LV_PART_CURSOR = 0x070000, LV_PART_CUSTOM_FIRST = 0x080000,
     LV_PART_ANY = 0x0F0000,
-};
-typedef uint16_t lv_state_t;
-enum {
     LV_STATE_DEFAULT = 0x0000, LV_STATE_CHECKED = 0x0001, LV_STATE_FOCUSED = 0x0002,
     LV_STATE_FOCUS_KEY = 0x0004, LV_STATE_EDITED = 0x0008, LV_STATE_HOVERED = 0x0010,
     LV_STATE_PRESSED = 0x0020, LV_STATE_SCROLLED = 0x0040, LV_STATE_DISABLED = 0x0080,
