@@ -96,6 +96,60 @@ TEST_F(ParamValue, StepByValueType)
     }
 }
 
+// The ends of each range and the words just outside: text, slider
+// position and one step either way.
+TEST_F(ParamValue, RangeEndsAndWordsJustOutside)
+{
+    struct end_case_t {
+        int vt;
+        uint16_t raw;
+        const char *text;
+        int pct;
+        uint16_t up, down;
+    };
+    const end_case_t cases[] = {
+        {1, 0, "0", 0, 1, 0}, {1, 1, "1", 100, 1, 0}, {1, 2, "2", 100, 1, 0},
+        {3, 0, "0", 0, 1, 0}, {3, 60, "60", 100, 60, 59}, {3, 61, "61", 100, 60, 60},
+        {4, 0, "0.0ms", 0, 1, 0}, {4, 100, "10.0ms", 100, 100, 99}, {4, 101, "10.1ms", 100, 100, 100},
+        {5, 0, "0dB", 100, 0, 1}, {5, 80, "-80dB", 0, 79, 80}, {5, 81, "-81dB", 0, 80, 80},
+        {6, 3, "3mS", 0, 4, 3}, {6, 200, "200mS", 100, 200, 199}, {6, 2, "2mS", 0, 3, 3}, {6, 201, "201mS", 100, 200, 200},
+        {7, 0, "0mS", 0, 50, 0}, {7, 2000, "2000mS", 100, 2000, 1950}, {7, 2001, "2001mS", 100, 2000, 1951},
+        {8, 2, "2", 0, 4, 2}, {8, 32, "32", 100, 32, 16}, {8, 64, "64", 100, 32, 16},
+        {10, 0x8320, "-80.0dB", 0, 0x831B, 0x8320}, {10, 0, "0.0dB", 100, 0, 0x8005},
+        {10, 0x8325, "-80.5dB", 0, 0x831B, 0x8320}, {10, 5, "0.5dB", 100, 0, 0x8005},
+        {11, 30, "3.0mS", 0, 130, 30}, {11, 10000, "1000.0mS", 100, 10000, 9900}, {11, 29, "2.9mS", 0, 129, 30},
+        {12, 100, "1 : 1", 0, 103, 100}, {12, 6000, "Infinity", 100, 6000, 4000}, {12, 4100, "Infinity", 97, 6000, 2000},
+        {13, 100, "10mS", 0, 600, 100}, {13, 50000, "5000mS", 100, 50000, 49500},
+        {14, 1200, "0.0dB", 0, 1201, 1200}, {14, 1400, "20.0dB", 100, 1400, 1399}, {14, 1401, "20.1dB", 100, 1400, 1400},
+        {15, 0, "-\xE2\x88\x9E", 0, 100, 0}, {15, 1300, "10.0dB", 100, 1300, 1290}, {15, 1301, "10.1dB", 100, 1300, 1290},
+        {16, 1200, "0.0dB", 100, 1200, 1194}, {16, 1201, "0.1dB", 100, 1200, 1194},
+        {19, 0x80C4, "OFF", 0, 0x80C5, 0x80C4}, {19, 20000, "20kHz", 100, 20000, 19593}, {19, 0x80C3, "OFF", 0, 0x80C5, 0x80C4},
+        {20, 20600, "OFF", 100, 20600, 20000}, {20, 20601, "OFF", 100, 20600, 20000},
+        {21, 0x80C5, "19.7Hz", 0, 0x80C8, 0x80C5}, {21, 20000, "20kHz", 100, 20000, 19593},
+        {22, 380, "-12.0dB", 0, 381, 380}, {22, 620, "12.0dB", 100, 620, 619}, {22, 379, "-12.1dB", 0, 381, 380},
+        {22, 621, "12.1dB", 100, 620, 619},
+        {23, 60, "0.60", 0, 64, 60}, {23, 2808, "28.08", 100, 2808, 2649}, {23, 59, "0.59", 0, 64, 60},
+        {27, 1, "REVERB HALL", 0, 2, 1}, {27, 32, "TAP DELAY", 100, 32, 31}, {27, 33, "", 100, 32, 32}, {27, 0, "", 0, 1, 1},
+        {38, 400, "40.0mS", 100, 400, 399}, {38, 401, "40.1mS", 100, 400, 400},
+        {39, 0, "180", 0, 1, 0}, {39, 1, "0", 100, 1, 0},
+        {43, 100, "100", 100, 100, 99}, {43, 101, "101", 100, 100, 100},
+        {44, 15, "15", 100, 15, 14}, {44, 16, "16", 100, 15, 15},
+    };
+    const pdesc_numbering_t &n = pdesc_numbering();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.vt << " raw " << c.raw);
+        EXPECT_STREQ(pdesc_format_value(c.vt, c.raw), c.text);
+        EXPECT_EQ(pdesc_value_to_percent(c.vt, c.raw), c.pct);
+        int id = -1;  // any id of this value type
+        for (int i = 0; i < n.count && id < 0; ++i)
+            if (pdesc_get(uint16_t(i)).value_type == c.vt) id = i;
+        if (id < 0) continue;  // lamp brightness: 32-channel editions only
+        param_set_local(uint16_t(id), c.raw);
+        EXPECT_EQ(param_step_value(uint16_t(id), 1, 0), c.up);
+        EXPECT_EQ(param_step_value(uint16_t(id), -1, 0), c.down);
+    }
+}
+
 TEST_F(ParamValue, EffectParametersFollowTheReturnsType)
 {
     const int type_kind = pdesc_numbering().fx_type_kind;
