@@ -5,7 +5,9 @@
 
 #include "edition.h"
 #include "pdesc.h"
+#include "param_store.h"
 #include "preset.h"
+#include "proto.h"
 
 namespace {
 
@@ -156,6 +158,15 @@ TEST(DefaultImage, ResetImageOfTheBuild)
     preset_build_defaults(img.data(), int(img.size()));
     for (int id = 0; id < g_edition.param_count; ++id) ASSERT_EQ(preset_default_value(uint16_t(id)), img[id]) << id;
     EXPECT_EQ(img, image(edition_index(g_edition.model_name)));
+}
+
+TEST(DefaultImage, StoreStartsFromIt)
+{
+    param_store_reset();
+    proto_init();
+    for (int id = 0; id < g_edition.param_count; ++id)
+        ASSERT_EQ(param_get(uint16_t(id)), preset_default_value(uint16_t(id))) << id;
+    EXPECT_FALSE(param_store.writes_pending);  // nothing is sent for it
 }
 
 }  // namespace
