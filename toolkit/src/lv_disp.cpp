@@ -430,4 +430,3 @@ out:
     ctx->clip_area = clip_ori;
 }
 
-lv_disp_drv_t *lv_disp_drv_use_generic_set_px_cb(lv_disp_drv_t *drv, lv_img_cf_t cf) { return drv; }

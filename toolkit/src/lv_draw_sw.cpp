@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lv_private.h"
+#include "lv_snapshot.h"
 
 namespace {
 inline uint16_t mix565(uint16_t fg, uint16_t bg, uint32_t a)
@@ -60,6 +61,7 @@ void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t l
         if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
         m = mask_tmp.data();
     }
+    if (lv__blend_via_set_px(ctx, x1, y, n, color, nullptr, m, opa)) return;
     uint16_t *p = px_at(ctx, x1, y);
     uint16_t c = color.full;
     if (!m) {
@@ -94,8 +96,9 @@ void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_
         if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
         m = mask_tmp.data();
     }
-    uint16_t *p = px_at(ctx, x1, y);
     const lv_color_t *c = colors + off;
+    if (lv__blend_via_set_px(ctx, x1, y, n, lv_color_black(), c, m, opa)) return;
+    uint16_t *p = px_at(ctx, x1, y);
     for (int32_t i = 0; i < n; i++) {
         uint32_t a = m ? (uint32_t)m[i] * opa / 255 : opa;
         p[i] = mix565(c[i].full, p[i], a);

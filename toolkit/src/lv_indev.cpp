@@ -213,6 +213,7 @@ void pointer_released(lv_indev_t *i)
         }
     }
 done:
+    i->proc.wait_until_release = 0; // this is the release: hiding the object in its handlers must not eat the next press
     scroll_end(i);
     pt.act_obj = nullptr;
     pt.scroll_obj = nullptr;
