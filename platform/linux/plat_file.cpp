@@ -96,7 +96,7 @@ size_t plat_file_find_by_ext(const char *dir, const char *ext, char *out, size_t
   out[0] = 0;
   DIR d;
   if (f_opendir(&d, dir) != FR_OK) return 0;
-  static FILINFO info;  // large; the program reads the disk from one thread
+  FILINFO info;
   size_t len = 0;
   while (f_readdir(&d, &info) == FR_OK && info.fname[0]) {
     const char *dot = std::strrchr(info.fname, '.');

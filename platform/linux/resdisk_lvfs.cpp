@@ -53,7 +53,7 @@ void *fs_dir_open(lv_fs_drv_t *, const char *path) {
 
 // Directories come back with a leading '/'; "" at the end.
 lv_fs_res_t fs_dir_read(lv_fs_drv_t *, void *dir, char *fn) {
-  static FILINFO info;
+  FILINFO info;
   fn[0] = 0;
   if (f_readdir(static_cast<DIR *>(dir), &info) != FR_OK) return LV_FS_RES_FS_ERR;
   if (!info.fname[0]) return LV_FS_RES_OK;
