@@ -58,9 +58,9 @@ int group_bits(int type)
 {
     const strip_family_t &f = fam();
     switch (type) {
-    case STRIP_DCA: return f.positions;
+    case STRIP_DCA:
     case STRIP_MUTE_GROUP: return f.positions;
-    case STRIP_PHANTOM_GROUP: return f.phantom_inputs < f.inputs ? f.phantom_inputs : f.inputs;  // inputs only
+    case STRIP_PHANTOM_GROUP: return std::min(f.phantom_inputs, f.inputs);  // bits index inputs
     default: return 0;
     }
 }
@@ -82,7 +82,7 @@ bool group_member(int type, int group, int kind, int pos)
     return word_bit(uint16_t(pdesc_param_id(type, group, kind) + pos / 16), pos % 16);
 }
 
-bool is_main(int type, int index) { return type == STRIP_OUTPUT && (index == fam().main_left || index == fam().main_right); }
+bool is_main_output(int index) { return index == fam().main_left || index == fam().main_right; }
 
 // The two solo words of a strip; a DCA has one, the next word is a member set.
 int solo_words(int type, int index, uint16_t ids[2])
@@ -96,7 +96,7 @@ int solo_words(int type, int index, uint16_t ids[2])
 // without telling the views.
 template <typename F> bool main_solo(int index, F change)
 {
-    if (!is_main(STRIP_OUTPUT, index)) return false;
+    if (!is_main_output(index)) return false;
     uint16_t ids[2];
     solo_words(STRIP_OUTPUT, index, ids);
     int own = index == fam().main_left ? 0 : 1;
@@ -134,7 +134,6 @@ const char *name_in(const strip_layout_t &l, int type, int index, bool brief, ch
 }
 
 }  // namespace
-
 
 const strip_layout_t &strip_layout()
 {
