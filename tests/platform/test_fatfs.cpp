@@ -213,6 +213,22 @@ TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
     EXPECT_EQ(f_readdir(&d, &info), FR_INVALID_OBJECT);
 }
 
+TEST_F(fatfs_names, a_long_name_whose_checksum_fails_is_not_taken)
+{
+    format("-F 12 -s 2");
+    put("/Long File Name.txt", "data");
+    load();
+    uint8_t *entry = root_entry("LONGFI~1TXT");
+    ASSERT_NE(entry, nullptr);
+    entry[-32 + 13] ^= 0x5A;  // the long-name part just before the 8.3 entry
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    FILINFO info;
+    EXPECT_EQ(f_stat("Long File Name.txt", &info), FR_NO_FILE);
+    ASSERT_EQ(f_stat("longfi~1.txt", &info), FR_OK);
+    EXPECT_STREQ(info.fname, "LONGFI~1.TXT");
+    EXPECT_EQ(info.fsize, 4u);
+}
+
 using fatfs_damage = fat_image_test;
 
 TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
