@@ -1,7 +1,7 @@
 // Label: text sized to its content, wrapped at a fixed width.
 #include <cstdio>
 
-#include "../lv_private.h"
+#include "lv_widgets_private.h"
 
 namespace {
 void label_constructor(const lv_obj_class_t *, lv_obj_t *obj)
@@ -22,7 +22,7 @@ void label_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 lv_coord_t wrap_width(lv_obj_t *obj)
 {
-    if (lv_obj_get_style_width(obj, LV_PART_MAIN) == LV_SIZE_CONTENT) return LV_COORD_MAX;
+    if (lv__label_text_flag(obj) & LV_TEXT_FLAG_EXPAND) return LV_COORD_MAX;
     return lv_obj_get_content_width(obj);
 }
 
@@ -38,6 +38,7 @@ void label_event(const lv_obj_class_t *cls, lv_event_t *e)
     case LV_EVENT_SIZE_CHANGED:
         // A new width re-wraps the text and so may change the height.
         if (lv_obj_get_style_width(obj, LV_PART_MAIN) != LV_SIZE_CONTENT) lv_obj_refresh_self_size(obj);
+        lv__label_long_refresh(obj);
         break;
     case LV_EVENT_GET_SELF_SIZE: {
         auto *p = static_cast<lv_point_t *>(lv_event_get_param(e));
@@ -54,10 +55,9 @@ void label_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_draw_label_dsc_t d;
         lv_draw_label_dsc_init(&d);
         lv_obj_init_draw_label_dsc(obj, LV_PART_MAIN, &d);
-        if (lv_obj_get_style_width(obj, LV_PART_MAIN) == LV_SIZE_CONTENT) d.flag |= LV_TEXT_FLAG_EXPAND;
         lv_area_t a;
         lv_obj_get_content_coords(obj, &a);
-        lv_draw_label(lv_event_get_draw_ctx(e), &d, &a, l->text, nullptr);
+        lv__label_long_draw(obj, lv_event_get_draw_ctx(e), &d, &a);
         break;
     }
     default:
@@ -68,6 +68,7 @@ void label_event(const lv_obj_class_t *cls, lv_event_t *e)
 void text_changed(lv_obj_t *obj)
 {
     lv_obj_refresh_self_size(obj);
+    lv__label_long_refresh(obj);
     lv_obj_invalidate(obj);
 }
 } // namespace

@@ -28,6 +28,13 @@ lv_coord_t lv__max_pad(const lv_obj_t *obj, lv_part_t part);
 int32_t lv__bar_track_pos(const lv_bar_t *bar, int32_t value, int32_t len);
 static inline bool lv__bar_is_hor(const lv_obj_t *obj) { return lv_obj_get_width(obj) >= lv_obj_get_height(obj); }
 
+// The label's long modes (lv_label_long.cpp): the text flag its text is
+// measured and drawn with, the scroll animation restarted after a change of
+// text, size or mode, and the drawing of the text into the content area.
+lv_text_flag_t lv__label_text_flag(lv_obj_t *obj);
+void lv__label_long_refresh(lv_obj_t *obj);
+void lv__label_long_draw(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_draw_label_dsc_t *dsc, const lv_area_t *content);
+
 // The widget's class instance, checked: NULL when obj is not of that class.
 template <typename T> T *lv__as(lv_obj_t *obj, const lv_obj_class_t *cls)
 {
