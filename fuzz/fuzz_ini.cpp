@@ -56,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
     FUZZ_REQUIRE(buf[0] == 0);
 
     // A change must never be lost: what was written reads back, whatever the
-    // file held before. Writing syncs the disk, so only one input in 128
-    // (by length) takes this path; the reading above is what runs hot.
-    if (len % 128 == 0) {
+    // file held before. Writing syncs the disk, so only every 256th run takes
+    // this path (the first one too, so that a saved input replays it); the
+    // reading above is what runs hot.
+    static unsigned runs;
+    if (runs++ % 256 == 0) {
         int set = plat_ini_set_lang("zh-cn");  // reads the input, writes the real file
         input = nullptr;
         if (set == 0) {

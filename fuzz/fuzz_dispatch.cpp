@@ -1,0 +1,89 @@
+// What a console sends, end to end: the bytes go through the receive FIFO in
+// the link's chunks, frames are cut as the protocol pass cuts them, every
+// frame is dispatched into a fresh parameter store and status record, then
+// one protocol pass runs the senders over what the frames left behind.
+// Sends go nowhere (no transport); toasts and the model notice are drawn on a
+// display in memory.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "edition.h"
+#include "fifo.h"
+#include "frame.h"
+#include "fuzz_check.h"
+#include "lvgl.h"
+#include "lv_testing.h"
+#include "param_store.h"
+#include "proto.h"
+
+namespace {
+
+link_config_t saved_link;
+debug_options_t saved_debug;
+
+void setup_once()
+{
+    static bool done;
+    if (done) return;
+    done = true;
+    lv_init();
+    FUZZ_REQUIRE(lv_test_disp_create(1280, 800) != nullptr);
+    atexit(lv_deinit);  // the display is not a leak of the inputs
+    link_config.link_type = LINK_KIND_NONE;
+    saved_link = link_config;
+    saved_debug = debug_options;
+}
+
+// A frame handed over in a buffer of exactly its length, so that reading
+// past it is seen.
+void dispatch_copy(const uint8_t *frame, int n)
+{
+    auto *copy = static_cast<uint8_t *>(malloc(n));
+    memcpy(copy, frame, n);
+    proto_dispatch(copy, n);
+    free(copy);
+}
+
+void cut_and_dispatch(fifo_t *fifo)
+{
+    uint8_t buf[PROTO_FRAME_MAX];
+    for (bool resync : {false, true}) {
+        for (;;) {
+            int n = proto_frame_read(fifo, buf, sizeof buf, resync);
+            if (n == 0) break;
+            if (n > 0) dispatch_copy(buf, n);
+        }
+        if (fifo_count(fifo) == 0) break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
+{
+    setup_once();
+    // The model check stops the link for good; every input starts anew.
+    link_config = saved_link;
+    debug_options = saved_debug;
+    proto_init();
+    fifo_t *fifo = proto_rx_fifo();
+    FUZZ_REQUIRE(fifo != nullptr);
+
+    for (size_t at = 0; at < len; at += 320) {
+        size_t chunk = len - at < 320 ? len - at : 320;
+        fifo_write(fifo, data + at, static_cast<int32_t>(chunk));
+        cut_and_dispatch(fifo);
+    }
+    proto_poll();
+
+    for (const auto &name : param_store.scene_names) FUZZ_REQUIRE(memchr(name, 0, sizeof name) != nullptr);
+    for (const auto &name : param_store.strip_names) FUZZ_REQUIRE(memchr(name, 0, sizeof name) != nullptr);
+    for (const auto &line : scene_xfer.lines) FUZZ_REQUIRE(memchr(line, 0, sizeof line) != nullptr);
+    FUZZ_REQUIRE(memchr(scene_xfer.name, 0, sizeof scene_xfer.name) != nullptr);
+
+    // Notices and toasts pile up on the layers; clear them between inputs.
+    lv_obj_clean(lv_layer_sys());
+    return 0;
+}
