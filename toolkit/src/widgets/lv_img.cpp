@@ -34,15 +34,8 @@ uint16_t final_zoom(lv_obj_t *obj)
 {
     return (uint16_t)((uint32_t)img(obj)->zoom * (uint32_t)lv_obj_get_style_transform_zoom(obj, LV_PART_MAIN) >> 8);
 }
-lv_point_t pivot_of(lv_obj_t *obj)
-{
-    lv_img_t *i = img(obj);
-    // Unset pivot means the centre.
-    if (i->pivot.x == 0 && i->pivot.y == 0 && !lv_obj_get_style_transform_pivot_x(obj, 0) && !lv_obj_get_style_transform_pivot_y(obj, 0))
-        return {(lv_coord_t)(i->w / 2), (lv_coord_t)(i->h / 2)};
-    if (i->pivot.x || i->pivot.y) return i->pivot;
-    return {lv_obj_get_style_transform_pivot_x(obj, 0), lv_obj_get_style_transform_pivot_y(obj, 0)};
-}
+// The picture's centre until set otherwise; (0, 0) is the top-left corner.
+lv_point_t pivot_of(lv_obj_t *obj) { return img(obj)->pivot; }
 
 void img_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
@@ -158,7 +151,7 @@ void lv_img_set_src(lv_obj_t *obj, const void *src)
     i->cf = h.cf;
     i->w = (lv_coord_t)h.w;
     i->h = (lv_coord_t)h.h;
-    i->pivot = {0, 0};
+    i->pivot = {(lv_coord_t)(h.w / 2), (lv_coord_t)(h.h / 2)};
     lv_obj_refresh_self_size(obj);
     lv_obj_refresh_ext_draw_size(obj);
     lv_obj_invalidate(obj);
