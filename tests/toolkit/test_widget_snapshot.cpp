@@ -1,6 +1,6 @@
 // Off-screen drawing: a private display and a software draw context draw
 // into RGB565 and RGB565+alpha images through the pixel writers, also from
-// inside the main refresh.
+// inside the main refresh; objects turned by their transform styles.
 #include <vector>
 
 #include "test_widget_support.h"
@@ -173,5 +173,72 @@ TEST_F(SnapshotTest, TextIntoAnAlphaImage)
         }
     EXPECT_GT(strong, 5);
     EXPECT_GT(partial, 5) << "antialiased glyph edges";
+}
+
+class TransformTest : public WidgetTest {
+protected:
+    bool red(lv_coord_t x, lv_coord_t y) { Rgb c = px(x, y); return c.r > 200 && c.g < 60; }
+    lv_obj_t *bar()
+    {
+        lv_obj_t *o = lv_obj_create(scr);
+        lv_obj_remove_style_all(o);
+        lv_obj_set_style_bg_color(o, lv_color_hex(0xFF0000), 0);
+        lv_obj_set_style_bg_opa(o, LV_OPA_COVER, 0);
+        lv_obj_set_pos(o, 100, 100);
+        lv_obj_set_size(o, 80, 20);
+        return o;
+    }
+};
+
+TEST_F(TransformTest, ObjectTurnsAboutItsPivotWithItsChildren)
+{
+    lv_obj_t *o = bar();
+    lv_obj_t *child = lv_obj_create(o);
+    lv_obj_remove_style_all(child);
+    lv_obj_set_style_bg_color(child, lv_color_hex(0x0000FF), 0);
+    lv_obj_set_style_bg_opa(child, LV_OPA_COVER, 0);
+    lv_obj_set_size(child, 10, 20); // the bar's left end
+    lv_obj_set_style_transform_pivot_x(o, 40, 0);
+    lv_obj_set_style_transform_pivot_y(o, 10, 0);
+    lv_obj_set_style_transform_angle(o, 900, 0);
+    lv_test_run(50, 10);
+    render("transform_90");
+    // A quarter turn clockwise about the middle: upright, 20 wide and 80 tall,
+    // its left end (the blue child) now on top.
+    EXPECT_TRUE(red(140, 140));
+    EXPECT_TRUE(red(131, 110));
+    EXPECT_TRUE(is_bluish(px(140, 75)));
+    EXPECT_TRUE(is_white(px(105, 110))) << "where the bar lay before";
+    EXPECT_TRUE(is_white(px(160, 110)));
+    // Back to no turn: the area it covered turned is redrawn too.
+    lv_obj_set_style_transform_angle(o, 0, 0);
+    lv_test_run(50, 10);
+    render("transform_0");
+    EXPECT_TRUE(is_white(px(140, 75)));
+    EXPECT_TRUE(red(160, 110));
+    EXPECT_TRUE(is_bluish(px(105, 110)));
+}
+
+TEST_F(TransformTest, PickerPointerTurnsAboutAPointOfItsEdge)
+{
+    // Two borders turned 315 degrees about (16, 0): a pointer.
+    lv_obj_t *p = lv_obj_create(scr);
+    lv_obj_remove_style_all(p);
+    lv_obj_set_size(p, 32, 32);
+    lv_obj_set_pos(p, 200, 150);
+    lv_obj_set_style_border_width(p, 4, 0);
+    lv_obj_set_style_border_color(p, lv_color_hex(0xFF0000), 0);
+    lv_obj_set_style_border_side(p, LV_BORDER_SIDE_TOP | LV_BORDER_SIDE_LEFT, 0);
+    lv_obj_set_style_transform_angle(p, 3150, 0);
+    lv_obj_set_style_transform_pivot_x(p, 16, 0);
+    lv_obj_set_style_transform_pivot_y(p, 0, 0);
+    lv_test_run(50, 10);
+    render("transform_pointer");
+    // Turned about the top edge, the left border rises above the area: "<".
+    int reds_above = 0;
+    for (lv_coord_t y = 130; y < 150; y++)
+        for (lv_coord_t x = 200; x < 232; x++) reds_above += red(x, y);
+    EXPECT_GT(reds_above, 20) << "the turned corner sticks out above the object's area";
+    EXPECT_FALSE(red(230, 180)) << "the untouched corner area stays empty";
 }
 } // namespace

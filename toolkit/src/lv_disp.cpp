@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lv_private.h"
+#include "lv_snapshot.h"
 
 namespace {
 std::vector<lv_disp_t *> displays;
@@ -401,6 +402,10 @@ void _lv_disp_refr_timer(lv_timer_t *t)
 void lv_obj_redraw(lv_draw_ctx_t *ctx, lv_obj_t *obj)
 {
     if (lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return;
+    if (lv__obj_is_transformed(obj)) {
+        lv__obj_redraw_transformed(ctx, obj);
+        return;
+    }
     const lv_area_t *clip_ori = ctx->clip_area;
     lv_coord_t ext = _lv_obj_get_ext_draw_size(obj);
     lv_area_t obj_ext = {(lv_coord_t)(obj->coords.x1 - ext), (lv_coord_t)(obj->coords.y1 - ext),

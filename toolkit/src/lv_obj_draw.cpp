@@ -1,5 +1,6 @@
 // Draw descriptors from an object's styles, and how far it draws outside its area.
 #include "lv_private.h"
+#include "lv_snapshot.h"
 
 namespace {
 lv_opa_t scale(lv_opa_t a, lv_opa_t b) { return b >= LV_OPA_MAX ? a : (lv_opa_t)((uint32_t)a * b / 255); }
@@ -132,5 +133,6 @@ lv_coord_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, uint32_t part)
     if (ow && lv_obj_get_style_outline_opa(obj, part) > LV_OPA_MIN)
         s = LV_MAX(s, ow + lv_obj_get_style_outline_pad(obj, part));
     s = LV_MAX(s, (int32_t)LV_MAX(lv_obj_get_style_transform_width(obj, part), lv_obj_get_style_transform_height(obj, part)));
+    if (part == LV_PART_MAIN) s += lv__obj_transform_ext(obj); // a turned object reaches further
     return (lv_coord_t)s;
 }
