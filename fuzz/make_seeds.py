@@ -168,8 +168,18 @@ def fat_seeds():
         put("fat", "fat16_mbr", fat_image(work, "c", 2540, 16, 1, True, fats=1))
 
 
+def preset_seeds():
+    """Mode byte 1: the build's own file with edits (none: the file is good)."""
+    put("preset", "good_file", b"\x01")
+    put("preset", "one_byte_changed", b"\x01" + bytes([0x10, 0x20, 0x00, 0x55]))
+    put("preset", "short_file", b"\x03" + struct.pack("<I", 12288 * 3)[:3])
+    put("preset", "check_word_hit", b"\x01" + struct.pack("<I", 12286)[:3] + b"\x00")
+    put("preset", "raw_block", b"\x00" + bytes(12288))
+
+
 def main():
     frame_seeds()
+    preset_seeds()
     kv_seeds()
     ini_seeds()
     fat_seeds()
