@@ -83,12 +83,11 @@ CONSOLE = {
 
 
 def frame_seeds():
-    for name, f in CONSOLE.items():
-        put("frame", name, f)
-        put("dispatch", name, f)
     stream = b"".join(CONSOLE.values())
-    put("frame", "stream_all", stream)
-    put("dispatch", "stream_all", stream)
+    for target in ("frame", "dispatch", "dispatch32"):
+        for name, f in CONSOLE.items():
+            put(target, name, f)
+        put(target, "stream_all", stream)
     # Noise, a false start claiming 255 bytes and a damaged check word before good frames.
     put("frame", "false_start", b"\x12\x34\x80\xff" + CONSOLE["read_reply"])
     bad = bytearray(CONSOLE["change"])
@@ -117,8 +116,12 @@ def ini_seeds():
     put("ini", "messy", b"; comment\n[ APP ]\n  lang=\n[app\nDEBUG\n[serial]\nCOM3=/dev/ttyS2\n[app]\nLANG='en'")
 
 
-def run(*cmd, **kw):
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+# Fixed times and volume serial: running again gives the same files.
+REPRO = dict(os.environ, SOURCE_DATE_EPOCH="1700000000", MTOOLS_SKIP_CHECK="1", TZ="UTC")
+
+
+def run(*cmd):
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, env=REPRO)
 
 
 def trimmed(path):
@@ -132,11 +135,10 @@ def fat_image(work, name, kib, fat, cluster, with_mbr, fats=2):
     """Few root entries and small files keep the image, and so each fuzz
     input, short."""
     img = os.path.join(work, name + ".vol")
-    run("mkfs.fat", "-C", "-F", str(fat), "-s", str(cluster), "-S", "512", "-r", "32", "-f", str(fats),
+    run("mkfs.fat", "-C", "-F", str(fat), "-s", str(cluster), "-S", "512", "-r", "32", "-f", str(fats), "-i", "1234ABCD",
         "-n", "RESDISK", img, str(kib))
-    env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
     for d in ("RES", "RES/COMMON", "RES/MEDIA", "RES/ASSETS", "RES/ASSETS/ARROW", "FONT"):
-        run("mmd", "-i", img, "::" + d, env=env)
+        run("mmd", "-i", img, "::" + d)
     files = {
         "RES/COMMON/IMG_EDIT.PNG": b"\x89PNG\r\n\x1a\n" + bytes(300),
         "RES/COMMON/img_slider_normal.png": bytes(range(256)) * 3,
@@ -149,7 +151,8 @@ def fat_image(work, name, kib, fat, cluster, with_mbr, fats=2):
         src = os.path.join(work, "src")
         with open(src, "wb") as f:
             f.write(content)
-        run("mcopy", "-i", img, src, "::" + path, env=env)
+        os.utime(src, (1700000000, 1700000000))
+        run("mcopy", "-m", "-i", img, src, "::" + path)
     vol = trimmed(img)
     if not with_mbr:
         return vol
@@ -162,6 +165,9 @@ def fat_image(work, name, kib, fat, cluster, with_mbr, fats=2):
 
 
 def fat_seeds():
+    # mmd stamps directories with the current time: images once made are kept.
+    if os.path.isdir(os.path.join(CORPUS, "fat")):
+        return
     with tempfile.TemporaryDirectory() as work:
         put("fat", "fat12_plain", fat_image(work, "a", 200, 12, 1, False, fats=1))
         put("fat", "fat12_mbr", fat_image(work, "b", 400, 12, 2, True))
