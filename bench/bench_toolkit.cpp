@@ -1,0 +1,130 @@
+// Redraw cost of a mixing-screen-like scene on the toolkit's software
+// renderer: a full 1280 x 800 frame, and one fader moved.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "lvgl.h"
+
+namespace {
+struct Scene {
+    lv_disp_t *disp = nullptr;
+    std::vector<lv_obj_t *> knobs;
+    std::vector<uint8_t> icon_px;
+    lv_img_dsc_t icon{};
+};
+
+lv_obj_t *box(lv_obj_t *parent, lv_coord_t w, lv_coord_t h)
+{
+    lv_obj_t *o = lv_obj_create(parent);
+    lv_obj_remove_style_all(o);
+    lv_obj_set_size(o, w, h);
+    lv_obj_clear_flag(o, LV_OBJ_FLAG_SCROLLABLE);
+    return o;
+}
+
+void build(Scene *s)
+{
+    lv_init();
+    s->disp = lv_test_disp_create(1280, 800);
+    lv_obj_t *scr = lv_scr_act();
+    lv_obj_set_style_bg_color(scr, lv_color_hex(0x102030), 0);
+    lv_obj_set_flex_flow(scr, LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_all(scr, 4, 0);
+    lv_obj_set_style_pad_column(scr, 4, 0);
+    // A 24 x 24 icon with alpha.
+    s->icon_px.resize(24 * 24 * 3);
+    for (int i = 0; i < 24 * 24; i++) {
+        s->icon_px[i * 3] = 0xE0;
+        s->icon_px[i * 3 + 1] = 0x07;
+        s->icon_px[i * 3 + 2] = (uint8_t)(i % 24 < 12 ? 255 : 128);
+    }
+    s->icon.header.cf = LV_IMG_CF_TRUE_COLOR_ALPHA;
+    s->icon.header.w = 24;
+    s->icon.header.h = 24;
+    s->icon.data_size = (uint32_t)s->icon_px.size();
+    s->icon.data = s->icon_px.data();
+    for (int ch = 0; ch < 16; ch++) {
+        lv_obj_t *strip = box(scr, 74, 790);
+        lv_obj_set_style_bg_opa(strip, LV_OPA_COVER, 0);
+        lv_obj_set_style_bg_color(strip, lv_color_hex(0x202830), 0);
+        lv_obj_set_style_border_width(strip, 2, 0);
+        lv_obj_set_style_border_color(strip, lv_color_hex(0x506070), 0);
+        lv_obj_set_style_radius(strip, 6, 0);
+        lv_obj_set_style_pad_all(strip, 4, 0);
+        lv_obj_set_style_pad_row(strip, 4, 0);
+        lv_obj_set_flex_flow(strip, LV_FLEX_FLOW_COLUMN);
+        lv_obj_set_style_text_color(strip, lv_color_white(), 0);
+        lv_obj_t *name = lv_label_create(strip);
+        lv_label_set_text_fmt(name, "CH %d", ch + 1);
+        lv_obj_t *img = lv_img_create(strip);
+        lv_img_set_src(img, &s->icon);
+        for (const char *t : {"MUTE", "SOLO", "EQ", "DYN"}) {
+            lv_obj_t *b = box(strip, 64, 40);
+            lv_obj_set_style_bg_opa(b, LV_OPA_COVER, 0);
+            lv_obj_set_style_bg_color(b, lv_color_t{.full = 0x5AEB}, 0);
+            lv_obj_set_style_bg_grad_color(b, lv_color_t{.full = 0x3186}, 0);
+            lv_obj_set_style_bg_grad_dir(b, LV_GRAD_DIR_VER, 0);
+            lv_obj_set_style_radius(b, 4, 0);
+            lv_obj_t *l = lv_label_create(b);
+            lv_label_set_text(l, t);
+            lv_obj_center(l);
+        }
+        // Level bar: track with an indicator.
+        lv_obj_t *bar = box(strip, 64, 8);
+        lv_obj_set_style_bg_opa(bar, LV_OPA_COVER, 0);
+        lv_obj_set_style_bg_color(bar, lv_color_t{.full = 0x39E8}, 0);
+        lv_obj_t *ind = box(bar, 20 + ch * 2, 8);
+        lv_obj_set_style_bg_opa(ind, LV_OPA_COVER, 0);
+        lv_obj_set_style_bg_color(ind, lv_color_t{.full = 0x07E0}, 0);
+        // Fader: track and knob.
+        lv_obj_t *fader = box(strip, 64, 420);
+        lv_obj_t *track = box(fader, 6, 400);
+        lv_obj_align(track, LV_ALIGN_CENTER, 0, 0);
+        lv_obj_set_style_bg_opa(track, LV_OPA_COVER, 0);
+        lv_obj_set_style_bg_color(track, lv_color_black(), 0);
+        lv_obj_t *knob = box(fader, 50, 30);
+        lv_obj_set_style_bg_opa(knob, LV_OPA_COVER, 0);
+        lv_obj_set_style_bg_color(knob, lv_color_hex(0xC0C0C0), 0);
+        lv_obj_set_style_bg_grad_color(knob, lv_color_hex(0x606060), 0);
+        lv_obj_set_style_bg_grad_dir(knob, LV_GRAD_DIR_VER, 0);
+        lv_obj_set_style_radius(knob, 3, 0);
+        lv_obj_align(knob, LV_ALIGN_TOP_MID, 0, 100 + ch * 10);
+        s->knobs.push_back(knob);
+        lv_obj_t *val = lv_label_create(strip);
+        lv_label_set_text(val, "-12.5");
+    }
+    lv_refr_now(s->disp);
+}
+
+void BM_FullFrame(benchmark::State &state)
+{
+    Scene s;
+    build(&s);
+    for (auto _ : state) {
+        lv_obj_invalidate(lv_scr_act());
+        lv_refr_now(s.disp);
+    }
+    state.counters["px_per_frame"] = s.disp->last_refr_px;
+    lv_deinit();
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+void BM_OneFaderMoved(benchmark::State &state)
+{
+    Scene s;
+    build(&s);
+    lv_coord_t y = 100;
+    for (auto _ : state) {
+        y = (lv_coord_t)(y == 100 ? 140 : 100);
+        lv_obj_align(s.knobs[5], LV_ALIGN_TOP_MID, 0, y);
+        lv_refr_now(s.disp);
+    }
+    state.counters["px_per_frame"] = s.disp->last_refr_px;
+    state.counters["areas"] = s.disp->last_refr_areas;
+    lv_deinit();
+}
+BENCHMARK(BM_OneFaderMoved)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();
