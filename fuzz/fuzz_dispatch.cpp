@@ -4,6 +4,15 @@
 // one protocol pass runs the senders over what the frames left behind.
 // Sends go nowhere (no transport); toasts and the model notice are drawn on a
 // display in memory.
+//
+// The first 8 input bytes are the requests in flight when the bytes arrive
+// (replies are only taken when they match one), the rest is what arrives:
+//   0 flags: 1 panel take-over, 2 serial link, 4 scene call, 8 scene save,
+//     16 block read, 32 stored-name read, 64 string read, 128 block write
+//   1 scene (1..16)  2 transfer area  3-4 start id  5 count (0..60)
+//   6 stored-name index
+//   7 flags: 1 stored-name write, 2 commit, 4 string write, 8 read
+//     everything, 16 a write of id start (within the store) to value count
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +55,28 @@ void dispatch_copy(const uint8_t *frame, int n)
     free(copy);
 }
 
+constexpr size_t STATE_BYTES = 8;
+
+void set_requests(const uint8_t *s)
+{
+    const uint8_t f = s[0], more = s[7];
+    const uint8_t scene = static_cast<uint8_t>(s[1] % PARAM_SCENES + 1), area = s[2], count = s[5] % 61;
+    const uint16_t start = static_cast<uint16_t>(s[3] << 8 | s[4]);
+    debug_options.take_over_panel = f & 1;
+    if (f & 2) link_config.link_type = LINK_KIND_SERIAL;
+    if (f & 4) proto_call_scene(scene);
+    if (f & 8) proto_save_scene(scene);
+    if (f & 16) proto_request_block_read(area, start, count);
+    if (f & 32) proto_request_stored_name(area, s[6]);
+    if (f & 64) proto_request_string(area);
+    if (f & 128) proto_send_block_write(area, start, count);
+    if (more & 1) proto_send_stored_name(area, s[6]);
+    if (more & 2) proto_send_commit(area);
+    if (more & 4) proto_send_string(area);
+    if (more & 8) proto_query_everything();
+    if (more & 16) param_set(static_cast<uint16_t>(start % param_count()), s[5]);
+}
+
 void cut_and_dispatch(fifo_t *fifo)
 {
     uint8_t buf[PROTO_FRAME_MAX];
@@ -70,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
     proto_init();
     fifo_t *fifo = proto_rx_fifo();
     FUZZ_REQUIRE(fifo != nullptr);
+    uint8_t state[STATE_BYTES] = {};
+    memcpy(state, data, len < STATE_BYTES ? len : STATE_BYTES);
+    set_requests(state);
+    data += len < STATE_BYTES ? len : STATE_BYTES;
+    len -= len < STATE_BYTES ? len : STATE_BYTES;
 
     for (size_t at = 0; at < len; at += 320) {
         size_t chunk = len - at < 320 ? len - at : 320;

@@ -48,7 +48,7 @@ CONSOLE = {
     "read_reply_60": frame(6, pairs(*[(i, i * 3) for i in range(100, 160)])),
     "probe_answer": frame(6, pairs((0, 0))),
     "probe": bytes.fromhex("800506000013c5"),
-    "set_ack": frame(3, pairs((56, 0x5AA5), (120, 1200))),
+    "set_ack": frame(3, pairs((56, 0x5AA5), (120, 7))),
     "change": frame(37, pairs((12, 1000), (3007, 2), (3190, 1))),
     "panel": frame(96, pairs((1, 5), (2, 512), (34, 0xFFFF), (0, 3))),
     "surface_ack": frame(99, pairs((66, 300), (104, 512))),
@@ -82,12 +82,40 @@ CONSOLE = {
 }
 
 
+def requests(flags=0, scene=0, area=0, start=0, count=0, index=0, more=0):
+    return struct.pack(">BBBHBBB", flags, scene, area, start, count, index, more)
+
+
+NO_REQUESTS = requests()
+ALL_REQUESTS = requests(0xFF, 4, 1, 0, 60, 5, 0x1F)
+# Requests the replies above answer.
+STATE = {
+    "call_scene": requests(4, scene=4),
+    "save_scene": requests(8, scene=2),
+    "block_read": requests(16, area=1, start=5860, count=4),
+    "block_write": requests(128, area=1, start=0, count=60),
+    "commit": requests(0, area=1, more=2),
+    "stored_name": requests(32, area=1, index=59),
+    "stored_name_set": requests(0, area=1, index=5, more=1),
+    "string": requests(64, area=1),
+    "string_set": requests(0, area=1, more=4),
+    "read_reply": requests(0, more=8),
+    "set_ack": requests(0, start=120, count=7, more=16),
+    "probe": requests(2),
+    "change": requests(1),
+}
+
+
 def frame_seeds():
     stream = b"".join(CONSOLE.values())
-    for target in ("frame", "dispatch", "dispatch32"):
+    for name, f in CONSOLE.items():
+        put("frame", name, f)
+    put("frame", "stream_all", stream)
+    # The dispatch targets take the requests in flight first (see fuzz_dispatch.cpp).
+    for target in ("dispatch", "dispatch32"):
         for name, f in CONSOLE.items():
-            put(target, name, f)
-        put(target, "stream_all", stream)
+            put(target, name, STATE.get(name, NO_REQUESTS) + f)
+        put(target, "stream_all", ALL_REQUESTS + stream)
     # Noise, a false start claiming 255 bytes and a damaged check word before good frames.
     put("frame", "false_start", b"\x12\x34\x80\xff" + CONSOLE["read_reply"])
     bad = bytearray(CONSOLE["change"])
