@@ -189,6 +189,8 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
     EXPECT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
 
+    run_for(1200); // the re-read scheduled by the last rise
     windrv_deinit();
+    lv_deinit();
     plat_adapter_set_source(nullptr);
 }

@@ -1,19 +1,22 @@
-// The toolkit brought up once per test program: a 1280 x 800 display in
-// memory, as the program's window has.
+// The toolkit brought up for each test: a 1280 x 800 display in memory, as
+// the program's window has; taken down again after the test.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include "lvgl.h"
 
-inline lv_disp_t *shell_test_display()
-{
-    static lv_disp_t *disp = [] {
-        if (!lv_is_initialized())
-            lv_init();
-        return lv_test_disp_create(1280, 800);
-    }();
-    lv_disp_set_default(disp);
-    return disp;
-}
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv_init();
+        disp_ = lv_test_disp_create(1280, 800);
+        ASSERT_NE(disp_, nullptr);
+    }
+    void TearDown() override { lv_deinit(); }
+    lv_disp_t *disp_ = nullptr;
+};
 
 // Runs the toolkit's timers for ms of toolkit time.
 inline void shell_test_run(uint32_t ms)

@@ -9,11 +9,11 @@
 
 namespace {
 
-class DebugDialog : public ::testing::Test {
+class DebugDialog : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         saved_config_ = link_config;
         saved_options_ = debug_options;
     }
@@ -21,6 +21,7 @@ protected:
     {
         link_config = saved_config_;
         debug_options = saved_options_;
+        ShellTest::TearDown();
     }
     link_config_t saved_config_{};
     debug_options_t saved_options_{};

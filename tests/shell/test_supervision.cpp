@@ -45,12 +45,18 @@ bool contains(const std::vector<uint16_t> &v, uint16_t id)
     return std::find(v.begin(), v.end(), id) != v.end();
 }
 
-class Supervision : public ::testing::Test {
+class Supervision : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         local_device = false;
+    }
+    // A rise leaves its re-read scheduled; let it run before the toolkit goes.
+    void TearDown() override
+    {
+        shell_test_run(1100);
+        ShellTest::TearDown();
     }
 };
 
@@ -77,7 +83,16 @@ TEST_F(Supervision, HeartbeatAndLockPollFollowTheSwitches)
         link_config.heartbeat_enabled = r.heartbeat;
         debug_options.no_online_lock = r.no_online_lock;
         local_device = r.local;
-        tick(fx);
+        app_supervision_timer_cb(nullptr);
+        // Wait for what must come; what must not has had that long too.
+        fx.run_until(
+            [&] {
+                std::vector<uint16_t> ids = read_ids(fx.sim());
+                return (!r.lock_polled || contains(ids, g_edition.lock_poll_id)) &&
+                       (!r.heartbeat_read || contains(ids, g_edition.heartbeat_ids.last));
+            },
+            r.lock_polled || r.heartbeat_read ? 3000 : 300);
+        fx.run_for(50);
         std::vector<uint16_t> ids = read_ids(fx.sim());
         EXPECT_EQ(contains(ids, g_edition.lock_poll_id), r.lock_polled);
         for (uint32_t id = g_edition.heartbeat_ids.first; id <= g_edition.heartbeat_ids.last; ++id)
@@ -111,6 +126,7 @@ TEST_F(Supervision, ComingUpIdentifiesAsksForTheLayerAndRereadsASecondLater)
     link_online = true;
     link_last_read_tick = plat_tick_ms();
     tick(fx);
+    ASSERT_TRUE(fx.run_until([&] { return !fx.sim().frames_of(PROTO_CMD_CONFIG_GET).empty(); }));
     EXPECT_EQ(fx.sim().frames_of(PROTO_CMD_IDENTIFY).size(), 1u);
     std::vector<sim_frame_t> cfg = fx.sim().frames_of(PROTO_CMD_CONFIG_GET);
     ASSERT_EQ(cfg.size(), 1u);
@@ -173,8 +189,9 @@ TEST_F(Supervision, RereadRunsOnlyOnceWithReconnectDisabled)
         settle_offline(fx);
         debug_options.no_reconnect = r.no_reconnect;
         app_resync_once();
-        fx.run_for(60);
-        EXPECT_EQ(contains(read_ids(fx.sim()), g_edition.last_id), r.reread);
+        bool reread = fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); },
+                                   r.reread ? 3000 : 500);
+        EXPECT_EQ(reread, r.reread);
     }
     debug_options.no_reconnect = 0;
 }

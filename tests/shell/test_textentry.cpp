@@ -23,11 +23,11 @@ void record_cb(lv_obj_t *obj, uint16_t id, uint8_t tag, void *user, const char *
     g_got.push_back({obj, id, tag, user, text});
 }
 
-class TextEntry : public ::testing::Test {
+class TextEntry : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         field_ = lv_obj_create(lv_scr_act());
         lv_obj_set_pos(field_, 100, 200);
         lv_obj_set_size(field_, 300, 40);
@@ -38,6 +38,7 @@ protected:
     {
         textentry_cancel();
         lv_obj_del(field_);
+        ShellTest::TearDown();
     }
     // Replaces the box's text with what the user types.
     static void type(const char *text)

@@ -13,11 +13,11 @@
 
 namespace {
 
-class Toolkit : public ::testing::Test {
+class Toolkit : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         parent_ = lv_obj_create(lv_scr_act());
         lv_obj_set_size(parent_, 600, 400);
     }
@@ -25,6 +25,7 @@ protected:
     {
         ui_toast_hide();
         lv_obj_del(parent_);
+        ShellTest::TearDown();
     }
     lv_obj_t *parent_ = nullptr;
 };

@@ -57,11 +57,11 @@ constexpr view_desc_t outer_desc = {OUTER, "outer", outer_create, nullptr, nullp
 // Registered, but without create: can never be shown.
 constexpr view_desc_t no_create_desc = {C, "no create"};
 
-class ViewManager : public ::testing::Test {
+class ViewManager : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         view_table[A] = &logging_view<A>::desc;
         view_table[B] = &logging_view<B>::desc;
         view_table[C] = &no_create_desc;
@@ -81,6 +81,7 @@ protected:
         for (int32_t id : {A, B, C, OUTER})
             view_table[id] = nullptr;
         param_no_notify = false;
+        ShellTest::TearDown();
     }
     lv_obj_t *root_ = nullptr;
     lv_obj_t *cont_ = nullptr;

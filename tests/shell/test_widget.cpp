@@ -6,14 +6,18 @@
 
 namespace {
 
-class Widgets : public ::testing::Test {
+class Widgets : public ShellTest {
 protected:
     void SetUp() override
     {
-        shell_test_display();
+        ShellTest::SetUp();
         parent_ = lv_obj_create(lv_scr_act());
     }
-    void TearDown() override { lv_obj_del(parent_); }
+    void TearDown() override
+    {
+        lv_obj_del(parent_);
+        ShellTest::TearDown();
+    }
     lv_obj_t *parent_ = nullptr;
 };
 
@@ -71,7 +75,7 @@ TEST_F(Widgets, ThemeLookFollowsTheDisplaySizeClass)
         lv_style_reset(&styles.scrolled);
         lv_disp_remove(disp);
     }
-    shell_test_display();
+    lv_disp_set_default(disp_);
 }
 
 TEST_F(Widgets, ButtonLabelIsMadeByTheFirstTextAndHiddenByAnEmptyOne)
