@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora: frames as the console simulator answers and
-pushes them, configuration texts, settings files and FAT images made by
-mkfs.fat and mcopy. Run again after a change; the files are kept in
-fuzz/corpus/<target>/ and fuzz runs only ever add to them."""
+"""Writes the seed corpora: a recorded exchange with the console simulator
+and frames built the way it answers and pushes (including what it never
+sends), configuration texts, settings files, preset edits and FAT images made
+by mkfs.fat and mcopy. Usage: make_seeds.py [RECORDER], RECORDER being
+fuzz_record_sim (default: build-fuzz/fuzz/fuzz_record_sim). The files are
+kept in fuzz/corpus/<target>/."""
 import os
 import struct
 import subprocess
@@ -104,6 +106,34 @@ STATE = {
     "probe": requests(2),
     "change": requests(1),
 }
+
+
+# The same for the exchange record_sim.cpp makes with the console simulator.
+SIM_STATE = {
+    "call_scene": requests(4, scene=2),
+    "save_scene": requests(8, scene=1),
+    "block_read": requests(16, area=1, start=0, count=60),
+    "block_write": requests(128, area=1, start=0, count=2),
+    "commit": requests(0, area=1, more=2),
+    "stored_name": requests(32, area=1, index=5),
+    "stored_name_set": requests(0, area=1, index=5, more=1),
+    "string": requests(64, area=1),
+    "string_set": requests(0, area=1, more=4),
+    "read_reply": requests(0, more=8),
+    "set_ack": requests(0, start=120, count=7, more=16),
+    "change": requests(1),
+}
+
+
+def sim_seeds(recorder):
+    """Frames of a real exchange with the console simulator, as sim_<request>."""
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([recorder, work], check=True)
+        for name in sorted(os.listdir(work)):
+            data = open(os.path.join(work, name), "rb").read()
+            put("frame", "sim_" + name, data)
+            for target in ("dispatch", "dispatch32"):
+                put(target, "sim_" + name, SIM_STATE.get(name, NO_REQUESTS) + data)
 
 
 def frame_seeds():
@@ -212,6 +242,12 @@ def preset_seeds():
 
 
 def main():
+    # The recorder is built with the fuzz targets (see CMakeLists.txt).
+    recorder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build-fuzz", "fuzz", "fuzz_record_sim")
+    if os.access(recorder, os.X_OK):
+        sim_seeds(recorder)
+    else:
+        print("no simulator recorder at %s: simulator seeds left as they are" % recorder)
     frame_seeds()
     preset_seeds()
     kv_seeds()
