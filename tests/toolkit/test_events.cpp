@@ -348,3 +348,31 @@ TEST_F(ToolkitTest, EncoderStepsReachAHiddenFocusedObjectAsKeysInEditing)
     EXPECT_EQ(keys, want);
     EXPECT_TRUE(lv_group_get_editing(g));
 }
+
+TEST_F(ToolkitTest, ReleasedDragGlidesOnSlowsDownAndStaysInRange)
+{
+    lv_obj_t *list = plain(lv_scr_act(), 0, 0, 100, 100);
+    plain(list, 0, 0, 100, 1000);
+    lv_obj_update_layout(list);
+    touch(50, 90, true);
+    for (int y = 80; y >= 20; y -= 10) touch(50, (lv_coord_t)y, true);
+    touch(50, 20, false);
+    lv_coord_t at_release = lv_obj_get_scroll_y(list);
+    touch(50, 20, false);
+    lv_coord_t after_one = lv_obj_get_scroll_y(list);
+    EXPECT_GT(after_one, at_release) << "momentum carries on after the release";
+    for (int k = 0; k < 100; k++) touch(50, 20, false);
+    lv_coord_t settled = lv_obj_get_scroll_y(list);
+    touch(50, 20, false);
+    EXPECT_EQ(lv_obj_get_scroll_y(list), settled) << "and stops";
+    EXPECT_LE(settled, 900);
+    EXPECT_GT(settled - after_one, after_one - at_release);
+
+    // A fling towards the end stops at the end; a touch catches a glide.
+    touch(50, 90, true);
+    for (int y = 80; y >= 0; y -= 40) touch(50, (lv_coord_t)y, true);
+    touch(50, 0, false);
+    for (int k = 0; k < 300; k++) touch(50, 0, false);
+    EXPECT_LE(lv_obj_get_scroll_y(list), 900);
+    EXPECT_EQ(lv_obj_get_scroll_bottom(list), 900 - lv_obj_get_scroll_y(list));
+}

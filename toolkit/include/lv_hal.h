@@ -163,6 +163,7 @@ typedef struct {
             lv_dir_t gesture_dir : 4;
             uint8_t gesture_sent : 1;
             uint8_t scrolled : 1; // this press became a scroll
+            uint8_t throwing : 1; // the scroll goes on after the release
         } pointer;
         struct {
             lv_indev_state_t last_state;

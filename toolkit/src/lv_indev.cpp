@@ -104,6 +104,7 @@ void scroll_handler(lv_indev_t *i)
         pt.vect = pt.scroll_sum;
     }
     lv_obj_t *so = pt.scroll_obj;
+    pt.scroll_throw_vect = pt.vect;
     lv_coord_t dx = 0, dy = 0;
     if (pt.scroll_dir == LV_DIR_HOR)
         dx = elastic_step(so, pt.vect.x, lv_obj_get_scroll_left(so), lv_obj_get_scroll_right(so));
@@ -214,10 +215,57 @@ void pointer_released(lv_indev_t *i)
     }
 done:
     i->proc.wait_until_release = 0; // this is the release: hiding the object in its handlers must not eat the next press
-    scroll_end(i);
     pt.act_obj = nullptr;
-    pt.scroll_obj = nullptr;
     pt.last_pressed = o;
+    lv_point_t v = pt.scroll_throw_vect;
+    if (pt.scroll_obj && lv_obj_has_flag(pt.scroll_obj, LV_OBJ_FLAG_SCROLL_MOMENTUM) && (v.x || v.y)) {
+        pt.throwing = 1; // the content glides on, slowing down each read
+        return;
+    }
+    scroll_end(i);
+    pt.scroll_obj = nullptr;
+}
+
+void stop_throw(lv_indev_t *i)
+{
+    auto &pt = i->proc.types.pointer;
+    pt.throwing = 0;
+    scroll_end(i);
+    pt.scroll_obj = nullptr;
+    pt.scroll_throw_vect = {0, 0};
+}
+
+// One read of momentum: move by the remaining speed within the scroll range.
+void throw_step(lv_indev_t *i)
+{
+    auto &pt = i->proc.types.pointer;
+    lv_obj_t *so = pt.scroll_obj;
+    if (!so) {
+        pt.throwing = 0;
+        return;
+    }
+    lv_point_t &v = pt.scroll_throw_vect;
+    lv_coord_t d, room_start, room_end;
+    bool hor = pt.scroll_dir == LV_DIR_HOR;
+    if (hor) { d = v.x; room_start = lv_obj_get_scroll_left(so); room_end = lv_obj_get_scroll_right(so); }
+    else { d = v.y; room_start = lv_obj_get_scroll_top(so); room_end = lv_obj_get_scroll_bottom(so); }
+    lv_coord_t step = (lv_coord_t)LV_CLAMP(-LV_MAX(room_end, 0), d, LV_MAX(room_start, 0));
+    if (step) {
+        lv_obj_invalidate(so);
+        if (hor) so->spec_attr->scroll.x -= step;
+        else so->spec_attr->scroll.y -= step;
+        lv_obj_move_children_by(so, hor ? step : 0, hor ? 0 : step, true);
+        lv_obj_invalidate(so);
+        if (lv_event_send(so, LV_EVENT_SCROLL, nullptr) != LV_RES_OK) {
+            pt.throwing = 0;
+            pt.scroll_obj = nullptr;
+            return;
+        }
+    }
+    int32_t keep = 100 - i->driver->scroll_throw;
+    v.x = (lv_coord_t)(v.x * keep / 100);
+    v.y = (lv_coord_t)(v.y * keep / 100);
+    if (step != d || (v.x == 0 && v.y == 0)) stop_throw(i);
 }
 
 void pointer_proc(lv_indev_t *i, lv_indev_data_t *d)
@@ -233,10 +281,16 @@ void pointer_proc(lv_indev_t *i, lv_indev_data_t *d)
     pt.vect.y = (lv_coord_t)(pt.act_point.y - pt.last_point.y);
     i->proc.reset_query = 0;
     if (d->state == LV_INDEV_STATE_PRESSED) {
-        if (i->proc.state == LV_INDEV_STATE_RELEASED) pt.vect = {0, 0};
+        if (i->proc.state == LV_INDEV_STATE_RELEASED) {
+            pt.vect = {0, 0};
+            pt.scroll_throw_vect = {0, 0};
+            if (pt.throwing) stop_throw(i); // a new touch catches the gliding content
+        }
         pointer_pressed(i);
     } else if (i->proc.state == LV_INDEV_STATE_PRESSED) {
         pointer_released(i);
+    } else if (pt.throwing) {
+        throw_step(i);
     }
     i->proc.state = d->state;
     pt.last_point = pt.act_point;
