@@ -24,6 +24,18 @@ void check_frame(const uint8_t *buf, int n, size_t size)
     FUZZ_REQUIRE(m == n && memcmp(again, buf, n) == 0);
 }
 
+// When the cutter says there is nothing: normal mode has dropped what lies
+// before a start byte and left no whole valid frame at the head; resync mode
+// leaves none anywhere.
+void check_nothing_left(const fifo_t *fifo, bool resync)
+{
+    uint8_t held[1024];
+    int32_t n = fifo_copy_out(fifo, held, sizeof held, 0);
+    if (n == 0) return;
+    if (!resync) FUZZ_REQUIRE(held[0] == PROTO_FRAME_START);
+    for (int32_t p = 0; p < (resync ? n : 1); p++) FUZZ_REQUIRE(!proto_frame_check(held + p, n - p));
+}
+
 // One pass of the cutter over what the FIFO holds.
 void cut(fifo_t *fifo, uint8_t *buf, size_t size)
 {
@@ -34,6 +46,7 @@ void cut(fifo_t *fifo, uint8_t *buf, size_t size)
             int32_t after = fifo_count(fifo);
             FUZZ_REQUIRE(after <= before);
             if (n == 0) {
+                check_nothing_left(fifo, resync);
                 if (resync) FUZZ_REQUIRE(after == before);
                 break;
             }
