@@ -143,3 +143,28 @@ TEST_F(ToolkitTest, SameVarAndCallbackReplacesTheRunningAnimationAndObjectDeleti
     EXPECT_EQ(values.size(), n);
     for (int32_t v : values) EXPECT_GE(v, 500);
 }
+
+TEST_F(ToolkitTest, PlaybackReturnsAndRepeatsRunAgain)
+{
+    values.clear();
+    lv_anim_t a;
+    lv_anim_init(&a);
+    lv_anim_set_var(&a, &values);
+    lv_anim_set_exec_cb(&a, exec);
+    lv_anim_set_values(&a, 0, 100);
+    lv_anim_set_time(&a, 100);
+    lv_anim_set_playback_time(&a, 50);
+    lv_anim_set_repeat_count(&a, 2);
+    lv_anim_start(&a);
+    lv_test_run(1000, 5);
+    int peaks = 0, zeros_after_peak = 0;
+    bool at_peak = false;
+    for (int32_t v : values) {
+        if (v == 100 && !at_peak) { peaks++; at_peak = true; }
+        if (v == 0 && at_peak) { zeros_after_peak++; at_peak = false; }
+    }
+    EXPECT_EQ(peaks, 2);
+    EXPECT_EQ(zeros_after_peak, 2);
+    EXPECT_EQ(values.back(), 0) << "ends back at the start after the last playback";
+    EXPECT_EQ(lv_anim_count_running(), 0);
+}

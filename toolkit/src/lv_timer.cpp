@@ -193,6 +193,15 @@ void anim_exec(lv_anim_t *a, int32_t v)
     else a->exec_cb(a->var, v);
 }
 
+// Swaps direction and duration for the way back (and again at its end).
+void anim_flip(lv_anim_t *a)
+{
+    std::swap(a->start_value, a->end_value);
+    int32_t t = a->time;
+    a->time = (int32_t)a->playback_time;
+    a->playback_time = (uint32_t)t;
+}
+
 // Ends one run of an animation: playback, repeat or finish.
 void anim_round_done(AnimNode *n)
 {
@@ -200,14 +209,12 @@ void anim_round_done(AnimNode *n)
     if (a->playback_time && !a->playback_now) {
         a->playback_now = 1;
         a->act_time = -(int32_t)a->playback_delay;
-        std::swap(a->start_value, a->end_value);
-        std::swap(a->time, *reinterpret_cast<int32_t *>(&a->playback_time));
+        anim_flip(a);
         return;
     }
     if (a->playback_now) {
         a->playback_now = 0;
-        std::swap(a->start_value, a->end_value);
-        std::swap(a->time, *reinterpret_cast<int32_t *>(&a->playback_time));
+        anim_flip(a);
     }
     if (a->repeat_cnt > 0 && a->repeat_cnt != LV_ANIM_REPEAT_INFINITE) a->repeat_cnt--;
     if (a->repeat_cnt > 0) {
@@ -367,8 +374,11 @@ int32_t lv_anim_path_overshoot(const lv_anim_t *a)
 }
 int32_t lv_anim_path_bounce(const lv_anim_t *a)
 {
-    int32_t t = anim_progress(a);
-    int32_t diff = 1024 - t;
-    return anim_value(a, 1024 - (int32_t)lv_bezier3((uint32_t)diff, 0, 0, 1024, 1024) * (t < 1024 ? 1 : 0));
+    // Falls in the first half, then two shrinking bounces.
+    int32_t t = anim_progress(a), v;
+    if (t < 512) v = (int32_t)lv_bezier3((uint32_t)(t * 2), 0, 200, 700, 1024);
+    else if (t < 820) v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 512) * 1024 / 308), 0, 200, 200, 0) / 8;
+    else v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 820) * 1024 / 204), 0, 100, 100, 0) / 16;
+    return anim_value(a, t >= 1024 ? 1024 : v);
 }
 int32_t lv_anim_path_step(const lv_anim_t *a) { return a->act_time >= a->time ? a->end_value : a->start_value; }
