@@ -1,0 +1,99 @@
+// FreeType fonts: files by path or drive, sizes, glyph fallbacks, measuring.
+#include <cstdio>
+#include <string>
+
+#include "toolkit_fixture.h"
+
+namespace {
+const char *cjk_font = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+void *h_open(lv_fs_drv_t *, const char *path, lv_fs_mode_t) { return std::fopen(path, "rb"); }
+lv_fs_res_t h_close(lv_fs_drv_t *, void *f) { std::fclose((FILE *)f); return LV_FS_RES_OK; }
+lv_fs_res_t h_read(lv_fs_drv_t *, void *f, void *buf, uint32_t n, uint32_t *br)
+{
+    *br = (uint32_t)std::fread(buf, 1, n, (FILE *)f);
+    return LV_FS_RES_OK;
+}
+} // namespace
+
+TEST_F(ToolkitTest, FreeTypeFontsLoadFromPathsAndDrivesAndReportBadInput)
+{
+    ASSERT_TRUE(lv_freetype_init(64, 1, 0));
+    static lv_fs_drv_t drv;
+    lv_fs_drv_init(&drv);
+    drv.letter = 'H';
+    drv.open_cb = h_open;
+    drv.close_cb = h_close;
+    drv.read_cb = h_read;
+    lv_fs_drv_register(&drv);
+    struct Case { const char *what; std::string name; uint16_t px; bool ok; } cases[] = {
+        {"host path", cjk_font, 20, true},
+        {"through a drive letter", std::string("H:") + cjk_font, 32, true},
+        {"missing file", "/no/such/font.ttf", 20, false},
+        {"missing on a drive", "H:/no/such/font.ttf", 20, false},
+        {"zero size", cjk_font, 0, false},
+    };
+    for (const Case &c : cases) {
+        lv_ft_info_t info{};
+        info.name = c.name.c_str();
+        info.weight = c.px;
+        info.style = FT_FONT_STYLE_NORMAL;
+        EXPECT_EQ(lv_ft_font_init(&info), c.ok) << c.what;
+        if (!c.ok) continue;
+        ASSERT_NE(info.font, nullptr);
+        EXPECT_GE(info.font->line_height, c.px) << c.what;
+        EXPECT_LE(info.font->line_height, c.px * 2) << c.what;
+        lv_ft_font_destroy(info.font);
+    }
+}
+
+TEST_F(ToolkitTest, MissingGlyphsComeFromTheFallbackAndSymbolsAlwaysRender)
+{
+    lv_ft_info_t info{};
+    info.name = cjk_font;
+    info.weight = 20;
+    ASSERT_TRUE(lv_ft_font_init(&info));
+    lv_font_t *ft = info.font;
+    lv_font_glyph_dsc_t g;
+    EXPECT_TRUE(lv_font_get_glyph_dsc(ft, &g, 0x4E2D, 0)) << "Chinese";
+    EXPECT_TRUE(lv_font_get_glyph_dsc(ft, &g, 0xF00C, 0)) << "symbols under a FreeType font";
+    // Montserrat lacks Chinese; with the FreeType font as fallback it is found there.
+    lv_font_t mont = lv_font_montserrat_14;
+    mont.fallback = ft;
+    ASSERT_TRUE(lv_font_get_glyph_dsc(&mont, &g, 0x4E2D, 0));
+    EXPECT_EQ(g.resolved_font, ft);
+    ASSERT_TRUE(lv_font_get_glyph_dsc(&mont, &g, 'A', 0));
+    EXPECT_EQ(g.resolved_font, &mont);
+    lv_point_t sz;
+    lv_txt_get_size(&sz, "\xE4\xB8\xAD-\xE4\xB8\xAD", ft, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    EXPECT_GT(sz.x, 20);
+    EXPECT_EQ(sz.y, ft->line_height);
+
+    // Drawn through a label with the FreeType font inherited from the screen.
+    lv_obj_set_style_text_font(lv_scr_act(), ft, 0);
+    lv_obj_set_style_bg_color(lv_scr_act(), lv_color_black(), 0);
+    lv_obj_t *l = lv_label_create(lv_scr_act());
+    lv_label_set_text(l, "\xE4\xB8\xAD " LV_SYMBOL_OK);
+    lv_obj_set_style_text_color(l, lv_color_white(), 0);
+    refresh();
+    int lit = 0;
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 60; x++) lit += px((lv_coord_t)x, (lv_coord_t)y).full != 0;
+    EXPECT_GT(lit, 30);
+    lv_obj_set_style_text_font(lv_scr_act(), LV_FONT_DEFAULT, 0);
+    lv_obj_del(l);
+    lv_ft_font_destroy(ft);
+}
+
+TEST(Text, Utf8DecodingToleratesBrokenBytes)
+{
+    struct { const char *s; uint32_t cp; uint32_t len; } cases[] = {
+        {"A", 'A', 1}, {"\xC3\xA9", 0xE9, 2}, {"\xE2\x88\x9E", 0x221E, 3}, {"\xF0\x9F\x8E\xB5", 0x1F3B5, 4},
+        {"\xC3", 0xC3, 1}, {"\xE2\x88", 0xE2, 1}, {"\xFF", 0xFF, 1},
+    };
+    for (auto &c : cases) {
+        uint32_t i = 0;
+        EXPECT_EQ(_lv_txt_encoded_next(c.s, &i), c.cp) << c.s;
+        EXPECT_EQ(i, c.len);
+    }
+}
