@@ -382,3 +382,22 @@ TEST(Footprint, APlainObjectCostsAFewHundredBytes)
     EXPECT_LT(bytes, 400u);
     lv_deinit();
 }
+
+TEST_F(RenderTest, ReusedDescriptorWithNewPngBytesDecodesTheNewPicture)
+{
+    std::vector<uint8_t> red = encode_png(1, 1, {255, 0, 0, 255});
+    std::vector<uint8_t> green = encode_png(1, 1, {0, 255, 0, 255});
+    lv_img_dsc_t dsc{};
+    dsc.header.cf = LV_IMG_CF_RAW_ALPHA;
+    dsc.header.w = 1;
+    dsc.header.h = 1;
+    for (auto *png : {&red, &green}) {
+        dsc.data = png->data();
+        dsc.data_size = (uint32_t)png->size();
+        lv_img_decoder_dsc_t d;
+        ASSERT_EQ(lv_img_decoder_open(&d, &dsc, lv_color_black(), 0), LV_RES_OK);
+        uint16_t c = (uint16_t)(d.img_data[0] | d.img_data[1] << 8);
+        EXPECT_EQ(c, png == &red ? 0xF800 : 0x07E0);
+        lv_img_decoder_close(&d);
+    }
+}

@@ -121,18 +121,34 @@ bool decode_file(const char *path, Decoded *out)
 }
 
 // Decoded pictures, most recently used first.
+// A descriptor is known by its address and its bytes: a caller may reuse one
+// descriptor for other data.
 struct CacheEntry {
     const void *ptr_key;
+    uint64_t data_hash;
     std::string path_key;
     std::shared_ptr<Decoded> img;
 };
+
+uint64_t hash_bytes(const uint8_t *d, size_t n)
+{
+    uint64_t h = 1469598103934665603ull ^ n;
+    for (size_t i = 0; i < n; i++) h = (h ^ d[i]) * 1099511628211ull;
+    return h;
+}
 std::list<CacheEntry> cache;
 size_t cache_max = 16;
 
 std::shared_ptr<Decoded> cached(const void *src, lv_img_src_t type)
 {
+    uint64_t hash = 0;
+    if (type != LV_IMG_SRC_FILE) {
+        auto *dsc = static_cast<const lv_img_dsc_t *>(src);
+        hash = hash_bytes(dsc->data, dsc->data_size);
+    }
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        bool hit = type == LV_IMG_SRC_FILE ? it->path_key == (const char *)src : it->ptr_key == src && it->path_key.empty();
+        bool hit = type == LV_IMG_SRC_FILE ? it->path_key == (const char *)src
+                                           : it->ptr_key == src && it->path_key.empty() && it->data_hash == hash;
         if (hit) {
             cache.splice(cache.begin(), cache, it);
             return cache.front().img;
@@ -146,7 +162,8 @@ std::shared_ptr<Decoded> cached(const void *src, lv_img_src_t type)
         ok = decode_png_bytes(dsc->data, dsc->data_size, d.get());
     }
     if (!ok) return nullptr;
-    cache.push_front({type == LV_IMG_SRC_FILE ? nullptr : src, type == LV_IMG_SRC_FILE ? std::string((const char *)src) : std::string(), d});
+    cache.push_front({type == LV_IMG_SRC_FILE ? nullptr : src, hash,
+                      type == LV_IMG_SRC_FILE ? std::string((const char *)src) : std::string(), d});
     while (cache.size() > cache_max) cache.pop_back();
     return d;
 }
