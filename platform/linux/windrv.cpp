@@ -300,6 +300,12 @@ bool open_window(int w, int h, const char *title)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1"); // the input method draws its own composition
+    // With no screen, nothing is worth accelerating, and the GL libraries the
+    // accelerated paths load keep allocations they never free.
+    const char *video = SDL_GetCurrentVideoDriver();
+    bool headless = video && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0);
+    if (headless)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h))
@@ -307,7 +313,7 @@ bool open_window(int w, int h, const char *title)
     drv.win = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!drv.win)
         return false;
-    drv.ren = SDL_CreateRenderer(drv.win, -1, 0);
+    drv.ren = headless ? nullptr : SDL_CreateRenderer(drv.win, -1, 0);
     if (!drv.ren)
         drv.ren = SDL_CreateRenderer(drv.win, -1, SDL_RENDERER_SOFTWARE);
     if (drv.ren)

@@ -1,4 +1,4 @@
-// The window driver with SDL's dummy video driver: events go in through
+// The window driver with SDL's offscreen video driver: events go in through
 // SDL's queue, come out through the toolkit's input devices and frame.
 #include "plat.h"
 #include "windrv.h"
@@ -91,8 +91,7 @@ void resize(int w, int h)
 struct WindrvTest : ::testing::Test {
     static void SetUpTestSuite()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1); // offscreen loads EGL, whose allocations never end
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         lv_init();
         ASSERT_TRUE(windrv_init(res_w, res_h, "NEXOR32"));
     }
