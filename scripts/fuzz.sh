@@ -23,9 +23,17 @@ while (($#)); do
   esac
 done
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DUI_FUZZ=ON -DUI_TESTS=OFF -DUI_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_targets -j"$jobs" >/dev/null
+build_targets() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DUI_FUZZ=ON -DUI_TESTS=OFF -DUI_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build "$build" --target fuzz_targets -j"$jobs" >/dev/null
+}
+# A short check must build; a long search goes on with the targets built
+# before when a neighbour's half-done change breaks the build meanwhile.
+if ! build_targets; then
+  ((runs > 0)) && exit 1
+  echo "fuzz: build failed, running the targets built before"
+fi
 if ((${#targets[@]} == 0)); then
   for c in "$root"/fuzz/corpus/*/; do
     t=$(basename "$c")
@@ -37,6 +45,9 @@ failed=()
 for t in "${targets[@]}"; do
   bin=$build/fuzz/fuzz_$t
   corpus=$root/fuzz/corpus/$t
+  if [ ! -x "$bin" ]; then
+    echo "fuzz $t: not built"; failed+=("$t"); continue
+  fi
   if ((runs > 0)); then
     work=$build/fuzz-smoke/$t
     rm -rf "$work" && mkdir -p "$work/new"
