@@ -3,17 +3,8 @@
 #include "app.h"
 #include "i18n.h"
 #include "lvgl.h"
-#include "ui.h"
-#include "view.h"
 
 namespace {
-
-const view_desc_t *shown(lv_obj_t **obj)
-{
-    *obj = nullptr;
-    const view_desc_t *d = view_current(obj);
-    return d && *obj ? d : nullptr;
-}
 
 lv_color_t rgb565(uint16_t c)
 {
@@ -24,41 +15,13 @@ lv_color_t rgb565(uint16_t c)
 
 }  // namespace
 
-bool proto_view_shown()
-{
-    lv_obj_t *obj;
-    return shown(&obj) != nullptr;
-}
-
-void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
-{
-    lv_obj_t *obj;
-    const view_desc_t *d = shown(&obj);
-    if (d && d->on_param_changed) d->on_param_changed(obj, id, value, from_console);
-}
-
-void proto_view_name(uint8_t pos, const char *text)
-{
-    lv_obj_t *obj;
-    const view_desc_t *d = shown(&obj);
-    if (d && d->on_name_changed) d->on_name_changed(obj, pos, text);
-}
-
-void proto_view_scene_name(uint8_t n, const char *text)
-{
-    lv_obj_t *obj;
-    const view_desc_t *d = shown(&obj);
-    if (d && d->on_scene_name) d->on_scene_name(obj, n, text);
-}
-
-void proto_toast(const char *text, uint16_t colour, uint32_t duration_ms)
-{
-    ui_toast_show(text, colour, duration_ms, nullptr, false);
-}
-
+// The shown views' slots and toasts are reached through the view manager and
+// the toolkit functions; the notice after the model check is the link's own.
 void proto_model_notice_show()
 {
-    lv_obj_t *panel = lv_obj_create(lv_layer_sys());
+    lv_obj_t *layer = lv_layer_sys();
+    if (!layer) return;  // no display yet: nothing to cover
+    lv_obj_t *panel = lv_obj_create(layer);
     lv_obj_set_size(panel, LV_PCT(100), LV_PCT(100));
     lv_obj_set_style_bg_color(panel, lv_color_hex(0x000000), 0);
     lv_obj_set_style_bg_opa(panel, 204, 0);

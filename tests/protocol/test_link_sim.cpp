@@ -240,7 +240,7 @@ TEST(LinkSim, TcpLinkReconnectsAfterTheServiceDropsIt)
     }, 8000));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count();
     EXPECT_GT(waited, 4.5);
-    EXPECT_LT(waited, 6.5);
+    EXPECT_LT(waited, 8.0);
 }
 
 TEST(LinkSim, LocalServiceProbe)

@@ -424,6 +424,7 @@ void console_sim::reply(uint8_t cmd, const std::vector<uint8_t> &payload)
 
 void console_sim::send_bytes(const uint8_t *data, size_t len)
 {
+    sent_count_++;
     if (peer_tcp_) {
         if (client_ >= 0) send(client_, data, len, MSG_NOSIGNAL);
         return;

@@ -62,6 +62,9 @@ public:
     void push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
     void send_raw(const std::vector<uint8_t> &bytes);
 
+    // Frames the console has sent so far.
+    uint64_t sent_count() const { return sent_count_.load(); }
+
     // Log.
     std::vector<sim_frame_t> frames();
     std::vector<sim_frame_t> frames_of(uint8_t cmd);
@@ -90,6 +93,7 @@ private:
     uint16_t peer_port_ = 0;
     bool peer_tcp_ = false;
     std::atomic<bool> running_{false};
+    std::atomic<uint64_t> sent_count_{0};
     std::thread thread_;
 };
 

@@ -40,7 +40,13 @@ link_fixture::~link_fixture()
 void link_fixture::pass()
 {
     proto_poll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    while (sim_->sent_count() == seen_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    if (sim_->sent_count() != seen_) {
+        seen_ = sim_->sent_count();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));  // let it arrive
+    }
 }
 
 bool link_fixture::run_until(const std::function<bool()> &pred, int timeout_ms)

@@ -13,7 +13,9 @@ public:
     ~link_fixture();
 
     console_sim &sim() { return *sim_; }
-    // One main-loop pass: the protocol pass, then a short wait.
+    // One main-loop pass: the protocol pass, then, like the main loop's wait
+    // on its wake semaphore, a wait of at most 20 ms that ends when the
+    // console has sent something.
     void pass();
     // Runs passes until pred holds; false after timeout_ms.
     bool run_until(const std::function<bool()> &pred, int timeout_ms = 3000);
@@ -23,4 +25,5 @@ public:
 private:
     std::unique_ptr<console_sim> sim_;
     uint32_t kind_;
+    uint64_t seen_ = 0;
 };
