@@ -41,7 +41,7 @@ struct engine_t {
     fifo_t *rx_fifo;
     uint8_t rx_frame[PROTO_FRAME_MAX];
     uint32_t last_sender_run;
-    bool prev_reads_pending, prev_writes_pending, prev_strip_reads;
+    bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
     bool panel_locked;
 };
@@ -207,7 +207,6 @@ void proto_poll()
     if (engine.prev_writes_pending && !s.writes_pending) proto_sets_drained();
     engine.prev_reads_pending = s.reads_pending;
     engine.prev_writes_pending = s.writes_pending;
-    engine.prev_strip_reads = s.strip_name_reads.pending;
 
     proto_send_queries();
     if (now - engine.last_sender_run >= 20) {
