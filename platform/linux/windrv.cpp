@@ -53,7 +53,7 @@ struct driver_state {
     lv_obj_t *edit_box = nullptr;
     lv_obj_t *edit_label = nullptr;
     uint32_t edit_version = ~0u;
-    const lv_font_t *edit_font = nullptr;
+    const lv_font_t *edit_font = &lv_font_montserrat_20; // until the UI font is set
 };
 driver_state drv;
 
@@ -255,8 +255,7 @@ void sync_edit_box()
     lv_obj_clear_flag(drv.edit_box, LV_OBJ_FLAG_HIDDEN);
     lv_obj_set_pos(drv.edit_box, static_cast<lv_coord_t>(v.x), static_cast<lv_coord_t>(v.y));
     lv_obj_set_size(drv.edit_box, static_cast<lv_coord_t>(v.w), static_cast<lv_coord_t>(v.h));
-    if (drv.edit_font)
-        lv_obj_set_style_text_font(drv.edit_label, drv.edit_font, 0);
+    lv_obj_set_style_text_font(drv.edit_label, drv.edit_font, 0);
     // Selected text is shown inverted; otherwise a bar marks the caret.
     std::string shown = v.text;
     if (!v.all_selected)
@@ -428,7 +427,7 @@ uint32_t windrv_present_count()
 
 void windrv_edit_set_font(const lv_font_t *font)
 {
-    drv.edit_font = font;
+    drv.edit_font = font ? font : &lv_font_montserrat_20;
     drv.edit_version = ~0u;
 }
 

@@ -32,7 +32,7 @@ uint32_t windrv_present_count();
 enum : uint32_t { windrv_present_ms = 35 };
 
 // The font of the native text box (the UI font, so that every language's
-// characters show); the toolkit's default font until set.
+// characters show); the toolkit's 20-pixel font until set, or when null.
 struct _lv_font_t;
 void windrv_edit_set_font(const struct _lv_font_t *font);
 
