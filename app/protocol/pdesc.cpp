@@ -307,7 +307,9 @@ const fx_type_t *fx_type(int type) { return type >= 1 && type <= 32 ? &fx_types[
 
 // ---- the shared text buffer ----
 
-char text_buf[24];
+// Larger than the 24 bytes of the English texts: translated filter and
+// effect names need room for whole UTF-8 characters.
+char text_buf[64];
 
 const char *put_text(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 const char *put_text(const char *fmt, ...)

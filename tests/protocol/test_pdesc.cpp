@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edition.h"
+#include "i18n.h"
 #include "pdesc.h"
 
 namespace {
@@ -486,6 +487,22 @@ TEST(PdescText, EffectTypes)
         EXPECT_STREQ(pdesc_fx_param1_text(c.type, c.raw), c.p1_text);
         EXPECT_STREQ(pdesc_fx_param2_text(c.type, c.raw), c.p2_text);
     }
+}
+
+// Translated texts come out whole, never cut inside a character.
+TEST(PdescText, TranslatedTextsStayWhole)
+{
+    ASSERT_EQ(i18n_init(wide() ? i18n_pack_32ch : i18n_pack_24ch), 0);
+    ASSERT_EQ(i18n_set_locale("zh-cn"), 0);
+    const std::string want_type = i18n_get_text("LINKWITZ\n-RILEY"), want_fx = i18n_get_text("REVERB HALL");
+    const char *t = pdesc_format_value(17, 0x0C);
+    const std::string type = t, slope = t + std::strlen(t) + 1;
+    const std::string fx = pdesc_format_value(27, 1);
+    i18n_set_locale("en");
+    EXPECT_NE(want_type, "LINKWITZ\n-RILEY");  // there is a translation
+    EXPECT_EQ(type, want_type);
+    EXPECT_EQ(slope, "12dB");
+    EXPECT_EQ(fx, want_fx);
 }
 
 TEST(PdescText, TextsNeverOverrunTheBuffer)
