@@ -250,6 +250,8 @@ TEST(LinkSim, LocalServiceProbe)
     link_console_port = sim.udp_port();
     link_probe_port = free_udp_port();
     EXPECT_TRUE(link_probe_local());
+    EXPECT_TRUE(link_wait_datacenter());
+    EXPECT_GE(sim.frames_of(PROTO_CMD_GET).size(), 4u);
     sim.answer_reads = false;
     EXPECT_FALSE(link_probe_local());
     // The probe port already taken: false at once.
@@ -261,6 +263,7 @@ TEST(LinkSim, LocalServiceProbe)
     ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
     sim.answer_reads = true;
     EXPECT_FALSE(link_probe_local());
+    EXPECT_FALSE(link_wait_datacenter());
     close(s);
     link_console_port = LINK_CONSOLE_PORT;
     link_probe_port = LINK_PROBE_PORT;
