@@ -17,7 +17,7 @@ struct format_case {
 class fatfs_formats : public fat_image_test, public ::testing::WithParamInterface<format_case> {};
 
 // Sizes around sector and cluster edges, and one spanning many clusters.
-std::vector<size_t> edge_sizes(unsigned cluster)
+std::set<size_t> edge_sizes(unsigned cluster)
 {
     return {0, 1, 511, 512, 513, cluster - 1, cluster, cluster + 1, 3 * cluster + 7, 300000};
 }
@@ -25,19 +25,19 @@ std::vector<size_t> edge_sizes(unsigned cluster)
 TEST_P(fatfs_formats, files_read_back_whole_in_pieces_and_after_seeks)
 {
     format(GetParam().opts);
-    mkdir("/dir");
-    std::map<std::string, std::string> files;
+    mkdir({"/dir"});
+    std::vector<std::pair<std::string, std::string>> files;
     unsigned seed = 1;
     for (size_t n : edge_sizes(GetParam().cluster_bytes))
-        files["/dir/f" + std::to_string(n) + ".bin"] = fat_pattern(n, seed++);
-    for (auto &[path, data] : files)
-        put(path, data);
+        files.push_back({"f" + std::to_string(n) + ".bin", fat_pattern(n, seed++)});
+    put_in("/dir", files);
     load();
 
-    for (auto &[path, data] : files) {
+    for (auto &[name, data] : files) {
+        std::string path = "/dir/" + name;
         SCOPED_TRACE(path);
         FRESULT r;
-        EXPECT_EQ(read_whole(path.c_str(), &r), data);
+        EXPECT_TRUE(read_whole(path.c_str(), &r) == data);
         EXPECT_EQ(r, FR_OK);
 
         // Odd chunks cross sector and cluster edges at every phase.
@@ -51,7 +51,7 @@ TEST_P(fatfs_formats, files_read_back_whole_in_pieces_and_after_seeks)
                 ASSERT_EQ(f_read(&f, buf.data(), chunk, &br), FR_OK);
                 got.append(buf.data(), br);
             } while (br == chunk);
-            EXPECT_EQ(got, data) << "chunk " << chunk;
+            EXPECT_TRUE(got == data) << "chunk " << chunk << ": " << got.size() << " bytes";
             EXPECT_TRUE(f_eof(&f));
             f_close(&f);
         }
@@ -65,7 +65,7 @@ TEST_P(fatfs_formats, files_read_back_whole_in_pieces_and_after_seeks)
             char buf[700];
             UINT br;
             ASSERT_EQ(f_read(&f, buf, sizeof buf, &br), FR_OK);
-            EXPECT_EQ(std::string(buf, br), data.substr(at, sizeof buf)) << "at " << at;
+            EXPECT_TRUE(std::string(buf, br) == data.substr(at, sizeof buf)) << "at " << at;
         }
         f_close(&f);
     }
@@ -75,17 +75,15 @@ TEST_P(fatfs_formats, fragmented_file_follows_its_chain)
 {
     format(GetParam().opts);
     unsigned cl = GetParam().cluster_bytes;
-    put("/a.bin", fat_pattern(cl, 1));
-    put("/b.bin", fat_pattern(2 * cl, 2));
-    put("/c.bin", fat_pattern(cl, 3));
-    put("/e.bin", fat_pattern(cl, 4));
+    put_in("", {{"a.bin", fat_pattern(cl, 1)}, {"b.bin", fat_pattern(2 * cl, 2)}, {"c.bin", fat_pattern(cl, 3)},
+                {"e.bin", fat_pattern(cl, 4)}});
     del("/b.bin");
     del("/e.bin");
     // Fills the two-cluster hole left by b.bin, then goes on after c.bin.
     std::string big = fat_pattern(6 * cl + 100, 5);
-    put("/big.bin", big);
+    put("", "big.bin", big);
     load();
-    EXPECT_EQ(read_whole("/big.bin"), big);
+    EXPECT_TRUE(read_whole("/big.bin") == big);
     EXPECT_EQ(read_whole("/c.bin"), fat_pattern(cl, 3));
 }
 
@@ -99,13 +97,12 @@ using fatfs_names = fat_image_test;
 TEST_F(fatfs_names, lookup_ignores_case_and_takes_long_and_short_names)
 {
     format("-F 12 -s 2");
-    mkdir("/Fonts");
-    mkdir("/Fonts/Deeper Folder");
-    put("/Fonts/A very long file name, longer than 26 chars.ttf", "long");
-    put("/Fonts/Deeper Folder/x.png", "deep");
-    put("/Fonts/UPPER.TXT", "upper");
-    put("/Fonts/lower.txt", "lower");
-    put("/Fonts/混音台.txt", "chinese");
+    mkdir({"/Fonts", "/Fonts/Deeper Folder"});
+    put_in("/Fonts", {{"A very long file name, longer than 26 chars.ttf", "long"},
+                      {"UPPER.TXT", "upper"},
+                      {"lower.txt", "lower"},
+                      {"混音台.txt", "chinese"}});
+    put("/Fonts/Deeper Folder", "x.png", "deep");
     load();
 
     struct {
@@ -131,8 +128,8 @@ TEST_F(fatfs_names, lookup_ignores_case_and_takes_long_and_short_names)
 TEST_F(fatfs_names, failures_name_their_cause)
 {
     format("-F 12 -s 2");
-    mkdir("/dir");
-    put("/dir/file.txt", "x");
+    mkdir({"/dir"});
+    put("/dir", "file.txt", "x");
     load();
 
     struct {
@@ -171,14 +168,15 @@ TEST_F(fatfs_names, failures_name_their_cause)
 TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
 {
     format("-F 12 -s 2");
-    mkdir("/d");
-    mkdir("/d/Sub Dir");
+    mkdir({"/d", "/d/Sub Dir"});
     // Enough entries to spill the directory over several clusters.
     std::vector<std::string> names;
     for (int i = 0; i < 40; i++)
         names.push_back("item number " + std::to_string(i) + ".dat");
+    std::vector<std::pair<std::string, std::string>> files;
     for (auto &n : names)
-        put("/d/" + n, n);
+        files.push_back({n, n});
+    put_in("/d", files);
     del("/d/item number 3.dat");
     load();
 
@@ -216,7 +214,7 @@ TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
 TEST_F(fatfs_names, a_long_name_whose_checksum_fails_is_not_taken)
 {
     format("-F 12 -s 2");
-    put("/Long File Name.txt", "data");
+    put("", "Long File Name.txt", "data");
     load();
     uint8_t *entry = root_entry("LONGFI~1TXT");
     ASSERT_NE(entry, nullptr);
@@ -245,11 +243,13 @@ TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
          FR_OK},
         {"size beyond the volume", [](fat_image_test &, uint8_t *e) { e[31] = 0x40; }, FR_INT_ERR, FR_OK},
     };
+    format("-F 12 -s 2");
+    put("", "file.bin", fat_pattern(4 * 1024, 9));  // clusters 2..5
+    load();
+    std::vector<uint8_t> sound(disk(), disk() + resdisk_size());
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        format("-F 12 -s 2");
-        put("/file.bin", fat_pattern(4 * 1024, 9));  // clusters 2..5
-        load();
+        std::memcpy(disk(), sound.data(), sound.size());
         uint8_t *entry = root_entry("FILE    BIN");
         ASSERT_NE(entry, nullptr);
         c.harm(*this, entry);
@@ -267,8 +267,8 @@ TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
 TEST_F(fatfs_damage, a_directory_chain_that_loops_ends_the_listing)
 {
     format("-F 12 -s 2");
-    mkdir("/d");
-    put("/d/a.txt", "a");
+    mkdir({"/d"});
+    put("/d", "a.txt", "a");
     load();
     // The directory's only cluster is 2; make it point at itself.
     set_fat12(2, 2);
@@ -293,10 +293,12 @@ TEST_F(fatfs_damage, volumes_it_cannot_read_are_refused)
         {"no root directory", 17, 0},
         {"no FAT", 22, 0},
     };
+    format("-F 12 -s 2");
+    load();
+    std::vector<uint8_t> sound(disk(), disk() + resdisk_size());
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        format("-F 12 -s 2");
-        load();
+        std::memcpy(disk(), sound.data(), sound.size());
         disk()[c.offset] = c.value;
         if (c.offset == 17)
             disk()[18] = 0;
@@ -311,7 +313,7 @@ TEST_F(fatfs_damage, volumes_it_cannot_read_are_refused)
 TEST_F(fatfs_damage, objects_of_an_earlier_mount_are_refused)
 {
     format("-F 12 -s 2");
-    put("/a.txt", "abc");
+    put("", "a.txt", "abc");
     load();
     FIL f;
     ASSERT_EQ(f_open(&f, "a.txt", FA_READ), FR_OK);
@@ -327,7 +329,7 @@ TEST_F(fatfs_damage, objects_of_an_earlier_mount_are_refused)
 TEST_F(fatfs_damage, seeking_past_the_end_stops_at_the_end)
 {
     format("-F 12 -s 2");
-    put("/a.txt", "abcdef");
+    put("", "a.txt", "abcdef");
     load();
     FIL f;
     ASSERT_EQ(f_open(&f, "a.txt", FA_READ), FR_OK);

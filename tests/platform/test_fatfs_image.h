@@ -44,6 +44,7 @@ public:
     plat_tempdir tmp;
     std::string img = tmp.file("disk.img");
     std::vector<uint8_t> saved;
+    int staged = 0;
     FATFS fs{};
 
     void SetUp() override
@@ -62,13 +63,27 @@ public:
         std::filesystem::remove(img);
         ASSERT_EQ(fat_shell("mkfs.fat -C " + opts + " " + fat_quote(img) + " 2560"), 0);
     }
-    void mkdir(const std::string &path) { ASSERT_EQ(fat_shell("mmd -i " + fat_quote(img) + " ::" + fat_quote(path)), 0); }
-    void put(const std::string &path, const std::string &data)
+    // Folders, made in this order by one mmd.
+    void mkdir(std::initializer_list<std::string> paths)
     {
-        std::string host = tmp.file("put.bin");
-        plat_write_all(host, data);
-        ASSERT_EQ(fat_shell("mcopy -o -i " + fat_quote(img) + " " + fat_quote(host) + " ::" + fat_quote(path)), 0);
+        std::string cmd = "mmd -i " + fat_quote(img);
+        for (auto &p : paths)
+            cmd += " ::" + fat_quote(p);
+        ASSERT_EQ(fat_shell(cmd), 0);
     }
+    // Files (name, contents) copied into the folder dir in this order by one mcopy.
+    void put_in(const std::string &dir, const std::vector<std::pair<std::string, std::string>> &files)
+    {
+        std::filesystem::path stage = tmp.path / ("stage" + std::to_string(staged++));
+        std::filesystem::create_directory(stage);
+        std::string cmd = "mcopy -o -i " + fat_quote(img);
+        for (auto &[name, data] : files) {
+            plat_write_all((stage / name).string(), data);
+            cmd += " " + fat_quote((stage / name).string());
+        }
+        ASSERT_EQ(fat_shell(cmd + " ::" + fat_quote(dir + "/")), 0);
+    }
+    void put(const std::string &dir, const std::string &name, const std::string &data) { put_in(dir, {{name, data}}); }
     void del(const std::string &path) { ASSERT_EQ(fat_shell("mdel -i " + fat_quote(img) + " ::" + fat_quote(path)), 0); }
     // The image file as the drive's contents, then mounted.
     void load()

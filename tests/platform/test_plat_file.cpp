@@ -16,13 +16,9 @@ public:
     {
         fat_image_test::SetUp();
         format("-F 12 -s 2");
-        mkdir("/font");
-        mkdir("/font/sub.ttf");
-        put("/font/readme", "no dot");
-        put("/font/notes.txt", "text");
-        put("/font/The Font.TTF", "font");
-        put("/font/second.ttf", "second");
-        put("/hundred.bin", hundred);
+        mkdir({"/font", "/font/sub.ttf"});
+        put_in("/font", {{"readme", "no dot"}, {"notes.txt", "text"}, {"The Font.TTF", "font"}, {"second.ttf", "second"}});
+        put("", "hundred.bin", hundred);
         load();
     }
 };

@@ -114,27 +114,24 @@ TEST_F(resdisk_test, fsck_finds_the_volume_sound)
     EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
 }
 
-// mtools lists every file; each one read by mcopy equals what the reader gives,
+// mtools copies the whole tree out; every file equals what the reader gives,
 // and the reader's own listing names the same files.
 TEST_F(resdisk_test, every_file_reads_back_as_mtools_reads_it)
 {
     std::string disk = image_file();
-    std::string listing = run_output("MTOOLS_SKIP_CHECK=1 mdir -/ -b -i " + disk + "@@512 :: 2>/dev/null");
+    std::filesystem::path out = tmp.path / "out";
+    std::filesystem::create_directory(out);
+    std::string cmd = "MTOOLS_SKIP_CHECK=1 mcopy -s -n -i " + disk + "@@512 '::*' " + out.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::set<std::string> mtools_files;
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("::/", 0) != 0 || line.back() == '/')
+    for (auto &e : std::filesystem::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file())
             continue;
-        mtools_files.insert(line.substr(3));
+        std::string path = std::filesystem::relative(e.path(), out).string();
+        mtools_files.insert(path);
+        EXPECT_EQ(read_fat("0:" + path), plat_read_all(e.path().string())) << path;
     }
-    ASSERT_GT(mtools_files.size(), 50u);  // the pictures and the font: not an empty listing
-
-    for (auto &path : mtools_files) {
-        std::string host = tmp.file("copy.bin");
-        std::string cmd = "MTOOLS_SKIP_CHECK=1 mcopy -n -o -i " + disk + "@@512 '::/" + path + "' " + host;
-        ASSERT_EQ(std::system((cmd + " 2>/dev/null").c_str()), 0) << cmd;
-        EXPECT_EQ(read_fat("0:" + path), plat_read_all(host)) << path;
-    }
+    ASSERT_GT(mtools_files.size(), 50u);  // the pictures and the font: not an empty copy
 
     // The reader's walk of the tree, with the names mtools shows.
     std::set<std::string> ours;
