@@ -190,6 +190,25 @@ TEST_F(SliderTest, ValueChangedSeesTheNewValueWhileDragging)
     play({release()});
 }
 
+TEST_F(SliderTest, DraggingASliderNeverScrollsItsPage)
+{
+    lv_obj_t *page = lv_obj_create(scr);
+    lv_obj_set_size(page, 300, 150);
+    lv_obj_center(page);
+    lv_obj_t *tall = lv_obj_create(page);
+    lv_obj_set_size(tall, 50, 600); // the page can scroll
+    slider = lv_slider_create(page);
+    lv_obj_set_size(slider, 201, 20);
+    lv_obj_set_pos(slider, 0, 0);
+    lv_obj_update_layout(scr);
+    log.attach(slider);
+    target = slider;
+    play({press(0.2f, 0.5f), move(0.3f, -2.0f), move(0.6f, -4.0f), release()});
+    EXPECT_EQ(lv_obj_get_scroll_y(page), 0);
+    EXPECT_EQ(lv_slider_get_value(slider), 60);
+    EXPECT_EQ(names(log.codes), "PRESSED VALUE_CHANGED PRESSING VALUE_CHANGED VALUE_CHANGED RELEASED SHORT_CLICKED CLICKED");
+}
+
 TEST_F(SliderTest, KeysStepByOne)
 {
     make(201, 20);

@@ -103,6 +103,20 @@ TEST_F(DropdownTest, PointerOpensChoosesAndCloses)
     }
 }
 
+TEST_F(DropdownTest, APressElsewhereStillReachesItsTarget)
+{
+    lv_obj_t *btn = lv_btn_create(scr);
+    lv_obj_align(btn, LV_ALIGN_BOTTOM_LEFT, 10, -10);
+    lv_obj_update_layout(scr);
+    EventLog btn_log;
+    btn_log.attach(btn);
+    lv_dropdown_open(dd);
+    lv_coord_t x = (btn->coords.x1 + btn->coords.x2) / 2, y = (btn->coords.y1 + btn->coords.y2) / 2;
+    tap_at(x, y);
+    EXPECT_FALSE(lv_dropdown_is_open(dd));
+    EXPECT_EQ(names(btn_log.codes), "PRESSED PRESSING RELEASED SHORT_CLICKED CLICKED");
+}
+
 TEST_F(DropdownTest, ListOpensBelowOrAboveWhereThereIsRoom)
 {
     lv_dropdown_open(dd);
