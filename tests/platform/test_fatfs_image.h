@@ -13,6 +13,7 @@
 #include "diskio.h"
 #include "ff.h"
 #include "plat_tempdir.h"
+#include "plat_file.h"
 #include "resdisk.h"
 
 inline int fat_shell(const std::string &cmd)
@@ -36,6 +37,16 @@ inline std::string fat_pattern(size_t n, unsigned seed)
     std::string s(n, '\0');
     for (auto &c : s)
         c = char(rng());
+    return s;
+}
+
+// A whole file of the drive read through the file layer; "" when it cannot be read.
+inline std::string fat_file(const std::string &path)
+{
+    size_t n = 0;
+    uint8_t *data = plat_file_load(path.c_str(), &n);
+    std::string s = data ? std::string(reinterpret_cast<char *>(data), n) : "";
+    std::free(data);
     return s;
 }
 

@@ -15,10 +15,10 @@
 #include "diskio.h"
 #include "ff.h"
 #include "plat_file.h"
-#include "plat_tempdir.h"
 #include "resdisk.h"
 #include "resdisk_data.h"
 #include "resdisk_lvgl.h"
+#include "test_fatfs_image.h"
 
 namespace {
 
@@ -58,16 +58,6 @@ public:
         return path;
     }
 
-    static std::string read_fat(const std::string &path)
-    {
-        plat_file_t *f = plat_file_open(path.c_str(), "rb");
-        if (!f)
-            return "<cannot open>";
-        std::string s(size_t(plat_file_size(f)), '\0');
-        size_t n = plat_file_read(s.data(), 1, s.size(), f);
-        plat_file_close(f);
-        return n == s.size() ? s : "<short read>";
-    }
 };
 
 TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
@@ -129,7 +119,7 @@ TEST_F(resdisk_test, every_file_reads_back_as_mtools_reads_it)
             continue;
         std::string path = std::filesystem::relative(e.path(), out).string();
         mtools_files.insert(path);
-        EXPECT_EQ(read_fat("0:" + path), plat_read_all(e.path().string())) << path;
+        EXPECT_TRUE(fat_file("0:" + path) == plat_read_all(e.path().string())) << path;
     }
     ASSERT_GT(mtools_files.size(), 50u);  // the pictures and the font: not an empty copy
 
@@ -188,7 +178,7 @@ TEST_F(resdisk_test, pictures_are_rgba_pngs_of_their_size)
         {"res/setting/png_icon_wifi_conn.png", 32, 27},  {"res/setting/png_icon_wifi_disconn.png", 32, 29},
     };
     for (auto &p : pictures) {
-        std::string png = read_fat(res_path(p.path));
+        std::string png = fat_file(res_path(p.path));
         ASSERT_GE(png.size(), 26u) << p.path;
         auto *b = reinterpret_cast<const uint8_t *>(png.data());
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << p.path;
@@ -261,7 +251,7 @@ TEST_F(resdisk_test, paths_share_one_buffer_and_find_the_font)
     std::string name = font;
     ASSERT_EQ(name.rfind("0:font/", 0), 0u) << name;
     EXPECT_EQ(name.substr(name.size() - 4), ".ttf");
-    EXPECT_GT(read_fat(name).size(), 10000u);
+    EXPECT_GT(fat_file(name).size(), 10000u);
 }
 
 // Printable ASCII and every character the program's texts use have a glyph.

@@ -8,17 +8,9 @@
 #include "plat_file.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
+#include "test_fatfs_image.h"
 
 namespace {
-
-std::string read_layer(const char *path)
-{
-    size_t n = 0;
-    uint8_t *data = plat_file_load(path, &n);
-    std::string s = data ? std::string(reinterpret_cast<char *>(data), n) : "";
-    free(data);
-    return s;
-}
 
 class resdisk_lvfs : public ::testing::Test {
 public:
@@ -32,7 +24,7 @@ public:
 TEST_F(resdisk_lvfs, pictures_read_in_chunks_and_after_seeks)
 {
     const char *path = res_path("res/media/img_disc_body.png");
-    std::string want = read_layer(path);
+    std::string want = fat_file(path);
     ASSERT_GT(want.size(), 1000u);
 
     lv_fs_file_t f;
