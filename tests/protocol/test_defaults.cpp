@@ -150,7 +150,8 @@ TEST(DefaultImage, ResetImageOfTheBuild)
 {
     const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
     preset_defaults_init();
-    EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), wide ? 1200 : 900);  // NEXOR32 / SELVAN20E
+    const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200};  // in edition order
+    EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);
     if (!wide) EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
     EXPECT_EQ(preset_default_value(g_edition.param_count), 0);
     EXPECT_EQ(preset_default_value(0xFFFF), 0);

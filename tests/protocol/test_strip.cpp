@@ -151,7 +151,8 @@ TEST(StripLayers, BuildEditionCounts)
     EXPECT_EQ(strip_main_right_index(), wide() ? 17 : 9);
     EXPECT_EQ(strip_layer_max_size(), wide() ? 14 : 8);
     EXPECT_EQ(strip_visible_aux_count(), wide() ? 14 : 8);
-    EXPECT_EQ(strip_visible_input_count(), wide() ? 32 : 16);  // NEXOR32 / SELVAN20E
+    const int mono[5] = {16, 16, 24, 28, 32};  // in edition order
+    EXPECT_EQ(strip_visible_input_count(), mono[edition_index(g_edition.model_name)]);
     const int last = strip_layer_count() - 1;
     EXPECT_TRUE(strip_layer_on_surface(0));
     EXPECT_EQ(strip_layer_on_surface(last), wide());  // the DCA layer
