@@ -16,9 +16,12 @@
 #include "plat_file.h"
 #include "resdisk.h"
 
+// mkfs.fat and fsck.fat live in sbin, which a plain user's PATH may lack.
+inline const std::string fat_env = "PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+
 inline int fat_shell(const std::string &cmd)
 {
-    std::string full = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 " + cmd + " >/dev/null 2>&1";
+    std::string full = fat_env + cmd + " >/dev/null 2>&1";
     return std::system(full.c_str());
 }
 

@@ -100,7 +100,7 @@ TEST_F(resdisk_test, fsck_finds_the_volume_sound)
     std::string p = all.substr(512);
     p.replace(43, 11, "NO NAME    ");
     plat_write_all(part, p);
-    std::string out = run_output("fsck.fat -n -v " + part + " 2>&1; echo rc=$?");
+    std::string out = run_output(fat_env + "fsck.fat -n -v " + part + " 2>&1; echo rc=$?");
     EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
 }
 
@@ -111,7 +111,7 @@ TEST_F(resdisk_test, every_file_reads_back_as_mtools_reads_it)
     std::string disk = image_file();
     std::filesystem::path out = tmp.path / "out";
     std::filesystem::create_directory(out);
-    std::string cmd = "MTOOLS_SKIP_CHECK=1 mcopy -s -n -i " + disk + "@@512 '::*' " + out.string() + " 2>/dev/null";
+    std::string cmd = fat_env + "mcopy -s -n -i " + disk + "@@512 '::*' " + out.string() + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::set<std::string> mtools_files;
     for (auto &e : std::filesystem::recursive_directory_iterator(out)) {
