@@ -461,12 +461,6 @@ FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br) {
   return FR_OK;
 }
 
-FRESULT f_write(FIL* fp, const void*, UINT, UINT* bw) {
-  if (bw) *bw = 0;
-  if (FRESULT r = check_object(fp ? &fp->obj : nullptr); r != FR_OK) return r;
-  return FR_DENIED;
-}
-
 FRESULT f_lseek(FIL* fp, FSIZE_t ofs) {
   if (FRESULT r = check_object(fp ? &fp->obj : nullptr); r != FR_OK) return r;
   fp->fptr = std::min(ofs, fp->obj.objsize);  // a read-only file cannot grow

@@ -111,7 +111,6 @@ FRESULT f_chdrive(const TCHAR* path);
 FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode);
 FRESULT f_close(FIL* fp);
 FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br);
-FRESULT f_write(FIL* fp, const void* buff, UINT btw, UINT* bw);
 FRESULT f_lseek(FIL* fp, FSIZE_t ofs);
 FRESULT f_opendir(DIR* dp, const TCHAR* path);
 FRESULT f_closedir(DIR* dp);
@@ -121,4 +120,3 @@ FRESULT f_stat(const TCHAR* path, FILINFO* fno);
 inline FSIZE_t f_size(const FIL* fp) { return fp->obj.objsize; }
 inline FSIZE_t f_tell(const FIL* fp) { return fp->fptr; }
 inline bool f_eof(const FIL* fp) { return fp->fptr >= fp->obj.objsize; }
-inline FRESULT f_rewind(FIL* fp) { return f_lseek(fp, 0); }
