@@ -97,3 +97,21 @@ TEST(Text, Utf8DecodingToleratesBrokenBytes)
         EXPECT_EQ(i, c.len);
     }
 }
+
+TEST_F(ToolkitTest, DeinitFreesFreeTypeFontsAndALaterDestroyIsHarmless)
+{
+    lv_ft_info_t info{};
+    info.name = cjk_font;
+    info.weight = 16;
+    ASSERT_TRUE(lv_ft_font_init(&info));
+    lv_deinit(); // frees the font with everything else
+    start(64, 48);
+    lv_ft_font_destroy(info.font); // already gone: ignored
+    lv_ft_info_t again{};
+    again.name = cjk_font;
+    again.weight = 16;
+    ASSERT_TRUE(lv_ft_font_init(&again)) << "FreeType works again after a restart";
+    lv_font_glyph_dsc_t g;
+    EXPECT_TRUE(lv_font_get_glyph_dsc(again.font, &g, 0x4E2D, 0));
+    lv_ft_font_destroy(again.font);
+}

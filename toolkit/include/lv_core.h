@@ -105,7 +105,7 @@ static inline lv_color_t lv_color_black(void) { lv_color_t c; c.full = 0; return
 static inline uint16_t lv_color_to16(lv_color_t c) { return c.full; }
 static inline uint32_t lv_color_to32(lv_color_t c)
 {
-    uint32_t r = (uint32_t)c.ch.red * 263 + 7 >> 5, g = (uint32_t)c.ch.green * 259 + 3 >> 6, b = (uint32_t)c.ch.blue * 263 + 7 >> 5;
+    uint32_t r = ((uint32_t)c.ch.red * 263 + 7) >> 5, g = ((uint32_t)c.ch.green * 259 + 3) >> 6, b = ((uint32_t)c.ch.blue * 263 + 7) >> 5;
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 static inline uint8_t lv_color_brightness(lv_color_t c)

@@ -44,6 +44,18 @@ inline uint16_t *px_at(lv_draw_ctx_t *ctx, int32_t x, int32_t y)
 }
 
 thread_local std::vector<lv_opa_t> mask_tmp;
+
+// Multiplies the span's coverage by the active masks; false when nothing shows.
+bool with_masks(int32_t x1, lv_coord_t y, int32_t n, const lv_opa_t **m)
+{
+    if (!lv_draw_mask_get_cnt()) return true;
+    mask_tmp.resize((size_t)n);
+    if (*m) memcpy(mask_tmp.data(), *m, (size_t)n);
+    else memset(mask_tmp.data(), 0xFF, (size_t)n);
+    if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return false;
+    *m = mask_tmp.data();
+    return true;
+}
 } // namespace
 
 void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t len, lv_color_t color, lv_opa_t opa,
@@ -54,13 +66,7 @@ void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t l
     if (!clip_span(ctx, y, &x1, &x2)) return;
     int32_t n = x2 - x1 + 1;
     const lv_opa_t *m = mask ? mask + (x1 - x) : nullptr;
-    if (lv_draw_mask_get_cnt()) {
-        mask_tmp.resize((size_t)n);
-        if (m) memcpy(mask_tmp.data(), m, (size_t)n);
-        else memset(mask_tmp.data(), 0xFF, (size_t)n);
-        if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
-        m = mask_tmp.data();
-    }
+    if (!with_masks(x1, y, n, &m)) return;
     if (lv__blend_via_set_px(ctx, x1, y, n, color, nullptr, m, opa)) return;
     uint16_t *p = px_at(ctx, x1, y);
     uint16_t c = color.full;
@@ -89,13 +95,7 @@ void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_
     if (!clip_span(ctx, y, &x1, &x2)) return;
     int32_t n = x2 - x1 + 1, off = x1 - x;
     const lv_opa_t *m = opas ? opas + off : nullptr;
-    if (lv_draw_mask_get_cnt()) {
-        mask_tmp.resize((size_t)n);
-        if (m) memcpy(mask_tmp.data(), m, (size_t)n);
-        else memset(mask_tmp.data(), 0xFF, (size_t)n);
-        if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return;
-        m = mask_tmp.data();
-    }
+    if (!with_masks(x1, y, n, &m)) return;
     const lv_color_t *c = colors + off;
     if (lv__blend_via_set_px(ctx, x1, y, n, lv_color_black(), c, m, opa)) return;
     uint16_t *p = px_at(ctx, x1, y);

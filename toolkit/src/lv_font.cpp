@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ struct Glyph {
 struct FaceData {
     std::vector<uint8_t> bytes;
     FT_Face face = nullptr;
+    unsigned generation = 0; // of the FreeType library that made the face
 };
 
 // One sized font: its face, style and glyph cache.
@@ -40,7 +42,9 @@ struct FtFont {
 };
 
 FT_Library ft_lib;
+unsigned ft_generation; // a new library after lv_deinit + lv_init
 bool ft_failed;
+std::set<lv_font_t *> ft_fonts; // fonts made by lv_ft_font_init and not destroyed
 std::map<std::string, std::weak_ptr<FaceData>> faces_by_name;
 std::map<int, std::unique_ptr<FtFont>> builtin; // by pixel size
 uint16_t max_faces = 64;
@@ -54,6 +58,7 @@ bool ft_ready()
         ft_lib = nullptr;
         return false;
     }
+    ft_generation++;
     return true;
 }
 
@@ -64,9 +69,11 @@ std::shared_ptr<FaceData> open_face(const std::string &key, std::vector<uint8_t>
         if (auto sp = it->second.lock()) return sp;
     if (!ft_ready() || bytes.empty()) return nullptr;
     auto fd = std::shared_ptr<FaceData>(new FaceData, [](FaceData *f) {
-        if (f->face && ft_lib) FT_Done_Face(f->face);
+        // A face of a library already shut down went with it.
+        if (f->face && ft_lib && f->generation == ft_generation) FT_Done_Face(f->face);
         delete f;
     });
+    fd->generation = ft_generation;
     fd->bytes = std::move(bytes);
     if (FT_New_Memory_Face(ft_lib, fd->bytes.data(), (FT_Long)fd->bytes.size(), 0, &fd->face) != 0) {
         fd->face = nullptr;
@@ -240,12 +247,14 @@ bool lv_ft_font_init(lv_ft_info_t *info)
     font->underline_thickness = (int8_t)LV_MAX(1, face->face->underline_thickness * info->weight / LV_MAX(face->face->units_per_EM, 1));
     font->user_data = impl;
     info->font = font;
+    ft_fonts.insert(font);
     return true;
 }
 
 void lv_ft_font_destroy(lv_font_t *font)
 {
-    if (!font || !font->user_data) return;
+    // Unknown or already freed (by lv_deinit) fonts are left alone.
+    if (!font || ft_fonts.erase(font) == 0) return;
     delete static_cast<FtFont *>(font->user_data);
     delete font;
 }
@@ -405,6 +414,7 @@ uint16_t lv_font_get_glyph_width(const lv_font_t *font, uint32_t letter, uint32_
 
 void lv__font_deinit()
 {
+    while (!ft_fonts.empty()) lv_ft_font_destroy(*ft_fonts.begin());
     builtin.clear();
     symbol_fonts.clear();
     faces_by_name.clear();

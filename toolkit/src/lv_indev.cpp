@@ -110,38 +110,15 @@ void scroll_handler(lv_indev_t *i)
         dx = elastic_step(so, pt.vect.x, lv_obj_get_scroll_left(so), lv_obj_get_scroll_right(so));
     else
         dy = elastic_step(so, pt.vect.y, lv_obj_get_scroll_top(so), lv_obj_get_scroll_bottom(so));
-    if (dx || dy) {
-        so->spec_attr ? (void)0 : lv_obj_allocate_spec_attr(so);
-        lv_obj_invalidate(so);
-        so->spec_attr->scroll.x -= dx;
-        so->spec_attr->scroll.y -= dy;
-        lv_obj_move_children_by(so, dx, dy, true);
-        lv_obj_invalidate(so);
-        reset_check(i, lv_event_send(so, LV_EVENT_SCROLL, nullptr));
-    }
+    reset_check(i, lv__obj_scroll_by_raw(so, dx, dy));
 }
 
 void scroll_end(lv_indev_t *i)
 {
     lv_obj_t *so = i->proc.types.pointer.scroll_obj;
     if (!so) return;
-    // Spring back from an elastic pull.
-    lv_coord_t top = lv_obj_get_scroll_top(so), left = lv_obj_get_scroll_left(so);
-    lv_coord_t bottom = lv_obj_get_scroll_bottom(so), right = lv_obj_get_scroll_right(so);
-    lv_coord_t dx = 0, dy = 0;
-    if (top < 0) dy = top;
-    else if (bottom <= 0 && top > 0) dy = (lv_coord_t)LV_MIN(top, -bottom);
-    if (left < 0) dx = left;
-    else if (right <= 0 && left > 0) dx = (lv_coord_t)LV_MIN(left, -right);
-    if (dx || dy) {
-        lv_obj_invalidate(so);
-        so->spec_attr->scroll.x -= dx;
-        so->spec_attr->scroll.y -= dy;
-        lv_obj_move_children_by(so, dx, dy, true);
-        lv_obj_invalidate(so);
-        lv_event_send(so, LV_EVENT_SCROLL, nullptr);
-    }
-    lv_event_send(so, LV_EVENT_SCROLL_END, nullptr);
+    lv_obj_readjust_scroll(so, LV_ANIM_OFF); // spring back from an elastic pull
+    if (lv_obj_is_valid(so)) lv_event_send(so, LV_EVENT_SCROLL_END, nullptr);
 }
 
 /*---------------- pointer ----------------*/
@@ -250,17 +227,10 @@ void throw_step(lv_indev_t *i)
     if (hor) { d = v.x; room_start = lv_obj_get_scroll_left(so); room_end = lv_obj_get_scroll_right(so); }
     else { d = v.y; room_start = lv_obj_get_scroll_top(so); room_end = lv_obj_get_scroll_bottom(so); }
     lv_coord_t step = (lv_coord_t)LV_CLAMP(-LV_MAX(room_end, 0), d, LV_MAX(room_start, 0));
-    if (step) {
-        lv_obj_invalidate(so);
-        if (hor) so->spec_attr->scroll.x -= step;
-        else so->spec_attr->scroll.y -= step;
-        lv_obj_move_children_by(so, hor ? step : 0, hor ? 0 : step, true);
-        lv_obj_invalidate(so);
-        if (lv_event_send(so, LV_EVENT_SCROLL, nullptr) != LV_RES_OK) {
-            pt.throwing = 0;
-            pt.scroll_obj = nullptr;
-            return;
-        }
+    if (lv__obj_scroll_by_raw(so, hor ? step : 0, hor ? 0 : step) != LV_RES_OK) {
+        pt.throwing = 0;
+        pt.scroll_obj = nullptr;
+        return;
     }
     int32_t keep = 100 - i->driver->scroll_throw;
     v.x = (lv_coord_t)(v.x * keep / 100);
@@ -301,7 +271,7 @@ lv_res_t send_to_focused(lv_indev_t *i, lv_event_code_t code)
 {
     lv_obj_t *f = lv_group_get_focused(i->group);
     indev_obj_act = f;
-    return f ? lv_event_send(f, code, i) : LV_RES_OK;
+    return f ? lv_event_send(f, code, i) : (lv_res_t)LV_RES_OK;
 }
 
 void click_sequence(lv_indev_t *i)
@@ -519,7 +489,7 @@ void lv_indev_get_point(const lv_indev_t *i, lv_point_t *p)
     else *p = {-1, -1};
 }
 uint32_t lv_indev_get_key(const lv_indev_t *i) { return i ? i->proc.types.keypad.last_key : 0; }
-lv_dir_t lv_indev_get_scroll_dir(const lv_indev_t *i) { return i ? i->proc.types.pointer.scroll_dir : LV_DIR_NONE; }
+lv_dir_t lv_indev_get_scroll_dir(const lv_indev_t *i) { return i ? (lv_dir_t)i->proc.types.pointer.scroll_dir : (lv_dir_t)LV_DIR_NONE; }
 lv_obj_t *lv_indev_get_scroll_obj(const lv_indev_t *i)
 {
     return i && i->driver->type == LV_INDEV_TYPE_POINTER ? i->proc.types.pointer.scroll_obj : nullptr;

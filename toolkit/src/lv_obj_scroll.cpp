@@ -23,17 +23,19 @@ lv_coord_t overflow(lv_obj_t *obj, lv_dir_t side)
     return (lv_coord_t)LV_MAX(res, 0);
 }
 
-void scroll_by_raw(lv_obj_t *obj, lv_coord_t dx, lv_coord_t dy)
+} // namespace
+
+lv_res_t lv__obj_scroll_by_raw(lv_obj_t *obj, lv_coord_t dx, lv_coord_t dy)
 {
-    if (!dx && !dy) return;
+    if (!dx && !dy) return LV_RES_OK;
     lv_obj_allocate_spec_attr(obj);
+    lv_obj_invalidate(obj);
     obj->spec_attr->scroll.x -= dx;
     obj->spec_attr->scroll.y -= dy;
     lv_obj_move_children_by(obj, dx, dy, true);
-    lv_event_send(obj, LV_EVENT_SCROLL, nullptr);
     lv_obj_invalidate(obj);
+    return lv_event_send(obj, LV_EVENT_SCROLL, nullptr);
 }
-} // namespace
 
 void lv_obj_set_scrollbar_mode(lv_obj_t *obj, lv_scrollbar_mode_t mode)
 {
@@ -58,9 +60,9 @@ void lv_obj_set_scroll_snap_y(lv_obj_t *obj, lv_scroll_snap_t a)
 }
 lv_scrollbar_mode_t lv_obj_get_scrollbar_mode(const lv_obj_t *obj)
 {
-    return obj->spec_attr ? obj->spec_attr->scrollbar_mode : LV_SCROLLBAR_MODE_AUTO;
+    return obj->spec_attr ? (lv_scrollbar_mode_t)obj->spec_attr->scrollbar_mode : (lv_scrollbar_mode_t)LV_SCROLLBAR_MODE_AUTO;
 }
-lv_dir_t lv_obj_get_scroll_dir(const lv_obj_t *obj) { return obj->spec_attr ? obj->spec_attr->scroll_dir : LV_DIR_ALL; }
+lv_dir_t lv_obj_get_scroll_dir(const lv_obj_t *obj) { return obj->spec_attr ? (lv_dir_t)obj->spec_attr->scroll_dir : (lv_dir_t)LV_DIR_ALL; }
 lv_coord_t lv_obj_get_scroll_x(const lv_obj_t *obj) { return obj->spec_attr ? obj->spec_attr->scroll.x : 0; }
 lv_coord_t lv_obj_get_scroll_y(const lv_obj_t *obj) { return obj->spec_attr ? obj->spec_attr->scroll.y : 0; }
 lv_coord_t lv_obj_get_scroll_top(lv_obj_t *obj) { return lv_obj_get_scroll_y(obj); }
@@ -71,7 +73,7 @@ lv_coord_t lv_obj_get_scroll_right(lv_obj_t *obj) { return overflow(obj, LV_DIR_
 void lv_obj_scroll_by(lv_obj_t *obj, lv_coord_t dx, lv_coord_t dy, lv_anim_enable_t anim_en)
 {
     lv_event_send(obj, LV_EVENT_SCROLL_BEGIN, nullptr);
-    scroll_by_raw(obj, dx, dy);
+    lv__obj_scroll_by_raw(obj, dx, dy);
     lv_event_send(obj, LV_EVENT_SCROLL_END, nullptr);
 }
 
@@ -128,13 +130,16 @@ bool lv_obj_is_scrolling(const lv_obj_t *obj)
 
 void lv_obj_readjust_scroll(lv_obj_t *obj, lv_anim_enable_t anim_en)
 {
-    // Content that shrank may leave the view scrolled past its end.
-    lv_coord_t dy = 0, dx = 0;
-    lv_coord_t top = lv_obj_get_scroll_top(obj), bottom = lv_obj_get_scroll_bottom(obj);
-    if (top > 0 && bottom <= 0) dy = (lv_coord_t)LV_MIN(top, -bottom + 0);
-    lv_coord_t left = lv_obj_get_scroll_left(obj), right = lv_obj_get_scroll_right(obj);
-    if (left > 0 && right <= 0) dx = (lv_coord_t)LV_MIN(left, -right + 0);
-    if (dx || dy) scroll_by_raw(obj, dx, dy);
+    // Back inside the scroll range: after an elastic pull past the start, or
+    // when shrunk content leaves the view scrolled past its end.
+    auto back = [](lv_coord_t start, lv_coord_t end) -> lv_coord_t {
+        if (start < 0) return start;
+        if (start > 0 && end < 0) return (lv_coord_t)LV_MIN(start, -end);
+        return 0;
+    };
+    lv_coord_t dy = back(lv_obj_get_scroll_top(obj), lv_obj_get_scroll_bottom(obj));
+    lv_coord_t dx = back(lv_obj_get_scroll_left(obj), lv_obj_get_scroll_right(obj));
+    lv__obj_scroll_by_raw(obj, dx, dy);
 }
 
 void lv__obj_readjust_after_layout(lv_obj_t *obj)
@@ -163,26 +168,24 @@ void lv_obj_get_scrollbar_area(lv_obj_t *obj, lv_area_t *hor, lv_area_t *ver)
     int32_t h = lv_obj_get_height(obj), w = lv_obj_get_width(obj);
     bool ver_on = (dir & LV_DIR_VER) && (mode == LV_SCROLLBAR_MODE_ON || top > 0 || bottom > 0);
     bool hor_on = (dir & LV_DIR_HOR) && (mode == LV_SCROLLBAR_MODE_ON || left > 0 || right > 0);
-    const int32_t min_len = LV_MAX(lv_dpx(10), 1);
+    // Length and offset of a bar along a track, in proportion to the view.
+    auto bar = [](int32_t track, int32_t view, int32_t before, int32_t after, int32_t *len, int32_t *pos) {
+        const int32_t min_len = LV_MAX(lv_dpx(10), 1);
+        int32_t content = before + view + after;
+        *len = LV_MIN(LV_MAX(min_len, (int32_t)((int64_t)track * view / LV_MAX(content, 1))), track);
+        int32_t range = before + after;
+        *pos = range > 0 ? (int32_t)((int64_t)(track - *len) * before / range) : 0;
+    };
+    int32_t len, pos;
     if (ver_on) {
-        int32_t track = h - end_top - end_bottom;
-        int32_t content = top + h + bottom;
-        int32_t len = LV_MAX(min_len, (int32_t)((int64_t)track * h / LV_MAX(content, 1)));
-        len = LV_MIN(len, track);
-        int32_t range = top + bottom;
-        int32_t pos = range > 0 ? (int32_t)((int64_t)(track - len) * top / range) : 0;
+        bar(h - end_top - end_bottom, h, top, bottom, &len, &pos);
         ver->x2 = (lv_coord_t)(obj->coords.x2 - side);
         ver->x1 = (lv_coord_t)(ver->x2 - thick + 1);
         ver->y1 = (lv_coord_t)(obj->coords.y1 + end_top + pos);
         ver->y2 = (lv_coord_t)(ver->y1 + len - 1);
     }
     if (hor_on) {
-        int32_t track = w - end_top - end_bottom;
-        int32_t content = left + w + right;
-        int32_t len = LV_MAX(min_len, (int32_t)((int64_t)track * w / LV_MAX(content, 1)));
-        len = LV_MIN(len, track);
-        int32_t range = left + right;
-        int32_t pos = range > 0 ? (int32_t)((int64_t)(track - len) * left / range) : 0;
+        bar(w - end_top - end_bottom, w, left, right, &len, &pos);
         hor->y2 = (lv_coord_t)(obj->coords.y2 - side_b);
         hor->y1 = (lv_coord_t)(hor->y2 - thick + 1);
         hor->x1 = (lv_coord_t)(obj->coords.x1 + end_top + pos);

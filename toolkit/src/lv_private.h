@@ -31,6 +31,8 @@ void lv__obj_pos_refresh_tree(lv_obj_t *obj);
 void lv__obj_scroll_draw(lv_draw_ctx_t *ctx, lv_obj_t *obj);
 lv_coord_t lv__obj_content_size(lv_obj_t *obj, bool width);
 void lv__obj_readjust_after_layout(lv_obj_t *obj);
+// Moves the content by (dx, dy) and sends SCROLL; no range check.
+lv_res_t lv__obj_scroll_by_raw(lv_obj_t *obj, lv_coord_t dx, lv_coord_t dy);
 
 // Removes what input devices, groups and animations keep of an object about to die.
 void lv__indev_obj_deleted(lv_obj_t *obj);

@@ -226,7 +226,7 @@ void lv_obj_set_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_style_v
 lv_res_t lv_obj_get_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_style_value_t *value, lv_style_selector_t selector)
 {
     lv_style_t *st = local_style(obj, selector, false);
-    return st ? lv_style_get_prop(st, prop, value) : LV_RES_INV;
+    return st ? lv_style_get_prop(st, prop, value) : (lv_res_t)LV_RES_INV;
 }
 
 bool lv_obj_remove_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_style_selector_t selector)
@@ -275,7 +275,7 @@ lv_opa_t lv_obj_get_style_opa_recursive(const lv_obj_t *obj, lv_part_t part)
 lv_text_align_t lv_obj_calculate_style_text_align(const lv_obj_t *obj, lv_part_t part, const char *txt)
 {
     lv_text_align_t a = lv_obj_get_style_text_align(obj, part);
-    return a == LV_TEXT_ALIGN_AUTO ? LV_TEXT_ALIGN_LEFT : a;
+    return a == LV_TEXT_ALIGN_AUTO ? (lv_text_align_t)LV_TEXT_ALIGN_LEFT : a;
 }
 
 void lv_obj_enable_style_refresh(bool en) { style_refresh_enabled = en; }

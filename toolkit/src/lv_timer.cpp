@@ -15,7 +15,8 @@ struct TimerNode {
     lv_timer_t t;
     bool dead;
 };
-std::vector<TimerNode *> timers;
+// Never destroyed: what a program leaves running at exit stays reachable.
+std::vector<TimerNode *> &timers = *new std::vector<TimerNode *>;
 bool handler_running;
 bool timers_enabled = true;
 
@@ -164,7 +165,7 @@ struct AnimNode {
     lv_anim_t a;
     bool dead;
 };
-std::vector<AnimNode *> anims;
+std::vector<AnimNode *> &anims = *new std::vector<AnimNode *>;
 lv_timer_t *anim_timer;
 uint32_t anim_last_run;
 bool anim_running;
