@@ -30,20 +30,32 @@ void focus_node(lv_group_t *g, lv_obj_t **n)
     }
 }
 
+// True while the object or an ancestor is being deleted.
+bool dying(const lv_obj_t *o)
+{
+    for (; o; o = o->parent)
+        if (o->being_deleted) return true;
+    return false;
+}
+
 void focus_step(lv_group_t *g, bool next)
 {
     if (g->frozen || !g->obj_ll.head) return;
     lv_obj_t **start = g->obj_focus, **n = start;
-    do {
+    // At most one lap: a group of only hidden or disabled objects keeps its focus.
+    for (uint32_t left = _lv_ll_get_len(&g->obj_ll); left > 0; left--) {
         if (!n) n = (lv_obj_t **)(next ? _lv_ll_get_head(&g->obj_ll) : _lv_ll_get_tail(&g->obj_ll));
         else n = (lv_obj_t **)(next ? _lv_ll_get_next(&g->obj_ll, n) : _lv_ll_get_prev(&g->obj_ll, n));
         if (!n) {
             if (!g->wrap && start) return;
             n = (lv_obj_t **)(next ? _lv_ll_get_head(&g->obj_ll) : _lv_ll_get_tail(&g->obj_ll));
         }
-        if (!lv_obj_has_state(*n, LV_STATE_DISABLED) && !lv_obj_has_flag(*n, LV_OBJ_FLAG_HIDDEN)) break;
-    } while (n != start);
-    focus_node(g, n);
+        if (n == start) return;
+        if (!lv_obj_has_state(*n, LV_STATE_DISABLED) && !lv_obj_has_flag(*n, LV_OBJ_FLAG_HIDDEN) && !dying(*n)) {
+            focus_node(g, n);
+            return;
+        }
+    }
 }
 } // namespace
 
@@ -101,7 +113,7 @@ void lv_group_remove_obj(lv_obj_t *obj)
     _lv_ll_remove(&g->obj_ll, n);
     lv_mem_free(n);
     obj->spec_attr->group_p = nullptr;
-    if (!g->obj_focus && g->obj_ll.head && !obj->being_deleted) focus_step(g, true);
+    if (!g->obj_focus && g->obj_ll.head) focus_step(g, true); // the focus moves on
 }
 
 void lv_group_remove_all_objs(lv_group_t *g)
