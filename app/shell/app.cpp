@@ -127,11 +127,27 @@ const lv_font_t *app_font_get(int size, bool bold)
     return slot;
 }
 
+namespace {
+bool g_freetype_started;
+} // namespace
+
 void app_freetype_start(void)
 {
-    static bool started;
-    if (!started)
-        started = lv_freetype_init(64, 1, 0);
+    if (!g_freetype_started)
+        g_freetype_started = lv_freetype_init(64, 1, 0);
+}
+
+void app_fonts_release(void)
+{
+    for (auto &by_size : g_fonts)
+        for (const lv_font_t *&f : by_size) {
+            if (f)
+                lv_ft_font_destroy(const_cast<lv_font_t *>(f));
+            f = nullptr;
+        }
+    if (g_freetype_started)
+        lv_freetype_destroy();
+    g_freetype_started = false;
 }
 
 void app_fonts_init(void)

@@ -37,6 +37,8 @@ const lv_font_t *app_font_get(int size, bool bold);
 void app_fonts_init(void);
 // Starts FreeType for the UI font (at most 64 faces); later calls do nothing.
 void app_freetype_start(void);
+// Destroys the fonts made and stops FreeType (before the toolkit goes down).
+void app_fonts_release(void);
 
 // The one-second supervision timer: heartbeat, online decision, identify,
 // "LAYER=" and the re-read when the console comes up, TCP reconnection.

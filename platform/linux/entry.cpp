@@ -32,7 +32,7 @@ bool shift_held()
 void prefer_headless_without_display()
 {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
 }
 
 } // namespace
