@@ -216,3 +216,20 @@ TEST_F(ToolkitTest, ReparentingMovesTheSubtreeAndRelayoutsBoth)
     EXPECT_EQ(lv_obj_get_index(y), 0u);
     EXPECT_EQ(lv_obj_get_child(b, -1), x);
 }
+
+TEST_F(ToolkitTest, DeepPercentChainsSettleInOneUpdate)
+{
+    lv_obj_t *p = lv_scr_act();
+    std::vector<lv_obj_t *> chain;
+    for (int depth = 0; depth < 40; depth++) {
+        lv_obj_t *o = lv_obj_create(p);
+        lv_obj_remove_style_all(o);
+        lv_obj_set_size(o, LV_PCT(100), LV_PCT(100));
+        lv_obj_set_style_pad_all(o, 1, 0);
+        chain.push_back(o);
+        p = o;
+    }
+    lv_obj_update_layout(lv_scr_act());
+    EXPECT_EQ(lv_obj_get_width(chain.back()), 320 - 2 * 39);
+    EXPECT_EQ(lv_obj_get_height(chain.back()), 240 - 2 * 39);
+}

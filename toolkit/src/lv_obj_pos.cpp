@@ -346,6 +346,10 @@ void layout_update_core(lv_obj_t *obj)
     if (layout == LV_LAYOUT_FLEX) flex_update(obj);
     else if (layout == LV_LAYOUT_GRID) grid_update(obj);
     lv__obj_readjust_after_layout(obj);
+    // Children sized from this object (percentages, stretch) follow at once,
+    // so that deep trees settle in one round.
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); i++)
+        if (obj->spec_attr->children[i]->layout_inv) layout_update_core(obj->spec_attr->children[i]);
 }
 } // namespace
 
@@ -385,7 +389,7 @@ void lv_obj_update_layout(const lv_obj_t *obj)
 {
     lv_obj_t *scr = lv_obj_get_screen(obj);
     // Size changes ripple up and down; a few rounds settle any real tree.
-    for (int round = 0; round < 16 && scr->scr_layout_inv; round++) {
+    for (int round = 0; round < 32 && scr->scr_layout_inv; round++) {
         scr->scr_layout_inv = 0;
         layout_update_core(scr);
     }
