@@ -23,8 +23,6 @@ void (*link_send_tap)(const uint8_t *data, size_t len);
 
 namespace {
 
-constexpr uint8_t PROBE_FRAME[7] = {0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5};
-
 struct link_udp_t {
     int sock = -1;
     uint8_t *rx_buffer = nullptr;
@@ -293,7 +291,7 @@ int probe_socket()
 // Sends the probe and waits up to ms for a valid frame.
 bool probe_once(int s, int ms)
 {
-    link_net_sendto(s, PROBE_FRAME, sizeof PROBE_FRAME, link_net_loopback(), link_console_port);
+    link_net_sendto(s, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME, link_net_loopback(), link_console_port);
     if (link_net_wait(s, ms, false) <= 0) return false;
     uint8_t reply[16];
     uint32_t from = 0;

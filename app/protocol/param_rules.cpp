@@ -14,12 +14,10 @@ void write_tell(uint16_t id, uint16_t value)
     view_notify_param(id);
 }
 
-bool in_kinds(int kind, edition_id_range_t r) { return kind >= r.first && kind <= r.last; }
-
 bool link_exempt(int kind)
 {
     for (const auto &r : g_edition.link_exempt_kinds)
-        if (in_kinds(kind, r)) return true;
+        if (edition_in_range(kind, r)) return true;
     return false;
 }
 
@@ -32,7 +30,7 @@ void fixed_pair(const pdesc_t &d, uint16_t id, uint16_t value)
     const edition_config_t &e = g_edition;
     uint16_t right = pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind);
     int mode = 0;
-    if (in_kinds(d.kind, e.aux_send_kinds))
+    if (edition_in_range(d.kind, e.aux_send_kinds))
         mode = strip_stereo_send_mode(d.strip_index, d.kind - e.aux_send_kinds.first);
     else if (one_of(d.kind, e.fixed_left_keep_kinds))
         mode = 1;

@@ -66,7 +66,7 @@ int param_count() { return g_edition.param_count; }
 bool param_is_meter_id(uint16_t id)
 {
     for (const auto &r : g_edition.meter_ids)
-        if (id >= r.first && id <= r.last) return true;
+        if (edition_in_range(id, r)) return true;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app.h"
 #include "edition.h"
 #include "fifo.h"
 #include "frame.h"
@@ -19,9 +20,8 @@
 #include "proto_ui.h"
 #include "set_scene.h"
 #include "set_sys.h"
-#include "app.h"
-#include "view.h"
 #include "surface.h"
+#include "view.h"
 
 proto_status_t proto_status;
 scene_xfer_t scene_xfer;
@@ -34,7 +34,6 @@ constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;
 constexpr int CONFIG_SET_MAX = 249;
 constexpr uint16_t COLOUR_GREEN = 0x07E0;
 constexpr uint16_t COLOUR_RED = 0xF800;
-constexpr uint8_t PROBE_FRAME[7] = {0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5};
 constexpr uint8_t PROBE_ANSWER[9] = {0x80, 0x07, 0x06, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13};
 
 struct engine_t {
@@ -52,7 +51,6 @@ void clear_mark(uint32_t *bits, proto_retry_t *retry, int slot)
     bits[slot >> 5] &= ~(1u << (slot & 31));
     retry[slot] = proto_retry_clear(retry[slot]);
 }
-
 
 // Pairs of a value, set or surface frame: (L - 3) / 4 of them.
 int pair_count(const uint8_t *frame) { return (frame[1] - 3) / 4; }
@@ -76,7 +74,7 @@ void on_read_reply(const uint8_t *frame, int len)
     link_last_read_tick = plat_tick_ms();
     link_online = true;
     if (link_config.link_type == LINK_KIND_SERIAL && len == 7) {
-        if (memcmp(frame, PROBE_FRAME, sizeof PROBE_FRAME) == 0) link_send(PROBE_ANSWER, sizeof PROBE_ANSWER);
+        if (memcmp(frame, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME) == 0) link_send(PROBE_ANSWER, sizeof PROBE_ANSWER);
         return;
     }
     proto_notify_values(frame, len, 0);
@@ -116,8 +114,6 @@ void on_surface_ack(const uint8_t *frame)
     }
 }
 
-bool in_range(uint16_t id, edition_id_range_t r) { return id >= r.first && id <= r.last; }
-
 void on_surface_events(const uint8_t *frame, int len)
 {
     link_send(frame, static_cast<size_t>(len));
@@ -127,9 +123,9 @@ void on_surface_events(const uint8_t *frame, int len)
         uint16_t v = pair_value(frame, i);
         if (id == e.panel_key_id)
             surface_key_event(v);
-        else if (in_range(id, e.panel_fader_ids))
+        else if (edition_in_range(id, e.panel_fader_ids))
             surface_fader_event(id - e.panel_fader_ids.first, v);
-        else if (in_range(id, e.panel_encoder_ids))
+        else if (edition_in_range(id, e.panel_encoder_ids))
             surface_encoder_event(id - e.panel_encoder_ids.first, static_cast<int16_t>(v));
         else if (e.panel_led_mirror_id >= 0 && id == e.panel_led_mirror_id)
             surface_mirror_led(v);

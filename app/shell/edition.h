@@ -10,6 +10,8 @@ struct edition_id_range_t {
     uint16_t first, last;  // inclusive; first > last means empty
 };
 
+constexpr bool edition_in_range(uint32_t v, edition_id_range_t r) { return v >= r.first && v <= r.last; }
+
 struct edition_config_t {
     // Identity.
     const char *model_name;
