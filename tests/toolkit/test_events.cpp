@@ -115,7 +115,10 @@ TEST_F(ToolkitTest, DraggedContentScrollsAndGivesNoClickNorToggle)
     lv_obj_update_layout(list);
     touch(50, 80, true);
     for (int y = 75; y >= 30; y -= 5) touch(50, (lv_coord_t)y, true);
+    EXPECT_TRUE(lv_obj_has_state(list, LV_STATE_SCROLLED)) << "while it scrolls";
     touch(50, 30, false);
+    for (int k = 0; k < 50; k++) touch(50, 30, false); // let it glide to a stop
+    EXPECT_FALSE(lv_obj_has_state(list, LV_STATE_SCROLLED));
     EXPECT_GT(lv_obj_get_scroll_y(list), 30);
     EXPECT_FALSE(lv_obj_has_state(item, LV_STATE_CHECKED));
     std::vector<std::string> want = {"PRESSED", "PRESS_LOST", "RELEASED"};

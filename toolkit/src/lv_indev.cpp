@@ -99,6 +99,7 @@ void scroll_handler(lv_indev_t *i)
         pt.scrolled = 1;
         lv_obj_t *act = pt.act_obj;
         if (reset_check(i, lv_event_send(so, LV_EVENT_SCROLL_BEGIN, nullptr))) return;
+        lv_obj_add_state(so, LV_STATE_SCROLLED);
         if (act && pt.act_obj == act && reset_check(i, lv_event_send(act, LV_EVENT_PRESS_LOST, i))) return;
         // The movement so far moves the content too.
         pt.vect = pt.scroll_sum;
@@ -117,6 +118,7 @@ void scroll_end(lv_indev_t *i)
 {
     lv_obj_t *so = i->proc.types.pointer.scroll_obj;
     if (!so) return;
+    lv_obj_clear_state(so, LV_STATE_SCROLLED);
     lv_obj_readjust_scroll(so, LV_ANIM_OFF); // spring back from an elastic pull
     if (lv_obj_is_valid(so)) lv_event_send(so, LV_EVENT_SCROLL_END, nullptr);
 }
