@@ -18,6 +18,8 @@
 #include "lvgl.h"
 #include "plat.h"
 #include "protocol/link.h"
+#include "resdisk.h"
+#include "resdisk_lvgl.h"
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
 #include "shell/app.h"
@@ -123,8 +125,10 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
             sim.set_value(id, static_cast<uint16_t>((id * 7u + 3u) % 1000u));
     plat_adapter_set_source(loopback_adapter);
 
+    ASSERT_EQ(resdisk_mount(), 0);
     lv_init();
     lv_tick_set_cb(plat_tick_ms);
+    resdisk_lvfs_init();
     ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
     char arg0[] = "ui";
     char *argv[] = {arg0, nullptr};
@@ -202,6 +206,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
 
     run_for(1200); // the re-read scheduled by the last rise
     windrv_deinit();
+    app_fonts_release();
     lv_deinit();
     plat_adapter_set_source(nullptr);
 }
