@@ -363,18 +363,24 @@ void _lv_inv_area(lv_disp_t *d, const lv_area_t *area)
     }
 }
 
+namespace {
+void refresh_disp(lv_disp_t *d);
+}
+
 void lv_refr_now(lv_disp_t *d)
 {
     if (d) {
-        _lv_disp_refr_timer(d->refr_timer ? d->refr_timer : nullptr);
+        refresh_disp(d);
         return;
     }
-    for (lv_disp_t *x : displays) lv_refr_now(x);
+    for (lv_disp_t *x : displays) refresh_disp(x);
 }
 
-void _lv_disp_refr_timer(lv_timer_t *t)
+void _lv_disp_refr_timer(lv_timer_t *t) { refresh_disp(t ? static_cast<lv_disp_t *>(t->user_data) : default_disp); }
+
+namespace {
+void refresh_disp(lv_disp_t *d)
 {
-    lv_disp_t *d = t ? static_cast<lv_disp_t *>(t->user_data) : default_disp;
     if (!d || !d->driver->draw_buf) return;
     lv_disp_t *prev = refreshing;
     refreshing = d;
@@ -398,6 +404,7 @@ void _lv_disp_refr_timer(lv_timer_t *t)
     if (px && d->driver->monitor_cb) d->driver->monitor_cb(d->driver, 0, px);
     refreshing = prev;
 }
+} // namespace
 
 void lv_obj_redraw(lv_draw_ctx_t *ctx, lv_obj_t *obj)
 {
