@@ -379,3 +379,15 @@ TEST_F(ToolkitTest, ReleasedDragGlidesOnSlowsDownAndStaysInRange)
     EXPECT_LE(lv_obj_get_scroll_y(list), 900);
     EXPECT_EQ(lv_obj_get_scroll_bottom(list), 900 - lv_obj_get_scroll_y(list));
 }
+
+TEST_F(ToolkitTest, DeletingAnAncestorFromADeleteHandlerIsSafe)
+{
+    lv_obj_t *popup = lv_obj_create(lv_scr_act());
+    lv_obj_t *panel = lv_obj_create(popup);
+    lv_obj_t *item = lv_obj_create(panel);
+    lv_obj_add_event_cb(item, [](lv_event_t *e) { lv_obj_del((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, popup);
+    lv_obj_del(panel); // the item's handler asks for the popup while the panel is going
+    EXPECT_FALSE(lv_obj_is_valid(panel));
+    EXPECT_FALSE(lv_obj_is_valid(popup)) << "deleted right after";
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
+}

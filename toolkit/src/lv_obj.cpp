@@ -1,4 +1,5 @@
 // Objects, classes, the object tree, deletion and events.
+#include <algorithm>
 #include <vector>
 
 #include "lv_private.h"
@@ -366,8 +367,12 @@ void destruct(lv_obj_t *obj)
         if (c->destructor_cb) c->destructor_cb(c, obj);
 }
 
+std::vector<lv_obj_t *> deleting;      // objects whose deletion is under way, outermost first
+std::vector<lv_obj_t *> deferred_dels; // ancestors of those, deleted once they are done
+
 void del_core(lv_obj_t *obj)
 {
+    deleting.push_back(obj);
     obj->being_deleted = 1;
     lv_event_send(obj, LV_EVENT_DELETE, nullptr);
     // Children in order; each removes itself from the array.
@@ -381,7 +386,15 @@ void del_core(lv_obj_t *obj)
     event_mark_deleted(obj);
     if (obj->parent) remove_child(obj->parent, obj);
     destruct(obj);
+    deleting.pop_back();
     lv_mem_free(obj);
+}
+
+bool is_ancestor_of(const lv_obj_t *anc, const lv_obj_t *o)
+{
+    for (o = o ? o->parent : nullptr; o; o = o->parent)
+        if (o == anc) return true;
+    return false;
 }
 
 bool in_deletion(const lv_obj_t *obj)
@@ -395,6 +408,14 @@ bool in_deletion(const lv_obj_t *obj)
 void lv_obj_del(lv_obj_t *obj)
 {
     if (!obj || in_deletion(obj)) return;
+    // Deleting an ancestor of an object in the middle of its deletion (from a
+    // DELETE handler) would free it under our feet: do it right after.
+    for (lv_obj_t *d : deleting) {
+        if (is_ancestor_of(obj, d)) {
+            if (std::find(deferred_dels.begin(), deferred_dels.end(), obj) == deferred_dels.end()) deferred_dels.push_back(obj);
+            return;
+        }
+    }
     lv_obj_invalidate(obj);
     lv_obj_t *parent = obj->parent;
     lv_disp_t *disp = lv_obj_get_disp(obj);
@@ -416,6 +437,11 @@ void lv_obj_del(lv_obj_t *obj)
         lv_obj_mark_layout_as_dirty(parent);
         lv_event_send(parent, LV_EVENT_CHILD_CHANGED, nullptr);
         lv_event_send(parent, LV_EVENT_CHILD_DELETED, nullptr);
+    }
+    while (deleting.empty() && !deferred_dels.empty()) {
+        lv_obj_t *next = deferred_dels.front();
+        deferred_dels.erase(deferred_dels.begin());
+        if (lv_obj_is_valid(next)) lv_obj_del(next);
     }
 }
 
