@@ -63,4 +63,12 @@ void link_fixture::run_for(int ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) pass();
+    // Frames still on their way reach the simulator's log before we return.
+    size_t heard = sim_->frames().size();
+    for (int quiet = 0, waited = 0; quiet < 5 && waited < 200; waited++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        size_t now = sim_->frames().size();
+        quiet = now == heard ? quiet + 1 : 0;
+        heard = now;
+    }
 }

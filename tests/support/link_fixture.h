@@ -19,7 +19,8 @@ public:
     void pass();
     // Runs passes until pred holds; false after timeout_ms.
     bool run_until(const std::function<bool()> &pred, int timeout_ms = 3000);
-    // Runs passes for about ms milliseconds.
+    // Runs passes for about ms milliseconds; frames sent meanwhile have
+    // reached the simulator when it returns.
     void run_for(int ms);
 
 private:
