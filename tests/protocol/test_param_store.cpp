@@ -66,9 +66,22 @@ TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
     EXPECT_EQ(send_passes(proto_send_scene_name_sets, 30, PROTO_CMD_SCENE_NAME_SET), RETRY_PASSES);
     param_set_strip_name(5, "Kick");
     EXPECT_EQ(send_passes(proto_send_strip_name_sets, 30, PROTO_CMD_STRIP_NAME_SET), RETRY_PASSES);
+    param_queue_motor(1, 0xC123);
+    EXPECT_EQ(send_passes(proto_send_surface_faders, 30, PROTO_CMD_SURFACE_OUTPUT), RETRY_PASSES);
     proto_query_strip_names();
     auto strip_reads = send_passes(proto_send_strip_name_queries, 2, PROTO_CMD_STRIP_NAME_GET);
     EXPECT_EQ(strip_reads, (std::vector<int>{1, 2}));  // one name a pass, lowest first
+}
+
+TEST_F(StoreTest, MotorFaderFrameCarriesTheSlotsOutputIdAndPosition)
+{
+    param_queue_motor(0, 0xC123);
+    param_queue_motor(g_edition.motor_slots, 5);  // beyond the last slot
+    proto_send_surface_faders();
+    auto frames = trace.take();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][2], PROTO_CMD_SURFACE_OUTPUT);
+    EXPECT_EQ(frame_words(frames[0]), (std::vector<uint16_t>{g_edition.surface_output_base, 0x0123}));
 }
 
 TEST_F(StoreTest, RetryByteKeepsItsUpperBits)
