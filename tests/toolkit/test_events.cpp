@@ -391,3 +391,14 @@ TEST_F(ToolkitTest, DeletingAnAncestorFromADeleteHandlerIsSafe)
     EXPECT_FALSE(lv_obj_is_valid(popup)) << "deleted right after";
     EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
 }
+
+TEST_F(ToolkitTest, CleaningTheParentFromAChildsDeleteHandlerEnds)
+{
+    lv_obj_t *list = lv_obj_create(lv_scr_act());
+    lv_obj_t *first = lv_obj_create(list);
+    for (int i = 0; i < 3; i++) lv_obj_create(list);
+    lv_obj_add_event_cb(first, [](lv_event_t *e) { lv_obj_clean((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, list);
+    lv_obj_del(first);
+    EXPECT_EQ(lv_obj_get_child_cnt(list), 0u);
+    EXPECT_TRUE(lv_obj_is_valid(list));
+}

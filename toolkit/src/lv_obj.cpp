@@ -448,7 +448,12 @@ void lv_obj_del(lv_obj_t *obj)
 void lv_obj_clean(lv_obj_t *obj)
 {
     lv_obj_invalidate(obj);
-    while (obj->spec_attr && obj->spec_attr->child_cnt) lv_obj_del(obj->spec_attr->children[0]);
+    // A child already being deleted (or put off) stays; go past it.
+    for (uint32_t i = 0; obj->spec_attr && i < obj->spec_attr->child_cnt;) {
+        uint32_t before = obj->spec_attr->child_cnt;
+        lv_obj_del(obj->spec_attr->children[i]);
+        if (obj->spec_attr->child_cnt == before) i++;
+    }
 }
 
 namespace {
