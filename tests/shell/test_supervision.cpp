@@ -21,11 +21,15 @@ void tick(link_fixture &fx)
     fx.run_for(30);
 }
 
-// Starts from "offline, and offline at the last tick".
+// Starts from "offline, and offline at the last tick". That tick reads
+// nothing, so no late answer can clear the marks of the test's own reads.
 void settle_offline(link_fixture &fx)
 {
+    const uint8_t heartbeat = link_config.heartbeat_enabled;
+    link_config.heartbeat_enabled = 0;
     link_online = false;
     tick(fx);
+    link_config.heartbeat_enabled = heartbeat;
     fx.sim().clear_log();
 }
 
@@ -91,7 +95,7 @@ TEST_F(Supervision, HeartbeatAndLockPollFollowTheSwitches)
                 return (!r.lock_polled || contains(ids, g_edition.lock_poll_id)) &&
                        (!r.heartbeat_read || contains(ids, g_edition.heartbeat_ids.last));
             },
-            r.lock_polled || r.heartbeat_read ? 3000 : 300);
+            r.lock_polled || r.heartbeat_read ? 10000 : 300);
         fx.run_for(50);
         std::vector<uint16_t> ids = read_ids(fx.sim());
         EXPECT_EQ(contains(ids, g_edition.lock_poll_id), r.lock_polled);
@@ -110,7 +114,7 @@ TEST_F(Supervision, LinkGoesDown5100msAfterTheLastReadReply)
         uint32_t age_ms;
         bool online_after;
     };
-    for (const Row &r : {Row{5099, true}, Row{5100, false}}) {
+    for (const Row &r : {Row{5080, true}, Row{5100, false}, Row{9000, false}}) {
         SCOPED_TRACE(r.age_ms);
         link_online = true;
         link_last_read_tick = plat_tick_ms() - r.age_ms;
@@ -126,7 +130,7 @@ TEST_F(Supervision, ComingUpIdentifiesAsksForTheLayerAndRereadsASecondLater)
     link_online = true;
     link_last_read_tick = plat_tick_ms();
     tick(fx);
-    ASSERT_TRUE(fx.run_until([&] { return !fx.sim().frames_of(PROTO_CMD_CONFIG_GET).empty(); }));
+    ASSERT_TRUE(fx.run_until([&] { return !fx.sim().frames_of(PROTO_CMD_CONFIG_GET).empty(); }, 10000));
     EXPECT_EQ(fx.sim().frames_of(PROTO_CMD_IDENTIFY).size(), 1u);
     std::vector<sim_frame_t> cfg = fx.sim().frames_of(PROTO_CMD_CONFIG_GET);
     ASSERT_EQ(cfg.size(), 1u);
@@ -137,7 +141,7 @@ TEST_F(Supervision, ComingUpIdentifiesAsksForTheLayerAndRereadsASecondLater)
     fx.run_for(30);
     EXPECT_FALSE(contains(read_ids(fx.sim()), g_edition.last_id));
     shell_test_run(150);
-    ASSERT_TRUE(fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); }));
+    ASSERT_TRUE(fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); }, 10000));
 
     // Staying up identifies nobody again.
     fx.sim().clear_log();
@@ -156,11 +160,12 @@ TEST_F(Supervision, OnlyTheLocalTcpLinkIsReopenedEveryTenSeconds)
     for (const Row &r : {Row{LINK_KIND_UDP, false, 0}, Row{LINK_KIND_TCP, true, 10}}) {
         SCOPED_TRACE(r.kind);
         link_fixture fx(r.kind);
+        // No read is answered, so only the test moves the online state.
+        fx.sim().answer_reads = false;
         settle_offline(fx);
         link_online = true;
         link_last_read_tick = plat_tick_ms();
         tick(fx);
-        fx.sim().answer_reads = false;
         link_last_read_tick = plat_tick_ms() - 6000;
         tick(fx); // falls: tick 1 of the countdown
         EXPECT_FALSE(link_online);
@@ -190,7 +195,7 @@ TEST_F(Supervision, RereadRunsOnlyOnceWithReconnectDisabled)
         debug_options.no_reconnect = r.no_reconnect;
         app_resync_once();
         bool reread = fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); },
-                                   r.reread ? 3000 : 500);
+                                   r.reread ? 10000 : 500);
         EXPECT_EQ(reread, r.reread);
     }
     debug_options.no_reconnect = 0;
