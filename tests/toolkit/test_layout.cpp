@@ -233,3 +233,26 @@ TEST_F(ToolkitTest, DeepPercentChainsSettleInOneUpdate)
     EXPECT_EQ(lv_obj_get_width(chain.back()), 320 - 2 * 39);
     EXPECT_EQ(lv_obj_get_height(chain.back()), 240 - 2 * 39);
 }
+
+TEST_F(ToolkitTest, ObjectsDeletingThemselvesOnSizeChangedLeaveTheLayoutSound)
+{
+    auto self_delete = [](lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); };
+    lv_obj_t *row = container(lv_scr_act(), 200, 50);
+    lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
+    lv_obj_t *a = plain(row, 0, 0, 20, 20);
+    lv_obj_t *doomed = plain(row, 0, 0, 20, 20);
+    lv_obj_set_flex_grow(doomed, 1);
+    lv_obj_t *c = plain(row, 0, 0, 20, 20);
+    lv_obj_t *loose = plain(lv_scr_act(), 0, 0, 10, 10);
+    lv_obj_update_layout(row);
+    lv_obj_add_event_cb(doomed, self_delete, LV_EVENT_SIZE_CHANGED, nullptr);
+    lv_obj_add_event_cb(loose, self_delete, LV_EVENT_SIZE_CHANGED, nullptr);
+    lv_obj_set_width(row, 300); // the grown child changes size and goes
+    lv_obj_set_width(loose, 30);
+    lv_obj_update_layout(lv_scr_act());
+    EXPECT_EQ(lv_obj_get_child_cnt(row), 2u);
+    EXPECT_EQ(lv_obj_get_x(a), 0);
+    EXPECT_EQ(lv_obj_get_x(c), 24) << "the row closes up";
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 1u);
+    refresh();
+}

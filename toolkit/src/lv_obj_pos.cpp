@@ -46,25 +46,34 @@ lv_coord_t calc_size(lv_obj_t *obj, bool width)
 }
 
 // Gives obj a new size keeping its top-left corner; tells it and its parent.
-bool set_size_px(lv_obj_t *obj, lv_coord_t w, lv_coord_t h)
+// LV_RES_INV when a SIZE_CHANGED handler deleted the object.
+lv_res_t set_size_px(lv_obj_t *obj, lv_coord_t w, lv_coord_t h)
 {
-    if (lv_obj_get_width(obj) == w && lv_obj_get_height(obj) == h) return false;
+    if (lv_obj_get_width(obj) == w && lv_obj_get_height(obj) == h) return LV_RES_OK;
     lv_area_t ori = obj->coords;
     lv_obj_invalidate(obj);
     obj->coords.x2 = (lv_coord_t)(obj->coords.x1 + w - 1);
     obj->coords.y2 = (lv_coord_t)(obj->coords.y1 + h - 1);
     lv_obj_invalidate(obj);
-    lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori);
-    if (obj->parent) lv_event_send(obj->parent, LV_EVENT_CHILD_CHANGED, obj);
-    return true;
+    lv_obj_t *parent = obj->parent;
+    if (lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return LV_RES_INV;
+    if (parent) lv_event_send(parent, LV_EVENT_CHILD_CHANGED, obj);
+    return LV_RES_OK;
 }
 
-void refr_size(lv_obj_t *obj)
+lv_res_t refr_size(lv_obj_t *obj)
 {
-    if (!obj->parent) return; // screens and layers keep the display's size
+    if (!obj->parent) return LV_RES_OK; // screens and layers keep the display's size
     lv_coord_t w = obj->w_layout ? lv_obj_get_width(obj) : calc_size(obj, true);
     lv_coord_t h = obj->h_layout ? lv_obj_get_height(obj) : calc_size(obj, false);
-    set_size_px(obj, w, h);
+    return set_size_px(obj, w, h);
+}
+
+// A child deleted by its own SIZE_CHANGED handler ends this layout run; the
+// container (if it still lives) is laid out again in the next round.
+void layout_interrupted(lv_obj_t *cont)
+{
+    if (lv_obj_is_valid(cont)) lv_obj_mark_layout_as_dirty(cont);
 }
 
 // Places obj at (x, y) of its parent's child area.
@@ -168,7 +177,7 @@ void flex_update(lv_obj_t *cont)
         if (!is_layout_item(c)) continue;
         uint8_t grow = lv_obj_get_style_flex_grow(c, LV_PART_MAIN);
         c->w_layout = c->h_layout = 0;
-        set_size_px(c, calc_size(c, true), calc_size(c, false));
+        if (set_size_px(c, calc_size(c, true), calc_size(c, false)) != LV_RES_OK) return layout_interrupted(cont);
         FlexItem it{c, row ? lv_obj_get_width(c) : lv_obj_get_height(c), row ? lv_obj_get_height(c) : lv_obj_get_width(c), grow};
         items.push_back(it);
     }
@@ -210,8 +219,9 @@ void flex_update(lv_obj_t *cont)
             grow_left -= it.grow;
             it.main = LV_MAX(sz, 0);
             if (row) it.obj->w_layout = 1; else it.obj->h_layout = 1;
-            if (row) set_size_px(it.obj, (lv_coord_t)it.main, lv_obj_get_height(it.obj));
-            else set_size_px(it.obj, lv_obj_get_width(it.obj), (lv_coord_t)it.main);
+            lv_res_t r = row ? set_size_px(it.obj, (lv_coord_t)it.main, lv_obj_get_height(it.obj))
+                             : set_size_px(it.obj, lv_obj_get_width(it.obj), (lv_coord_t)it.main);
+            if (r != LV_RES_OK) return layout_interrupted(cont);
         }
         int32_t main_pos = 0, gap = gap_main;
         if (t.grow == 0) place_space(main_place, free, (int32_t)(t.last - t.first), &main_pos, &gap);
@@ -324,7 +334,7 @@ void grid_update(lv_obj_t *cont)
         c->h_layout = al[1] == LV_GRID_ALIGN_STRETCH;
         lv_coord_t w = c->w_layout ? (lv_coord_t)sz[0] : calc_size(c, true);
         lv_coord_t h = c->h_layout ? (lv_coord_t)sz[1] : calc_size(c, false);
-        set_size_px(c, w, h);
+        if (set_size_px(c, w, h) != LV_RES_OK) return layout_interrupted(cont);
         int32_t xy[2] = {pos[0], pos[1]}, own[2] = {w, h};
         for (int a = 0; a < 2; a++) {
             if (al[a] == LV_GRID_ALIGN_CENTER) xy[a] += (sz[a] - own[a]) / 2;
@@ -339,7 +349,11 @@ void layout_update_core(lv_obj_t *obj)
     for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); i++) layout_update_core(obj->spec_attr->children[i]);
     if (!obj->layout_inv) return;
     obj->layout_inv = 0;
-    refr_size(obj);
+    lv_obj_t *scr = lv_obj_get_screen(obj);
+    if (refr_size(obj) != LV_RES_OK) {
+        scr->scr_layout_inv = 1; // the tree changed under this round
+        return;
+    }
     refr_pos(obj);
     if (lv_obj_get_child_cnt(obj) == 0) return;
     uint16_t layout = lv_obj_get_style_layout(obj, LV_PART_MAIN);
