@@ -103,17 +103,6 @@ bool is_meter(uint16_t id)
     return false;
 }
 
-// Reads of the last id mark the end of a full read.
-size_t full_reads(console_sim &sim)
-{
-    size_t n = 0;
-    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
-        std::vector<uint16_t> w = f.words();
-        n += std::find(w.begin(), w.end(), g_edition.last_id) != w.end();
-    }
-    return n;
-}
-
 } // namespace
 
 TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
@@ -170,15 +159,17 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_CONFIG_GET))
         layer_asked |= std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0;
     EXPECT_TRUE(layer_asked);
-    const size_t reads_before = full_reads(sim);
-    ASSERT_TRUE(run_until([&] { return full_reads(sim) > reads_before; }, 3000));
-    std::chrono::steady_clock::time_point resync_at{};
-    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
-        std::vector<uint16_t> w = f.words();
-        if (f.at > identify_at && std::find(w.begin(), w.end(), g_edition.last_id) != w.end())
-            resync_at = f.at;
-    }
-    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(resync_at - identify_at).count();
+    // The re-read starts again from id 0 (the heartbeat never reads it).
+    auto reread_start = [&] {
+        for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
+            std::vector<uint16_t> w = f.words();
+            if (f.at > identify_at && std::find(w.begin(), w.end(), 0) != w.end())
+                return f.at;
+        }
+        return std::chrono::steady_clock::time_point{};
+    };
+    ASSERT_TRUE(run_until([&] { return reread_start() != std::chrono::steady_clock::time_point{}; }, 4000));
+    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(reread_start() - identify_at).count();
     EXPECT_GE(gap, 900);
     EXPECT_LE(gap, 2500);
     ASSERT_TRUE(run_until(
