@@ -230,17 +230,20 @@ TEST(LinkSim, TcpLinkReconnectsAfterTheServiceDropsIt)
         proto_send_identify();
         return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
     }));
+    const int accepted = fx.sim().accept_count();
     fx.sim().stop_tcp_client();
-    fx.sim().clear_log();
     // Idle after the drop; a new connection follows about 5 s later.
     auto dropped = std::chrono::steady_clock::now();
-    ASSERT_TRUE(fx.run_until([&] {
-        proto_send_identify();
-        return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
-    }, 8000));
+    ASSERT_TRUE(fx.run_until([&] { return fx.sim().accept_count() > accepted; }, 8000));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count();
     EXPECT_GT(waited, 4.5);
     EXPECT_LT(waited, 8.0);
+    // And the link carries frames again.
+    fx.sim().clear_log();
+    EXPECT_TRUE(fx.run_until([&] {
+        proto_send_identify();
+        return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty();
+    }));
 }
 
 TEST(LinkSim, LocalServiceProbe)

@@ -266,6 +266,7 @@ void console_sim::run()
                 std::lock_guard<std::mutex> lock(mu_);
                 if (client_ >= 0) close(client_);
                 client_ = c;
+                accepts_++;
                 peer_tcp_ = true;
                 rx_tcp_.clear();
             } else {

@@ -62,6 +62,8 @@ public:
     void push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
     void send_raw(const std::vector<uint8_t> &bytes);
 
+    // TCP connections accepted so far.
+    int accept_count() const { return accepts_.load(); }
     // Frames the console has sent so far.
     uint64_t sent_count() const { return sent_count_.load(); }
 
@@ -94,6 +96,7 @@ private:
     bool peer_tcp_ = false;
     std::atomic<bool> running_{false};
     std::atomic<uint64_t> sent_count_{0};
+    std::atomic<int> accepts_{0};
     std::thread thread_;
 };
 
