@@ -386,7 +386,8 @@ void app_encoder_group_init(void)
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_CLICKABLE);
     lv_obj_add_flag(obj, LV_OBJ_FLAG_HIDDEN);
-    lv_group_t *g = lv_group_create();
+    static lv_group_t *g;
+    g = lv_group_create();
     lv_group_add_obj(g, obj);
     lv_indev_set_group(enc, g);
     lv_group_focus_obj(obj);
