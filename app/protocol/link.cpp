@@ -6,7 +6,7 @@
 #include "edition.h"
 #include "fifo.h"
 #include "frame.h"
-#include "link_net.h"
+#include "plat_net.h"
 #include "plat.h"
 #include "ring.h"
 #include "app.h"
@@ -67,12 +67,12 @@ void *link_udp_rx_thread(void *arg)
 {
     auto *u = static_cast<link_udp_t *>(arg);
     while (u->running.load(std::memory_order_acquire)) {
-        int ready = link_net_wait(u->sock, 10, false);
+        int ready = plat_net_wait(u->sock, 10, false);
         if (ready < 0) plat_sleep(10);  // a failing wait must not spin
         if (ready <= 0) continue;
         uint32_t from = 0;
         uint16_t port = 0;
-        long n = link_net_recvfrom(u->sock, u->rx_buffer, u->rx_size, &from, &port);
+        long n = plat_net_recvfrom(u->sock, u->rx_buffer, u->rx_size, &from, &port);
         if (n <= 0) continue;
         // Only the chosen console may talk to us.
         uint32_t console = link_console_addr.load(std::memory_order_acquire);
@@ -92,10 +92,10 @@ void *link_udp_rx_thread(void *arg)
 void link_udp_open()
 {
     udp = new link_udp_t;
-    udp->sock = link_net_udp();
+    udp->sock = plat_net_udp();
     if (udp->sock < 0) return;
     // Bound at once (any port), so the receive thread waits on a real socket.
-    link_net_bind(udp->sock, 0, 0);
+    plat_net_bind(udp->sock, 0, 0);
     udp->rx_buffer = new uint8_t[LINK_RX_BUFFER];
     udp->rx_size = LINK_RX_BUFFER;
     ring_init(&udp->ring, udp->ring_storage, LINK_RING_SIZE);
@@ -110,7 +110,7 @@ void link_udp_send(const uint8_t *data, size_t len)
 {
     uint32_t console = link_console_addr.load(std::memory_order_acquire);
     if (!udp || udp->sock < 0 || console == 0) return;
-    link_net_sendto(udp->sock, data, len, console, link_console_port);
+    plat_net_sendto(udp->sock, data, len, console, link_console_port);
 }
 
 int link_udp_poll_rx(fifo_t *fifo) { return udp && udp->sock >= 0 ? link_pump_rx(fifo, &udp->ring) : 0; }
@@ -120,7 +120,7 @@ void link_udp_close()
     if (!udp) return;
     udp->running = false;
     if (udp->thread) plat_thread_join(udp->thread, nullptr);
-    link_net_close(udp->sock);
+    plat_net_close(udp->sock);
     delete[] udp->rx_buffer;
     delete udp;
     udp = nullptr;
@@ -130,7 +130,7 @@ void link_udp_close()
 
 void tcp_drop(link_tcp_t *t, uint32_t now)
 {
-    link_net_close(t->sock);
+    plat_net_close(t->sock);
     t->sock = -1;
     t->state = TCP_IDLE;
     t->tick = now;
@@ -141,13 +141,13 @@ void link_tcp_connect()
     link_tcp_t *t = tcp;
     uint32_t now = plat_tick_ms();
     if (t->sock >= 0) tcp_drop(t, now);
-    t->sock = link_net_tcp_nonblocking();
+    t->sock = plat_net_tcp_nonblocking();
     t->tick = now;
     if (t->sock < 0) {
         t->state = TCP_IDLE;
         return;
     }
-    int r = link_net_connect(t->sock, link_net_loopback(), link_service_tcp_port);
+    int r = plat_net_connect(t->sock, plat_net_loopback(), link_service_tcp_port);
     if (r < 0)
         tcp_drop(t, now);
     else
@@ -171,8 +171,8 @@ int link_tcp_poll_rx(fifo_t *fifo)
     case TCP_CONNECTED: {
         // Read no more than the FIFO can take; the rest waits in the socket.
         int room = std::min(fifo_free(fifo), t->rx_size);
-        if (room <= 0 || link_net_wait(t->sock, 0, false) <= 0) return 0;
-        long n = link_net_recv(t->sock, t->rx_buffer, static_cast<size_t>(room));
+        if (room <= 0 || plat_net_wait(t->sock, 0, false) <= 0) return 0;
+        long n = plat_net_recv(t->sock, t->rx_buffer, static_cast<size_t>(room));
         if (n <= 0) {
             tcp_drop(t, now);
             return 0;
@@ -184,8 +184,8 @@ int link_tcp_poll_rx(fifo_t *fifo)
     case TCP_CONNECTING:
         if (now - t->tick > 2000) {
             link_tcp_connect();
-        } else if (link_net_wait(t->sock, 0, true) > 0) {
-            if (link_net_error(t->sock) != 0) {
+        } else if (plat_net_wait(t->sock, 0, true) > 0) {
+            if (plat_net_error(t->sock) != 0) {
                 tcp_drop(t, now);
             } else {
                 t->state = TCP_CONNECTED;
@@ -201,13 +201,13 @@ int link_tcp_poll_rx(fifo_t *fifo)
 
 void link_tcp_send(const uint8_t *data, size_t len)
 {
-    if (tcp && tcp->sock >= 0) link_net_send(tcp->sock, data, len);
+    if (tcp && tcp->sock >= 0) plat_net_send(tcp->sock, data, len);
 }
 
 void link_tcp_close()
 {
     if (!tcp) return;
-    link_net_close(tcp->sock);
+    plat_net_close(tcp->sock);
     delete[] tcp->rx_buffer;
     delete tcp;
     tcp = nullptr;
@@ -279,10 +279,10 @@ const link_ops_t *link_ops()
 // One UDP socket on 127.0.0.1 at the probe port; -1 when it cannot be had.
 int probe_socket()
 {
-    int s = link_net_udp();
+    int s = plat_net_udp();
     if (s < 0) return -1;
-    if (link_net_bind(s, link_net_loopback(), link_probe_port) != 0) {
-        link_net_close(s);
+    if (plat_net_bind(s, plat_net_loopback(), link_probe_port) != 0) {
+        plat_net_close(s);
         return -1;
     }
     return s;
@@ -291,12 +291,12 @@ int probe_socket()
 // Sends the probe and waits up to ms for a valid frame.
 bool probe_once(int s, int ms)
 {
-    link_net_sendto(s, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME, link_net_loopback(), link_console_port);
-    if (link_net_wait(s, ms, false) <= 0) return false;
+    plat_net_sendto(s, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME, plat_net_loopback(), link_console_port);
+    if (plat_net_wait(s, ms, false) <= 0) return false;
     uint8_t reply[16];
     uint32_t from = 0;
     uint16_t port = 0;
-    long n = link_net_recvfrom(s, reply, sizeof reply, &from, &port);
+    long n = plat_net_recvfrom(s, reply, sizeof reply, &from, &port);
     return n > 0 && n <= static_cast<long>(sizeof reply) && proto_frame_check(reply, static_cast<size_t>(n));
 }
 
@@ -354,7 +354,7 @@ bool link_probe_local()
     if (s < 0) return false;
     bool ok = false;
     for (int i = 0; i < 3 && !ok; i++) ok = probe_once(s, 100);
-    link_net_close(s);
+    plat_net_close(s);
     return ok;
 }
 
@@ -368,6 +368,6 @@ bool link_wait_datacenter()
             plat_sleep(200);
         }
     }
-    link_net_close(s);
+    plat_net_close(s);
     return true;
 }

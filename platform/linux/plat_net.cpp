@@ -1,4 +1,4 @@
-#include "link_net.h"
+#include "plat_net.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -21,23 +21,23 @@ sockaddr_in addr_of(uint32_t addr, uint16_t port)
 
 }  // namespace
 
-int link_net_udp() { return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
+int plat_net_udp() { return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
 
-int link_net_tcp_nonblocking() { return socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+int plat_net_tcp_nonblocking() { return socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
 
-int link_net_bind(int s, uint32_t addr, uint16_t port)
+int plat_net_bind(int s, uint32_t addr, uint16_t port)
 {
     sockaddr_in a = addr_of(addr, port);
     return bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? 0 : -1;
 }
 
-int link_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
+int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {
     sockaddr_in a = addr_of(addr, port);
     return sendto(s, data, len, MSG_NOSIGNAL, reinterpret_cast<sockaddr *>(&a), sizeof a) < 0 ? -1 : 0;
 }
 
-int link_net_wait(int s, int ms, bool writable)
+int plat_net_wait(int s, int ms, bool writable)
 {
     pollfd p{s, static_cast<short>(writable ? POLLOUT : POLLIN), 0};
     int r = poll(&p, 1, ms);
@@ -46,7 +46,7 @@ int link_net_wait(int s, int ms, bool writable)
     return (p.revents & (writable ? POLLOUT : POLLIN)) || (p.revents & (POLLERR | POLLHUP)) ? 1 : -1;
 }
 
-long link_net_recvfrom(int s, uint8_t *buf, size_t size, uint32_t *from_addr, uint16_t *from_port)
+long plat_net_recvfrom(int s, uint8_t *buf, size_t size, uint32_t *from_addr, uint16_t *from_port)
 {
     sockaddr_in a{};
     socklen_t alen = sizeof a;
@@ -57,18 +57,18 @@ long link_net_recvfrom(int s, uint8_t *buf, size_t size, uint32_t *from_addr, ui
     return n;
 }
 
-long link_net_recv(int s, uint8_t *buf, size_t size) { return recv(s, buf, size, MSG_DONTWAIT); }
+long plat_net_recv(int s, uint8_t *buf, size_t size) { return recv(s, buf, size, MSG_DONTWAIT); }
 
-long link_net_send(int s, const uint8_t *data, size_t len) { return send(s, data, len, MSG_NOSIGNAL); }
+long plat_net_send(int s, const uint8_t *data, size_t len) { return send(s, data, len, MSG_NOSIGNAL); }
 
-int link_net_connect(int s, uint32_t addr, uint16_t port)
+int plat_net_connect(int s, uint32_t addr, uint16_t port)
 {
     sockaddr_in a = addr_of(addr, port);
     if (connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) return 1;
     return errno == EINPROGRESS ? 0 : -1;
 }
 
-int link_net_error(int s)
+int plat_net_error(int s)
 {
     int err = 0;
     socklen_t len = sizeof err;
@@ -76,9 +76,9 @@ int link_net_error(int s)
     return err;
 }
 
-void link_net_close(int s)
+void plat_net_close(int s)
 {
     if (s >= 0) close(s);
 }
 
-uint32_t link_net_loopback() { return htonl(INADDR_LOOPBACK); }
+uint32_t plat_net_loopback() { return htonl(INADDR_LOOPBACK); }
