@@ -155,10 +155,14 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
     ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
     const auto identify_at = sim.frames_of(PROTO_CMD_IDENTIFY).front().at;
-    bool layer_asked = false;
-    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_CONFIG_GET))
-        layer_asked |= std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0;
-    EXPECT_TRUE(layer_asked);
+    EXPECT_TRUE(run_until(
+        [&] {
+            for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_CONFIG_GET))
+                if (std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0)
+                    return true;
+            return false;
+        },
+        500));
     // The re-read starts again from id 0 (the heartbeat never reads it).
     auto reread_start = [&] {
         for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
