@@ -272,6 +272,7 @@ void app_ui_init(void)
 
     view_register_all();
     res_init_builtin_images();
+    plat_scene_set_import_handler(app_scene_import_set);
 
     lv_obj_t *root = view_host_create(lv_scr_act());
     ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
