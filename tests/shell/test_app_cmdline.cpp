@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/app.h"
+#include "protocol/preset.h"
 #include "shell/edition.h"
 
 namespace {
@@ -101,4 +106,26 @@ TEST_F(AppCmdline, LaterOptionOverridesEarlierOne)
     EXPECT_EQ(app_cmdline_second_pass(static_cast<int>(args.size()) + 1, argv.data()), APP_RUN);
     EXPECT_FALSE(debug_options.print_tx);
     EXPECT_TRUE(app_navbar_enabled);
+}
+
+TEST_F(AppCmdline, MakeDefaultsWritesThePresetFileAndEnds)
+{
+    char dir[] = "/tmp/ui_mkdef_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const char *old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", dir, 1);
+    std::vector<std::string> args{"-mkdef"};
+    std::vector<char *> argv = argv_of(args);
+    EXPECT_EQ(app_cmdline_first_pass(2, argv.data()), 0);
+    const std::string path = std::string(dir) + "/preset.bin";
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<size_t>(st.st_size), PRESET_BLOCKS * preset_block_size());
+    std::remove(path.c_str());
+    rmdir(dir);
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
