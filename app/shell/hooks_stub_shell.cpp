@@ -1,16 +1,8 @@
-// Stand-ins for what components not built yet provide. Those of components
-// being built alongside are weak, so the real function replaces them as
-// soon as it is linked in; the others are plain and must be deleted here
-// when their component lands. Screens stand in as descriptors that cannot be
-// shown (no create).
+// Stand-ins for what later components provide: each is deleted here when
+// its component lands (a second definition then fails the link). Screens
+// stand in as descriptors that cannot be shown (no create).
 #include "app_hooks.h"
-#include "preset.h"
 #include "view.h"
-
-#define UI_STAND_IN __attribute__((weak))
-
-UI_STAND_IN void preset_file_sync(const char *) {}
-UI_STAND_IN void preset_defaults_init() {}
 
 void surface_leds_reset(void) {}
 void surface_goto_media(int) {}
