@@ -1,11 +1,5 @@
 #include "discover.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +7,7 @@
 #include "frame.h"
 #include "kv_reader.h"
 #include "plat.h"
+#include "plat_net.h"
 
 uint16_t discover_port = 8086;
 uint32_t discover_wait_ms = 200;
@@ -26,8 +21,14 @@ constexpr size_t k_name_offset = 8;
 
 bool wait_readable(int fd, uint32_t ms)
 {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, static_cast<int>(ms)) > 0 && (p.revents & POLLIN);
+    return plat_net_wait(fd, static_cast<int>(ms), false) > 0;
+}
+
+// Dotted text of an address in network byte order.
+void addr_text(uint32_t addr, char *out, size_t size)
+{
+    const auto *b = reinterpret_cast<const uint8_t *>(&addr);
+    std::snprintf(out, size, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 }
 
 } // namespace
@@ -44,7 +45,7 @@ int discover_broadcast_addrs(uint32_t *out, int max)
         if (a.addr == 0 || std::strstr(a.description, "VMware"))
             continue;
         // An adapter without a mask is taken as a /24 network.
-        uint32_t mask = a.netmask ? a.netmask : htonl(0xFFFFFF00u);
+        uint32_t mask = a.netmask ? a.netmask : plat_net_addr(0xFFFFFF00u);
         out[count++] = a.addr | ~mask;
     }
     return count;
@@ -78,20 +79,15 @@ int discover_scan_run(discover_entry_t *out, int max)
 {
     uint32_t targets[DISCOVER_MAX_ADAPTERS];
     int ntargets = discover_broadcast_addrs(targets, DISCOVER_MAX_ADAPTERS);
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    int fd = plat_net_udp();
     if (fd < 0)
         return 0;
-    int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
+    plat_net_allow_broadcast(fd);
     for (int i = 0; i < ntargets; ++i) {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(discover_port);
-        to.sin_addr.s_addr = targets[i];
-        char text[INET_ADDRSTRLEN] = "";
-        inet_ntop(AF_INET, &to.sin_addr, text, sizeof text);
+        char text[16];
+        addr_text(targets[i], text, sizeof text);
         std::printf("discover %s\n", text);
-        ::sendto(fd, k_identify, sizeof k_identify, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+        plat_net_sendto(fd, k_identify, sizeof k_identify, targets[i], discover_port);
     }
     std::fflush(stdout);
 
@@ -106,13 +102,14 @@ int discover_scan_run(discover_entry_t *out, int max)
         if (!wait_readable(fd, left < discover_wait_ms ? left : discover_wait_ms))
             break;
         uint8_t buf[256];
-        sockaddr_in from{};
-        socklen_t flen = sizeof from;
-        ssize_t got = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &flen);
-        if (got <= 0)
+        uint32_t from = 0;
+        uint16_t from_port = 0;
+        long got = plat_net_recvfrom(fd, buf, sizeof buf, &from, &from_port);
+        // A datagram longer than the buffer was cut and is no reply.
+        if (got <= 0 || got > static_cast<long>(sizeof buf))
             continue;
         discover_entry_t e;
-        if (count >= max || !discover_parse_reply(buf, static_cast<size_t>(got), from.sin_addr.s_addr, &e))
+        if (count >= max || !discover_parse_reply(buf, static_cast<size_t>(got), from, &e))
             continue;
         bool known = false;
         for (int i = 0; i < count && !known; ++i)
@@ -120,7 +117,7 @@ int discover_scan_run(discover_entry_t *out, int max)
         if (!known)
             out[count++] = e;
     }
-    ::close(fd);
+    plat_net_close(fd);
     return count;
 }
 

@@ -31,6 +31,12 @@ int plat_net_bind(int s, uint32_t addr, uint16_t port)
     return bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? 0 : -1;
 }
 
+int plat_net_allow_broadcast(int s)
+{
+    int yes = 1;
+    return setsockopt(s, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) == 0 ? 0 : -1;
+}
+
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {
     sockaddr_in a = addr_of(addr, port);
@@ -82,3 +88,5 @@ void plat_net_close(int s)
 }
 
 uint32_t plat_net_loopback() { return htonl(INADDR_LOOPBACK); }
+
+uint32_t plat_net_addr(uint32_t host_order) { return htonl(host_order); }

@@ -1,4 +1,4 @@
-// The socket operations of the console link, kept in the platform layer so
+// The socket operations of the console link and discovery, kept in the platform layer so
 // another platform only replaces this file. Addresses are IPv4 in network
 // byte order, ports in host order; -1 stands for no socket.
 #pragma once
@@ -8,6 +8,8 @@
 int plat_net_udp();
 int plat_net_tcp_nonblocking();
 int plat_net_bind(int s, uint32_t addr, uint16_t port);
+// Lets a UDP socket send to broadcast addresses; 0 or -1.
+int plat_net_allow_broadcast(int s);
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port);
 // 1 when readable (or writable), 0 after ms without, -1 on error.
 int plat_net_wait(int s, int ms, bool writable);
@@ -21,3 +23,5 @@ int plat_net_connect(int s, uint32_t addr, uint16_t port);
 int plat_net_error(int s);
 void plat_net_close(int s);
 uint32_t plat_net_loopback();
+// host <-> network byte order of an IPv4 address.
+uint32_t plat_net_addr(uint32_t host_order);
