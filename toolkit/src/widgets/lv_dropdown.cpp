@@ -1,7 +1,7 @@
 // Dropdown: shows the selected option (or a fixed text) and an arrow; a
 // release opens the option list on the top layer below it (above when there
 // is no room), CHECKED while open. A release on an option selects it, closes
-// the list and sends VALUE_CHANGED; a press elsewhere (DEFOCUSED) closes it.
+// the list and sends VALUE_CHANGED; a press elsewhere or ESC closes it.
 #include <cmath>
 #include <vector>
 

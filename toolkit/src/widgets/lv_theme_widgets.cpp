@@ -143,11 +143,6 @@ struct Use {
     lv_style_t *style;
     lv_style_selector_t selector;
 };
-struct ClassLook {
-    const lv_obj_class_t *cls;
-    const Use *uses;
-    size_t n;
-};
 
 lv__theme_styles_t *const core = lv__theme_styles();
 constexpr lv_style_selector_t IND = LV_PART_INDICATOR, KNOB = LV_PART_KNOB, SEL = LV_PART_SELECTED,
@@ -195,12 +190,12 @@ const Use list_text_look[] = {
     {&styles.list_text, 0},
 };
 
-template <const lv_obj_class_t *Cls, const Use *Uses, size_t N> void apply(lv_theme_t *th, lv_obj_t *obj)
+template <const Use *Uses, size_t N> void apply(lv_theme_t *th, lv_obj_t *obj)
 {
     build(th);
     for (size_t i = 0; i < N; i++) lv_obj_add_style(obj, Uses[i].style, Uses[i].selector);
 }
-#define LOOK(cls, uses) lv__theme_register_class(&cls, apply<&cls, uses, sizeof(uses) / sizeof(uses[0])>)
+#define LOOK(cls, uses) lv__theme_register_class(&cls, apply<uses, sizeof(uses) / sizeof(uses[0])>)
 
 // The default theme learns these looks when the widgets are linked in.
 const bool registered = [] {
