@@ -71,6 +71,7 @@ void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uin
         a = *area;
     else if (obj)
         lv_obj_get_coords(obj, &a);
+    plat_edit_set_password((flags & TEXTENTRY_PASSWORD) != 0);
     plat_edit_show(a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1, text ? text : "");
     g_req = {cb, obj, id, flags, user};
 }

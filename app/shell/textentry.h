@@ -12,6 +12,7 @@ typedef void (*textentry_cb_t)(lv_obj_t *obj, uint16_t id, uint8_t tag, void *us
 enum : uint16_t {
     TEXTENTRY_COMMIT_OUTSIDE = 0x8000, // a touch outside the box commits
     TEXTENTRY_EMPTY_OK = 0x4000,       // an empty text is still delivered
+    TEXTENTRY_PASSWORD = 0x2000,       // the box shows "*"s, the callback the real text
     TEXTENTRY_TAG_MASK = 0x00FF,       // handed back to the callback
 };
 

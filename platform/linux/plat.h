@@ -96,6 +96,9 @@ bool plat_edit_visible();
 // What Enter and Escape call (the text entry's commit and cancel). Set by
 // the application at start-up; null handlers do nothing.
 void plat_edit_set_handlers(void (*commit)(), void (*cancel)());
+// Password mode: the box shows one "*" per character and copies nothing out;
+// the text read back stays the real one. Hiding the box ends the mode.
+void plat_edit_set_password(bool on);
 
 // Input to the box, fed by the window driver while the box is shown (also
 // how tests type into it).
@@ -111,9 +114,10 @@ void plat_edit_paste(const char *utf8); // up to the first line break
 struct plat_edit_view_t {
     bool visible;
     int x, y, w, h;   // frame coordinates; h at least plat_edit_line_height
-    const char *text; // valid until the next change
+    const char *text; // valid until the next change; "*"s in password mode
     size_t caret;     // byte offset into text
     bool all_selected;
+    bool password;
     uint32_t version;
 };
 enum : int { plat_edit_line_height = 30 };

@@ -19,6 +19,8 @@ struct edit_state {
     std::string undo;
     size_t caret = 0;
     bool all_selected = false;
+    bool password = false;
+    std::string masked; // what the box shows in password mode
     uint32_t version = 0;
     void (*commit)() = nullptr;
     void (*cancel)() = nullptr;
@@ -137,6 +139,7 @@ void plat_edit_hide()
     if (!box.visible)
         return;
     box.visible = false;
+    box.password = false;
     changed();
     text_input(false);
 }
@@ -163,6 +166,14 @@ void plat_edit_set_handlers(void (*commit)(), void (*cancel)())
 {
     box.commit = commit;
     box.cancel = cancel;
+}
+
+void plat_edit_set_password(bool on)
+{
+    if (box.password == on)
+        return;
+    box.password = on;
+    changed();
 }
 
 void plat_edit_input_text(const char *utf8)
@@ -233,5 +244,13 @@ void plat_edit_get_view(plat_edit_view_t *view)
 {
     if (!view)
         return;
-    *view = {box.visible, box.x, box.y, box.w, box.h, box.text.c_str(), box.caret, box.all_selected, box.version};
+    if (!box.password) {
+        *view = {box.visible, box.x, box.y, box.w, box.h, box.text.c_str(), box.caret, box.all_selected, false,
+                 box.version};
+        return;
+    }
+    // The real characters never leave the box for drawing.
+    box.masked.assign(char_count(box.text), '*');
+    size_t caret = char_count(box.text.substr(0, box.caret));
+    *view = {box.visible, box.x, box.y, box.w, box.h, box.masked.c_str(), caret, box.all_selected, true, box.version};
 }

@@ -151,6 +151,10 @@ void edit_key(const SDL_KeyboardEvent &k)
     bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
     SDL_Keycode sym = k.keysym.sym;
     if (ctrl && sym == SDLK_c) {
+        plat_edit_view_t v;
+        plat_edit_get_view(&v);
+        if (v.password)
+            return; // a typed password stays out of the clipboard
         char text[512];
         plat_edit_get_text(text, sizeof text);
         SDL_SetClipboardText(text);

@@ -329,6 +329,46 @@ TEST_F(WindrvTest, TextBoxIsDrawnOverTheScreen)
     EXPECT_EQ(px(103, 103), 0x0000);
 }
 
+// The box's pixels for a text, shown with everything selected.
+std::vector<uint16_t> drawn_box(const char *text, bool password)
+{
+    plat_edit_set_password(password);
+    plat_edit_show(100, 100, 300, 10, text);
+    lv_test_run(100, 5);
+    int w, h;
+    const uint16_t *frame = windrv_frame(&w, &h);
+    std::vector<uint16_t> px;
+    for (int y = 100; y < 100 + plat_edit_line_height; ++y)
+        px.insert(px.end(), frame + static_cast<size_t>(y) * w + 100, frame + static_cast<size_t>(y) * w + 400);
+    plat_edit_hide();
+    lv_test_run(100, 5);
+    return px;
+}
+
+TEST_F(WindrvTest, PasswordIsDrawnAsStars)
+{
+    std::vector<uint16_t> stars = drawn_box("******", false);
+    EXPECT_EQ(drawn_box("secret", true), stars);
+    EXPECT_EQ(drawn_box("密码密码ab", true), stars);
+    EXPECT_NE(drawn_box("secret", false), stars);
+}
+
+TEST_F(WindrvTest, PasswordStaysOutOfTheClipboard)
+{
+    SDL_SetClipboardText("before");
+    plat_edit_set_password(true);
+    plat_edit_show(100, 100, 300, 40, "secret");
+    push(key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL));
+    windrv_pump();
+    char *clip = SDL_GetClipboardText();
+    EXPECT_STREQ(clip, "before");
+    SDL_free(clip);
+    char text[32];
+    plat_edit_get_text(text, sizeof text);
+    EXPECT_STREQ(text, "secret");
+    plat_edit_hide();
+}
+
 TEST_F(WindrvTest, ClosingTheWindowSetsQuit)
 {
     EXPECT_EQ(windrv_quit, 0);

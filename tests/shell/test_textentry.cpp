@@ -156,3 +156,47 @@ TEST_F(TextEntry, ReopeningReplacesTheRequest)
     EXPECT_EQ(g_got[0].tag, 4);
     lv_obj_del(other);
 }
+
+TEST_F(TextEntry, PasswordIsShownAsStarsAndDeliveredAsTyped)
+{
+    const struct {
+        uint16_t flags;
+        const char *typed;
+        const char *shown;
+    } rows[] = {
+        {TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | TEXTENTRY_PASSWORD | 1, "pa55 w0rd", "*********"},
+        {TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | TEXTENTRY_PASSWORD | 1, "密码ab", "****"},
+        {TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | 1, "Scene 2", "Scene 2"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        g_got.clear();
+        textentry_open(record_cb, nullptr, field_, 7, row.flags, nullptr, "old");
+        type(row.typed);
+        plat_edit_view_t v;
+        plat_edit_get_view(&v);
+        EXPECT_STREQ(v.text, row.shown);
+        EXPECT_EQ(v.caret, std::string(row.shown).size());
+        press_enter();
+        ASSERT_EQ(g_got.size(), 1u);
+        EXPECT_EQ(g_got[0].text, row.typed);
+        EXPECT_EQ(g_got[0].tag, 1);
+    }
+}
+
+TEST_F(TextEntry, PasswordModeEndsWithItsEntry)
+{
+    textentry_open(record_cb, nullptr, field_, 1, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_PASSWORD, nullptr, "");
+    type("secret");
+    textentry_open(record_cb, nullptr, field_, 2, TEXTENTRY_COMMIT_OUTSIDE, nullptr, "name");
+    plat_edit_view_t v;
+    plat_edit_get_view(&v);
+    EXPECT_STREQ(v.text, "name");
+    EXPECT_FALSE(v.password);
+    textentry_open(record_cb, nullptr, field_, 3, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_PASSWORD, nullptr, "");
+    textentry_cancel();
+    plat_edit_show(0, 0, 100, 30, "plain");
+    plat_edit_get_view(&v);
+    EXPECT_STREQ(v.text, "plain");
+    plat_edit_hide();
+}
