@@ -77,6 +77,8 @@ int main(int argc, char **argv)
     rc = app_init(argc, argv);
     if (rc != APP_RUN)
         return rc;
+    // The UI font has the Chinese glyphs the built-in one lacks.
+    windrv_edit_set_font(app_font_get(20, false));
     while (!windrv_quit)
         app_main_loop_step();
     windrv_deinit();

@@ -25,7 +25,12 @@
 #include "shell/app.h"
 #include "shell/discover_dialog.h"
 #include "shell/edition.h"
+#include "shell/ui.h"
 #include "windrv.h"
+
+#include <sys/stat.h>
+
+#include "platform/plat_tempdir.h"
 
 namespace {
 
@@ -200,6 +205,27 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     EXPECT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
 
     run_for(1200); // the re-read scheduled by the last rise
+
+    // A scene file picked in the import dialog reaches the application's
+    // slot unscrambled, where the scene page takes it from.
+    plat_tempdir dir;
+    const std::string scene = "[SCENE]\nNAME=Imported\n";
+    std::string bytes = scene;
+    plat_scene_scramble(reinterpret_cast<uint8_t *>(bytes.data()), bytes.size());
+    plat_write_all(dir.file("show.scene"), bytes);
+    const std::string stub = dir.file("dialog");
+    plat_write_all(stub, "#!/bin/sh\necho '" + dir.file("show.scene") + "'\n");
+    chmod(stub.c_str(), 0755);
+    plat_ini_set_path(dir.file("nativecfg.ini").c_str());
+    ASSERT_EQ(plat_ini_set("FILE_DIALOG", stub.c_str()), 0);
+    std::free(app_scene_import_take());
+    ASSERT_EQ(plat_scene_import(), 0);
+    char *taken = nullptr;
+    EXPECT_TRUE(run_until([&] { return (taken = app_scene_import_take()) != nullptr; }, 3000));
+    EXPECT_EQ(taken ? std::string(taken) : std::string(), scene);
+    std::free(taken);
+    plat_ini_set_path(nullptr);
+
     windrv_deinit();
     app_fonts_release();
     lv_deinit();
