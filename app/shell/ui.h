@@ -57,6 +57,12 @@ void ui_sizefollow_free(ui_sizefollow_t *follower);
 // Images in memory: RGB565 (2 bytes a pixel) or RGB565 with alpha (3).
 lv_img_dsc_t *ui_img_buf_create(lv_coord_t w, lv_coord_t h, bool alpha);
 void ui_img_buf_free(lv_img_dsc_t *img);
+// Drawing into such an image: the toolkit's draw functions (and
+// lv_obj_redraw) on the returned context paint the image, whose top-left is
+// (0, 0) in screen coordinates. One at a time: null while another is open,
+// or for an image of another format. ui_snapshot_render ends it.
+lv_draw_ctx_t *ui_snapshot_create(lv_img_dsc_t *img);
+void ui_snapshot_render(lv_draw_ctx_t *ctx);
 // PNG bytes to an image with alpha; null when they are no PNG.
 lv_img_dsc_t *ui_img_from_png(const uint8_t *bytes, size_t size);
 // A picture file read and decoded whole; null when it cannot be.

@@ -131,6 +131,57 @@ void ui_img_buf_free(lv_img_dsc_t *img)
     lv_mem_free(img);
 }
 
+namespace {
+// The private display an image is drawn through while it is current.
+struct snapshot_t {
+    lv_disp_drv_t drv;
+    lv_disp_t disp;
+    lv_draw_ctx_t ctx;
+    lv_area_t area;
+    lv_disp_t *prev;
+    bool open;
+};
+snapshot_t g_snap;
+} // namespace
+
+lv_draw_ctx_t *ui_snapshot_create(lv_img_dsc_t *img)
+{
+    if (g_snap.open || !img || !img->data || img->header.w == 0 || img->header.h == 0)
+        return nullptr;
+    const bool alpha = img->header.cf == LV_IMG_CF_TRUE_COLOR_ALPHA;
+    if (!alpha && img->header.cf != LV_IMG_CF_TRUE_COLOR)
+        return nullptr;
+    const auto w = static_cast<lv_coord_t>(img->header.w), h = static_cast<lv_coord_t>(img->header.h);
+    if (img->data_size < static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * (alpha ? 3u : 2u))
+        return nullptr;
+    snapshot_t &s = g_snap;
+    s = {};
+    lv_disp_drv_init(&s.drv);
+    s.drv.hor_res = w;
+    s.drv.ver_res = h;
+    s.drv.screen_transp = alpha;
+    lv_disp_drv_use_generic_set_px_cb(&s.drv, img->header.cf);
+    s.disp.driver = &s.drv;
+    lv_draw_sw_init_ctx(&s.drv, &s.ctx);
+    s.area = {0, 0, static_cast<lv_coord_t>(w - 1), static_cast<lv_coord_t>(h - 1)};
+    s.ctx.buf = const_cast<uint8_t *>(img->data);
+    s.ctx.buf_area = &s.area;
+    s.ctx.clip_area = &s.area;
+    s.prev = _lv_refr_get_disp_refreshing();
+    _lv_refr_set_disp_refreshing(&s.disp);
+    s.open = true;
+    return &s.ctx;
+}
+
+void ui_snapshot_render(lv_draw_ctx_t *ctx)
+{
+    if (!g_snap.open || ctx != &g_snap.ctx)
+        return;
+    _lv_refr_set_disp_refreshing(g_snap.prev);
+    lv_draw_sw_deinit_ctx(&g_snap.drv, &g_snap.ctx);
+    g_snap.open = false;
+}
+
 lv_img_dsc_t *ui_img_from_png(const uint8_t *bytes, size_t size)
 {
     if (!bytes || size == 0)
