@@ -90,7 +90,8 @@ void param_queue_motor(int slot, uint16_t value)
 
 void param_write(uint16_t id, uint16_t value)
 {
-    if (!param_in_store(id)) return;
+    // The invalid id means "no parameter": a screen that got it writes nothing.
+    if (!param_in_store(id) || id == g_edition.invalid_id) return;
     param_set_local(id, value);
     mark(param_store.write_marks, id);
     param_store.writes_pending = true;

@@ -197,6 +197,17 @@ TEST_F(ParamValue, StepStoresOnlyChangesAndNeverTheInvalidId)
     EXPECT_EQ(param_step(0xFFFF, 1, 0), 0);
 }
 
+// "No parameter" never reaches the console, whichever way it is written.
+TEST_F(ParamValue, InvalidIdIsNeverSent)
+{
+    const uint16_t invalid = pdesc_invalid_id();
+    param_set(invalid, 1);
+    param_set_silent(invalid, 2);
+    param_write(invalid, 3);
+    EXPECT_FALSE(param_write_marked(invalid));
+    EXPECT_FALSE(param_store.writes_pending);
+}
+
 TEST_F(ParamValue, FormatAndScaledReadsOfTheStore)
 {
     const uint16_t pan = pdesc_param_id(STRIP_INPUT, 2, 11);
