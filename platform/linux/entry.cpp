@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "debug_dialog.h"
+#include "kv_reader.h"
 #include "lvgl.h"
 #include "plat.h"
 #include "preset.h"
@@ -60,6 +61,10 @@ int main(int argc, char **argv)
     lv_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     prefer_headless_without_display();
+    // Before the main window, as on the console; in debug mode that puts it
+    // ahead of the options window, which is drawn in the main window here.
+    if (parse_uint(app_splash_enabled_text()) != 0)
+        plat_splash_show();
     if (!windrv_init(1280, 800, app_model_name()))
         return -1;
     plat_main_window = plat_find_main_window();

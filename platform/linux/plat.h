@@ -80,6 +80,17 @@ extern void *plat_main_window;
 void *plat_find_main_window();
 void plat_window_set_title(void *window, const char *title);
 
+// Start-up splash: the built-in logo in a borderless window that fades in
+// over plat_splash_fade_ms and stays plat_splash_hold_ms more; returns when
+// it has closed. 1 shown, 0 skipped for want of a display, -1 when it could
+// not be shown (start-up goes on without it).
+enum : uint32_t { plat_splash_fade_ms = 1000, plat_splash_hold_ms = 2000 };
+int plat_splash_show();
+// The same, shown whatever the video driver (tests): 1 or -1.
+int plat_splash_run();
+// The window's opacity elapsed_ms after it opened (0..255).
+uint8_t plat_splash_alpha(uint32_t elapsed_ms);
+
 // ---------------------------------------------------------------- native text box
 
 // The single-line box the text entry types into: UTF-8 in and out, whole
