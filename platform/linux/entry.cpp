@@ -61,8 +61,8 @@ int main(int argc, char **argv)
     lv_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     prefer_headless_without_display();
-    // Before the main window, as on the console; in debug mode that puts it
-    // ahead of the options window, which is drawn in the main window here.
+    // Before the main window opens; in debug mode that puts it ahead of the
+    // options window, which is drawn in the main window here.
     if (parse_uint(app_splash_enabled_text()) != 0)
         plat_splash_show();
     if (!windrv_init(1280, 800, app_model_name()))

@@ -136,10 +136,10 @@ void plat_edit_show(int x, int y, int w, int h, const char *text)
 
 void plat_edit_hide()
 {
+    box.password = false;
     if (!box.visible)
         return;
     box.visible = false;
-    box.password = false;
     changed();
     text_input(false);
 }
