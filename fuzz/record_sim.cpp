@@ -36,7 +36,7 @@ const std::vector<request_t> kRequests = {
     {"config", 57, {'D', 'E', 'V', 'N', 'A', 'M', 'E', '=', '\n', 'F', 'W', '_', 'V', 'E', 'R', '=', '\n', 'S', 'C',
                     'E', 'N', 'E', 'K', 'E', 'Y', 'L', 'O', 'C', 'K', '='}},
     {"config_set", 58, {'C', 'M', 'D', '=', 'C', 'H', 'G', 'P', 'W', 'D', '\n', 'P', 'W', 'D', '=', '1', '2', '3', '4'}},
-    {"spectrum", 70, {0, 31}},
+    {"analyser", 70, {0, 31}},
     {"block_read", 90, {1, 60, 0x00, 0x00}},
     {"block_write", 91, {1, 2, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}},
     {"commit", 92, {1}},
