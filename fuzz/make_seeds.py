@@ -233,12 +233,14 @@ def fat_seeds():
 
 
 def preset_seeds():
-    """Mode byte 1: the build's own file with edits (none: the file is good)."""
-    put("preset", "good_file", b"\x01")
-    put("preset", "one_byte_changed", b"\x01" + bytes([0x10, 0x20, 0x00, 0x55]))
-    put("preset", "short_file", b"\x03" + struct.pack("<I", 12288 * 3)[:3])
-    put("preset", "check_word_hit", b"\x01" + struct.pack("<I", 12286)[:3] + b"\x00")
-    put("preset", "raw_block", b"\x00" + bytes(12288))
+    """Mode byte 1: the build's own file with edits (none: the file is good).
+    A block is 12288 bytes in 24-channel editions, 16384 in 32-channel ones."""
+    for target, block in (("preset", 12288), ("preset32", 16384)):
+        put(target, "good_file", b"\x01")
+        put(target, "one_byte_changed", b"\x01" + bytes([0x10, 0x20, 0x00, 0x55]))
+        put(target, "short_file", b"\x03" + struct.pack("<I", block * 3)[:3])
+        put(target, "check_word_hit", b"\x01" + struct.pack("<I", block - 2)[:3] + b"\x00")
+        put(target, "raw_block", b"\x00" + bytes(block))
 
 
 def main():
