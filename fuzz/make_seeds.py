@@ -67,6 +67,8 @@ CONSOLE = {
     "config_lock": frame(57, b"SCENEKEYLOCK=ON\n"),
     "config_set": frame(58, b"CMD=CHGPWD\nPWD=1234\nRESULT=OK\n"),
     "config_set_reset": frame(58, b"CMD=RESET\nRESULT=OK\n"),
+    "config_set_refused": frame(58, b"CMD=CHGPWD\nRESULT=FAIL\n"),
+    "config_set_chglock": frame(58, b"CMD=CHGLOCK\nRESULT=FAIL\n"),
     "config_set_lock": frame(58, b"CMD=SCENEKEYLOCK\nSCENEKEYLOCK=OFF\nRESULT=OK\n"),
     "config_set_net": frame(58, b"ETH_IP=10.0.0.2\n"),
     "analyser": frame(70, bytes([0, 31]) + bytes(range(31))),
