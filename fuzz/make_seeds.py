@@ -245,6 +245,22 @@ def preset_seeds():
         put(target, "raw_block", b"\x00" + bytes(block))
 
 
+def discover_seeds():
+    """Mode byte 0: a search answer; 1: a typed console address."""
+    answers = {
+        "answer": CONSOLE["identify_24"],
+        "answer_unnamed": frame(0, b"\x00\xe0\x01\x2d\x01unnamed"),
+        "answer_long_name": frame(0, b"\x00\xe0\x01\x2d\x01" + b"N" * 60),
+        "answer_other_model": CONSOLE["identify_foreign"],
+        "answer_short": frame(0, b"\x00\xe0\x01"),
+    }
+    for name, f in answers.items():
+        put("discover", name, b"\x00" + f)
+    for name, text in (("address", b"192.168.1.20"), ("address_range", b"256.1.1.1"),
+                       ("address_five_parts", b"10.0.0.1.5"), ("address_zeros", b"010.000.1.1")):
+        put("discover", name, b"\x01" + text)
+
+
 def main():
     # The recorder is built with the fuzz targets (see CMakeLists.txt).
     recorder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build-fuzz", "fuzz", "fuzz_record_sim")
@@ -254,6 +270,7 @@ def main():
         print("no simulator recorder at %s: simulator seeds left as they are" % recorder)
     frame_seeds()
     preset_seeds()
+    discover_seeds()
     kv_seeds()
     ini_seeds()
     fat_seeds()
