@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -69,10 +70,15 @@ TEST_F(IniTest, ReadRules)
 
 TEST_F(IniTest, LanguageFallsBackWhenEmpty)
 {
-    plat_write_all(path, "[app]\nLANG=\n");
-    char buf[8];
-    EXPECT_EQ(plat_ini_get_lang(buf, sizeof buf), 0);
-    EXPECT_STREQ(buf, "en");
+    using namespace std::string_literals;
+    // A NUL byte in the file ends the value where it stands.
+    for (const std::string &file : {"[app]\nLANG=\n"s, "[app]\nLANG=\0zh-cn\n"s}) {
+        plat_write_all(path, file);
+        char buf[8];
+        EXPECT_EQ(plat_ini_get_lang(buf, sizeof buf), 0);
+        EXPECT_STREQ(buf, "en");
+        EXPECT_FALSE(plat_ini_get("LANG", buf, sizeof buf));
+    }
 }
 
 struct set_case {
