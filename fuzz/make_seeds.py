@@ -42,9 +42,10 @@ def put(target, name, data):
 
 # What the console sends: replies to each request and its own pushes.
 CONSOLE = {
-    "identify_24": frame(0, b"\x00\xe0\x01\x2d\x01SIM"),
-    "identify_32": frame(0, b"\x00\xe0\x01\x39\x01SIM"),
-    "identify_foreign": frame(0, b"\x00\xe0\x01\x3b\x01SIM"),
+    # Device type 0x3B is "SELVAN20E", 0x27 "NEXOR32", 0x2D "VX32-KTR".
+    "identify_24": frame(0, b"\x00\xe0\x01\x3b\x01SIM"),
+    "identify_32": frame(0, b"\x00\xe0\x01\x27\x01SIM"),
+    "identify_foreign": frame(0, b"\x00\xe0\x01\x2d\x01SIM"),
     "read_reply": frame(6, pairs((0, 0), (1, 1200), (2, 0x8080), (3007, 3), (3517, 0))),
     "read_reply_32": frame(6, pairs((4979, 2), (5213, 1), (5862, 7))),
     "read_reply_60": frame(6, pairs(*[(i, i * 3) for i in range(100, 160)])),
@@ -249,8 +250,8 @@ def discover_seeds():
     """Mode byte 0: a search answer; 1: a typed console address."""
     answers = {
         "answer": CONSOLE["identify_24"],
-        "answer_unnamed": frame(0, b"\x00\xe0\x01\x2d\x01unnamed"),
-        "answer_long_name": frame(0, b"\x00\xe0\x01\x2d\x01" + b"N" * 60),
+        "answer_unnamed": frame(0, b"\x00\xe0\x01\x3b\x01unnamed"),
+        "answer_long_name": frame(0, b"\x00\xe0\x01\x3b\x01" + b"N" * 60),
         "answer_other_model": CONSOLE["identify_foreign"],
         "answer_short": frame(0, b"\x00\xe0\x01"),
     }
