@@ -225,14 +225,26 @@ def fat_image(work, name, kib, fat, cluster, with_mbr, fats=2):
     return bytes(mbr) + vol
 
 
+def astral_name(image):
+    """mtools writes no character outside the BMP, so the long name of
+    RES/png_pc_conn.png gets one (a surrogate pair in place of "pn") by hand;
+    the long-name check sum covers only the short name."""
+    at = image.index("png_p".encode("utf-16-le"))
+    return image[:at] + bytes([0x3C, 0xD8, 0xB5, 0xDF]) + image[at + 4:]
+
+
 def fat_seeds():
     # mmd stamps directories with the current time: images once made are kept.
-    if os.path.isdir(os.path.join(CORPUS, "fat")):
-        return
+    seeds = {
+        "fat12_plain": lambda w: fat_image(w, "a", 200, 12, 1, False, fats=1),
+        "fat12_mbr": lambda w: fat_image(w, "b", 400, 12, 2, True),
+        "fat16_mbr": lambda w: fat_image(w, "c", 2540, 16, 1, True, fats=1),
+        "fat12_astral_name": lambda w: astral_name(fat_image(w, "d", 200, 12, 1, False, fats=1)),
+    }
     with tempfile.TemporaryDirectory() as work:
-        put("fat", "fat12_plain", fat_image(work, "a", 200, 12, 1, False, fats=1))
-        put("fat", "fat12_mbr", fat_image(work, "b", 400, 12, 2, True))
-        put("fat", "fat16_mbr", fat_image(work, "c", 2540, 16, 1, True, fats=1))
+        for name, make in seeds.items():
+            if not os.path.exists(os.path.join(CORPUS, "fat", name)):
+                put("fat", name, make(work))
 
 
 def preset_seeds():
