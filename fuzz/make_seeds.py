@@ -40,12 +40,17 @@ def put(target, name, data):
         f.write(data)
 
 
+def identify(device_type, name):
+    """An identify answer: device code 0xE001, the device type, revision 1."""
+    return frame(0, b"\x00\xe0\x01" + bytes([device_type, 1]) + name)
+
+
 # What the console sends: replies to each request and its own pushes.
 CONSOLE = {
     # Device type 0x3B is "SELVAN20E", 0x27 "NEXOR32", 0x2D "VX32-KTR".
-    "identify_24": frame(0, b"\x00\xe0\x01\x3b\x01SIM"),
-    "identify_32": frame(0, b"\x00\xe0\x01\x27\x01SIM"),
-    "identify_foreign": frame(0, b"\x00\xe0\x01\x2d\x01SIM"),
+    "identify_24": identify(0x3B, b"SIM"),
+    "identify_32": identify(0x27, b"SIM"),
+    "identify_foreign": identify(0x2D, b"SIM"),
     "read_reply": frame(6, pairs((0, 0), (1, 1200), (2, 0x8080), (3007, 3), (3517, 0))),
     "read_reply_32": frame(6, pairs((4979, 2), (5213, 1), (5862, 7))),
     "read_reply_60": frame(6, pairs(*[(i, i * 3) for i in range(100, 160)])),
@@ -262,8 +267,8 @@ def discover_seeds():
     """Mode byte 0: a search answer; 1: a typed console address."""
     answers = {
         "answer": CONSOLE["identify_24"],
-        "answer_unnamed": frame(0, b"\x00\xe0\x01\x3b\x01unnamed"),
-        "answer_long_name": frame(0, b"\x00\xe0\x01\x3b\x01" + b"N" * 60),
+        "answer_unnamed": identify(0x3B, b"unnamed"),
+        "answer_long_name": identify(0x3B, b"N" * 60),
         "answer_other_model": CONSOLE["identify_foreign"],
         "answer_short": frame(0, b"\x00\xe0\x01"),
     }
