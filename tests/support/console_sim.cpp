@@ -111,7 +111,7 @@ console_sim::~console_sim()
 {
     running_ = false;
     if (thread_.joinable()) thread_.join();
-    for (int s : {udp_, listen_, client_})
+    for (int s : {udp_, listen_, client_, udp_extra_})
         if (s >= 0) close(s);
 }
 
@@ -122,6 +122,20 @@ bool console_sim::start_udp(uint16_t port, uint32_t addr)
     if (udp_ < 0 || bind(udp_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) return false;
     udp_port_ = bound_port(udp_);
     if (!running_.exchange(true)) thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+bool console_sim::listen_udp_also(uint32_t addr, uint16_t port)
+{
+    if (udp_ < 0 || udp_extra_ >= 0) return false;
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = sockaddr_of(htonl(addr), port);
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        if (s >= 0) close(s);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    udp_extra_ = s;
     return true;
 }
 
@@ -175,6 +189,12 @@ void console_sim::set_config(const std::string &key, const std::string &value)
 {
     std::lock_guard<std::mutex> lock(mu_);
     config_[key] = value;
+}
+
+void console_sim::set_name(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    name_ = name.substr(0, 64);  // one frame holds it
 }
 
 void console_sim::claim_model(uint16_t code, uint8_t type)
@@ -235,23 +255,24 @@ void console_sim::run()
 {
     uint8_t buf[4096];
     while (running_) {
-        pollfd fds[3];
+        pollfd fds[4];
         int n = 0;
-        int client;
+        int client, extra;
         {
             std::lock_guard<std::mutex> lock(mu_);
             client = client_;
+            extra = udp_extra_;
         }
-        for (int s : {udp_, listen_, client})
+        for (int s : {udp_, extra, listen_, client})
             if (s >= 0) fds[n++] = {s, POLLIN, 0};
         if (poll(fds, n, 5) <= 0) continue;
         for (int i = 0; i < n; i++) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             int s = fds[i].fd;
-            if (s == udp_) {
+            if (s == udp_ || s == extra) {
                 sockaddr_in from{};
                 socklen_t flen = sizeof from;
-                ssize_t got = recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &flen);
+                ssize_t got = recvfrom(s, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &flen);
                 if (got <= 0) continue;
                 {
                     std::lock_guard<std::mutex> lock(mu_);
@@ -318,7 +339,7 @@ void console_sim::handle(const uint8_t *f, int len)
         put16(out, code_);
         out.push_back(type_);
         out.push_back(1);
-        for (const char *c = "SIM"; *c; c++) out.push_back(static_cast<uint8_t>(*c));
+        out.insert(out.end(), name_.begin(), name_.end());
         break;
     }
     case 6:

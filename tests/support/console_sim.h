@@ -35,6 +35,9 @@ public:
 
     // Serves UDP on 127.0.0.1 (port 0: any free one); false on failure.
     bool start_udp(uint16_t port = 0, uint32_t addr = 0x7F000001);
+    // Also takes datagrams sent to addr (a broadcast address, for the
+    // console search); answers still leave from the start_udp socket.
+    bool listen_udp_also(uint32_t addr, uint16_t port);
     // Listens for the TCP link on 127.0.0.1; accepts one client at a time.
     bool start_tcp(uint16_t port = 0);
     uint16_t udp_port() const { return udp_port_; }
@@ -48,6 +51,8 @@ public:
     uint16_t value(uint16_t id);
     std::vector<uint16_t> image();
     void set_config(const std::string &key, const std::string &value);
+    // The device name the identify answer carries ("SIM" unless set).
+    void set_name(const std::string &name);
 
     // Behaviour switches.
     std::atomic<bool> answer_reads{true};
@@ -89,7 +94,8 @@ private:
     std::vector<uint8_t> rx_udp_, rx_tcp_;
     uint16_t code_;
     uint8_t type_;
-    int udp_ = -1, listen_ = -1, client_ = -1;
+    std::string name_ = "SIM";
+    int udp_ = -1, listen_ = -1, client_ = -1, udp_extra_ = -1;
     uint16_t udp_port_ = 0, tcp_port_ = 0;
     uint32_t peer_addr_ = 0;
     uint16_t peer_port_ = 0;
