@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# netns.sh [-s CONSOLE_SIM] COMMAND [ARG...]: runs COMMAND in a network
+# namespace of its own, so that the console search, which broadcasts on every
+# adapter, reaches nothing outside. A user namespace maps the user to root
+# there, so no privilege is needed. With -s the console simulator answers
+# behind a virtual adapter pair: this side is 10.86.0.1/24, the console
+# 10.86.0.2/24 in a namespace of its own (COMMAND finds that address in
+# UI_CONSOLE_ADDR); it stops when COMMAND ends.
+set -euo pipefail
+if [ "${UI_NETNS_INSIDE:-}" != 1 ]; then
+  UI_NETNS_INSIDE=1 exec unshare --net --map-root-user "$0" "$@"
+fi
+sim=""
+if [ "${1:-}" = -s ]; then
+  sim=$2
+  shift 2
+fi
+ip link set lo up
+[ -n "$sim" ] || exec "$@"
+
+here_addr=10.86.0.1 console_addr=10.86.0.2
+tmp=$(mktemp -d)
+holder="" console=""
+cleanup() {
+  [ -n "$console" ] && kill "$console" 2>/dev/null && wait "$console" 2>/dev/null
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The console's namespace, held open by a sleeping process.
+unshare --net sleep infinity &
+holder=$!
+for _ in $(seq 50); do
+  [ "$(readlink /proc/$holder/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
+  sleep 0.02
+done
+ip link add ui0 type veth peer name console0
+ip link set console0 netns "$holder"
+ip addr add "$here_addr/24" dev ui0
+ip link set ui0 up
+nsenter --net="/proc/$holder/ns/net" sh -c \
+  "ip link set lo up && ip addr add $console_addr/24 dev console0 && ip link set console0 up"
+nsenter --net="/proc/$holder/ns/net" "$sim" -a "$console_addr" -l >"$tmp/console.log" 2>&1 &
+console=$!
+for _ in $(seq 100); do
+  grep -q '^console-sim: ' "$tmp/console.log" 2>/dev/null && break
+  kill -0 "$console" 2>/dev/null || break
+  sleep 0.05
+done
+cat "$tmp/console.log"
+kill -0 "$console" 2>/dev/null || { echo "netns: the console simulator did not start" >&2; exit 1; }
+UI_CONSOLE_ADDR=$console_addr "$@"

@@ -1,0 +1,155 @@
+// The run script's own path: the program in a network namespace beside the
+// console simulator program, which answers behind a virtual adapter pair
+// (scripts/netns.sh). The search finds the console over that adapter with
+// the system's own adapter list, "Connect" links to it, the store fills
+// from the console's mix and follows the fader moves it pushes.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lvgl.h"
+#include "plat.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/preset.h"
+#include "resdisk.h"
+#include "resdisk_lvgl.h"
+#include "shell/app.h"
+#include "shell/discover_dialog.h"
+#include "shell/edition.h"
+#include "windrv.h"
+
+namespace {
+
+constexpr uint8_t k_fader_level_type = 15;
+
+bool run_until(const std::function<bool()> &pred, uint32_t ms)
+{
+    const uint32_t start = plat_tick_ms();
+    while (plat_tick_ms() - start < ms) {
+        if (pred())
+            return true;
+        app_main_loop_step();
+    }
+    return pred();
+}
+
+// A mouse click in the window at the middle of obj.
+void click(lv_obj_t *obj)
+{
+    lv_obj_update_layout(obj);
+    lv_area_t a;
+    lv_obj_get_coords(obj, &a);
+    const Uint32 win = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = {type, 0, win, 0, 0, (a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2, 0, 0};
+        } else {
+            e.button.windowID = win;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = (a.x1 + a.x2) / 2;
+            e.button.y = (a.y1 + a.y2) / 2;
+        }
+        SDL_PushEvent(&e);
+        run_until([] { return false; }, 60);
+    }
+}
+
+std::string label_texts(lv_obj_t *obj)
+{
+    std::string s;
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
+        lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
+        if (lv_obj_check_type(c, &lv_label_class))
+            s += std::string(lv_label_get_text(c)) + "|";
+    }
+    return s;
+}
+
+std::vector<uint16_t> input_fader_ids()
+{
+    std::vector<uint16_t> ids;
+    for (uint16_t id = 0; id < g_edition.param_count; ++id)
+        if (!param_is_meter_id(id) && pdesc_strip_type(id) == STRIP_INPUT && pdesc_value_type(id) == k_fader_level_type)
+            ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
+{
+    const char *console = std::getenv("UI_CONSOLE_ADDR");
+    ASSERT_NE(console, nullptr) << "run me with scripts/netns.sh -s console-sim";
+
+    ASSERT_EQ(resdisk_mount(), 0);
+    lv_init();
+    lv_tick_set_cb(plat_tick_ms);
+    resdisk_lvfs_init();
+    ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
+    char arg0[] = "ui";
+    char *argv[] = {arg0, nullptr};
+    ASSERT_EQ(app_init(1, argv), APP_RUN);
+
+    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 4000));
+    lv_obj_t *list = discover_dialog_list();
+    ASSERT_EQ(lv_obj_get_child_cnt(list), 1u);
+    lv_obj_t *item = lv_obj_get_child(list, 0);
+    EXPECT_EQ(label_texts(item), "SIM|(" + std::string(console) + ")|");
+    click(item);
+    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen.
+    if (const char *shot = std::getenv("UI_E2E_SCREENSHOT")) {
+        run_until([] { return false; }, 100);
+        int w = 0, h = 0;
+        const uint16_t *frame = windrv_frame(&w, &h);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(lv_test_write_png(shot, reinterpret_cast<const lv_color_t *>(frame), static_cast<lv_coord_t>(w),
+                                    static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w)),
+                  0);
+    }
+    click(discover_dialog_button("Connect"));
+    EXPECT_FALSE(discover_dialog_is_open());
+    EXPECT_EQ(link_console_addr.load(), inet_addr(console));
+    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+
+    // The console's mix replaces the factory image, where every input fader
+    // is down.
+    const std::vector<uint16_t> faders = input_fader_ids();
+    ASSERT_FALSE(faders.empty());
+    EXPECT_TRUE(run_until(
+        [&] {
+            for (uint16_t id : faders)
+                if (param_get(id) == preset_default_value(id))
+                    return false;
+            return true;
+        },
+        8000));
+
+    // The live console keeps moving a fader; the store follows.
+    std::vector<uint16_t> before;
+    for (uint16_t id : faders)
+        before.push_back(param_get(id));
+    EXPECT_TRUE(run_until(
+        [&] {
+            for (size_t i = 0; i < faders.size(); ++i)
+                if (param_get(faders[i]) != before[i])
+                    return true;
+            return false;
+        },
+        3000));
+
+    windrv_deinit();
+    app_fonts_release();
+    lv_deinit();
+}
