@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app.h"
 #include "debug_dialog.h"
@@ -29,11 +30,39 @@ bool shift_held()
     return held;
 }
 
-// Without a display the program still runs, drawing into memory only.
-void prefer_headless_without_display()
+bool env_set(const char *name)
 {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const char *v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display the program still runs, drawing into memory only. A
+// display that is named but cannot be opened is an error: SDL would fall
+// back to drawing into memory, leaving a program nobody can see or close.
+bool choose_video_driver()
+{
+    if (env_set("SDL_VIDEODRIVER"))
+        return true;
+    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return true;
+    }
+    std::string why;
+    for (const char *driver : {"x11", "wayland"}) {
+        const char *var = std::strcmp(driver, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
+        if (!env_set(var))
+            continue;
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return true;
+        }
+        why += std::string(why.empty() ? "" : "; ") + var + "=" + std::getenv(var) + ": " + SDL_GetError();
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    std::fprintf(stderr, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless\n",
+                 why.c_str());
+    return false;
 }
 
 } // namespace
@@ -52,6 +81,9 @@ int main(int argc, char **argv)
     plat_ini_get("DEBUG", debug, sizeof debug);
     const bool debug_mode = std::strcmp(debug, "yes") == 0;
 
+    if (!choose_video_driver())
+        return -1;
+
     // The debug options window is drawn with the toolkit in the main window,
     // so the disk with its font and the window come first here.
     if (resdisk_mount() != 0)
@@ -60,13 +92,14 @@ int main(int argc, char **argv)
     lv_init();
     lv_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
-    prefer_headless_without_display();
     // Before the main window opens; in debug mode that puts it ahead of the
     // options window, which is drawn in the main window here.
     if (parse_uint(app_splash_enabled_text()) != 0)
         plat_splash_show();
-    if (!windrv_init(1280, 800, app_model_name()))
+    if (!windrv_init(1280, 800, app_model_name())) {
+        std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
         return -1;
+    }
     plat_main_window = plat_find_main_window();
     if (plat_main_window)
         plat_window_set_title(plat_main_window, app_model_name());
