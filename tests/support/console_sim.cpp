@@ -80,7 +80,13 @@ uint32_t sim_loopback(uint32_t host_order_addr) { return htonl(host_order_addr);
 
 std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload)
 {
-    std::vector<uint8_t> f = {0x80, static_cast<uint8_t>(payload.size() + 3), cmd};
+    // Reserved first: growing from the three header bytes trips GCC 12's
+    // -Warray-bounds at -O2.
+    std::vector<uint8_t> f;
+    f.reserve(payload.size() + 5);
+    f.push_back(0x80);
+    f.push_back(static_cast<uint8_t>(payload.size() + 3));
+    f.push_back(cmd);
     f.insert(f.end(), payload.begin(), payload.end());
     put16(f, crc16_modbus(f.data(), f.size()));
     return f;
