@@ -108,7 +108,8 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     lv_obj_t *item = lv_obj_get_child(list, 0);
     EXPECT_EQ(label_texts(item), "SIM|(" + std::string(console) + ")|");
     click(item);
-    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen.
+    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen; the
+    // README's comes from `scripts/netns.sh -s console-sim test_run_path`.
     if (const char *shot = std::getenv("UI_E2E_SCREENSHOT")) {
         run_until([] { return false; }, 100);
         int w = 0, h = 0;
