@@ -22,7 +22,10 @@ here_addr=10.86.0.1 console_addr=10.86.0.2
 tmp=$(mktemp -d)
 holder="" console=""
 cleanup() {
-  [ -n "$console" ] && kill "$console" 2>/dev/null && wait "$console" 2>/dev/null
+  if [ -n "$console" ]; then
+    kill "$console" 2>/dev/null && wait "$console" 2>/dev/null
+    tail -n +2 "$tmp/console.log" >&2 # what it said after starting
+  fi
   [ -n "$holder" ] && kill "$holder" 2>/dev/null
   rm -rf "$tmp"
 }
@@ -36,7 +39,10 @@ for _ in $(seq 50); do
   [ "$(readlink /proc/$holder/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
   sleep 0.02
 done
-ip link add ui0 type veth peer name console0
+if ! ip link add ui0 type veth peer name console0; then
+  echo "netns: cannot make the virtual adapter pair (the kernel needs veth)" >&2
+  exit 1
+fi
 ip link set console0 netns "$holder"
 ip addr add "$here_addr/24" dev ui0
 ip link set ui0 up
