@@ -123,6 +123,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     EXPECT_FALSE(discover_dialog_is_open());
     EXPECT_EQ(link_console_addr.load(), inet_addr(console));
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+    const uint32_t online_at = plat_tick_ms();
 
     // The console's mix replaces the factory image, where every input fader
     // is down.
@@ -150,6 +151,9 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
         },
         3000));
 
+    // The supervision tick notices the rise within a second and schedules a
+    // re-read a second later; it runs before the end.
+    run_until([&] { return plat_tick_ms() - online_at > 2300; }, 3000);
     windrv_deinit();
     app_fonts_release();
     lv_deinit();
