@@ -60,6 +60,7 @@ bool choose_video_driver()
         why += std::string(why.empty() ? "" : "; ") + var + "=" + std::getenv(var) + ": " + SDL_GetError();
     }
     unsetenv("SDL_VIDEODRIVER");
+    SDL_Quit(); // the program ends here
     std::fprintf(stderr, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless\n",
                  why.c_str());
     return false;

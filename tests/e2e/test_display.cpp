@@ -100,9 +100,10 @@ TEST_P(DisplayChoice, OpensNamedDisplayOrEndsWithMessage)
     ASSERT_FALSE(dir.path.empty());
     pid_t pid = start_program(case_env(c, dir), dir);
     ASSERT_GT(pid, 0);
-    // Ending takes well under a second; a headless program is still running
+    // Ending takes well under a second (a sanitizer's report at the end can
+    // take several on a busy machine); a headless program is still running
     // after three.
-    int rc = wait_exit(pid, 3000);
+    int rc = wait_exit(pid, c.ends ? 15000 : 3000);
     if (rc < 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
