@@ -53,11 +53,19 @@ link_udp_t *udp;
 link_tcp_t *tcp;
 link_serial_t *serial;
 
-// A datagram or serial chunk goes into the ring whole or not at all.
-void ring_take(ring_t *ring, const uint8_t *data, size_t len)
+// A datagram or serial chunk goes into the ring whole or not at all. A main
+// loop that is behind gets time to make room; meanwhile what follows waits
+// in the socket or the port instead of being lost here.
+void ring_take(ring_t *ring, const uint8_t *data, size_t len, const std::atomic<bool> *running)
 {
-    if (!ring_put_all(ring, data, static_cast<int32_t>(len)))
-        link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
+    for (int waited = 0; !ring_put_all(ring, data, static_cast<int32_t>(len)); waited++) {
+        if (waited >= LINK_RX_WAIT_MS || (running && !running->load(std::memory_order_acquire))) {
+            link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
+            break;
+        }
+        app_wake();
+        plat_sleep(1);
+    }
     app_wake();
 }
 
@@ -84,7 +92,7 @@ void *link_udp_rx_thread(void *arg)
             link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        ring_take(&u->ring, u->rx_buffer, static_cast<size_t>(n));
+        ring_take(&u->ring, u->rx_buffer, static_cast<size_t>(n), &u->running);
     }
     return nullptr;
 }
@@ -96,6 +104,9 @@ void link_udp_open()
     if (udp->sock < 0) return;
     // Bound at once (any port), so the receive thread waits on a real socket.
     plat_net_bind(udp->sock, 0, 0);
+    // Small datagrams cost the kernel far more than their size: room for a
+    // burst while the receive thread waits for the main loop.
+    plat_net_set_rcvbuf(udp->sock, 1 << 20);
     udp->rx_buffer = new uint8_t[LINK_RX_BUFFER];
     udp->rx_size = LINK_RX_BUFFER;
     ring_init(&udp->ring, udp->ring_storage, LINK_RING_SIZE);
@@ -217,7 +228,7 @@ void link_tcp_close()
 
 void link_serial_on_rx(plat_serial_t *port, const uint8_t *data, size_t len)
 {
-    if (serial) ring_take(&serial->ring, data, len);
+    if (serial) ring_take(&serial->ring, data, len, nullptr);
 }
 
 void link_serial_open()
@@ -300,11 +311,19 @@ bool probe_once(int s, int ms)
     return n > 0 && n <= static_cast<long>(sizeof reply) && proto_frame_check(reply, static_cast<size_t>(n));
 }
 
+// The transport link_open opened; closed by link_close even after the kind
+// has changed.
+const link_ops_t *open_ops;
+
 }  // namespace
 
 void link_open()
 {
-    if (const link_ops_t *ops = link_ops()) ops->open();
+    link_close();
+    if (const link_ops_t *ops = link_ops()) {
+        ops->open();
+        open_ops = ops;
+    }
 }
 
 void link_send(const uint8_t *data, size_t len)
@@ -324,7 +343,8 @@ int link_poll_rx(fifo_t *fifo)
 
 void link_close()
 {
-    if (const link_ops_t *ops = link_ops()) ops->close();
+    if (open_ops) open_ops->close();
+    open_ops = nullptr;
 }
 
 bool link_is_open() { return udp || tcp || serial; }

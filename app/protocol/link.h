@@ -12,9 +12,14 @@ struct ring_t;
 constexpr uint16_t LINK_CONSOLE_PORT = 8086;
 constexpr uint16_t LINK_SERVICE_TCP_PORT = 8087;
 constexpr uint16_t LINK_PROBE_PORT = 1080;
-constexpr int LINK_RING_SIZE = 1024;
+// The ring holds about 350 ms of a flood of 20,000 console changes a second,
+// so a main loop busy drawing loses none of them.
+constexpr int LINK_RING_SIZE = 65536;
 constexpr int LINK_RX_BUFFER = 1024;
-constexpr int LINK_PUMP_MAX = 320;
+constexpr int LINK_PUMP_MAX = 4096;
+// How long a receive thread waits for room in a full ring before it drops
+// what it holds (the socket or port keeps what comes meanwhile).
+constexpr int LINK_RX_WAIT_MS = 200;
 
 // The selected console, network byte order; 0 = none (demo: nothing sent).
 // Written by the device list on the main thread, read by the receive thread.
@@ -29,17 +34,21 @@ extern uint16_t link_probe_port;
 extern bool link_online;
 extern uint32_t link_last_read_tick;
 
-// Datagrams dropped whole because they did not fit the ring or came from
-// another sender than the console.
+// Datagrams dropped whole because they were larger than the receive buffer,
+// found the ring full for LINK_RX_WAIT_MS, or came from another sender than
+// the console.
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
 
 // Sees every frame handed to a transport, sent or not (diagnostics, tests).
 extern void (*link_send_tap)(const uint8_t *data, size_t len);
 
+// Opens the transport of the configured kind (closing one still open).
 void link_open();
 void link_send(const uint8_t *data, size_t len);
 int link_poll_rx(fifo_t *fifo);
+// Closes the transport that link_open opened, whatever the kind is now (the
+// model check stops the link by changing it), and joins its thread.
 void link_close();
 int link_pump_rx(fifo_t *fifo, ring_t *ring);
 void link_trace_hex(const char *prefix, const uint8_t *data, size_t len);

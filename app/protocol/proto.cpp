@@ -29,7 +29,10 @@ scene_xfer_t scene_xfer;
 namespace {
 
 constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
-constexpr int RX_FIFO_SIZE = 1024;
+constexpr int RX_FIFO_SIZE = 8192;
+// Time a pass may spend cutting received frames before it lets the screen
+// have its turn; what is left waits in the ring for the next pass.
+constexpr uint32_t RX_BUDGET_MS = 10;
 constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;
 constexpr int CONFIG_SET_MAX = 249;
 constexpr uint16_t COLOUR_GREEN = 0x07E0;
@@ -196,7 +199,10 @@ void proto_poll()
 {
     if (!engine.rx_fifo) return;
     uint32_t now = plat_tick_ms();
-    if (link_poll_rx(engine.rx_fifo) > 0) read_frames();
+    while (link_poll_rx(engine.rx_fifo) > 0) {
+        read_frames();
+        if (plat_tick_ms() - now >= RX_BUDGET_MS) break;
+    }
 
     const param_store_t &s = param_store;
     if (engine.prev_reads_pending && !s.reads_pending) proto_on_read_finished();
@@ -530,6 +536,7 @@ void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev)
     link_config.heartbeat_enabled = 0;
     debug_options.no_online_lock = 1;
     link_console_addr = 0;
+    link_close();  // its receive thread and socket end now, not at exit
     link_config.link_type = LINK_KIND_STOPPED;
     proto_model_notice_show();
 }

@@ -37,6 +37,11 @@ int plat_net_allow_broadcast(int s)
     return setsockopt(s, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) == 0 ? 0 : -1;
 }
 
+int plat_net_set_rcvbuf(int s, int bytes)
+{
+    return setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 ? 0 : -1;
+}
+
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {
     sockaddr_in a = addr_of(addr, port);

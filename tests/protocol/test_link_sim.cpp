@@ -163,14 +163,12 @@ TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)
     EXPECT_TRUE(fx.run_until([] { return param_get(60) == 777; }));
 }
 
-TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
+TEST(LinkSim, DatagramsArriveWholeOrNotAtAll)
 {
     link_fixture fx;
     proto_send_identify();
     ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
     fx.run_for(20);
-    // Three datagrams of 44 frames (396 bytes) each arrive before the main
-    // loop looks: the ring holds two, the third is dropped whole.
     uint32_t dropped = link_rx_dropped;
     auto datagram = [](uint16_t base) {
         std::vector<uint8_t> d;
@@ -180,8 +178,9 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
         }
         return d;
     };
+    // Three datagrams of 44 frames (396 bytes) arrive before the main loop looks.
     for (uint16_t base : {100, 200, 300}) fx.sim().send_raw(datagram(base));
-    // A datagram larger than the receive buffer is not cut either.
+    // A datagram larger than the receive buffer is dropped, never cut.
     std::vector<uint8_t> huge;
     while (huge.size() < 1100) {
         auto f = change_frame(static_cast<uint16_t>(400 + huge.size() / 9), 0xBEEF);
@@ -190,14 +189,82 @@ TEST(LinkSim, DatagramsThatDoNotFitAreDroppedWholeNeverHalfStored)
     fx.sim().send_raw(huge);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     fx.run_for(100);
-    EXPECT_EQ(link_rx_dropped, dropped + 2);
+    EXPECT_EQ(link_rx_dropped, dropped + 1);
     int got[4] = {};
     for (int i = 0; i < 44; i++)
         for (int d = 0; d < 4; d++) got[d] += param_get(static_cast<uint16_t>(100 * (d + 1) + i)) == 0xBEEF;
     EXPECT_EQ(got[0], 44);
     EXPECT_EQ(got[1], 44);
-    EXPECT_EQ(got[2], 0);
+    EXPECT_EQ(got[2], 44);
     EXPECT_EQ(got[3], 0);
+}
+
+TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    fx.run_for(20);
+    uint32_t dropped = link_rx_dropped;
+    // 1.5 ring's worth of console changes while the main loop is busy for
+    // 100 ms: the receive thread waits for room instead of dropping.
+    const int frames_per_datagram = 100, datagrams = LINK_RING_SIZE * 3 / 2 / (9 * frames_per_datagram) + 1;
+    const int total = frames_per_datagram * datagrams;
+    static int echoed;
+    echoed = 0;
+    link_send_tap = [](const uint8_t *data, size_t len) { echoed += len > 2 && data[2] == PROTO_CMD_CONSOLE_CHANGE; };
+    const uint16_t base = 1000;  // plain channel parameters in both numberings
+    for (int d = 0; d < datagrams; d++) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < frames_per_datagram; i++) {
+            auto f = change_frame(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
+            bytes.insert(bytes.end(), f.begin(), f.end());
+        }
+        fx.sim().send_raw(bytes);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fx.run_until([&] { return echoed >= total; });
+    link_send_tap = nullptr;
+    EXPECT_EQ(echoed, total);  // every change reached the dispatcher
+    EXPECT_EQ(link_rx_dropped, dropped);
+    for (int i = 0; i < frames_per_datagram; i++) EXPECT_EQ(param_get(static_cast<uint16_t>(base + i)), datagrams);
+}
+
+// Threads of this process.
+int thread_count()
+{
+    int n = 0;
+    if (FILE *f = fopen("/proc/self/status", "r")) {
+        char line[128];
+        while (fgets(line, sizeof line, f))
+            if (sscanf(line, "Threads: %d", &n) == 1) break;
+        fclose(f);
+    }
+    return n;
+}
+
+TEST(LinkSim, ModelCheckEndsTheReceiveThreadAndOpeningTwiceKeepsOne)
+{
+    const int before = thread_count();
+    {
+        link_fixture fx;  // the simulator's thread and the link's
+        const int with_link = thread_count();
+        link_open();  // a reopen replaces the transport
+        EXPECT_EQ(thread_count(), with_link);
+        EXPECT_TRUE(link_is_open());
+        link_close();
+        EXPECT_EQ(thread_count(), with_link - 1);
+        EXPECT_FALSE(link_is_open());
+        link_open();
+
+        const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+        fx.sim().claim_model(0xE001, static_cast<uint8_t>(type == 0x3B ? 0x27 : 0x3B));
+        proto_send_identify();
+        ASSERT_TRUE(fx.run_until([] { return link_config.link_type == LINK_KIND_STOPPED; }));
+        EXPECT_FALSE(link_is_open());
+        EXPECT_EQ(thread_count(), with_link - 1);
+    }
+    EXPECT_EQ(thread_count(), before);
 }
 
 TEST(LinkSim, TcpLinkLosesNothingWhenTheConsoleSendsMoreThanTheFifoHolds)
