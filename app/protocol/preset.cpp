@@ -144,11 +144,11 @@ int preset_file_sync_path(const char *path)
     return write_blocks(path, block, size);
 }
 
-void preset_file_sync(const char *name)
+int preset_file_sync(const char *name)
 {
     char path[4096];
     size_t n = plat_temp_dir(path, sizeof path);
-    if (!n || !name || std::strchr(name, '/') || n + std::strlen(name) >= sizeof path) return;
+    if (!n || !name || std::strchr(name, '/') || n + std::strlen(name) >= sizeof path) return -1;
     std::strcat(path, name);
-    preset_file_sync_path(path);
+    return preset_file_sync_path(path);
 }

@@ -41,8 +41,9 @@ int preset_block_load(const uint8_t *data, size_t len, uint16_t *words, int coun
 // was (re)written, -1 when it could not be written. Writes a new file next
 // to it and renames it over, so no half-written file is ever left.
 int preset_file_sync_path(const char *path);
-// The same for name in the system's temporary folder.
-void preset_file_sync(const char *name);
+// The same for name in the system's temporary folder; -1 also when that
+// path cannot be made.
+int preset_file_sync(const char *name);
 
 // The reset image of the whole store, built once.
 void preset_defaults_init();

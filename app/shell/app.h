@@ -11,7 +11,8 @@
 enum : int { APP_RUN = -1 };
 
 // First command-line pass, before the settings file is read: "-mkdef" and
-// "-wdc". APP_RUN, or the exit code ("-mkdef": 0).
+// "-wdc". APP_RUN, or the exit code ("-mkdef": 0, or 1 with a message on
+// stderr when the preset file could not be written).
 int app_cmdline_first_pass(int argc, char **argv);
 // Second pass inside app_init: the trace, bar and media-log options. APP_RUN,
 // or 1 after "unknow parameter '%s'!" for an unknown option.

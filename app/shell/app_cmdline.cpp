@@ -8,6 +8,7 @@
 #include "preset.h"
 #include "link.h"
 #include "edition.h"
+#include "plat.h"
 
 bool app_navbar_enabled;
 
@@ -24,8 +25,12 @@ struct cmdline_option_t {
 
 int opt_mkdef(int)
 {
-    preset_file_sync("preset.bin");
-    return 0;
+    if (preset_file_sync("preset.bin") >= 0)
+        return 0;
+    char dir[4096] = "";
+    plat_temp_dir(dir, sizeof dir);
+    std::fprintf(stderr, "-mkdef: cannot write %spreset.bin\n", dir);
+    return 1;
 }
 
 int opt_wdc(int)

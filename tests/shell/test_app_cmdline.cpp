@@ -129,3 +129,48 @@ TEST_F(AppCmdline, MakeDefaultsWritesThePresetFileAndEnds)
     else
         unsetenv("TMPDIR");
 }
+
+TEST_F(AppCmdline, MakeDefaultsReportsAFolderItCannotWrite)
+{
+    char dir[] = "/tmp/ui_mkdef_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string base = dir;
+    const std::string locked = base + "/locked", file = base + "/file";
+    ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    std::FILE *f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const char *old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+
+    const struct {
+        std::string tmpdir;
+        bool needs_unprivileged; // root writes into a read-only folder anyway
+    } rows[] = {
+        {locked, true},
+        {base + "/missing", false},
+        {file, false}, // not a folder
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.tmpdir);
+        if (r.needs_unprivileged && geteuid() == 0)
+            continue;
+        setenv("TMPDIR", r.tmpdir.c_str(), 1);
+        std::vector<std::string> args{"-mkdef"};
+        std::vector<char *> argv = argv_of(args);
+        testing::internal::CaptureStderr();
+        const int rc = app_cmdline_first_pass(2, argv.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 1);
+        EXPECT_NE(err.find("preset.bin"), std::string::npos) << err;
+        struct stat st {};
+        EXPECT_NE(stat((r.tmpdir + "/preset.bin").c_str(), &st), 0);
+    }
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::remove(file.c_str());
+    rmdir(locked.c_str());
+    rmdir(dir);
+}
