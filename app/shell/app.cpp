@@ -297,6 +297,18 @@ void app_ui_init(void)
     app_link_layer_enabled = true;
 }
 
+void app_exit(void)
+{
+    app_link_layer_enabled = false;
+    link_close();
+    if (g_supervision_timer)
+        lv_timer_del(g_supervision_timer);
+    g_supervision_timer = nullptr;
+    plat_sem_destroy(g_wake_sem);
+    g_wake_sem = nullptr;
+    app_fonts_release();
+}
+
 void app_main_loop_step(void)
 {
     plat_sem_wait(g_wake_sem, 20);

@@ -23,6 +23,10 @@ int app_cmdline_second_pass(int argc, char **argv);
 int app_init(int argc, char **argv);
 void app_ui_init(void);
 void app_main_loop_step(void);
+// The end of a run: closes the link (joining its receive thread), stops the
+// supervision timer, drops the wake semaphore and the fonts. The toolkit
+// itself goes after the window (windrv_deinit, lv_deinit).
+void app_exit(void);
 // Wakes the main loop; any thread may call it.
 void app_wake(void);
 

@@ -99,6 +99,8 @@ int main(int argc, char **argv)
         plat_splash_show();
     if (!windrv_init(1280, 800, app_model_name())) {
         std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
+        windrv_deinit();
+        lv_deinit();
         return -1;
     }
     plat_main_window = plat_find_main_window();
@@ -108,18 +110,25 @@ int main(int argc, char **argv)
     if (debug_mode) {
         app_freetype_start();
         if (debug_dialog_run(&windrv_quit) == 0) {
+            app_fonts_release();
             windrv_deinit();
+            lv_deinit();
             return 0;
         }
     }
 
     rc = app_init(argc, argv);
-    if (rc != APP_RUN)
-        return rc;
-    // The UI font has the Chinese glyphs the built-in one lacks.
-    windrv_edit_set_font(app_font_get(20, false));
-    while (!windrv_quit)
-        app_main_loop_step();
+    if (rc == APP_RUN) {
+        // The UI font has the Chinese glyphs the built-in one lacks.
+        windrv_edit_set_font(app_font_get(20, false));
+        // Closing the window ends the loop; so does SIGTERM or Ctrl+C, which
+        // SDL turns into the same quit event.
+        while (!windrv_quit)
+            app_main_loop_step();
+        rc = 0;
+    }
+    app_exit();
     windrv_deinit();
-    return 0;
+    lv_deinit();
+    return rc;
 }
