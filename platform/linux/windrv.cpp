@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,17 @@ namespace {
 struct pointer_state {
     int x = 0, y = 0; // frame coordinates
     bool pressed = false;
+    bool moved = false; // a move only: later moves may replace it
 };
+
+struct key_state {
+    uint32_t vk = 0;
+    bool pressed = false;
+};
+
+// Presses and releases wait here until the toolkit has read each one, so a
+// tap whose press and release come in one pump still reaches it as a click.
+constexpr size_t input_queue_max = 256;
 
 struct driver_state {
     SDL_Window *win = nullptr;
@@ -43,9 +54,10 @@ struct driver_state {
     lv_indev_t *indevs[3] = {};
     lv_timer_t *pump_timer = nullptr;
 
-    pointer_state pointer;
-    bool key_pressed = false;
-    uint32_t key_vk = 0;
+    pointer_state pointer; // as last handed to the toolkit
+    std::deque<pointer_state> pointer_queue;
+    key_state key; // as last handed to the toolkit
+    std::deque<key_state> key_queue;
     bool enc_pressed = false;
     int16_t wheel = 0;
 
@@ -69,6 +81,10 @@ constexpr sdl_vk sdl_vk_table[] = {
     {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},      {SDLK_HOME, 36},    {SDLK_LEFT, 37},     {SDLK_UP, 38},
     {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},     {SDLK_INSERT, 45},  {SDLK_DELETE, 46},   {SDLK_KP_MULTIPLY, 106},
     {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
+    // The punctuation keys of a US layout (VK_OEM_*).
+    {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB}, {SDLK_COMMA, 0xBC}, {SDLK_MINUS, 0xBD}, {SDLK_PERIOD, 0xBE},
+    {SDLK_SLASH, 0xBF},     {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},
+    {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
 };
 
 // The toolkit's keys of desktop virtual keys (letters handled apart).
@@ -124,9 +140,40 @@ void windrv_flush(lv_disp_drv_t *d, const lv_area_t *, lv_color_t *)
     lv_disp_flush_ready(d);
 }
 
+const pointer_state &pointer_latest()
+{
+    return drv.pointer_queue.empty() ? drv.pointer : drv.pointer_queue.back();
+}
+
+void pointer_queue(pointer_state p)
+{
+    if (p.moved && !drv.pointer_queue.empty() && drv.pointer_queue.back().moved) {
+        drv.pointer_queue.back() = p; // only where a move ends matters
+        return;
+    }
+    if (drv.pointer_queue.size() >= input_queue_max)
+        drv.pointer_queue.pop_front();
+    drv.pointer_queue.push_back(p);
+}
+
 void set_pointer_from_window(int wx, int wy)
 {
-    windrv_window_to_frame(wx, wy, &drv.pointer.x, &drv.pointer.y);
+    pointer_state p = pointer_latest();
+    windrv_window_to_frame(wx, wy, &p.x, &p.y);
+    p.moved = true;
+    pointer_queue(p);
+}
+
+void key_queue(uint32_t vk, bool pressed)
+{
+    if (drv.key_queue.size() >= input_queue_max)
+        drv.key_queue.pop_front();
+    drv.key_queue.push_back({vk, pressed});
+}
+
+bool key_latest_pressed()
+{
+    return drv.key_queue.empty() ? drv.key.pressed : drv.key_queue.back().pressed;
 }
 
 bool in_edit_box(int fx, int fy)
@@ -143,7 +190,7 @@ void pointer_press(int wx, int wy, bool pressed)
     windrv_window_to_frame(wx, wy, &fx, &fy);
     if (pressed && in_edit_box(fx, fy))
         return;
-    drv.pointer = {fx, fy, pressed};
+    pointer_queue({fx, fy, pressed, false});
 }
 
 void edit_key(const SDL_KeyboardEvent &k)
@@ -217,13 +264,13 @@ void handle(const SDL_Event &e)
             edit_key(e.key);
             break;
         }
-        drv.key_pressed = true;
-        drv.key_vk = windrv_vk_from_sdl(e.key.keysym.sym);
+        key_queue(windrv_vk_from_sdl(e.key.keysym.sym), true);
         break;
     case SDL_KEYUP: // also ends a key held down when the text box opened
-        drv.key_pressed = false;
         if (!plat_edit_visible())
-            drv.key_vk = windrv_vk_from_sdl(e.key.keysym.sym);
+            key_queue(windrv_vk_from_sdl(e.key.keysym.sym), false);
+        else if (key_latest_pressed())
+            key_queue(drv.key_queue.empty() ? drv.key.vk : drv.key_queue.back().vk, false);
         break;
     case SDL_TEXTINPUT:
         plat_edit_input_text(e.text.text);
@@ -278,6 +325,11 @@ void pump_timer_cb(lv_timer_t *)
 
 void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
 {
+    if (!drv.pointer_queue.empty()) {
+        drv.pointer = drv.pointer_queue.front();
+        drv.pointer_queue.pop_front();
+    }
+    data->continue_reading = !drv.pointer_queue.empty();
     data->point.x = static_cast<lv_coord_t>(std::clamp(drv.pointer.x, 0, std::max(drv.w - 1, 0)));
     data->point.y = static_cast<lv_coord_t>(std::clamp(drv.pointer.y, 0, std::max(drv.h - 1, 0)));
     data->state = drv.pointer.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
@@ -285,8 +337,13 @@ void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
 
 void windrv_keypad_read(lv_indev_drv_t *, lv_indev_data_t *data)
 {
-    data->key = windrv_key_from_vk(drv.key_vk);
-    data->state = drv.key_pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
+    if (!drv.key_queue.empty()) {
+        drv.key = drv.key_queue.front();
+        drv.key_queue.pop_front();
+    }
+    data->continue_reading = !drv.key_queue.empty();
+    data->key = windrv_key_from_vk(drv.key.vk);
+    data->state = drv.key.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
 }
 
 void windrv_encoder_read(lv_indev_drv_t *, lv_indev_data_t *data)
@@ -455,6 +512,8 @@ uint32_t windrv_vk_from_sdl(int32_t sdl_key)
         return static_cast<uint32_t>(sdl_key - SDLK_0) + '0';
     if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F12)
         return static_cast<uint32_t>(sdl_key - SDLK_F1) + 112;
+    if (sdl_key >= SDLK_F13 && sdl_key <= SDLK_F24) // VK_F13 follows VK_F12
+        return static_cast<uint32_t>(sdl_key - SDLK_F13) + 124;
     if (sdl_key >= SDLK_KP_1 && sdl_key <= SDLK_KP_9)
         return static_cast<uint32_t>(sdl_key - SDLK_KP_1) + 97;
     if (sdl_key == SDLK_KP_0)

@@ -35,6 +35,18 @@ lv_indev_data_t read(lv_indev_type_t type)
     return data;
 }
 
+// Hands the toolkit every queued state of the device, as its read timer does.
+void drain(lv_indev_type_t type)
+{
+    windrv_pump();
+    lv_indev_t *indev = find_indev(type);
+    lv_indev_data_t data{};
+    do {
+        data = {};
+        indev->driver->read_cb(indev->driver, &data);
+    } while (data.continue_reading);
+}
+
 void push(SDL_Event e)
 {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
@@ -105,6 +117,8 @@ struct WindrvTest : ::testing::Test {
         resize(res_w, res_h);
         push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0));
         read(LV_INDEV_TYPE_ENCODER);
+        drain(LV_INDEV_TYPE_POINTER);
+        drain(LV_INDEV_TYPE_KEYPAD);
         windrv_quit = 0;
     }
 };
@@ -123,6 +137,10 @@ TEST(WindrvKeys, DesktopKeysMapToToolkitKeys)
         {SDLK_DELETE, 46, LV_KEY_DEL},         {SDLK_a, 65, 'a'},              {SDLK_z, 90, 'z'},
         {SDLK_F1, 112, 112},                   {SDLK_F12, 123, 123},           {SDLK_0, 48, 48},
         {SDLK_SPACE, 32, 32},                  {SDLK_TAB, 9, 9},               {SDLK_KP_0, 96, 96},
+        // Punctuation and the upper function keys keep their desktop codes.
+        {SDLK_COMMA, 0xBC, 0xBC},              {SDLK_PERIOD, 0xBE, 0xBE},      {SDLK_MINUS, 0xBD, 0xBD},
+        {SDLK_SLASH, 0xBF, 0xBF},              {SDLK_SEMICOLON, 0xBA, 0xBA},   {SDLK_EQUALS, 0xBB, 0xBB},
+        {SDLK_QUOTE, 0xDE, 0xDE},              {SDLK_F13, 0x7C, 0x7C},         {SDLK_F24, 0x87, 0x87},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(windrv_vk_from_sdl(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
@@ -234,6 +252,81 @@ TEST_F(WindrvTest, KeysReachTheKeypad)
         EXPECT_EQ(d.state, LV_INDEV_STATE_RELEASED);
         EXPECT_EQ(d.key, c.key);
     }
+}
+
+SDL_Event mouse_motion(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+// A tap whose press and release arrive in the same pump still clicks.
+TEST_F(WindrvTest, QuickTapSelectsAListItem)
+{
+    lv_obj_t *list = lv_list_create(lv_scr_act());
+    lv_obj_set_pos(list, 0, 0);
+    lv_obj_set_size(list, 400, 600);
+    lv_obj_t *items[3];
+    for (int i = 0; i < 3; ++i) {
+        items[i] = lv_list_add_btn(list, nullptr, ("Console " + std::to_string(i + 1)).c_str());
+        lv_obj_add_flag(items[i], LV_OBJ_FLAG_CHECKABLE);
+    }
+    lv_test_run(100, 5);
+    lv_area_t a;
+    lv_obj_get_coords(items[1], &a);
+    const int x = (a.x1 + a.x2) / 2, y = (a.y1 + a.y2) / 2;
+    const float fx = static_cast<float>(x) / res_w, fy = static_cast<float>(y) / res_h;
+
+    const struct {
+        const char *name;
+        int taps;
+        std::vector<SDL_Event> events;
+    } cases[] = {
+        {"mouse", 1, {mouse_motion(x, y), mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
+                   mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
+        {"touch", 1, {finger(SDL_FINGERDOWN, fx, fy), finger(SDL_FINGERUP, fx, fy)}},
+        {"two taps", 2, {mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
+                      mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y),
+                      mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
+                      mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
+    };
+    for (const auto &c : cases) {
+        lv_obj_clear_state(items[1], LV_STATE_CHECKED);
+        for (const SDL_Event &e : c.events)
+            push(e);
+        lv_test_run(100, 5);
+        EXPECT_EQ(lv_obj_has_state(items[1], LV_STATE_CHECKED), c.taps % 2 == 1) << c.name; // a toggle per tap
+        EXPECT_FALSE(lv_obj_has_state(items[0], LV_STATE_CHECKED)) << c.name;
+        EXPECT_FALSE(lv_obj_has_state(items[2], LV_STATE_CHECKED)) << c.name;
+    }
+    lv_obj_del(list);
+    lv_test_run(200, 5); // the screen without it is drawn before the next test
+}
+
+// Keys pressed and released within one pump each reach the keypad in order.
+TEST_F(WindrvTest, QuickKeysReachTheKeypadInOrder)
+{
+    push(key(SDL_KEYDOWN, SDLK_a));
+    push(key(SDL_KEYUP, SDLK_a));
+    push(key(SDL_KEYDOWN, SDLK_b));
+    push(key(SDL_KEYUP, SDLK_b));
+    windrv_pump();
+    lv_indev_t *indev = find_indev(LV_INDEV_TYPE_KEYPAD);
+    std::vector<std::pair<uint32_t, lv_indev_state_t>> seen;
+    lv_indev_data_t d{};
+    do {
+        d = {};
+        indev->driver->read_cb(indev->driver, &d);
+        seen.emplace_back(d.key, d.state);
+    } while (d.continue_reading && seen.size() < 10);
+    const std::vector<std::pair<uint32_t, lv_indev_state_t>> want = {
+        {'a', LV_INDEV_STATE_PRESSED}, {'a', LV_INDEV_STATE_RELEASED},
+        {'b', LV_INDEV_STATE_PRESSED}, {'b', LV_INDEV_STATE_RELEASED}};
+    EXPECT_EQ(seen, want);
 }
 
 std::vector<std::string> *edit_log;
