@@ -31,6 +31,13 @@ void addr_text(uint32_t addr, char *out, size_t size)
     std::snprintf(out, size, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 }
 
+// VMware's host-only and NAT adapters: described so on Windows, named
+// vmnet1, vmnet8 ... on Linux.
+bool is_vmware_host_adapter(const char *description)
+{
+    return std::strstr(description, "VMware") || std::strncmp(description, "vmnet", 5) == 0;
+}
+
 } // namespace
 
 int discover_broadcast_addrs(uint32_t *out, int max)
@@ -42,7 +49,7 @@ int discover_broadcast_addrs(uint32_t *out, int max)
     int count = 0;
     for (int i = 0; i < n && count < max; ++i) {
         const plat_adapter_t &a = adapters[i];
-        if (a.addr == 0 || std::strstr(a.description, "VMware"))
+        if (a.addr == 0 || is_vmware_host_adapter(a.description))
             continue;
         // An adapter without a mask is taken as a /24 network.
         uint32_t mask = a.netmask ? a.netmask : plat_net_addr(0xFFFFFF00u);

@@ -20,8 +20,8 @@ extern uint32_t discover_wait_ms;   // silence that ends a scan (200)
 extern uint32_t discover_limit_ms;  // bound on one whole scan
 
 // Broadcast address of each adapter (network byte order): its address with
-// the host part of its netmask set. Adapters described as VMware and those
-// without an address are skipped. The count, or -1 when the adapter list
+// the host part of its netmask set. VMware's host adapters (described as
+// VMware, or named vmnet*) and adapters without an address are skipped. The count, or -1 when the adapter list
 // cannot be read.
 int discover_broadcast_addrs(uint32_t *out, int max);
 

@@ -64,8 +64,12 @@ void add_item(lv_obj_t *list, const discover_entry_t &e)
     ui_style_flex(item, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 1);
     lv_obj_set_user_data(item, reinterpret_cast<void *>(static_cast<uintptr_t>(e.addr)));
 
+    // As in a list button: the name takes the room the address leaves and
+    // scrolls when it is longer, so the address stays at the right end.
     lv_obj_t *name = lv_label_create(item);
     lv_label_set_text(name, e.name);
+    lv_label_set_long_mode(name, LV_LABEL_LONG_SCROLL_CIRCULAR);
+    lv_obj_set_flex_grow(name, 1);
     lv_obj_set_style_text_color(name, lv_color_white(), 0);
     lv_obj_t *where = lv_label_create(item);
     if (e.name[0]) {

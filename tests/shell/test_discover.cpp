@@ -16,7 +16,10 @@
 #include "protocol/discover.h"
 #include "protocol/frame.h"
 #include "protocol/kv_reader.h"
+#include "shell/discover_dialog.h"
 #include "shell/edition.h"
+#include "protocol/proto.h"
+#include "shell_test.h"
 #include "plat.h"
 
 namespace {
@@ -166,6 +169,9 @@ TEST_F(Discover, BroadcastAddressComesFromEachAdaptersNetmask)
         adapter("10.0.0.5", "255.0.0.0", "eth1"),
         adapter("172.16.5.9", "255.255.240.0", "eth2"),
         adapter("192.168.56.1", "255.255.255.0", "VMware Virtual Ethernet Adapter"),
+        adapter("192.168.57.1", "255.255.255.0", "vmnet1"), // VMware's host adapters on Linux
+        adapter("192.168.58.1", "255.255.255.0", "vmnet8"),
+        adapter("192.168.59.1", "255.255.255.0", "br-vmnet"), // only the name's start counts
         adapter("0.0.0.0", "255.255.255.0", "down0"),
         adapter("192.168.7.3", "0.0.0.0", "nomask"),
     };
@@ -175,7 +181,7 @@ TEST_F(Discover, BroadcastAddressComesFromEachAdaptersNetmask)
     for (int i = 0; i < n; ++i)
         got.push_back(ip_text(out[i]));
     EXPECT_EQ(got, (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "172.16.15.255",
-                                             "192.168.7.255"}));
+                                             "192.168.59.255", "192.168.7.255"}));
 
     plat_adapter_set_source(no_adapters);
     EXPECT_EQ(discover_broadcast_addrs(out, DISCOVER_MAX_ADAPTERS), -1);
@@ -259,6 +265,50 @@ TEST_F(Discover, SenderThatNeverStopsCannotHoldTheScanBeyondItsLimit)
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(n, 1);
     EXPECT_LT(ms, 1500); // bounded by the limit, not by the sender
+}
+
+// A row of the device list: the address at its right end, a long name
+// scrolling in the room left of it.
+TEST_F(Discover, DeviceRowKeepsTheAddressAtItsRightEnd)
+{
+    const struct {
+        std::string name;
+        bool scrolls;
+    } rows[] = {{"FOH", false}, {std::string(31, 'W'), true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        lv_init();
+        ASSERT_NE(lv_test_disp_create(1280, 800), nullptr);
+        proto_init();
+        FakeConsole console({reply(r.name, edition_code(), edition_type())});
+        discover_port = console.port();
+        testing::internal::CaptureStdout();
+        discover_open_dialog();
+        shell_test_run(200); // the search runs 100 ms after the list opens
+        testing::internal::GetCapturedStdout();
+        lv_obj_t *list = discover_dialog_list();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(lv_obj_get_child_cnt(list), 1u);
+        lv_obj_t *item = lv_obj_get_child(list, 0);
+        lv_obj_t *name = lv_obj_get_child(item, 0);
+        lv_obj_t *addr = lv_obj_get_child(item, 1);
+        lv_obj_update_layout(item);
+        lv_area_t ia, na, aa;
+        lv_obj_get_content_coords(item, &ia);
+        lv_obj_get_coords(name, &na);
+        lv_obj_get_coords(addr, &aa);
+        EXPECT_EQ(aa.x2, ia.x2);
+        EXPECT_EQ(na.x1, ia.x1);
+        EXPECT_LT(na.x2, aa.x1);
+        EXPECT_EQ(lv_label_get_long_mode(name), LV_LABEL_LONG_SCROLL_CIRCULAR);
+        lv_point_t text{};
+        lv_txt_get_size(&text, lv_label_get_text(name), lv_obj_get_style_text_font(name, LV_PART_MAIN), 0, 0,
+                        LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        EXPECT_EQ(text.x > lv_obj_get_content_width(name), r.scrolls) << text.x;
+        lv_obj_del(discover_dialog_popup());
+        EXPECT_FALSE(discover_dialog_is_open());
+        lv_deinit();
+    }
 }
 
 TEST(LinkIpv4TextValid, AcceptsExactlyFourDecimalPartsOfAByte)
