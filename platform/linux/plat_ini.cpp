@@ -1,7 +1,7 @@
 // "nativecfg.ini", read and written like the desktop profile functions:
 // [section] headers, key=value lines, names compared case-insensitively,
 // blanks around names and values ignored, a value's enclosing quotes dropped,
-// the first matching key wins. A write replaces the whole file through a
+// the first section of a name and the first matching key in it win. A write replaces the whole file through a
 // temporary file and a rename, so the old file survives any failure.
 #include "plat.h"
 
@@ -106,6 +106,8 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
     for (const std::string &line : read_lines(ini_path, &crlf)) {
         std::string_view name, k, v;
         if (section_header(line, &name)) {
+            if (in_section)
+                break; // a later section of the same name is never read
             in_section = same_name(name, section);
             continue;
         }

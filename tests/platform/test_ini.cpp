@@ -57,7 +57,11 @@ TEST_F(IniTest, ReadRules)
         {"[app]\nDEBUG=\n", "DEBUG", 16, false, ""},             // empty value
         {"[app]\nDEBUG=one\nDEBUG=two\n", "DEBUG", 16, true, "one"},
         {"[app]\nLANG=zh-cn\n", "LANG", 3, true, "zh"},          // cut to the buffer
-        {"[app]\nA=1\n[b]\n[app]\nDEBUG=x", "DEBUG", 16, true, "x"}, // no final newline
+        {"[app]\nA=1\nDEBUG=x", "DEBUG", 16, true, "x"},           // no final newline
+        // A second section of the same name is ignored, as the desktop does.
+        {"[app]\nA=1\n[b]\n[app]\nDEBUG=x", "DEBUG", 16, false, ""},
+        {"[app]\nDEBUG=one\n[APP]\nDEBUG=two\n", "DEBUG", 16, true, "one"},
+        {"[x]\n[app]\nA=1\n[app]\nDEBUG=yes\n", "DEBUG", 16, false, ""},
         {"[app]\nno equals sign\nDEBUG=yes\n", "DEBUG", 16, true, "yes"},
     };
     for (const get_case &c : cases) {
@@ -104,6 +108,9 @@ TEST_F(IniTest, WriteRules)
         // section names ignore case
         {"[APP]\nLANG=en\n", "app", "LANG", "zh-cn", "[APP]\nLANG=zh-cn\n"},
         {"", "serial", "COM8", "/dev/ttyUSB0", "[serial]\nCOM8=/dev/ttyUSB0\n"},
+        // a second section of the same name: the write goes to the first
+        {"[app]\nA=1\n[x]\n[app]\nLANG=en\n", "app", "LANG", "zh-cn", "[app]\nA=1\nLANG=zh-cn\n[x]\n[app]\nLANG=en\n"},
+        {"[app]\nLANG=en\n[app]\nLANG=en\n", "app", "LANG", "zh-cn", "[app]\nLANG=zh-cn\n[app]\nLANG=en\n"},
     };
     for (const set_case &c : cases) {
         plat_write_all(path, c.before);
