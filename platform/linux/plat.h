@@ -118,7 +118,7 @@ void plat_edit_input_text(const char *utf8); // typed or composed characters
 // LV_KEY_DEL, LV_KEY_LEFT, LV_KEY_RIGHT, LV_KEY_HOME, LV_KEY_END); with ctrl,
 // 'a' selects all and 'z' undoes the last change.
 void plat_edit_input_key(uint32_t key, bool ctrl);
-void plat_edit_paste(const char *utf8); // up to the first line break
+void plat_edit_paste(const char *utf8); // line breaks kept, CR LF as LF
 
 // What the box shows, for the window driver; version changes with every
 // change of the box.

@@ -199,8 +199,11 @@ void plat_edit_paste(const char *utf8)
 {
     if (!box.visible || !utf8)
         return;
-    std::string_view s(utf8);
-    s = s.substr(0, s.find_first_of("\r\n"));
+    // Line breaks stay, as the text entry delivers them: CR LF as LF.
+    std::string s;
+    for (const char *c = utf8; *c; ++c)
+        if (*c != '\r')
+            s += *c;
     if (s.empty() || char_count(box.text) >= plat_edit_max_typed)
         return;
     insert(s);

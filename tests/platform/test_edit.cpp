@@ -84,7 +84,8 @@ TEST_F(EditTest, TypingRules)
         {"paste while 30 or fewer may go beyond", std::string(30, 'x'), {{'k', nullptr, LV_KEY_END}, {'p', "abcdef"}},
          std::string(30, 'x') + "abcdef"},
         {"paste at 31 is dropped", max31, {{'k', nullptr, LV_KEY_END}, {'p', "abc"}}, max31},
-        {"paste keeps the first line only", "", {{'p', "line1\r\nline2"}}, "line1"},
+        {"paste keeps its line breaks, CR LF as LF", "", {{'p', "line1\r\nline2\nline3"}}, "line1\nline2\nline3"},
+        {"paste of line breaks only", "ab", {{'k', nullptr, LV_KEY_END}, {'p', "\r\n"}}, "ab\n"},
         {"Ctrl+Z undoes the last change", "abc", {{'t', "x"}, {'c', nullptr, 'z'}}, "abc"},
         {"Ctrl+A selects all again", "abc", {{'k', nullptr, LV_KEY_END}, {'c', nullptr, 'a'}, {'t', "z"}}, "z"},
     };
