@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // ---------------------------------------------------------------- threads
 
@@ -90,6 +91,13 @@ int plat_splash_show();
 int plat_splash_run();
 // The window's opacity elapsed_ms after it opened (0..255).
 uint8_t plat_splash_alpha(uint32_t elapsed_ms);
+// The window is the size of its picture, clipped to a rounded rectangle whose
+// corners are quarters of a plat_splash_corner x plat_splash_corner ellipse.
+enum : int { plat_splash_corner = 12 };
+bool plat_splash_inside(int w, int h, int x, int y);
+// The picture as shown: w x h pixels, 0xAARRGGBB, transparent outside the
+// clip; false when the logo cannot be decoded.
+bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h);
 
 // ---------------------------------------------------------------- native text box
 

@@ -1,19 +1,19 @@
-// The start-up splash: the built-in logo in a borderless window centred on
-// the screen, fading in and then staying a moment, gone before the main
-// window opens.
+// The start-up splash: the built-in logo in a borderless window of its size
+// with rounded corners, centred on the screen, fading in and then staying a
+// moment, gone before the main window opens.
 #include "plat.h"
 
 #include "lvgl.h"
 #include "resdisk_data.h"
 
 #include <SDL.h>
+#include <SDL_shape.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
-
-constexpr int splash_w = 480, splash_h = 200, logo_scale = 2;
 
 // Without a real display there is nobody to show it to.
 bool headless(const char *driver)
@@ -21,26 +21,33 @@ bool headless(const char *driver)
     return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
-struct logo_t {
-    unsigned char *rgba = nullptr;
-    unsigned w = 0, h = 0;
-    ~logo_t() { lv_mem_free(rgba); }
-};
-
-int run_window(const logo_t &logo)
+int run_window(const std::vector<uint32_t> &px, int w, int h)
 {
     // A still picture needs no GL, whose libraries keep what they allocate.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window *win = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, splash_w, splash_h,
-                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Surface *pic = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(px.data()), w, h, 32, w * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    // Where the window system can, the corners outside the clip are cut away;
+    // elsewhere they show black.
+    SDL_Window *win = SDL_CreateShapedWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             static_cast<unsigned>(w), static_cast<unsigned>(h), flags);
+    if (win && pic) {
+        SDL_WindowShapeMode mode{};
+        mode.mode = ShapeModeBinarizeAlpha;
+        mode.parameters.binarizationCutoff = 1;
+        if (SDL_SetWindowShape(win, pic, &mode) != 0) {
+            SDL_DestroyWindow(win);
+            win = nullptr;
+        }
+    }
     if (!win)
+        win = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        SDL_FreeSurface(pic);
         return -1;
-    SDL_Surface *pic = SDL_CreateRGBSurfaceWithFormatFrom(logo.rgba, static_cast<int>(logo.w),
-                                                          static_cast<int>(logo.h), 32, static_cast<int>(logo.w) * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    }
     int rc = pic ? 1 : -1;
-    const int lw = static_cast<int>(logo.w) * logo_scale, lh = static_cast<int>(logo.h) * logo_scale;
-    SDL_Rect dst{(splash_w - lw) / 2, (splash_h - lh) / 2, lw, lh};
     const uint32_t start = SDL_GetTicks();
     for (uint32_t elapsed = 0; rc > 0 && elapsed < plat_splash_fade_ms + plat_splash_hold_ms;
          elapsed = SDL_GetTicks() - start) {
@@ -49,8 +56,8 @@ int run_window(const logo_t &logo)
         }
         SDL_SetWindowOpacity(win, plat_splash_alpha(elapsed) / 255.0f); // unsupported: shown opaque
         SDL_Surface *screen = SDL_GetWindowSurface(win);
-        if (!screen || SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0x10, 0x40, 0x48)) != 0 ||
-            SDL_BlitScaled(pic, nullptr, screen, &dst) != 0 || SDL_UpdateWindowSurface(win) != 0)
+        if (!screen || SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0)) != 0 ||
+            SDL_BlitSurface(pic, nullptr, screen, nullptr) != 0 || SDL_UpdateWindowSurface(win) != 0)
             rc = -1;
         SDL_Delay(16);
     }
@@ -61,6 +68,46 @@ int run_window(const logo_t &logo)
 }
 
 } // namespace
+
+bool plat_splash_inside(int w, int h, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return false;
+    // The corner ellipse's centre nearest the pixel; pixels between the
+    // corners are always inside.
+    const double r = static_cast<int>(plat_splash_corner) / 2.0;
+    const double px = x + 0.5, py = y + 0.5;
+    const double cx = px < r ? r : px > w - r ? w - r : px;
+    const double cy = py < r ? r : py > h - r ? h - r : py;
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+}
+
+bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h)
+{
+    unsigned char *rgba = nullptr;
+    unsigned pw = 0, ph = 0;
+    if (lodepng_decode32(&rgba, &pw, &ph, res_logo_png_begin,
+                         static_cast<size_t>(res_logo_png_end - res_logo_png_begin)) != 0 ||
+        !rgba || pw == 0 || ph == 0 || pw > 4096 || ph > 4096) {
+        lv_mem_free(rgba);
+        return false;
+    }
+    *w = static_cast<int>(pw);
+    *h = static_cast<int>(ph);
+    argb->assign(static_cast<size_t>(pw) * ph, 0);
+    for (int y = 0; y < *h; ++y)
+        for (int x = 0; x < *w; ++x) {
+            if (!plat_splash_inside(*w, *h, x, y))
+                continue;
+            const unsigned char *p = rgba + (static_cast<size_t>(y) * pw + static_cast<size_t>(x)) * 4;
+            // Shown on black: the picture's own transparency is blended in.
+            const uint32_t a = p[3];
+            (*argb)[static_cast<size_t>(y) * pw + static_cast<size_t>(x)] =
+                0xFF000000u | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+        }
+    lv_mem_free(rgba);
+    return true;
+}
 
 uint8_t plat_splash_alpha(uint32_t elapsed_ms)
 {
@@ -73,13 +120,11 @@ int plat_splash_run()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return -1;
-    logo_t logo;
-    int rc = -1;
-    if (lodepng_decode32(&logo.rgba, &logo.w, &logo.h, res_logo_png_begin,
-                         static_cast<size_t>(res_logo_png_end - res_logo_png_begin)) != 0 ||
-        !logo.rgba)
+    std::vector<uint32_t> px;
+    int w = 0, h = 0, rc = -1;
+    if (!plat_splash_picture(&px, &w, &h))
         std::fprintf(stderr, "splash: the logo cannot be loaded\n");
-    else if ((rc = run_window(logo)) < 0)
+    else if ((rc = run_window(px, w, h)) < 0)
         std::fprintf(stderr, "splash: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return rc;

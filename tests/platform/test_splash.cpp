@@ -37,6 +37,38 @@ TEST(Splash, SkippedWithoutADisplay)
         unsetenv("SDL_VIDEODRIVER");
 }
 
+TEST(Splash, ClipRoundsTheCornersOnly)
+{
+    const int w = 140, h = 36;
+    const struct {
+        int x, y;
+        bool inside;
+    } rows[] = {
+        {0, 0, false},      {w - 1, 0, false}, {0, h - 1, false}, {w - 1, h - 1, false}, // the four corners
+        {1, 1, false},      {2, 2, true},      {w - 3, h - 3, true},                    // along the arc
+        {6, 0, true},       {0, 6, true},      {w - 1, h / 2, true},                    // edges past the arc
+        {w / 2, h / 2, true}, {-1, 5, false},  {w, 5, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(plat_splash_inside(w, h, r.x, r.y), r.inside) << r.x << "," << r.y;
+}
+
+// The window shows the picture at its own size; only the clipped corners differ.
+TEST(Splash, PictureFillsTheWindowInsideTheClip)
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat_splash_picture(&px, &w, &h));
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    EXPECT_EQ(w, 140); // the logo's own size
+    EXPECT_EQ(h, 36);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alpha = px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24;
+            ASSERT_EQ(alpha, plat_splash_inside(w, h, x, y) ? 0xFFu : 0u) << x << "," << y;
+        }
+}
+
 // The whole splash on SDL's offscreen driver: it opens, runs its time and
 // leaves nothing of itself behind.
 TEST(Splash, RunsItsCourseAndCloses)
