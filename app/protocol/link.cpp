@@ -45,6 +45,7 @@ struct link_tcp_t {
 
 struct link_serial_t {
     plat_serial_t *port = nullptr;
+    std::atomic<bool> running{true};  // cleared first on close: a reader waiting for room gives up
     ring_t ring;
     uint8_t ring_storage[LINK_RING_SIZE];
 };
@@ -228,7 +229,7 @@ void link_tcp_close()
 
 void link_serial_on_rx(plat_serial_t *port, const uint8_t *data, size_t len)
 {
-    if (serial) ring_take(&serial->ring, data, len, nullptr);
+    if (serial) ring_take(&serial->ring, data, len, &serial->running);
 }
 
 void link_serial_open()
@@ -254,6 +255,7 @@ void link_serial_send(const uint8_t *data, size_t len)
 void link_serial_close()
 {
     if (!serial) return;
+    serial->running = false;
     plat_serial_close(serial->port);
     delete serial;
     serial = nullptr;
