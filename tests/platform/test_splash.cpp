@@ -2,6 +2,8 @@
 // skip it.
 #include "plat.h"
 
+#include "lvgl.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,13 @@ TEST(Splash, PictureFillsTheWindowInsideTheClip)
             const uint32_t alpha = px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24;
             ASSERT_EQ(alpha, plat_splash_inside(w, h, x, y) ? 0xFFu : 0u) << x << "," << y;
         }
+    if (const char *out = std::getenv("UI_TEST_PNG_DIR")) {
+        std::vector<lv_color_t> shown;
+        for (uint32_t p : px)
+            shown.push_back(lv_color_hex(p & 0xFFFFFF));
+        lv_test_write_png((std::string(out) + "/splash.png").c_str(), shown.data(), static_cast<lv_coord_t>(w),
+                          static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w));
+    }
 }
 
 // The whole splash on SDL's offscreen driver: it opens, runs its time and
