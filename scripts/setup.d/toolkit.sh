@@ -3,6 +3,11 @@
 # Montserrat and FontAwesome 5 (versions pinned in toolkit/package-lock.json);
 # does nothing when all are present.
 set -euo pipefail
+# The build runs lv_font_conv with Node.js.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 nm="$root/toolkit/node_modules"
 need=(
@@ -16,9 +21,5 @@ for f in "${need[@]}"; do [ -f "$f" ] || missing=1; done
 # A tree installed for older pins (another Montserrat) is installed anew.
 [ "$missing" = 0 ] && { (cd "$root/toolkit" && npm ls --silent >/dev/null 2>&1) || missing=1; }
 [ "$missing" = 0 ] && exit 0
-if ! command -v npm >/dev/null; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
-fi
 cd "$root/toolkit"
 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
