@@ -184,7 +184,7 @@ const uint8_t test_bitmap[] = {0x0F, 0xF0, 0x5A, 0xA5, 0xFF, 0xFF};
 lv_font_fmt_txt_glyph_dsc_t test_glyphs[12];
 // 'A'..'C' consecutive (tiny), 'a'..'e' through an offset list (full),
 // 0x2000 + {0, 7, 300} listed (sparse tiny), 0xE000 + {1, 5} listed with ids (sparse full).
-const uint8_t ofs8[] = {0, 2, 1, 0, 2};
+const uint8_t ofs8[] = {0, 2, 1, 0, 3}; // 'd' is a hole
 const uint16_t sparse_tiny_list[] = {0, 7, 300};
 const uint16_t sparse_full_list[] = {1, 5};
 const uint16_t sparse_full_ids[] = {1, 0};
@@ -229,7 +229,7 @@ TEST(FmtTxtFont, EachCharacterMapFormatFindsItsGlyphs)
     // The advance tells which glyph was found; 0 = none.
     const struct { uint32_t letter; uint16_t glyph; } cases[] = {
         {'A', 1}, {'B', 2}, {'C', 3}, {'D', 0},                      // tiny; D is just past the range
-        {'a', 4}, {'b', 6}, {'c', 5}, {'e', 6}, {'f', 0}, {'@', 0},  // full
+        {'a', 4}, {'b', 6}, {'c', 5}, {'d', 0}, {'e', 7}, {'f', 0}, {'@', 0}, // full
         {0x2000, 7}, {0x2007, 8}, {0x212C, 9}, {0x2001, 0}, {0x212D, 0}, // sparse tiny
         {0xE002, 11}, {0xE006, 10}, {0xE001, 0}, {0xE003, 0}, {0xE007, 0}, // sparse full
         {0, 0}, {0x10FFFF, 0},

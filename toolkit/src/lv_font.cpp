@@ -245,9 +245,12 @@ uint32_t glyph_id_of(const lv_font_fmt_txt_dsc_t *fd, uint32_t letter)
         case LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY:
             id = c.glyph_id_start + rcp;
             break;
-        case LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL:
-            id = c.glyph_id_start + static_cast<const uint8_t *>(c.glyph_id_ofs_list)[rcp];
+        case LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL: {
+            // Offset 0 past the first letter marks a hole in the range, not the first glyph.
+            uint8_t ofs = static_cast<const uint8_t *>(c.glyph_id_ofs_list)[rcp];
+            if (ofs || rcp == 0) id = c.glyph_id_start + ofs;
             break;
+        }
         case LV_FONT_FMT_TXT_CMAP_SPARSE_TINY:
         case LV_FONT_FMT_TXT_CMAP_SPARSE_FULL: {
             const uint16_t *end = c.unicode_list + c.list_length;
