@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Montserrat font package the toolkit renders its built-in fonts
-# from (version pinned in toolkit/package-lock.json); does nothing when present.
+# Installs what the build makes the toolkit's built-in fonts with: lv_font_conv,
+# Montserrat and FontAwesome 5 (versions pinned in toolkit/package-lock.json);
+# does nothing when all are present.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-font="$root/toolkit/node_modules/@fontsource/montserrat/files/montserrat-latin-400-normal.woff"
-[ -f "$font" ] && exit 0
-if ! command -v npm >/dev/null; then
+# The build runs lv_font_conv with Node.js.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
 fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+nm="$root/toolkit/node_modules"
+need=(
+  "$nm/lv_font_conv/lv_font_conv.js"
+  "$nm/@fontsource/montserrat/files/montserrat-latin-500-normal.woff"
+  "$nm/@fortawesome/fontawesome-free/webfonts/fa-solid-900.woff"
+  "$nm/@fortawesome/fontawesome-free/webfonts/fa-brands-400.woff"
+)
+missing=0
+for f in "${need[@]}"; do [ -f "$f" ] || missing=1; done
+# A tree installed for older pins (another Montserrat) is installed anew.
+[ "$missing" = 0 ] && { (cd "$root/toolkit" && npm ls --silent >/dev/null 2>&1) || missing=1; }
+[ "$missing" = 0 ] && exit 0
 cd "$root/toolkit"
-npm ci --no-audit --no-fund --loglevel=error
+npm ci --no-audit --no-fund --ignore-scripts --loglevel=error

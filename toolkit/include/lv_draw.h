@@ -18,7 +18,7 @@ typedef struct {
 enum { LV_FONT_SUBPX_NONE = 0 };
 struct _lv_font_t {
     bool (*get_glyph_dsc)(const lv_font_t *, lv_font_glyph_dsc_t *, uint32_t letter, uint32_t letter_next);
-    const uint8_t *(*get_glyph_bitmap)(const lv_font_t *, uint32_t letter); // 8 bits per pixel
+    const uint8_t *(*get_glyph_bitmap)(const lv_font_t *, uint32_t letter); // packed at the glyph's bpp
     lv_coord_t line_height;
     lv_coord_t base_line; // distance of the base line from the bottom
     uint8_t subpx : 2;
@@ -50,7 +50,10 @@ void lv_freetype_destroy(void);
 bool lv_ft_font_init(lv_ft_info_t *info);
 void lv_ft_font_destroy(lv_font_t *font);
 
-/*---------------- symbols (glyphs of the symbol font) ----------------*/
+/*---------------- symbols (glyphs of the built-in fonts) ----------------*/
+// UTF-8 of Private Use Area code points, FontAwesome glyphs in the built-in
+// fonts; LV_SYMBOL_DUMMY has no glyph.
+#define LV_SYMBOL_BULLET "\xE2\x80\xA2"
 #define LV_SYMBOL_AUDIO "\xEF\x80\x81"
 #define LV_SYMBOL_VIDEO "\xEF\x80\x88"
 #define LV_SYMBOL_LIST "\xEF\x80\x8B"
@@ -60,12 +63,13 @@ void lv_ft_font_destroy(lv_font_t *font);
 #define LV_SYMBOL_SETTINGS "\xEF\x80\x93"
 #define LV_SYMBOL_HOME "\xEF\x80\x95"
 #define LV_SYMBOL_DOWNLOAD "\xEF\x80\x99"
+#define LV_SYMBOL_DRIVE "\xEF\x80\x9C"
 #define LV_SYMBOL_REFRESH "\xEF\x80\xA1"
 #define LV_SYMBOL_MUTE "\xEF\x80\xA6"
 #define LV_SYMBOL_VOLUME_MID "\xEF\x80\xA7"
 #define LV_SYMBOL_VOLUME_MAX "\xEF\x80\xA8"
 #define LV_SYMBOL_IMAGE "\xEF\x80\xBE"
-#define LV_SYMBOL_EDIT "\xEF\x8C\x84"
+#define LV_SYMBOL_TINT "\xEF\x81\x83"
 #define LV_SYMBOL_PREV "\xEF\x81\x88"
 #define LV_SYMBOL_PLAY "\xEF\x81\x8B"
 #define LV_SYMBOL_PAUSE "\xEF\x81\x8C"
@@ -76,22 +80,41 @@ void lv_ft_font_destroy(lv_font_t *font);
 #define LV_SYMBOL_RIGHT "\xEF\x81\x94"
 #define LV_SYMBOL_PLUS "\xEF\x81\xA7"
 #define LV_SYMBOL_MINUS "\xEF\x81\xA8"
+#define LV_SYMBOL_EYE_OPEN "\xEF\x81\xAE"
+#define LV_SYMBOL_EYE_CLOSE "\xEF\x81\xB0"
 #define LV_SYMBOL_WARNING "\xEF\x81\xB1"
+#define LV_SYMBOL_SHUFFLE "\xEF\x81\xB4"
 #define LV_SYMBOL_UP "\xEF\x81\xB7"
 #define LV_SYMBOL_DOWN "\xEF\x81\xB8"
 #define LV_SYMBOL_LOOP "\xEF\x81\xB9"
 #define LV_SYMBOL_DIRECTORY "\xEF\x81\xBB"
 #define LV_SYMBOL_UPLOAD "\xEF\x82\x93"
+#define LV_SYMBOL_CALL "\xEF\x82\x95"
+#define LV_SYMBOL_CUT "\xEF\x83\x84"
+#define LV_SYMBOL_COPY "\xEF\x83\x85"
+#define LV_SYMBOL_SAVE "\xEF\x83\x87"
+#define LV_SYMBOL_BARS "\xEF\x83\x89"
+#define LV_SYMBOL_ENVELOPE "\xEF\x83\xA0"
+#define LV_SYMBOL_CHARGE "\xEF\x83\xA7"
+#define LV_SYMBOL_PASTE "\xEF\x83\xAA"
 #define LV_SYMBOL_BELL "\xEF\x83\xB3"
 #define LV_SYMBOL_KEYBOARD "\xEF\x84\x9C"
+#define LV_SYMBOL_GPS "\xEF\x84\xA4"
+#define LV_SYMBOL_FILE "\xEF\x85\x9B"
 #define LV_SYMBOL_WIFI "\xEF\x87\xAB"
 #define LV_SYMBOL_BATTERY_FULL "\xEF\x89\x80"
-#define LV_SYMBOL_USB "\xEF\x8a\x87"
-#define LV_SYMBOL_BLUETOOTH "\xEF\x8a\x93"
+#define LV_SYMBOL_BATTERY_3 "\xEF\x89\x81"
+#define LV_SYMBOL_BATTERY_2 "\xEF\x89\x82"
+#define LV_SYMBOL_BATTERY_1 "\xEF\x89\x83"
+#define LV_SYMBOL_BATTERY_EMPTY "\xEF\x89\x84"
+#define LV_SYMBOL_USB "\xEF\x8A\x87"
+#define LV_SYMBOL_BLUETOOTH "\xEF\x8A\x93"
 #define LV_SYMBOL_TRASH "\xEF\x8B\xAD"
-#define LV_SYMBOL_SAVE "\xEF\x83\x87"
-#define LV_SYMBOL_FILE "\xEF\x85\x9B"
-#define LV_SYMBOL_BULLET "\xE2\x80\xA2"
+#define LV_SYMBOL_EDIT "\xEF\x8C\x84"
+#define LV_SYMBOL_BACKSPACE "\xEF\x95\x9A"
+#define LV_SYMBOL_SD_CARD "\xEF\x9F\x82"
+#define LV_SYMBOL_NEW_LINE "\xEF\xA2\xA2"
+#define LV_SYMBOL_DUMMY "\xEF\xA3\xBF"
 
 /*---------------- text ----------------*/
 typedef uint8_t lv_text_flag_t;

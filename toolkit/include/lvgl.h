@@ -5,6 +5,7 @@
 
 #include "lv_core.h"
 #include "lv_draw.h"
+#include "lv_font_fmt_txt.h"
 #include "lv_hal.h"
 #include "lv_widgets.h"
 #include "lv_testing.h"

@@ -1,11 +1,11 @@
-// Fonts: the built-in Montserrat sizes and FreeType fonts, both rendered by
-// FreeType into 8-bit coverage with a glyph cache per font; symbol glyphs are
-// drawn from vector shapes; fallback chains for missing glyphs.
+// Fonts: bitmap fonts in LVGL's text format (the built-in Montserrat sizes,
+// generated at build time), FreeType fonts rendered into 8-bit coverage with a
+// glyph cache per font, and fallback chains for missing glyphs.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -15,10 +15,6 @@
 #include <vector>
 
 #include "lv_private.h"
-
-#ifndef TOOLKIT_MONTSERRAT_FILE
-#define TOOLKIT_MONTSERRAT_FILE ""
-#endif
 
 namespace {
 struct Glyph {
@@ -46,7 +42,6 @@ unsigned ft_generation; // a new library after lv_deinit + lv_init
 bool ft_failed;
 std::set<lv_font_t *> ft_fonts; // fonts made by lv_ft_font_init and not destroyed
 std::map<std::string, std::weak_ptr<FaceData>> faces_by_name;
-std::map<int, std::unique_ptr<FtFont>> builtin; // by pixel size
 uint16_t max_faces = 64;
 
 bool ft_ready()
@@ -137,22 +132,7 @@ Glyph *glyph_of(FtFont *f, uint32_t letter)
     return &f->cache.emplace(letter, std::move(g)).first->second;
 }
 
-FtFont *builtin_font(int px)
-{
-    auto &slot = builtin[px];
-    if (!slot) {
-        slot = std::make_unique<FtFont>();
-        slot->px = px;
-        slot->face = open_face(TOOLKIT_MONTSERRAT_FILE, read_host_file(TOOLKIT_MONTSERRAT_FILE));
-    }
-    return slot.get();
-}
-
-FtFont *impl_of(const lv_font_t *font)
-{
-    if (font->user_data) return static_cast<FtFont *>(font->user_data);
-    return builtin_font((int)(intptr_t)font->dsc);
-}
+FtFont *impl_of(const lv_font_t *font) { return static_cast<FtFont *>(font->user_data); }
 
 bool ft_get_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint32_t letter, uint32_t)
 {
@@ -170,19 +150,6 @@ const uint8_t *ft_get_bitmap(const lv_font_t *font, uint32_t letter)
     return g->ok ? g->bmp.data() : nullptr;
 }
 } // namespace
-
-#define LV_BUILTIN_FONT(px, lh, bl) \
-    const lv_font_t lv_font_montserrat_##px = {ft_get_dsc, ft_get_bitmap, lh, bl, 0, -1, 1, (const void *)(intptr_t)(px), nullptr, nullptr};
-LV_BUILTIN_FONT(8, 9, 1)
-LV_BUILTIN_FONT(10, 11, 2)
-LV_BUILTIN_FONT(12, 15, 3)
-LV_BUILTIN_FONT(14, 16, 3)
-LV_BUILTIN_FONT(16, 17, 3)
-LV_BUILTIN_FONT(18, 20, 4)
-LV_BUILTIN_FONT(20, 22, 4)
-LV_BUILTIN_FONT(22, 24, 4)
-LV_BUILTIN_FONT(24, 27, 5)
-#undef LV_BUILTIN_FONT
 
 const lv_font_t *lv_font_default(void) { return LV_FONT_DEFAULT; }
 
@@ -259,130 +226,150 @@ void lv_ft_font_destroy(lv_font_t *font)
     delete font;
 }
 
-/*---------------- symbol glyphs ----------------*/
+/*---------------- bitmap fonts in LVGL's text format ----------------*/
 namespace {
-struct Seg { float x1, y1, x2, y2; };
-struct Tri { float x1, y1, x2, y2, x3, y3; };
-struct Shape {
-    uint32_t code;
-    std::vector<Seg> strokes; // in a 0..1 box; stroke width 0.14
-    std::vector<Tri> fills;
-};
-const std::vector<Shape> &shapes()
-{
-    static const std::vector<Shape> s = {
-        {0xF00C, {{0.1f, 0.55f, 0.38f, 0.82f}, {0.38f, 0.82f, 0.9f, 0.2f}}, {}},          // OK
-        {0xF00D, {{0.18f, 0.18f, 0.82f, 0.82f}, {0.82f, 0.18f, 0.18f, 0.82f}}, {}},      // CLOSE
-        {0xF078, {{0.12f, 0.32f, 0.5f, 0.7f}, {0.5f, 0.7f, 0.88f, 0.32f}}, {}},          // DOWN
-        {0xF077, {{0.12f, 0.68f, 0.5f, 0.3f}, {0.5f, 0.3f, 0.88f, 0.68f}}, {}},          // UP
-        {0xF053, {{0.68f, 0.12f, 0.3f, 0.5f}, {0.3f, 0.5f, 0.68f, 0.88f}}, {}},          // LEFT
-        {0xF054, {{0.32f, 0.12f, 0.7f, 0.5f}, {0.7f, 0.5f, 0.32f, 0.88f}}, {}},          // RIGHT
-        {0xF067, {{0.5f, 0.12f, 0.5f, 0.88f}, {0.12f, 0.5f, 0.88f, 0.5f}}, {}},          // PLUS
-        {0xF068, {{0.12f, 0.5f, 0.88f, 0.5f}}, {}},                                      // MINUS
-        {0xF04B, {}, {{0.2f, 0.1f, 0.2f, 0.9f, 0.88f, 0.5f}}},                           // PLAY
-        {0xF04C, {{0.3f, 0.15f, 0.3f, 0.85f}, {0.7f, 0.15f, 0.7f, 0.85f}}, {}},          // PAUSE
-        {0xF04D, {}, {{0.15f, 0.15f, 0.85f, 0.15f, 0.85f, 0.85f}, {0.15f, 0.15f, 0.85f, 0.85f, 0.15f, 0.85f}}}, // STOP
-        {0xF048, {{0.18f, 0.15f, 0.18f, 0.85f}}, {{0.85f, 0.12f, 0.85f, 0.88f, 0.25f, 0.5f}}}, // PREV
-        {0xF051, {{0.82f, 0.15f, 0.82f, 0.85f}}, {{0.15f, 0.12f, 0.15f, 0.88f, 0.75f, 0.5f}}}, // NEXT
-        {0xF00B, {{0.1f, 0.2f, 0.9f, 0.2f}, {0.1f, 0.5f, 0.9f, 0.5f}, {0.1f, 0.8f, 0.9f, 0.8f}}, {}}, // LIST
-        {0xF071, {{0.5f, 0.35f, 0.5f, 0.62f}, {0.5f, 0.75f, 0.5f, 0.78f}, {0.5f, 0.08f, 0.08f, 0.9f}, {0.08f, 0.9f, 0.92f, 0.9f}, {0.92f, 0.9f, 0.5f, 0.08f}}, {}}, // WARNING
-        {0xF021, {{0.8f, 0.3f, 0.5f, 0.15f}, {0.5f, 0.15f, 0.2f, 0.35f}, {0.2f, 0.35f, 0.2f, 0.65f}, {0.2f, 0.65f, 0.5f, 0.85f}, {0.5f, 0.85f, 0.8f, 0.7f}}, {{0.7f, 0.1f, 0.95f, 0.35f, 0.65f, 0.42f}}}, // REFRESH
-        {0xF2ED, {{0.15f, 0.2f, 0.85f, 0.2f}, {0.25f, 0.3f, 0.3f, 0.9f}, {0.3f, 0.9f, 0.7f, 0.9f}, {0.7f, 0.9f, 0.75f, 0.3f}}, {}}, // TRASH
-        {0xF015, {{0.1f, 0.5f, 0.5f, 0.12f}, {0.5f, 0.12f, 0.9f, 0.5f}, {0.22f, 0.45f, 0.22f, 0.9f}, {0.22f, 0.9f, 0.78f, 0.9f}, {0.78f, 0.9f, 0.78f, 0.45f}}, {}}, // HOME
-    };
-    return s;
-}
+const lv_font_fmt_txt_dsc_t *fmt_of(const lv_font_t *font) { return static_cast<const lv_font_fmt_txt_dsc_t *>(font->dsc); }
 
-float seg_dist(float px, float py, const Seg &s)
+uint32_t glyph_id_of(const lv_font_fmt_txt_dsc_t *fd, uint32_t letter)
 {
-    float dx = s.x2 - s.x1, dy = s.y2 - s.y1, l2 = dx * dx + dy * dy;
-    float t = l2 > 0 ? ((px - s.x1) * dx + (py - s.y1) * dy) / l2 : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    float qx = s.x1 + t * dx - px, qy = s.y1 + t * dy - py;
-    return std::sqrt(qx * qx + qy * qy);
-}
-
-bool in_tri(float px, float py, const Tri &t)
-{
-    auto side = [](float ax, float ay, float bx, float by, float cx, float cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); };
-    float a = side(t.x1, t.y1, t.x2, t.y2, px, py), b = side(t.x2, t.y2, t.x3, t.y3, px, py), c = side(t.x3, t.y3, t.x1, t.y1, px, py);
-    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
-}
-
-struct SymbolFont {
-    lv_font_t font;
-    int box;
-    std::unordered_map<uint32_t, Glyph> cache;
-};
-std::map<int, std::unique_ptr<SymbolFont>> symbol_fonts; // by line height
-
-Glyph *symbol_glyph(SymbolFont *sf, uint32_t letter)
-{
-    auto it = sf->cache.find(letter);
-    if (it != sf->cache.end()) return &it->second;
-    Glyph g{};
-    const Shape *shape = nullptr;
-    for (const Shape &s : shapes())
-        if (s.code == letter) shape = &s;
-    if (letter >= 0xF000 && letter <= 0xF8FF) {
-        int n = sf->box;
-        g.ok = true;
-        g.dsc.adv_w = (uint16_t)(n + LV_MAX(1, n / 6));
-        g.dsc.box_w = g.dsc.box_h = (uint16_t)n;
-        g.dsc.ofs_x = 0;
-        g.dsc.ofs_y = (int16_t)(-(sf->font.base_line) + (sf->font.line_height - n) / 2);
-        g.dsc.bpp = 8;
-        g.bmp.assign((size_t)n * n, 0);
-        const float stroke = 0.14f;
-        const int ss = 4;
-        for (int y = 0; y < n; y++) {
-            for (int x = 0; x < n; x++) {
-                int hits = 0;
-                for (int sy = 0; sy < ss; sy++) {
-                    for (int sx = 0; sx < ss; sx++) {
-                        float px = (x + (sx + 0.5f) / ss) / n, py = (y + (sy + 0.5f) / ss) / n;
-                        bool on = false;
-                        if (!shape) on = px > 0.15f && px < 0.85f && py > 0.15f && py < 0.85f;
-                        else {
-                            for (const Seg &s : shape->strokes) on = on || seg_dist(px, py, s) <= stroke / 2;
-                            for (const Tri &t : shape->fills) on = on || in_tri(px, py, t);
-                        }
-                        hits += on;
-                    }
-                }
-                g.bmp[(size_t)y * n + x] = (uint8_t)(hits * 255 / (ss * ss));
-            }
+    if (letter == 0) return 0;
+    if (fd->cache && fd->cache->last_letter == letter) return fd->cache->last_glyph_id;
+    uint32_t id = 0;
+    for (uint16_t i = 0; i < fd->cmap_num && id == 0; i++) {
+        const lv_font_fmt_txt_cmap_t &c = fd->cmaps[i];
+        if (letter < c.range_start) continue;
+        uint32_t rcp = letter - c.range_start;
+        // A letter just past the range belongs to none (not to the next glyph).
+        if (rcp >= c.range_length) continue;
+        switch (c.type) {
+        case LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY:
+            id = c.glyph_id_start + rcp;
+            break;
+        case LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL: {
+            // Offset 0 past the first letter marks a hole in the range, not the first glyph.
+            uint8_t ofs = static_cast<const uint8_t *>(c.glyph_id_ofs_list)[rcp];
+            if (ofs || rcp == 0) id = c.glyph_id_start + ofs;
+            break;
+        }
+        case LV_FONT_FMT_TXT_CMAP_SPARSE_TINY:
+        case LV_FONT_FMT_TXT_CMAP_SPARSE_FULL: {
+            const uint16_t *end = c.unicode_list + c.list_length;
+            const uint16_t *hit = std::lower_bound(c.unicode_list, end, rcp);
+            if (hit == end || *hit != rcp) break;
+            auto k = static_cast<size_t>(hit - c.unicode_list);
+            id = c.glyph_id_start + (c.type == LV_FONT_FMT_TXT_CMAP_SPARSE_TINY
+                                         ? k : static_cast<const uint16_t *>(c.glyph_id_ofs_list)[k]);
+            break;
+        }
         }
     }
-    return &sf->cache.emplace(letter, std::move(g)).first->second;
+    if (fd->cache) {
+        fd->cache->last_letter = letter;
+        fd->cache->last_glyph_id = id;
+    }
+    return id;
 }
 
-SymbolFont *symbol_impl(const lv_font_t *f) { return static_cast<SymbolFont *>(f->user_data); }
-bool sym_get_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint32_t letter, uint32_t)
+template <typename T> int8_t pair_value(const lv_font_fmt_txt_kern_pair_t *kp, uint32_t left, uint32_t right)
 {
-    Glyph *g = symbol_glyph(symbol_impl(font), letter);
-    if (!g->ok) return false;
-    *dsc = g->dsc;
-    dsc->resolved_font = font;
+    const T *ids = static_cast<const T *>(kp->glyph_ids);
+    uint32_t lo = 0, hi = kp->pair_cnt;
+    uint32_t key = left << 16 | right;
+    while (lo < hi) {
+        uint32_t mid = (lo + hi) / 2;
+        uint32_t k = (uint32_t)ids[mid * 2] << 16 | ids[mid * 2 + 1];
+        if (k == key) return kp->values[mid];
+        if (k < key) lo = mid + 1;
+        else hi = mid;
+    }
+    return 0;
+}
+
+int8_t kern_value(const lv_font_fmt_txt_dsc_t *fd, uint32_t left, uint32_t right)
+{
+    if (fd->kern_classes == 0) {
+        auto *kp = static_cast<const lv_font_fmt_txt_kern_pair_t *>(fd->kern_dsc);
+        return kp->glyph_ids_size == 0 ? pair_value<uint8_t>(kp, left, right) : pair_value<uint16_t>(kp, left, right);
+    }
+    auto *kc = static_cast<const lv_font_fmt_txt_kern_classes_t *>(fd->kern_dsc);
+    uint8_t lc = kc->left_class_mapping[left], rc = kc->right_class_mapping[right];
+    if (lc == 0 || rc == 0 || lc > kc->left_class_cnt || rc > kc->right_class_cnt) return 0;
+    return kc->class_pair_values[(lc - 1) * kc->right_class_cnt + (rc - 1)];
+}
+} // namespace
+
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t *font, lv_font_glyph_dsc_t *dsc_out, uint32_t unicode_letter,
+                                   uint32_t unicode_letter_next)
+{
+    const lv_font_fmt_txt_dsc_t *fd = fmt_of(font);
+    // A tab is a double-width space.
+    bool tab = unicode_letter == '\t';
+    if (tab) unicode_letter = ' ';
+    uint32_t id = glyph_id_of(fd, unicode_letter);
+    if (id == 0) return false;
+    int32_t kv = 0;
+    if (fd->kern_dsc && unicode_letter_next) {
+        uint32_t next_id = glyph_id_of(fd, unicode_letter_next);
+        if (next_id) kv = (kern_value(fd, id, next_id) * (int32_t)fd->kern_scale) >> 4;
+    }
+    const lv_font_fmt_txt_glyph_dsc_t &g = fd->glyph_dsc[id];
+    int32_t adv = (int32_t)g.adv_w * (tab ? 2 : 1) + kv; // 1/16 px
+    dsc_out->adv_w = (uint16_t)LV_MAX(0, (adv + 8) >> 4);
+    dsc_out->box_w = (uint16_t)(g.box_w * (tab ? 2 : 1));
+    dsc_out->box_h = g.box_h;
+    dsc_out->ofs_x = g.ofs_x;
+    dsc_out->ofs_y = g.ofs_y;
+    dsc_out->bpp = (uint8_t)fd->bpp;
+    dsc_out->is_placeholder = 0;
+    dsc_out->resolved_font = font;
     return true;
 }
-const uint8_t *sym_get_bitmap(const lv_font_t *font, uint32_t letter)
+
+const uint8_t *lv_font_get_bitmap_fmt_txt(const lv_font_t *font, uint32_t unicode_letter)
 {
-    Glyph *g = symbol_glyph(symbol_impl(font), letter);
-    return g->ok ? g->bmp.data() : nullptr;
+    const lv_font_fmt_txt_dsc_t *fd = fmt_of(font);
+    if (unicode_letter == '\t') unicode_letter = ' ';
+    uint32_t id = glyph_id_of(fd, unicode_letter);
+    // Compressed bitmaps are not drawn (the built-in fonts are plain).
+    if (id == 0 || fd->bitmap_format != LV_FONT_FMT_TXT_PLAIN) return nullptr;
+    return &fd->glyph_bitmap[fd->glyph_dsc[id].bitmap_index];
 }
+
+const uint8_t *lv__glyph_opa(const lv_font_glyph_dsc_t *g, const uint8_t *bitmap)
+{
+    if (!bitmap || g->bpp == 8) return bitmap;
+    static const uint8_t opa1[] = {0, 255};
+    static const uint8_t opa2[] = {0, 85, 170, 255};
+    static const uint8_t opa3[] = {0, 36, 73, 109, 146, 182, 219, 255};
+    static const uint8_t opa4[] = {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255};
+    const uint8_t *table = g->bpp == 1 ? opa1 : g->bpp == 2 ? opa2 : g->bpp == 3 ? opa3 : g->bpp == 4 ? opa4 : nullptr;
+    if (!table) return nullptr;
+    // Rows follow each other without padding, first pixel in the highest bits.
+    static std::vector<uint8_t> out;
+    size_t n = (size_t)g->box_w * g->box_h;
+    out.resize(n);
+    unsigned bpp = g->bpp, mask = (1u << bpp) - 1;
+    size_t bit = 0;
+    for (size_t i = 0; i < n; i++, bit += bpp) {
+        unsigned byte = bitmap[bit >> 3], shift = 8 - bpp - (unsigned)(bit & 7);
+        out[i] = table[(byte >> shift) & mask];
+    }
+    return out.data();
+}
+
+namespace {
+const lv_font_t *const builtin_fonts[] = {
+    &lv_font_montserrat_8,  &lv_font_montserrat_10, &lv_font_montserrat_12, &lv_font_montserrat_14, &lv_font_montserrat_16,
+    &lv_font_montserrat_18, &lv_font_montserrat_20, &lv_font_montserrat_22, &lv_font_montserrat_24,
+};
 } // namespace
 
 const lv_font_t *lv__symbol_font_for(const lv_font_t *base)
 {
-    int lh = LV_MAX(4, (int)base->line_height);
-    auto &slot = symbol_fonts[lh];
-    if (!slot) {
-        slot = std::make_unique<SymbolFont>();
-        slot->box = LV_MAX(3, lh * 3 / 4);
-        slot->font = {sym_get_dsc, sym_get_bitmap, base->line_height, base->base_line, 0, 0, 0, nullptr, nullptr, slot.get()};
-    }
-    return &slot->font;
+    const lv_font_t *best = builtin_fonts[0];
+    for (const lv_font_t *f : builtin_fonts)
+        if (f->line_height <= base->line_height) best = f;
+    return best;
 }
 
 bool lv_font_get_glyph_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint32_t letter, uint32_t next)
@@ -393,6 +380,7 @@ bool lv_font_get_glyph_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint
             dsc->resolved_font = f;
             return true;
         }
+    // Symbols a font lacks (FreeType fonts have none) come from a built-in one.
     if (font && letter >= 0xF000 && letter <= 0xF8FF) {
         const lv_font_t *s = lv__symbol_font_for(font);
         if (s->get_glyph_dsc(s, dsc, letter, next)) return true;
@@ -415,8 +403,6 @@ uint16_t lv_font_get_glyph_width(const lv_font_t *font, uint32_t letter, uint32_
 void lv__font_deinit()
 {
     while (!ft_fonts.empty()) lv_ft_font_destroy(*ft_fonts.begin());
-    builtin.clear();
-    symbol_fonts.clear();
     faces_by_name.clear();
     if (ft_lib) FT_Done_FreeType(ft_lib);
     ft_lib = nullptr;

@@ -51,5 +51,9 @@ void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t l
 void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t len, const lv_color_t *colors,
                        const lv_opa_t *opas, lv_opa_t opa);
 void lv__draw_glyph_bitmap(lv_draw_ctx_t *ctx, const lv_area_t *box, const uint8_t *bitmap, lv_color_t color, lv_opa_t opa);
-// Symbols drawn without a font file (the symbol glyphs); nullptr if not a symbol.
+// The built-in font whose symbols stand in for those a font lacks (the largest
+// whose line fits in the font's line).
 const lv_font_t *lv__symbol_font_for(const lv_font_t *base);
+// A glyph's bitmap as one opacity byte per pixel (box_w x box_h); a packed one
+// is unpacked into a buffer kept until the next call.
+const uint8_t *lv__glyph_opa(const lv_font_glyph_dsc_t *g, const uint8_t *bitmap);

@@ -156,7 +156,7 @@ void draw_letter_at(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *d, int32_t x,
     if (!lv_font_get_glyph_dsc(d->font, &g, letter, next)) return;
     *adv = g.adv_w;
     if (letter == ' ' || letter == '\t' || g.box_w == 0 || g.box_h == 0) return;
-    const uint8_t *bmp = lv_font_get_glyph_bitmap(g.resolved_font, letter);
+    const uint8_t *bmp = lv__glyph_opa(&g, lv_font_get_glyph_bitmap(g.resolved_font, letter));
     if (!bmp) return;
     int32_t baseline = line_y + d->font->line_height - d->font->base_line;
     lv_area_t box;
