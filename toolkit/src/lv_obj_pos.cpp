@@ -359,6 +359,16 @@ void layout_update_core(lv_obj_t *obj)
     uint16_t layout = lv_obj_get_style_layout(obj, LV_PART_MAIN);
     if (layout == LV_LAYOUT_FLEX) flex_update(obj);
     else if (layout == LV_LAYOUT_GRID) grid_update(obj);
+    // Sized to content: the children have only now moved to their places.
+    if (layout && (lv_obj_get_style_width(obj, 0) == LV_SIZE_CONTENT || lv_obj_get_style_height(obj, 0) == LV_SIZE_CONTENT)) {
+        lv_coord_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
+        if (refr_size(obj) != LV_RES_OK) {
+            scr->scr_layout_inv = 1;
+            return;
+        }
+        if ((w != lv_obj_get_width(obj) || h != lv_obj_get_height(obj)) && obj->parent)
+            lv_obj_mark_layout_as_dirty(obj->parent);
+    }
     lv__obj_readjust_after_layout(obj);
     // Children sized from this object (percentages, stretch) follow at once,
     // so that deep trees settle in one round.
