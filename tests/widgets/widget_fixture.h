@@ -64,16 +64,19 @@ protected:
     lv_color_t px(lv_coord_t x, lv_coord_t y) { return lv_test_disp_get_px(disp, x, y); }
 };
 
-// Records what a widget's callback received.
+// Records what a widget's callback received, and the CHECKED state of a
+// watched child at that moment.
 struct cb_log_t {
     struct call_t {
         lv_obj_t *widget;
         uint8_t code;
-        bool checked; // the state of the child that caused it, when known
+        bool checked;
     };
     std::vector<call_t> calls;
+    lv_obj_t *watch = nullptr;
     static void record(lv_obj_t *w, uint8_t code, void *user)
     {
-        static_cast<cb_log_t *>(user)->calls.push_back({w, code, false});
+        auto *log = static_cast<cb_log_t *>(user);
+        log->calls.push_back({w, code, log->watch && lv_obj_has_state(log->watch, LV_STATE_CHECKED)});
     }
 };
