@@ -90,3 +90,23 @@ void look_fill(lv_obj_t *obj, uint16_t rgb565, lv_style_selector_t sel)
     lv_obj_set_style_bg_color(obj, ui_rgb565(rgb565), sel);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, sel);
 }
+
+void look_strip_fader(lv_obj_t *fader)
+{
+    lv_obj_set_size(fader, lv_pct(100), lv_pct(100));
+    lv_obj_set_style_pad_top(fader, 2, 0);
+    lv_obj_set_style_pad_bottom(fader, 2, 0);
+    lv_obj_set_style_bg_opa(fader, LV_OPA_TRANSP, 0);
+    lv_obj_set_style_border_width(fader, 0, 0);
+    lv_obj_center(fader);
+}
+
+lv_obj_t *look_box(lv_obj_t *parent, lv_coord_t w, lv_coord_t h, lv_flex_flow_t flow)
+{
+    lv_obj_t *o = lv_obj_create(parent);
+    look_holder(o);
+    lv_obj_set_size(o, w, h);
+    lv_obj_set_flex_flow(o, flow);
+    lv_obj_set_style_pad_gap(o, 0, 0);
+    return o;
+}
