@@ -174,7 +174,10 @@ lv_obj_t *pan_create(lv_obj_t *parent)
     p->value = 0;
     lv_obj_set_style_text_font(obj, &lv_font_montserrat_12, 0);
     lv_obj_set_style_text_color(obj, lv_color_white(), 0);
+    // the main part draws nothing: the track fills the pan
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
+    lv_obj_set_style_border_width(obj, 0, 0);
+    lv_obj_set_style_pad_all(obj, 0, 0);
     part_look(obj, LV_PART_ITEMS, pal::pan_track, LV_RADIUS_CIRCLE);
     part_look(obj, LV_PART_INDICATOR, pal::pan_bar, 0);
     part_look(obj, LV_PART_KNOB, pal::pan_knob, LV_RADIUS_CIRCLE);
