@@ -21,11 +21,6 @@ void edit_cont_set_link_icon(bool online);
 // Media link.
 void media_set_log_level(int level);
 
-// Navigation bar.
-lv_obj_t *navbar_create(lv_obj_t *parent);
-void navbar_set_online(lv_obj_t *bar, bool online);
-void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db);
-
 // Equaliser view (the channel card shows one).
 struct eqview_grid_t;
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,

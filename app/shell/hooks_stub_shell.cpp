@@ -13,10 +13,6 @@ void edit_cont_set_link_icon(bool) {}
 
 void media_set_log_level(int) {}
 
-lv_obj_t *navbar_create(lv_obj_t *) { return nullptr; }
-void navbar_set_online(lv_obj_t *, bool) {}
-void navbar_set_level(lv_obj_t *, uint8_t, uint8_t, double) {}
-
 // The equaliser view stands in as a plain object.
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *, uint32_t, const eqview_grid_t *, uint32_t)
 {

@@ -12,6 +12,7 @@
 #include "fader.h"
 #include "meter.h"
 #include "meterstrip.h"
+#include "navbar.h"
 #include "palette.h"
 #include "pan.h"
 #include "resdisk.h"
@@ -256,5 +257,19 @@ lv_obj_t *selectors(lv_obj_t *scr)
     return row;
 }
 SHOT("chselect", 0, selectors);
+
+lv_obj_t *navigation(lv_obj_t *scr)
+{
+    lv_obj_set_style_text_font(scr, app_font_get(20, false), 0);
+    lv_obj_t *bar = navbar_create(scr);
+    for (uint8_t i = 0; i < 24; ++i)
+        navbar_set_level(bar, 1, i, -60.0 + 3.0 * i);
+    for (uint8_t i = 0; i < 10; ++i)
+        navbar_set_level(bar, 3, i, -30.0 + 4.0 * i);
+    navbar_set_level(bar, 2, 0, 0.0);
+    navbar_set_online(bar, true);
+    return bar;
+}
+SHOT("navbar", 0, navigation);
 
 } // namespace
