@@ -275,3 +275,31 @@ TEST_F(ToolkitTest, ContentSizedFlexCoversEveryChild)
         lv_obj_del(c);
     }
 }
+
+namespace {
+int size_events;
+void count_size(lv_event_t *) { ++size_events; }
+} // namespace
+
+// A growing item gets its size once: a layout run that changes nothing
+// sends it no SIZE_CHANGED, and the layout settles in one update.
+TEST_F(ToolkitTest, GrowingItemsSettle)
+{
+    for (lv_flex_flow_t flow : {LV_FLEX_FLOW_ROW, LV_FLEX_FLOW_COLUMN}) {
+        lv_obj_t *c = container(lv_scr_act(), 200, 100);
+        lv_obj_set_flex_flow(c, flow);
+        plain(c, 0, 0, 30, 20);
+        lv_obj_t *g = plain(c, 0, 0, 30, 20);
+        lv_obj_set_flex_grow(g, 1);
+        lv_obj_update_layout(c);
+        bool row = flow == LV_FLEX_FLOW_ROW;
+        EXPECT_EQ(row ? lv_obj_get_width(g) : lv_obj_get_height(g), row ? 190 - 30 - 4 : 90 - 20 - 2);
+        lv_obj_add_event_cb(g, count_size, LV_EVENT_SIZE_CHANGED, nullptr);
+        size_events = 0;
+        lv_obj_mark_layout_as_dirty(c);
+        lv_obj_update_layout(c);
+        EXPECT_EQ(size_events, 0);
+        EXPECT_FALSE(lv_scr_act()->scr_layout_inv);
+        lv_obj_del(c);
+    }
+}

@@ -177,7 +177,15 @@ void flex_update(lv_obj_t *cont)
         if (!is_layout_item(c)) continue;
         uint8_t grow = lv_obj_get_style_flex_grow(c, LV_PART_MAIN);
         c->w_layout = c->h_layout = 0;
-        if (set_size_px(c, calc_size(c, true), calc_size(c, false)) != LV_RES_OK) return layout_interrupted(cont);
+        lv_coord_t w = calc_size(c, true), h = calc_size(c, false);
+        // A growing item keeps its main size until the grow pass gives it the
+        // new one: setting its own size first would change it twice a round
+        // and the layout would never settle.
+        if (grow) {
+            if (row) w = lv_obj_get_width(c);
+            else h = lv_obj_get_height(c);
+        }
+        if (set_size_px(c, w, h) != LV_RES_OK) return layout_interrupted(cont);
         FlexItem it{c, row ? lv_obj_get_width(c) : lv_obj_get_height(c), row ? lv_obj_get_height(c) : lv_obj_get_width(c), grow};
         items.push_back(it);
     }
