@@ -7,6 +7,7 @@
 #include "app.h"
 #include "button.h"
 #include "fader.h"
+#include "i18n.h"
 #include "looks.h"
 #include "palette.h"
 #include "pdesc.h"
@@ -43,7 +44,7 @@ lv_obj_t *strip_button(lv_obj_t *strip, const char *text, int scheme, bool check
     lv_obj_t *b = button_create(strip);
     lv_obj_set_size(b, lv_pct(100), 32);
     button_set_scheme(b, scheme);
-    button_set_text(b, text);
+    button_set_text(b, i18n_get_text(text));
     if (checkable)
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
     lv_obj_add_event_cb(b, child_cb, LV_EVENT_SHORT_CLICKED, strip);

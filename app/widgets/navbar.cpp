@@ -1,6 +1,7 @@
 #include "navbar.h"
 
 #include "discover_dialog.h"
+#include "i18n.h"
 #include "looks.h"
 #include "palette.h"
 #include "pdesc.h"
@@ -146,7 +147,7 @@ lv_obj_t *picture_button(lv_obj_t *bar, const char *text, const char *picture)
     lv_obj_set_style_pad_gap(b, 2, 0);
     lv_obj_t *l = lv_label_create(b);
     look_white_text(l);
-    lv_label_set_text(l, text);
+    lv_label_set_text(l, i18n_get_text(text));
     lv_obj_t *img = lv_img_create(b);
     lv_img_set_src(img, res_path(picture));
     lv_obj_set_style_img_recolor(img, lv_color_white(), 0);
