@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "fader.h"
+#include "pdesc.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -229,4 +230,33 @@ TEST_F(Fader, MovingOneStepRedrawsOnlyTheFader)
         EXPECT_TRUE(_lv_area_is_in(&d->inv_areas[i], &f->coords, 0));
     }
     touch(k.x, static_cast<lv_coord_t>(k.y - 2), false);
+}
+
+// The step tables of the value types, as the editors hand them over.
+TEST_F(Fader, StepTablesOfTheValueTypesDragEndToEnd)
+{
+    for (int vt : {3, 10, 12, 19, 22, 23}) {
+        SCOPED_TRACE(vt);
+        const float *t = nullptr;
+        int n = pdesc_step_table(vt, &t);
+        ASSERT_GE(n, 2);
+        fader_set_custom_table(f, t, n);
+        ASSERT_EQ(fader_mode(f), FADER_CUSTOM);
+        refresh();
+        drag_to(1000);
+        EXPECT_FLOAT_EQ(fader_value(f), t[n - 1]);
+        refresh();
+        drag_to(0);
+        EXPECT_FLOAT_EQ(fader_value(f), t[0]);
+        refresh();
+        // Where a point falls on a whole row, the drag lands on it exactly.
+        int32_t q = 500;
+        float s = static_cast<float>(n - 1) * 0.5f;
+        drag_to(q);
+        if (s == static_cast<float>(static_cast<int>(s)))
+            EXPECT_FLOAT_EQ(fader_value(f), t[static_cast<int>(s)]);
+        else
+            EXPECT_FLOAT_EQ(fader_value(f), t[static_cast<int>(s)] + (t[static_cast<int>(s) + 1] - t[static_cast<int>(s)]) * 0.5f);
+        refresh();
+    }
 }
