@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_hooks.h"
+#include "navbar.h"
 #include "preset.h"
 #include "discover_dialog.h"
 #include "edition.h"

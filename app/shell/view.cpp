@@ -6,6 +6,7 @@
 
 #include "app.h"
 #include "app_hooks.h"
+#include "navbar.h"
 #include "edition.h"
 #include "param_store.h"
 #include "pdesc.h"

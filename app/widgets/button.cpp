@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "palette.h"
 #include "widget.h"
 
 namespace {
@@ -32,24 +33,24 @@ void base_look(lv_obj_t *b)
     lv_obj_set_style_pad_all(b, 0, 0);
     lv_obj_set_style_radius(b, 4, 0);
     lv_obj_set_style_bg_opa(b, LV_OPA_COVER, 0);
-    lv_obj_set_style_bg_color(b, ui_rgb565(0x5AEB), 0);
+    lv_obj_set_style_bg_color(b, ui_rgb565(pal::button_top), 0);
     lv_obj_set_style_border_width(b, 1, 0);
     lv_obj_set_style_border_opa(b, LV_OPA_40, 0);
 }
 
-void set_bar(lv_obj_t *button, int percent, bool clickable)
+void set_bar(lv_obj_t *button, int percent)
 {
     button_t *b = rec(button);
     if (!b->bar) {
         lv_obj_t *bar = lv_bar_create(button);
         lv_obj_set_style_radius(bar, 0, LV_PART_MAIN);
         lv_obj_set_style_radius(bar, 0, LV_PART_INDICATOR);
-        if (!clickable)
-            lv_obj_clear_flag(bar, LV_OBJ_FLAG_CLICKABLE);
+        // the button under it takes the touches, also on its bottom rows
+        lv_obj_clear_flag(bar, LV_OBJ_FLAG_CLICKABLE);
         lv_obj_set_style_bg_opa(bar, LV_OPA_COVER, LV_PART_MAIN);
         lv_obj_set_style_bg_opa(bar, LV_OPA_COVER, LV_PART_INDICATOR);
-        lv_obj_set_style_bg_color(bar, ui_rgb565(0x39E8), LV_PART_MAIN);
-        lv_obj_set_style_bg_color(bar, ui_rgb565(0x07E0), LV_PART_INDICATOR);
+        lv_obj_set_style_bg_color(bar, ui_rgb565(pal::bar_track), LV_PART_MAIN);
+        lv_obj_set_style_bg_color(bar, ui_rgb565(pal::bar_lit), LV_PART_INDICATOR);
         lv_obj_align(bar, LV_ALIGN_BOTTOM_MID, 0, 0);
         lv_obj_add_flag(bar, LV_OBJ_FLAG_IGNORE_LAYOUT);
         lv_obj_set_size(bar, lv_pct(100), 8);
@@ -78,7 +79,7 @@ lv_obj_t *button_create(lv_obj_t *parent)
     if (!b)
         return nullptr;
     base_look(b);
-    lv_obj_set_style_bg_grad_color(b, ui_rgb565(0x3186), 0);
+    lv_obj_set_style_bg_grad_color(b, ui_rgb565(pal::button_bottom), 0);
     lv_obj_set_style_bg_grad_dir(b, LV_GRAD_DIR_VER, 0);
     lv_obj_set_style_clip_corner(b, true, 0);
     lv_obj_set_style_clip_corner(b, true, LV_STATE_CHECKED);
@@ -104,8 +105,11 @@ void button_set_scheme(lv_obj_t *button, int scheme)
         uint16_t bg, grad;
     };
     static const colours_t k_schemes[] = {
-        {0x34DF, 0x020F}, // default blue
-        {0xE002, 0x7800}, {0xF4C0, 0x6A40}, {0x156C, 0x0286}, {0x2567, 0x0300},
+        {pal::blue, pal::blue_dark}, // default
+        {pal::red, pal::red_dark},
+        {pal::orange, pal::orange_dark},
+        {pal::green, pal::green_dark},
+        {pal::teal, pal::teal_dark},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 4 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {
@@ -151,7 +155,7 @@ void button_set_text_fmt(lv_obj_t *button, const char *fmt, ...)
 
 void button_set_bar(lv_obj_t *button, int percent)
 {
-    set_bar(button, percent, false);
+    set_bar(button, percent);
 }
 
 const char *button_text(const lv_obj_t *button)
@@ -177,9 +181,14 @@ void flatbutton_set_scheme(lv_obj_t *button, int scheme)
         int32_t border; // -1: background only
     };
     static const colours_t k_schemes[] = {
-        {0x34DF, 0x061E}, // default blue with a cyan border
-        {0xE002, -1},     {0xF4C0, -1},     {0x156C, -1},     {0x2567, -1},
-        {0x12E3, 0x1E26}, {0x8050, 0xC8D9}, {0xE505, 0xFEE5},
+        {pal::blue, pal::cyan_border}, // default
+        {pal::red, -1},
+        {pal::orange, -1},
+        {pal::green, -1},
+        {pal::teal, -1},
+        {pal::moss, pal::moss_border},
+        {pal::plum, pal::plum_border},
+        {pal::gold, pal::gold_border},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 7 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {
@@ -193,5 +202,5 @@ void flatbutton_set_scheme(lv_obj_t *button, int scheme)
 
 void flatbutton_set_bar(lv_obj_t *button, int percent)
 {
-    set_bar(button, percent, true);
+    set_bar(button, percent);
 }

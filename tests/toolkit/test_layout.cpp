@@ -256,3 +256,50 @@ TEST_F(ToolkitTest, ObjectsDeletingThemselvesOnSizeChangedLeaveTheLayoutSound)
     EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 1u);
     refresh();
 }
+
+// A content-sized flex container takes the size of its children as placed,
+// however many there are and however deep they nest.
+TEST_F(ToolkitTest, ContentSizedFlexCoversEveryChild)
+{
+    for (lv_flex_flow_t flow : {LV_FLEX_FLOW_ROW, LV_FLEX_FLOW_COLUMN}) {
+        lv_obj_t *c = container(lv_scr_act(), LV_SIZE_CONTENT, LV_SIZE_CONTENT);
+        lv_obj_set_flex_flow(c, flow);
+        for (int i = 0; i < 4; ++i) {
+            lv_obj_t *cell = plain(c, 0, 0, 30, 20);
+            plain(cell, 0, 0, lv_pct(100), lv_pct(100));
+        }
+        lv_obj_update_layout(c);
+        bool row = flow == LV_FLEX_FLOW_ROW;
+        EXPECT_EQ(lv_obj_get_width(c), row ? 5 + 4 * 30 + 3 * 4 + 5 : 5 + 30 + 5);
+        EXPECT_EQ(lv_obj_get_height(c), row ? 5 + 20 + 5 : 5 + 4 * 20 + 3 * 2 + 5);
+        lv_obj_del(c);
+    }
+}
+
+namespace {
+int size_events;
+void count_size(lv_event_t *) { ++size_events; }
+} // namespace
+
+// A growing item gets its size once: a layout run that changes nothing
+// sends it no SIZE_CHANGED, and the layout settles in one update.
+TEST_F(ToolkitTest, GrowingItemsSettle)
+{
+    for (lv_flex_flow_t flow : {LV_FLEX_FLOW_ROW, LV_FLEX_FLOW_COLUMN}) {
+        lv_obj_t *c = container(lv_scr_act(), 200, 100);
+        lv_obj_set_flex_flow(c, flow);
+        plain(c, 0, 0, 30, 20);
+        lv_obj_t *g = plain(c, 0, 0, 30, 20);
+        lv_obj_set_flex_grow(g, 1);
+        lv_obj_update_layout(c);
+        bool row = flow == LV_FLEX_FLOW_ROW;
+        EXPECT_EQ(row ? lv_obj_get_width(g) : lv_obj_get_height(g), row ? 190 - 30 - 4 : 90 - 20 - 2);
+        lv_obj_add_event_cb(g, count_size, LV_EVENT_SIZE_CHANGED, nullptr);
+        size_events = 0;
+        lv_obj_mark_layout_as_dirty(c);
+        lv_obj_update_layout(c);
+        EXPECT_EQ(size_events, 0);
+        EXPECT_FALSE(lv_scr_act()->scr_layout_inv);
+        lv_obj_del(c);
+    }
+}

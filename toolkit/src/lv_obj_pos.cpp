@@ -177,7 +177,15 @@ void flex_update(lv_obj_t *cont)
         if (!is_layout_item(c)) continue;
         uint8_t grow = lv_obj_get_style_flex_grow(c, LV_PART_MAIN);
         c->w_layout = c->h_layout = 0;
-        if (set_size_px(c, calc_size(c, true), calc_size(c, false)) != LV_RES_OK) return layout_interrupted(cont);
+        lv_coord_t w = calc_size(c, true), h = calc_size(c, false);
+        // A growing item keeps its main size until the grow pass gives it the
+        // new one: setting its own size first would change it twice a round
+        // and the layout would never settle.
+        if (grow) {
+            if (row) w = lv_obj_get_width(c);
+            else h = lv_obj_get_height(c);
+        }
+        if (set_size_px(c, w, h) != LV_RES_OK) return layout_interrupted(cont);
         FlexItem it{c, row ? lv_obj_get_width(c) : lv_obj_get_height(c), row ? lv_obj_get_height(c) : lv_obj_get_width(c), grow};
         items.push_back(it);
     }
@@ -359,6 +367,16 @@ void layout_update_core(lv_obj_t *obj)
     uint16_t layout = lv_obj_get_style_layout(obj, LV_PART_MAIN);
     if (layout == LV_LAYOUT_FLEX) flex_update(obj);
     else if (layout == LV_LAYOUT_GRID) grid_update(obj);
+    // Sized to content: the children have only now moved to their places.
+    if (layout && (lv_obj_get_style_width(obj, 0) == LV_SIZE_CONTENT || lv_obj_get_style_height(obj, 0) == LV_SIZE_CONTENT)) {
+        lv_coord_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
+        if (refr_size(obj) != LV_RES_OK) {
+            scr->scr_layout_inv = 1;
+            return;
+        }
+        if ((w != lv_obj_get_width(obj) || h != lv_obj_get_height(obj)) && obj->parent)
+            lv_obj_mark_layout_as_dirty(obj->parent);
+    }
     lv__obj_readjust_after_layout(obj);
     // Children sized from this object (percentages, stretch) follow at once,
     // so that deep trees settle in one round.

@@ -1,0 +1,25 @@
+// Level meter: a vertical bar with fixed green, yellow and red zones, lit
+// from the bottom up to its value and black above. A plain object with its
+// state in the user data; it reports nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+
+struct meter_t {
+    lv_img_dsc_t *unlit;
+    lv_img_dsc_t *lit;
+    int32_t min, max, value;
+    int32_t yellow, red; // where the yellow and red zones start
+};
+
+lv_obj_t *meter_create(lv_obj_t *parent);
+// Ignored unless min < max; the zones follow at 7/12 and 11/12 of the span.
+void meter_set_range(lv_obj_t *meter, int32_t min, int32_t max);
+// Clamped into the range; redraws only on a change.
+void meter_set_value(lv_obj_t *meter, int32_t value);
+void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max);
+int32_t meter_value(const lv_obj_t *meter);
+// The meter's state (null for another object).
+meter_t *meter_state(const lv_obj_t *meter);

@@ -1,0 +1,39 @@
+// Navigation bar: an optional bar across the top of the window ("-gbar 1")
+// with the level bars of five fader groups, "MEDIA", "SYSTEM" and the
+// link's online picture, which opens the device list.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+
+constexpr int NAVBAR_GROUPS = 5;
+
+// Heap record on each group button.
+struct navbar_group_t {
+    lv_obj_t *title;
+    lv_obj_t **bars;
+    int32_t count;
+};
+
+struct ui_btngroup_t;
+
+// Heap record on the bar.
+struct navbar_t {
+    lv_obj_t *groups[NAVBAR_GROUPS]; // "IN1-8", "IN9-16", "ST-FX", "AUX1-8", "LR"
+    lv_obj_t *media;
+    lv_obj_t *system;
+    lv_obj_t *online;
+    ui_btngroup_t *buttons;
+    lv_obj_t *button_list[6];
+};
+
+lv_obj_t *navbar_create(lv_obj_t *parent);
+// Sets the bar of a strip to the step index of its fader level; strips
+// without a bar, and a null bar, change nothing.
+void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db);
+void navbar_set_online(lv_obj_t *bar, bool online);
+
+navbar_t *navbar_state(lv_obj_t *bar);
+// The level bar of a group (0..4) and bar number (0 ..), or null.
+lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index);

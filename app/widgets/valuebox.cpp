@@ -1,0 +1,109 @@
+#include "valuebox.h"
+
+#include <initializer_list>
+
+#include "app.h"
+#include "looks.h"
+#include "palette.h"
+#include "widget.h"
+
+namespace {
+
+valuebox_t *rec(const lv_obj_t *obj)
+{
+    return reinterpret_cast<valuebox_t *>(const_cast<lv_obj_t *>(obj));
+}
+
+void mark(lv_obj_t *o, bool on)
+{
+    if (on)
+        lv_obj_add_state(o, LV_STATE_CHECKED);
+    else
+        lv_obj_clear_state(o, LV_STATE_CHECKED);
+}
+
+void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    if (lv_obj_event_base(&valuebox_class, e) != LV_RES_OK)
+        return;
+    lv_event_code_t code = lv_event_get_code(e);
+    if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_VALUE_CHANGED)
+        return;
+    lv_obj_t *obj = lv_event_get_target(e);
+    valuebox_t *b = rec(obj);
+    bool lit = lv_obj_has_state(obj, LV_STATE_CHECKED) || lv_obj_has_state(obj, LV_STATE_PRESSED);
+    mark(b->title, lit);
+    mark(b->panel, lit);
+}
+
+} // namespace
+
+const lv_obj_class_t valuebox_class = {
+    &lv_obj_class, nullptr, nullptr, nullptr, valuebox_event_cb, 100, 60,
+    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(valuebox_t)};
+
+WIDGET_THEME_CB(valuebox)
+
+lv_obj_t *valuebox_create(lv_obj_t *parent)
+{
+    lv_obj_t *obj = widget_create(&valuebox_class, parent, valuebox_theme_cb);
+    if (!obj)
+        return nullptr;
+    valuebox_t *b = rec(obj);
+    lv_obj_set_flex_flow(obj, LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_flex_align(obj, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
+    lv_obj_set_style_pad_gap(obj, 0, 0);
+    lv_obj_set_style_pad_all(obj, 0, 0);
+    lv_obj_set_style_radius(obj, 4, 0);
+    look_fill(obj, pal::box_border);
+    lv_obj_set_style_border_color(obj, ui_rgb565(pal::box_border), 0);
+    lv_obj_set_style_border_width(obj, 1, 0);
+    lv_obj_set_style_border_opa(obj, LV_OPA_COVER, 0);
+    lv_obj_set_style_clip_corner(obj, true, 0);
+    for (lv_style_selector_t sel : {LV_STATE_PRESSED, LV_STATE_CHECKED}) {
+        lv_obj_set_style_bg_color(obj, ui_rgb565(pal::highlight), sel);
+        lv_obj_set_style_border_color(obj, ui_rgb565(pal::highlight), sel);
+    }
+    lv_obj_add_flag(obj, LV_OBJ_FLAG_CLICKABLE);
+
+    b->title_row = lv_obj_create(obj);
+    look_holder(b->title_row);
+    lv_obj_set_size(b->title_row, lv_pct(100), LV_SIZE_CONTENT);
+    b->title = lv_label_create(b->title_row);
+    lv_obj_set_style_pad_all(b->title, 0, 0);
+    lv_obj_set_style_text_font(b->title, app_font_get(16, false), 0);
+    look_white_text(b->title);
+    lv_obj_set_style_text_color(b->title, lv_color_black(), LV_STATE_CHECKED);
+    lv_obj_center(b->title);
+    lv_label_set_text(b->title, "");
+
+    b->panel = lv_obj_create(obj);
+    lv_obj_remove_style_all(b->panel);
+    lv_obj_set_width(b->panel, lv_pct(100));
+    lv_obj_set_flex_grow(b->panel, 1);
+    look_fill(b->panel, pal::box_panel);
+    look_fill(b->panel, pal::box_panel_on, LV_STATE_CHECKED);
+    lv_obj_set_style_min_height(b->panel, 16, 0);
+    lv_obj_clear_flag(b->panel, LV_OBJ_FLAG_CLICKABLE);
+    b->value = lv_label_create(b->panel);
+    look_white_text(b->value);
+    lv_obj_center(b->value);
+    lv_label_set_text(b->value, "");
+    return obj;
+}
+
+void valuebox_set_title(lv_obj_t *box, const char *text)
+{
+    lv_label_set_text(rec(box)->title, text ? text : "");
+}
+
+void valuebox_set_value(lv_obj_t *box, const char *text)
+{
+    lv_obj_t *v = rec(box)->value;
+    bool empty = !text || !*text;
+    lv_label_set_text(v, empty ? "" : text);
+    if (empty)
+        lv_obj_add_flag(v, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_clear_flag(v, LV_OBJ_FLAG_HIDDEN);
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# screenshots.sh [NAME...]: renders the widgets and screens headless into
+# docs/screens/<NAME>.png (all of them without names). Builds what it needs
+# into build-shots/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$root/build-shots
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DUI_BENCH=OFF >/dev/null
+cmake --build "$dir" -j"${JOBS:-3}" --target ui_screenshots
+mkdir -p "$root/docs/screens"
+"$dir/tests/screenshots/ui_screenshots" "$root/docs/screens" "$@"
