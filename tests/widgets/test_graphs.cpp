@@ -187,6 +187,13 @@ TEST_F(Graphs, DegenerateAxesAndSizes)
     gategraph_set_release(g, 100000);
     compgraph_set_ratio(c, 0);
     refresh();
+    // The points stay at the plot corner instead of flying off.
+    for (const lv_point_t &p : gategraph_state(g)->pts) {
+        EXPECT_TRUE(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 100) << p.x << "," << p.y;
+    }
+    for (const lv_point_t &p : compgraph_state(c)->pts) {
+        EXPECT_TRUE(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 100) << p.x << "," << p.y;
+    }
     lv_test_run(300, 20);
     lv_obj_del(g);
     lv_obj_del(c);
