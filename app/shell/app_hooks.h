@@ -22,16 +22,7 @@ void edit_cont_set_link_icon(bool online);
 void media_set_log_level(int level);
 
 // Equaliser view (the channel card shows one).
-struct eqview_grid_t;
-lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
-                        uint32_t ngains);
-void eqview_set_compact(lv_obj_t *view, bool on);
-void eqview_set_curve_color(lv_obj_t *view, uint16_t rgb565);
-void eqview_set_line(lv_obj_t *view, bool on);
-void eqview_set_curve_opa(lv_obj_t *view, lv_opa_t opa);
-void eqview_add_demo_bands(lv_obj_t *view, int n);
-int eqview_add_lowcut(lv_obj_t *view, float hz, int code);
-int eqview_add_highcut(lv_obj_t *view, float hz, int code);
+#include "eqview.h"
 
 // Colour picker of the editors.
 void bgcolor_popup_close(void);

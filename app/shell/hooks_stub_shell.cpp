@@ -13,19 +13,6 @@ void edit_cont_set_link_icon(bool) {}
 
 void media_set_log_level(int) {}
 
-// The equaliser view stands in as a plain object.
-lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *, uint32_t, const eqview_grid_t *, uint32_t)
-{
-    return lv_obj_create(parent);
-}
-void eqview_set_compact(lv_obj_t *, bool) {}
-void eqview_set_curve_color(lv_obj_t *, uint16_t) {}
-void eqview_set_line(lv_obj_t *, bool) {}
-void eqview_set_curve_opa(lv_obj_t *, lv_opa_t) {}
-void eqview_add_demo_bands(lv_obj_t *, int) {}
-int eqview_add_lowcut(lv_obj_t *, float, int) { return -1; }
-int eqview_add_highcut(lv_obj_t *, float, int) { return -1; }
-
 void bgcolor_popup_close(void) {}
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}

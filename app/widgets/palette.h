@@ -58,6 +58,19 @@ constexpr uint16_t popup_bg = 0x1082, popup_border = 0x8410;
 constexpr uint16_t navbar_bg = 0x4208, navbar_border = 0xA514, navbar_rule = 0x630C;
 constexpr uint16_t online = 0x07E0, offline = 0xF800;
 
+// Equaliser view.
+constexpr uint16_t eq_grid_edge = 0x738E, eq_grid = 0x4A49, eq_zero_line = 0x3186;
+constexpr uint16_t eq_lowcut = 0xF800, eq_highcut = 0x001F, eq_band = 0xFB37, eq_dragged = 0x07E0;
+constexpr uint16_t eq_own_curve = 0x4A49, eq_spectrum = 0x041F;
+
+// Compressor and gate graphs.
+constexpr uint16_t graph_edge = 0x630C, graph_grid = 0x4208;
+
+// List, routing matrix, title panel.
+constexpr uint16_t list_selected = 0x5C7C;
+constexpr uint16_t matrix_line = 0xCE59, matrix_dot = 0xF800, matrix_selected = 0xFFE0;
+constexpr uint16_t title_bar = 0x0780;
+
 constexpr uint16_t white = 0xFFFF, black = 0x0000;
 
 } // namespace pal

@@ -1,0 +1,33 @@
+// Compressor graph: the static transfer curve (output over input level)
+// with a "T" handle at the threshold knee and an "R" handle at the right
+// end. A plain object with its state in the user data; a drag sends
+// VALUE_CHANGED to the graph, the setters never do.
+#pragma once
+
+#include <cstdint>
+
+#include "graphbase.h"
+#include "lvgl.h"
+
+struct compgraph_t {
+    uint8_t enabled;
+    graph_frame_t f;
+    double threshold, ratio, gain;
+    lv_point_t pts[3]; // start, knee, end (object-relative)
+    uint8_t pending;
+    lv_timer_t *timer;
+    int32_t drag_mode; // 0 none, 1 threshold, 2 ratio
+};
+
+extern const eqview_grid_t compgraph_default_axis[6];
+
+lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
+                           uint32_t ny);
+void compgraph_set_compact(lv_obj_t *graph, bool on);
+void compgraph_set_enabled(lv_obj_t *graph, bool on);
+void compgraph_set_threshold(lv_obj_t *graph, double db);
+void compgraph_set_ratio(lv_obj_t *graph, double ratio);
+void compgraph_set_gain(lv_obj_t *graph, double db);
+double compgraph_threshold(lv_obj_t *graph);
+double compgraph_ratio(lv_obj_t *graph);
+compgraph_t *compgraph_state(lv_obj_t *graph);

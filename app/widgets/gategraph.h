@@ -1,0 +1,36 @@
+// Gate graph: the gate's envelope over time (attack rise to the threshold,
+// hold, release fall) with a "D" handle at the end of the attack and a "T"
+// handle at the end of the hold; the release end can be dragged too. A
+// plain object with its state in the user data; a drag sends VALUE_CHANGED.
+#pragma once
+
+#include <cstdint>
+
+#include "graphbase.h"
+#include "lvgl.h"
+
+struct gategraph_t {
+    uint8_t enabled;
+    graph_frame_t f;
+    double threshold, attack, hold, release;
+    lv_point_t pts[4]; // start, attack end, hold end, release end
+    uint8_t pending;
+    lv_timer_t *timer;
+    int32_t drag_mode; // 0 none, 1 attack, 2 hold, 3 release
+};
+
+extern const eqview_grid_t gategraph_default_levels[9];
+
+// Without time records: as many as the level axis has, 0 .. 5000 evenly.
+lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
+                           uint32_t ny);
+void gategraph_set_compact(lv_obj_t *graph, bool on);
+void gategraph_set_threshold(lv_obj_t *graph, float db);
+void gategraph_set_attack(lv_obj_t *graph, int32_t v);
+void gategraph_set_hold(lv_obj_t *graph, int32_t v);
+void gategraph_set_release(lv_obj_t *graph, int32_t v);
+float gategraph_threshold(lv_obj_t *graph);
+int32_t gategraph_attack(lv_obj_t *graph);
+int32_t gategraph_hold(lv_obj_t *graph);
+int32_t gategraph_release(lv_obj_t *graph);
+gategraph_t *gategraph_state(lv_obj_t *graph);
