@@ -1,12 +1,69 @@
 // Redraw cost of a mixing-screen-like scene on the toolkit's software
-// renderer: a full 1280 x 800 frame, and one fader moved.
+// renderer: a full 1280 x 800 frame, and one fader moved. Each reports its
+// time as "fills": a multiple of a plain fill of the whole RGB565 frame
+// measured in the same run, so the figure holds on any machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "lvgl.h"
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1280, kH = 800;
+
+// The baseline: one 16-bit value written per pixel of the frame. The fixed
+// count lets the compiler vectorise it at -O2 as well as at -O3.
+void plain_fill(std::vector<uint16_t> &fb, uint16_t v)
+{
+    uint16_t *p = fb.data();
+    for (size_t i = 0; i < (size_t)kW * kH; i++) p[i] = v;
+    benchmark::ClobberMemory();
+}
+
+// Median of a few plain fills, in seconds; the median shrugs off a busy
+// neighbour on a shared machine.
+double plain_fill_seconds()
+{
+    static std::vector<uint16_t> fb((size_t)kW * kH);
+    std::vector<double> t;
+    for (int i = 0; i < 41; i++) {
+        auto t0 = Clock::now();
+        plain_fill(fb, (uint16_t)(0x1234 + i));
+        benchmark::DoNotOptimize(fb.data());
+        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    return t[t.size() / 2];
+}
+
+// Runs the timed loop and reports the mean step as plain fills (measured
+// before and after the loop, to follow the machine's load).
+template <class F> void run_in_fills(benchmark::State &state, F step)
+{
+    double fill = plain_fill_seconds();
+    double spent = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        step();
+        spent += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    fill = (fill + plain_fill_seconds()) / 2;
+    if (state.iterations() > 0 && fill > 0) state.counters["fills"] = spent / (double)state.iterations() / fill;
+}
+
+void BM_PlainFill(benchmark::State &state)
+{
+    std::vector<uint16_t> fb((size_t)kW * kH);
+    uint16_t v = 0;
+    for (auto _ : state) plain_fill(fb, v++);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)fb.size() * 2);
+}
+BENCHMARK(BM_PlainFill)->Unit(benchmark::kMicrosecond);
+
 struct Scene {
     lv_disp_t *disp = nullptr;
     std::vector<lv_obj_t *> knobs;
@@ -26,7 +83,7 @@ lv_obj_t *box(lv_obj_t *parent, lv_coord_t w, lv_coord_t h)
 void build(Scene *s)
 {
     lv_init();
-    s->disp = lv_test_disp_create(1280, 800);
+    s->disp = lv_test_disp_create(kW, kH);
     lv_obj_t *scr = lv_scr_act();
     lv_obj_set_style_bg_color(scr, lv_color_hex(0x102030), 0);
     lv_obj_set_flex_flow(scr, LV_FLEX_FLOW_ROW);
@@ -101,10 +158,10 @@ void BM_FullFrame(benchmark::State &state)
 {
     Scene s;
     build(&s);
-    for (auto _ : state) {
+    run_in_fills(state, [&] {
         lv_obj_invalidate(lv_scr_act());
         lv_refr_now(s.disp);
-    }
+    });
     state.counters["px_per_frame"] = s.disp->last_refr_px;
     lv_deinit();
 }
@@ -115,11 +172,11 @@ void BM_OneFaderMoved(benchmark::State &state)
     Scene s;
     build(&s);
     lv_coord_t y = 100;
-    for (auto _ : state) {
+    run_in_fills(state, [&] {
         y = (lv_coord_t)(y == 100 ? 140 : 100);
         lv_obj_align(s.knobs[5], LV_ALIGN_TOP_MID, 0, y);
         lv_refr_now(s.disp);
-    }
+    });
     state.counters["px_per_frame"] = s.disp->last_refr_px;
     state.counters["areas"] = s.disp->last_refr_areas;
     lv_deinit();
