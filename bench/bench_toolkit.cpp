@@ -1,17 +1,29 @@
 // Redraw cost of a mixing-screen-like scene on the toolkit's software
 // renderer: a full 1280 x 800 frame, and one fader moved. Each reports its
 // time as "fills": a multiple of a plain fill of the whole RGB565 frame
-// measured in the same run, so the figure holds on any machine.
+// measured in the same run, so the figure holds on any machine. Both are
+// timed in the thread's CPU time, which a busy shared machine disturbs far
+// less than the wall clock ("fills_wall" gives the wall-clock ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "lvgl.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+struct Times {
+    double cpu, wall;
+};
+
+Times now()
+{
+    timespec c, w;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    clock_gettime(CLOCK_MONOTONIC, &w);
+    return {c.tv_sec + c.tv_nsec * 1e-9, w.tv_sec + w.tv_nsec * 1e-9};
+}
 
 constexpr int kW = 1280, kH = 800;
 
@@ -26,33 +38,43 @@ void plain_fill(std::vector<uint16_t> &fb, uint16_t v)
 
 // Median of a few plain fills, in seconds; the median shrugs off a busy
 // neighbour on a shared machine.
-double plain_fill_seconds()
+Times plain_fill_seconds()
 {
     static std::vector<uint16_t> fb((size_t)kW * kH);
-    std::vector<double> t;
+    std::vector<double> cpu, wall;
     for (int i = 0; i < 41; i++) {
-        auto t0 = Clock::now();
+        Times t0 = now();
         plain_fill(fb, (uint16_t)(0x1234 + i));
         benchmark::DoNotOptimize(fb.data());
-        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        Times t1 = now();
+        cpu.push_back(t1.cpu - t0.cpu);
+        wall.push_back(t1.wall - t0.wall);
     }
-    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-    return t[t.size() / 2];
+    auto median = [](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return {median(cpu), median(wall)};
 }
 
 // Runs the timed loop and reports the mean step as plain fills (measured
 // before and after the loop, to follow the machine's load).
 template <class F> void run_in_fills(benchmark::State &state, F step)
 {
-    double fill = plain_fill_seconds();
-    double spent = 0;
+    Times before = plain_fill_seconds();
+    Times spent{0, 0};
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        Times t0 = now();
         step();
-        spent += std::chrono::duration<double>(Clock::now() - t0).count();
+        Times t1 = now();
+        spent.cpu += t1.cpu - t0.cpu;
+        spent.wall += t1.wall - t0.wall;
     }
-    fill = (fill + plain_fill_seconds()) / 2;
-    if (state.iterations() > 0 && fill > 0) state.counters["fills"] = spent / (double)state.iterations() / fill;
+    Times after = plain_fill_seconds();
+    double n = (double)state.iterations();
+    double fill_cpu = (before.cpu + after.cpu) / 2, fill_wall = (before.wall + after.wall) / 2;
+    if (n > 0 && fill_cpu > 0) state.counters["fills"] = spent.cpu / n / fill_cpu;
+    if (n > 0 && fill_wall > 0) state.counters["fills_wall"] = spent.wall / n / fill_wall;
 }
 
 void BM_PlainFill(benchmark::State &state)

@@ -18,11 +18,50 @@ inline uint16_t mix565(uint16_t fg, uint16_t bg, uint32_t a)
     return (uint16_t)(r << 11 | g << 5 | b);
 }
 
+// mix565 with the colour and its weight fixed for a whole run: the foreground
+// share is worked out once (same rounding).
+struct Mixer {
+    uint32_t r, g, b, ia;
+    Mixer(uint16_t fg, uint32_t a)
+        : r((fg >> 11) * a + 128), g(((fg >> 5) & 0x3F) * a + 128), b((fg & 0x1F) * a + 128), ia(255 - a)
+    {
+    }
+    uint16_t operator()(uint16_t bg) const
+    {
+        uint32_t rr = ((r + (bg >> 11) * ia) * 0x8081u) >> 23;
+        uint32_t gg = ((g + ((bg >> 5) & 0x3F) * ia) * 0x8081u) >> 23;
+        uint32_t bb = ((b + (bg & 0x1F) * ia) * 0x8081u) >> 23;
+        return (uint16_t)(rr << 11 | gg << 5 | bb);
+    }
+};
+
+// A run of one colour. Fixed-size blocks vectorise even at -O2; a long run
+// ends with a block overlapping the one before, a short one in halving steps.
+template <int N> inline void fill_block(uint16_t *p, uint16_t c)
+{
+    for (int i = 0; i < N; i++) p[i] = c;
+}
+
+inline void fill16(uint16_t *p, int32_t n, uint16_t c)
+{
+    if (n >= 16) {
+        int32_t i = 0;
+        for (; i + 16 <= n; i += 16) fill_block<16>(p + i, c);
+        if (i < n) fill_block<16>(p + n - 16, c);
+        return;
+    }
+    if (n & 8) fill_block<8>(p, c), p += 8;
+    if (n & 4) fill_block<4>(p, c), p += 4;
+    if (n & 2) fill_block<2>(p, c), p += 2;
+    if (n & 1) *p = c;
+}
+
 struct MaskEntry {
     void *param;
     void *custom_id;
 };
 MaskEntry masks[_LV_MASK_MAX_NUM];
+uint8_t mask_cnt; // entries in use, asked for on every span
 
 // Clips a span to the clip area and the buffer; false when nothing is left.
 bool clip_span(lv_draw_ctx_t *ctx, lv_coord_t y, int32_t *x1, int32_t *x2)
@@ -72,9 +111,10 @@ void lv__blend_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_t l
     uint16_t c = color.full;
     if (!m) {
         if (opa >= LV_OPA_MAX) {
-            for (int32_t i = 0; i < n; i++) p[i] = c;
+            fill16(p, n, c);
         } else {
-            for (int32_t i = 0; i < n; i++) p[i] = mix565(c, p[i], opa);
+            Mixer mix(c, opa);
+            for (int32_t i = 0; i < n; i++) p[i] = mix(p[i]);
         }
         return;
     }
@@ -99,11 +139,53 @@ void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_
     const lv_color_t *c = colors + off;
     if (lv__blend_via_set_px(ctx, x1, y, n, lv_color_black(), c, m, opa)) return;
     uint16_t *p = px_at(ctx, x1, y);
+    if (!m && opa >= LV_OPA_MAX) {
+        memcpy(p, c, (size_t)n * sizeof(*p));
+        return;
+    }
+    if (m && opa >= LV_OPA_MAX) {
+        for (int32_t i = 0; i < n; i++)
+            if (m[i]) p[i] = mix565(c[i].full, p[i], m[i]);
+        return;
+    }
     for (int32_t i = 0; i < n; i++) {
         uint32_t a = m ? (uint32_t)m[i] * opa / 255 : opa;
         p[i] = mix565(c[i].full, p[i], a);
     }
 }
+
+namespace {
+// A solid rectangle in one colour: clipped and checked once, then filled row
+// by row; with masks or a pixel writer it goes span by span.
+void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, lv_color_t color, lv_opa_t opa)
+{
+    if (x1 > x2 || y1 > y2 || opa <= LV_OPA_MIN / 2) return;
+    const lv_area_t *c = ctx->clip_area, *b = ctx->buf_area;
+    if (!ctx->buf || !b) return;
+    if (c) {
+        x1 = LV_MAX(x1, (int32_t)c->x1), x2 = LV_MIN(x2, (int32_t)c->x2);
+        y1 = LV_MAX(y1, (int32_t)c->y1), y2 = LV_MIN(y2, (int32_t)c->y2);
+    }
+    x1 = LV_MAX(x1, (int32_t)b->x1), x2 = LV_MIN(x2, (int32_t)b->x2);
+    y1 = LV_MAX(y1, (int32_t)b->y1), y2 = LV_MIN(y2, (int32_t)b->y2);
+    if (x1 > x2 || y1 > y2) return;
+    int32_t n = x2 - x1 + 1;
+    lv_disp_t *d = lv__disp_get_refreshing();
+    if (mask_cnt || (d && d->driver && d->driver->set_px_cb)) {
+        for (int32_t y = y1; y <= y2; y++) lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, color, opa, nullptr);
+        return;
+    }
+    size_t stride = (size_t)lv_area_get_width(b);
+    uint16_t *p = px_at(ctx, x1, y1);
+    if (opa >= LV_OPA_MAX) {
+        for (int32_t y = y1; y <= y2; y++, p += stride) fill16(p, n, color.full);
+        return;
+    }
+    Mixer mix(color.full, opa);
+    for (int32_t y = y1; y <= y2; y++, p += stride)
+        for (int32_t i = 0; i < n; i++) p[i] = mix(p[i]);
+}
+} // namespace
 
 /*---------------- masks ----------------*/
 int16_t lv_draw_mask_add(void *param, void *custom_id)
@@ -111,6 +193,7 @@ int16_t lv_draw_mask_add(void *param, void *custom_id)
     for (int16_t i = 0; i < _LV_MASK_MAX_NUM; i++) {
         if (!masks[i].param) {
             masks[i] = {param, custom_id};
+            mask_cnt++;
             return i;
         }
     }
@@ -121,6 +204,7 @@ void *lv_draw_mask_remove_id(int16_t id)
 {
     if (id < 0 || id >= _LV_MASK_MAX_NUM) return nullptr;
     void *p = masks[id].param;
+    if (p) mask_cnt--;
     masks[id] = {nullptr, nullptr};
     return p;
 }
@@ -132,24 +216,21 @@ void *lv_draw_mask_remove_custom(void *custom_id)
         if (m.param && m.custom_id == custom_id) {
             p = m.param;
             m = {nullptr, nullptr};
+            mask_cnt--;
         }
     return p;
 }
 
 void lv_draw_mask_free_param(void *p) {}
 
-uint8_t lv_draw_mask_get_cnt(void)
-{
-    uint8_t c = 0;
-    for (auto &m : masks) c += m.param != nullptr;
-    return c;
-}
+uint8_t lv_draw_mask_get_cnt(void) { return mask_cnt; }
 
 bool lv_draw_mask_is_any(const lv_area_t *a) { return lv_draw_mask_get_cnt() > 0; }
 
 void lv__draw_mask_deinit()
 {
     for (auto &m : masks) m = {nullptr, nullptr};
+    mask_cnt = 0;
 }
 
 lv_draw_mask_res_t lv_draw_mask_apply(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len)
@@ -195,6 +276,27 @@ lv_draw_mask_res_t line_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_co
 }
 } // namespace
 
+namespace {
+inline lv_opa_t corner_cov(int32_t r, float dx, float dy) { return cov_to_opa(r - std::sqrt(dx * dx + dy * dy) + 0.5f); }
+
+// Coverage of a corner square by its quarter circle, indexed by the distance
+// in pixels from the circle's centre along each axis; kept per radius (the
+// small ones every screen uses over and over).
+constexpr int32_t kCornerCacheMax = 64;
+const lv_opa_t *corner_table(int32_t r)
+{
+    if (r <= 0 || r > kCornerCacheMax) return nullptr;
+    thread_local std::vector<lv_opa_t> tables[kCornerCacheMax + 1];
+    std::vector<lv_opa_t> &t = tables[r];
+    if (t.empty()) {
+        t.resize((size_t)(r * r));
+        for (int32_t j = 0; j < r; j++)
+            for (int32_t i = 0; i < r; i++) t[(size_t)(j * r + i)] = corner_cov(r, i + 0.5f, j + 0.5f);
+    }
+    return t.data();
+}
+} // namespace
+
 // Coverage of one row by a rounded rectangle, antialiased at the corners.
 void lv__rrect_row(lv_opa_t *out, int32_t x, int32_t len, int32_t y, const lv_area_t *a, int32_t r)
 {
@@ -206,15 +308,15 @@ void lv__rrect_row(lv_opa_t *out, int32_t x, int32_t len, int32_t y, const lv_ar
     r = LV_MIN(r, LV_MIN(w, h) / 2);
     r = LV_MAX(r, 0);
     bool corner_row = y < a->y1 + r || y > a->y2 - r;
-    float cy = y < a->y1 + r ? a->y1 + r : (float)(a->y2 + 1 - r);
+    // Distance from the corner circle's centre row: 0 next to it, r - 1 at the edge.
+    int32_t ky = y < a->y1 + r ? a->y1 + r - 1 - y : y - (a->y2 + 1 - r);
+    const lv_opa_t *tab = corner_row ? corner_table(r) : nullptr;
     for (int32_t i = 0; i < len; i++) {
         int32_t px = x + i;
         if (px < a->x1 || px > a->x2) { out[i] = 0; continue; }
         if (!corner_row || (px >= a->x1 + r && px <= a->x2 - r)) { out[i] = 255; continue; }
-        float cx = px < a->x1 + r ? a->x1 + r : (float)(a->x2 + 1 - r);
-        float dx = px + 0.5f - cx, dy = y + 0.5f - cy;
-        float d = std::sqrt(dx * dx + dy * dy);
-        out[i] = cov_to_opa(r - d + 0.5f);
+        int32_t kx = px < a->x1 + r ? a->x1 + r - 1 - px : px - (a->x2 + 1 - r);
+        out[i] = tab ? tab[ky * r + kx] : corner_cov(r, kx + 0.5f, ky + 0.5f);
     }
 }
 
@@ -356,6 +458,21 @@ lv_color_t grad_color(const lv_grad_dsc_t *g, int32_t pos, int32_t size)
     return lv_color_mix(g->stops[1].color, g->stops[0].color, (uint8_t)mix);
 }
 
+// The radius lv__rrect_row really uses for this area.
+int32_t fit_radius(const lv_area_t *a, int32_t r)
+{
+    return LV_MAX(0, LV_MIN(r, LV_MIN(lv_area_get_width(a), lv_area_get_height(a)) / 2));
+}
+
+// The part of row y that a rounded rectangle covers fully (r from
+// fit_radius); the rest of a->x1..x2 needs coverage, and only on corner rows.
+void solid_run(const lv_area_t *a, int32_t r, int32_t y, int32_t *s1, int32_t *s2)
+{
+    bool corner = y < a->y1 + r || y > a->y2 - r;
+    *s1 = corner ? a->x1 + r : a->x1;
+    *s2 = corner ? a->x2 - r : a->x2;
+}
+
 void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a, int32_t r)
 {
     lv_area_t draw;
@@ -363,34 +480,45 @@ void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a
     int32_t len = lv_area_get_width(&draw);
     row_a.resize((size_t)len);
     bool grad = d->bg_grad.dir != LV_GRAD_DIR_NONE;
+    bool hor = grad && d->bg_grad.dir == LV_GRAD_DIR_HOR;
     int32_t h = lv_area_get_height(a), w = lv_area_get_width(a);
-    int32_t rr = LV_MIN(r, LV_MIN(w, h) / 2);
-    std::vector<lv_color_t> hcols;
-    if (grad && d->bg_grad.dir == LV_GRAD_DIR_HOR) {
+    int32_t rr = fit_radius(a, r);
+    thread_local std::vector<lv_color_t> hcols;
+    if (hor) {
         hcols.resize((size_t)len);
         for (int32_t i = 0; i < len; i++) hcols[(size_t)i] = grad_color(&d->bg_grad, draw.x1 + i - a->x1, w);
     }
+    // Rows off the corners are one solid rectangle when the colour is the same on each.
+    int32_t band1 = LV_MAX(a->y1 + rr, draw.y1), band2 = LV_MIN(a->y2 - rr, draw.y2);
+    if (grad) band2 = band1 - 1;
+    blend_rect(ctx, draw.x1, band1, draw.x2, band2, d->bg_color, d->bg_opa);
     for (int32_t y = draw.y1; y <= draw.y2; y++) {
-        bool plain_row = y >= a->y1 + rr && y <= a->y2 - rr;
-        const lv_opa_t *mask = nullptr;
-        if (!plain_row || (rr > 0 && (draw.x1 < a->x1 + rr || draw.x2 > a->x2 - rr))) {
-            lv__rrect_row(row_a.data(), draw.x1, len, y, a, rr);
-            mask = row_a.data();
-        }
-        if (!hcols.empty()) {
-            if (!mask) {
-                lv__blend_px_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, hcols.data(), nullptr, d->bg_opa);
-            } else {
-                lv__blend_px_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, hcols.data(), mask, d->bg_opa);
-            }
+        if (y == band1 && band1 <= band2) {
+            y = band2;
             continue;
         }
-        lv_color_t c = grad ? grad_color(&d->bg_grad, y - a->y1, h) : d->bg_color;
-        lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, c, d->bg_opa, mask);
+        lv_color_t c = grad && !hor ? grad_color(&d->bg_grad, y - a->y1, h) : d->bg_color;
+        auto piece = [&](int32_t x1, int32_t x2, bool edge) {
+            if (x1 > x2) return;
+            int32_t n = x2 - x1 + 1;
+            const lv_opa_t *m = nullptr;
+            if (edge) {
+                lv__rrect_row(row_a.data(), x1, n, y, a, rr);
+                m = row_a.data();
+            }
+            if (hor) lv__blend_px_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, hcols.data() + (x1 - draw.x1), m, d->bg_opa);
+            else lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, c, d->bg_opa, m);
+        };
+        int32_t s1, s2;
+        solid_run(a, rr, y, &s1, &s2);
+        piece(draw.x1, LV_MIN(s1 - 1, draw.x2), true);
+        piece(LV_MAX(s1, draw.x1), LV_MIN(s2, draw.x2), false);
+        piece(LV_MAX(s2 + 1, draw.x1), draw.x2, true);
     }
 }
 
-// A ring between an outer and an inner rounded rectangle.
+// A ring between an outer and an inner rounded rectangle. Coverage is worked
+// out only beside the inner shape's solid run and on the outer's corner rows.
 void draw_ring(lv_draw_ctx_t *ctx, const lv_area_t *outer, int32_t ro, const lv_area_t *inner, int32_t ri,
                lv_color_t color, lv_opa_t opa)
 {
@@ -399,15 +527,71 @@ void draw_ring(lv_draw_ctx_t *ctx, const lv_area_t *outer, int32_t ro, const lv_
     int32_t len = lv_area_get_width(&draw);
     row_a.resize((size_t)len);
     row_b.resize((size_t)len);
-    for (int32_t y = draw.y1; y <= draw.y2; y++) {
-        lv__rrect_row(row_a.data(), draw.x1, len, y, outer, ro);
-        lv__rrect_row(row_b.data(), draw.x1, len, y, inner, ri);
+    ro = fit_radius(outer, ro);
+    bool has_inner = lv_area_get_width(inner) > 0 && lv_area_get_height(inner) > 0;
+    if (has_inner) ri = fit_radius(inner, ri);
+    auto outer_piece = [&](int32_t x1, int32_t x2, int32_t y, bool edge) {
+        if (x1 > x2) return;
+        int32_t n = x2 - x1 + 1;
+        if (edge) lv__rrect_row(row_a.data(), x1, n, y, outer, ro);
+        lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, color, opa, edge ? row_a.data() : nullptr);
+    };
+    auto ring_piece = [&](int32_t x1, int32_t x2, int32_t y) {
+        if (x1 > x2) return;
+        int32_t n = x2 - x1 + 1;
+        lv__rrect_row(row_a.data(), x1, n, y, outer, ro);
+        lv__rrect_row(row_b.data(), x1, n, y, inner, ri);
         bool any = false;
-        for (int32_t i = 0; i < len; i++) {
+        for (int32_t i = 0; i < n; i++) {
             row_a[(size_t)i] = (lv_opa_t)((uint32_t)row_a[(size_t)i] * (255u - row_b[(size_t)i]) / 255u);
             any |= row_a[(size_t)i] != 0;
         }
-        if (any) lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, color, opa, row_a.data());
+        if (any) lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, color, opa, row_a.data());
+    };
+    // Bands of rows where neither shape has a corner are drawn as rectangles:
+    // above the inner shape, beside it (two sides), below it.
+    struct Band {
+        int32_t y1, y2;
+    } bands[3];
+    int32_t oy1 = LV_MAX(outer->y1 + ro, draw.y1), oy2 = LV_MIN(outer->y2 - ro, draw.y2);
+    if (!has_inner) {
+        bands[0] = {oy1, oy2};
+        bands[1] = bands[2] = {1, 0};
+    } else {
+        bands[0] = {oy1, LV_MIN(oy2, inner->y1 - 1)};
+        bands[1] = {LV_MAX(oy1, inner->y1 + ri), LV_MIN(oy2, inner->y2 - ri)};
+        bands[2] = {LV_MAX(oy1, inner->y2 + 1), oy2};
+    }
+    for (int k = 0; k < 3; k++) {
+        const Band &b = bands[k];
+        if (b.y1 > b.y2) continue;
+        if (k == 1) {
+            blend_rect(ctx, outer->x1, b.y1, LV_MIN(outer->x2, inner->x1 - 1), b.y2, color, opa);
+            blend_rect(ctx, LV_MAX(outer->x1, inner->x2 + 1), b.y1, outer->x2, b.y2, color, opa);
+        } else {
+            blend_rect(ctx, outer->x1, b.y1, outer->x2, b.y2, color, opa);
+        }
+    }
+    for (int32_t y = draw.y1; y <= draw.y2; y++) {
+        bool banded = false;
+        for (const Band &b : bands)
+            if (y == b.y1 && b.y1 <= b.y2) {
+                y = b.y2;
+                banded = true;
+            }
+        if (banded) continue;
+        int32_t s1, s2;
+        if (!has_inner || y < inner->y1 || y > inner->y2) {
+            solid_run(outer, ro, y, &s1, &s2);
+            outer_piece(draw.x1, LV_MIN(s1 - 1, draw.x2), y, true);
+            outer_piece(LV_MAX(s1, draw.x1), LV_MIN(s2, draw.x2), y, false);
+            outer_piece(LV_MAX(s2 + 1, draw.x1), draw.x2, y, true);
+            continue;
+        }
+        // Nothing shows over the inner shape's solid run.
+        solid_run(inner, ri, y, &s1, &s2);
+        ring_piece(draw.x1, LV_MIN(s1 - 1, draw.x2), y);
+        ring_piece(LV_MAX(s2 + 1, draw.x1), draw.x2, y);
     }
 }
 
