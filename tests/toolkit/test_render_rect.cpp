@@ -59,12 +59,31 @@ uint16_t grad(const lv_grad_dsc_t &g, int pos, int size)
     return lv_color_mix(g.stops[1].color, g.stops[0].color, (uint8_t)mix_).full;
 }
 
-// What one pixel becomes: background, then border, then outline.
+// A shadow: the distance to its rounded core, smoothed over its width.
+int shadow_cover(const lv_draw_rect_dsc_t &d, const lv_area_t &a, int r, int x, int y)
+{
+    lv_area_t core = {(lv_coord_t)(a.x1 + d.shadow_ofs_x - d.shadow_spread), (lv_coord_t)(a.y1 + d.shadow_ofs_y - d.shadow_spread),
+                      (lv_coord_t)(a.x2 + d.shadow_ofs_x + d.shadow_spread), (lv_coord_t)(a.y2 + d.shadow_ofs_y + d.shadow_spread)};
+    int sw = d.shadow_width, half = sw / 2;
+    if (x < core.x1 - half || x > core.x2 + half || y < core.y1 - half || y > core.y2 + half) return 0;
+    float cw = core.x2 - core.x1 + 1.0f, ch = core.y2 - core.y1 + 1.0f;
+    int cr = std::max(0, std::min<int>(r + d.shadow_spread, (int)std::min(cw, ch) / 2));
+    float qx = std::fabs(x + 0.5f - (core.x1 + core.x2 + 1) / 2.0f) - (cw / 2 - cr);
+    float qy = std::fabs(y + 0.5f - (core.y1 + core.y2 + 1) / 2.0f) - (ch / 2 - cr);
+    float dist = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - cr;
+    float t = sw > 0 ? 0.5f - dist / sw : (dist <= 0 ? 1.0f : 0.0f);
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (int)std::lround(t * t * (3 - 2 * t) * 255);
+}
+
+// What one pixel becomes: shadow, background, then border, then outline.
 uint16_t reference(const lv_draw_rect_dsc_t &d, const lv_area_t &a, int x, int y, uint16_t under)
 {
     int w = a.x2 - a.x1 + 1, h = a.y2 - a.y1 + 1;
     int r = std::min<int>(d.radius, std::min(w, h) / 2);
     uint16_t out = under;
+    if (d.shadow_width > 0 || d.shadow_spread > 0)
+        out = mix(d.shadow_color.full, out, (uint32_t)shadow_cover(d, a, r, x, y) * d.shadow_opa / 255);
     if (d.bg_opa > LV_OPA_MIN) {
         uint16_t c = d.bg_grad.dir == LV_GRAD_DIR_VER   ? grad(d.bg_grad, y - a.y1, h)
                      : d.bg_grad.dir == LV_GRAD_DIR_HOR ? grad(d.bg_grad, x - a.x1, w)
@@ -110,6 +129,8 @@ struct RectCase {
     lv_opa_t border_opa;
     lv_coord_t outline, outline_pad;
     lv_area_t clip; // what a partial redraw lets through
+    lv_coord_t shadow = 0, spread = 0, ofs_x = 0, ofs_y = 0;
+    lv_opa_t shadow_opa = LV_OPA_COVER;
 };
 
 // The buffer covers (-6, -4) .. (69, 51); rectangles may stick out of it.
@@ -153,6 +174,14 @@ const RectCase kCases[] = {
     {"outline around a square box", {12, 12, 40, 34}, 0, LV_GRAD_DIR_NONE, LV_OPA_COVER, 1, LV_BORDER_SIDE_FULL,
      LV_OPA_COVER, 2, 0, {0, 0, 30, 20}},
     {"one pixel high", {3, 9, 60, 9}, 4, LV_GRAD_DIR_NONE, LV_OPA_COVER, 0, LV_BORDER_SIDE_FULL, 0, 0, 0, kAll},
+    {"soft shadow under a see-through box", {14, 12, 48, 34}, 6, LV_GRAD_DIR_NONE, LV_OPA_30, 0, LV_BORDER_SIDE_FULL, 0,
+     0, 0, kAll, 12, 0, 2, 3},
+    {"wide shadow with spread, clipped", {10, 10, 40, 30}, 3, LV_GRAD_DIR_NONE, LV_OPA_TRANSP, 0, LV_BORDER_SIDE_FULL,
+     0, 0, 0, {0, 0, 30, 25}, 20, 4, 0, 0, LV_OPA_60},
+    {"sharp shadow from spread alone", {20, 14, 44, 30}, 0, LV_GRAD_DIR_NONE, LV_OPA_50, 0, LV_BORDER_SIDE_FULL, 0, 0,
+     0, kAll, 0, 3, -4, 5},
+    {"narrow shadow on a small circle", {25, 20, 34, 29}, LV_RADIUS_CIRCLE, LV_GRAD_DIR_NONE, LV_OPA_TRANSP, 0,
+     LV_BORDER_SIDE_FULL, 0, 0, 0, kAll, 3, 0, 0, 0},
 };
 
 lv_draw_rect_dsc_t dsc_of(const RectCase &c)
@@ -172,6 +201,12 @@ lv_draw_rect_dsc_t dsc_of(const RectCase &c)
     d.outline_width = c.outline;
     d.outline_pad = c.outline_pad;
     d.outline_color = lv_color_hex(0xF0F0F0);
+    d.shadow_width = c.shadow;
+    d.shadow_spread = c.spread;
+    d.shadow_ofs_x = c.ofs_x;
+    d.shadow_ofs_y = c.ofs_y;
+    d.shadow_opa = c.shadow_opa;
+    d.shadow_color = lv_color_hex(0x102040);
     return d;
 }
 

@@ -629,19 +629,40 @@ void draw_shadow(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_
     row_a.resize((size_t)len);
     int32_t cr = LV_MIN(r + d->shadow_spread, LV_MIN(lv_area_get_width(&core), lv_area_get_height(&core)) / 2);
     cr = LV_MAX(cr, 0);
+    float mid_x = (core.x1 + core.x2 + 1) / 2.0f, mid_y = (core.y1 + core.y2 + 1) / 2.0f;
+    float half_w = lv_area_get_width(&core) / 2.0f, half_h = lv_area_get_height(&core) / 2.0f;
+    auto cover = [&](int32_t x, int32_t y) {
+        // Signed distance to the rounded core, smoothed over the shadow width.
+        float px = x + 0.5f, py = y + 0.5f;
+        float qx = std::fabs(px - mid_x) - (half_w - cr);
+        float qy = std::fabs(py - mid_y) - (half_h - cr);
+        float ox = LV_MAX(qx, 0.0f), oy = LV_MAX(qy, 0.0f);
+        float dist = std::sqrt(ox * ox + oy * oy) + LV_MIN(LV_MAX(qx, qy), 0.0f) - cr;
+        float t = sw > 0 ? 0.5f - dist / (float)sw : (dist <= 0 ? 1.0f : 0.0f);
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        return cov_to_opa(t * t * (3 - 2 * t));
+    };
+    // Deep inside the core (a pixel's margin past where the smoothing ends)
+    // the shadow is solid: those runs skip the distance.
+    float inset = LV_MIN(0.0f, cr - sw / 2.0f) - 1.0f;
+    auto edge = [&](int32_t x1, int32_t x2, int32_t y) {
+        if (x1 > x2) return;
+        for (int32_t x = x1; x <= x2; x++) row_a[(size_t)(x - x1)] = cover(x, y);
+        lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)(x2 - x1 + 1), d->shadow_color, d->shadow_opa,
+                       row_a.data());
+    };
     for (int32_t y = draw.y1; y <= draw.y2; y++) {
-        for (int32_t i = 0; i < len; i++) {
-            // Signed distance to the rounded core, smoothed over the shadow width.
-            float px = draw.x1 + i + 0.5f, py = y + 0.5f;
-            float qx = std::fabs(px - (core.x1 + core.x2 + 1) / 2.0f) - (lv_area_get_width(&core) / 2.0f - cr);
-            float qy = std::fabs(py - (core.y1 + core.y2 + 1) / 2.0f) - (lv_area_get_height(&core) / 2.0f - cr);
-            float ox = LV_MAX(qx, 0.0f), oy = LV_MAX(qy, 0.0f);
-            float dist = std::sqrt(ox * ox + oy * oy) + LV_MIN(LV_MAX(qx, qy), 0.0f) - cr;
-            float t = sw > 0 ? 0.5f - dist / (float)sw : (dist <= 0 ? 1.0f : 0.0f);
-            t = t < 0 ? 0 : t > 1 ? 1 : t;
-            row_a[(size_t)i] = cov_to_opa(t * t * (3 - 2 * t));
+        float qy = std::fabs(y + 0.5f - mid_y) - (half_h - cr);
+        int32_t s1 = draw.x2 + 1, s2 = draw.x2;
+        if (qy <= inset) {
+            float reach = half_w - cr + inset; // |x + 0.5 - mid_x| <= reach
+            s1 = LV_MAX(draw.x1, (int32_t)std::ceil(mid_x - reach - 0.5f));
+            s2 = LV_MIN(draw.x2, (int32_t)std::floor(mid_x + reach - 0.5f));
+            if (s1 > s2) s1 = draw.x2 + 1, s2 = draw.x2;
         }
-        lv__blend_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, d->shadow_color, d->shadow_opa, row_a.data());
+        edge(draw.x1, s1 - 1, y);
+        if (s1 <= s2) lv__blend_span(ctx, (lv_coord_t)s1, (lv_coord_t)y, (lv_coord_t)(s2 - s1 + 1), d->shadow_color, d->shadow_opa, nullptr);
+        edge(s2 + 1, draw.x2, y);
     }
 }
 
