@@ -150,3 +150,28 @@ TEST(Colours, PaletteAndMixesMatchLvgl)
     EXPECT_EQ(half.ch.green, 32);
     EXPECT_EQ(lv_color_mix(lv_color_t{.full = 0xF800}, lv_color_t{.full = 0x001F}, 255).full, 0xF800);
 }
+
+TEST(StyleRecord, EachPropertyIsFoundAloneAndGoneWhenRemoved)
+{
+    // Lookups skip a style quickly by a summary of what it holds; every
+    // property (some share a summary bit) must still be found exactly.
+    for (int p = 1; p < _LV_STYLE_NUM_BUILT_IN_PROPS; p++) {
+        SCOPED_TRACE(p);
+        lv_style_t s;
+        lv_style_init(&s);
+        lv_style_set_prop(&s, (lv_style_prop_t)p, _lv_style_num(p + 1000));
+        lv_style_value_t v;
+        int others = 0;
+        for (int q = 1; q < _LV_STYLE_NUM_BUILT_IN_PROPS; q++)
+            if (q != p) others += lv_style_get_prop(&s, (lv_style_prop_t)q, &v) == LV_RES_OK;
+        EXPECT_EQ(others, 0);
+        ASSERT_EQ(lv_style_get_prop(&s, (lv_style_prop_t)p, &v), LV_RES_OK);
+        EXPECT_EQ(v.num, p + 1000);
+        EXPECT_TRUE(lv_style_remove_prop(&s, (lv_style_prop_t)p));
+        EXPECT_EQ(lv_style_get_prop(&s, (lv_style_prop_t)p, &v), LV_RES_INV);
+        lv_style_set_prop(&s, (lv_style_prop_t)p, _lv_style_num(7));
+        lv_style_reset(&s);
+        EXPECT_EQ(lv_style_get_prop(&s, (lv_style_prop_t)p, &v), LV_RES_INV);
+        lv_style_reset(&s);
+    }
+}

@@ -219,6 +219,26 @@ TEST_F(TransformTest, ObjectTurnsAboutItsPivotWithItsChildren)
     EXPECT_TRUE(is_bluish(px(105, 110)));
 }
 
+TEST_F(TransformTest, RedrawOfAnAreaOnlyTheTurnedObjectReachesDrawsIt)
+{
+    // Upright after a quarter turn, the bar reaches above its own area; a
+    // redraw of just that part must still find it.
+    lv_obj_t *o = bar();
+    lv_obj_set_style_transform_pivot_x(o, 40, 0);
+    lv_obj_set_style_transform_pivot_y(o, 10, 0);
+    lv_obj_set_style_transform_angle(o, 900, 0);
+    lv_test_run(50, 10);
+    ASSERT_TRUE(red(140, 75));
+    lv_color_t *frame = lv_test_disp_get_frame(disp);
+    for (lv_coord_t y = 70; y <= 80; y++)
+        for (lv_coord_t x = 125; x <= 145; x++) frame[y * 480 + x] = lv_color_black();
+    lv_area_t above = {125, 70, 145, 80};
+    lv_obj_invalidate_area(scr, &above);
+    lv_test_run(50, 10);
+    EXPECT_TRUE(red(140, 75));
+    EXPECT_TRUE(is_white(px(126, 71))) << "the screen is redrawn there too";
+}
+
 TEST_F(TransformTest, PickerPointerTurnsAboutAPointOfItsEdge)
 {
     // Two borders turned 315 degrees about (16, 0): a pointer.

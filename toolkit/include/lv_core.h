@@ -368,6 +368,7 @@ typedef struct {
     lv_style_entry_t *entries;
     uint16_t cnt;
     uint16_t cap;
+    uint64_t has; // bit (prop % 64) for each property ever set: a quick "not here"
 } lv_style_t;
 
 typedef uint32_t lv_part_t;

@@ -409,16 +409,18 @@ void refresh_disp(lv_disp_t *d)
 void lv_obj_redraw(lv_draw_ctx_t *ctx, lv_obj_t *obj)
 {
     if (lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return;
-    if (lv__obj_is_transformed(obj)) {
-        lv__obj_redraw_transformed(ctx, obj);
-        return;
-    }
     const lv_area_t *clip_ori = ctx->clip_area;
     lv_coord_t ext = _lv_obj_get_ext_draw_size(obj);
     lv_area_t obj_ext = {(lv_coord_t)(obj->coords.x1 - ext), (lv_coord_t)(obj->coords.y1 - ext),
                          (lv_coord_t)(obj->coords.x2 + ext), (lv_coord_t)(obj->coords.y2 + ext)};
     lv_area_t clip;
+    // The extra draw size holds a turned object's reach, so this test comes
+    // first: most objects lie outside a small redrawn area.
     if (!_lv_area_intersect(&clip, clip_ori, &obj_ext)) return;
+    if (lv__obj_is_transformed(obj)) {
+        lv__obj_redraw_transformed(ctx, obj);
+        return;
+    }
     ctx->clip_area = &clip;
     if (lv_event_send(obj, LV_EVENT_DRAW_MAIN_BEGIN, ctx) != LV_RES_OK) goto out;
     if (lv_event_send(obj, LV_EVENT_DRAW_MAIN, ctx) != LV_RES_OK) goto out;

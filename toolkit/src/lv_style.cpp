@@ -43,8 +43,13 @@ void lv_style_reset(lv_style_t *style)
     lv_style_init(style);
 }
 
+namespace {
+inline uint64_t prop_bit(lv_style_prop_t prop) { return 1ull << (prop & 63); }
+} // namespace
+
 void lv_style_set_prop(lv_style_t *style, lv_style_prop_t prop, lv_style_value_t value)
 {
+    style->has |= prop_bit(prop);
     for (uint16_t i = 0; i < style->cnt; i++) {
         if (style->entries[i].prop == prop) {
             style->entries[i].value = value;
@@ -63,6 +68,7 @@ void lv_style_set_prop(lv_style_t *style, lv_style_prop_t prop, lv_style_value_t
 
 lv_res_t lv_style_get_prop(const lv_style_t *style, lv_style_prop_t prop, lv_style_value_t *value)
 {
+    if (!(style->has & prop_bit(prop))) return LV_RES_INV;
     for (uint16_t i = 0; i < style->cnt; i++) {
         if (style->entries[i].prop == prop) {
             *value = style->entries[i].value;
