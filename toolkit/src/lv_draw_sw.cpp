@@ -155,9 +155,20 @@ void lv__blend_px_span(lv_draw_ctx_t *ctx, lv_coord_t x, lv_coord_t y, lv_coord_
 }
 
 namespace {
-// A solid rectangle in one colour: clipped and checked once, then filled row
-// by row; with masks or a pixel writer it goes span by span.
-void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, lv_color_t color, lv_opa_t opa)
+lv_color_t grad_color(const lv_grad_dsc_t *g, int32_t pos, int32_t size);
+
+// The colour of each row of a solid rectangle: one colour, or a vertical
+// gradient over the rows of its own area.
+struct RowColour {
+    lv_color_t color;
+    const lv_grad_dsc_t *grad = nullptr;
+    int32_t y0 = 0, h = 0;
+    lv_color_t at(int32_t y) const { return grad ? grad_color(grad, y - y0, h) : color; }
+};
+
+// A solid rectangle: clipped and checked once, then filled row by row; with
+// masks or a pixel writer it goes span by span.
+void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RowColour &rc, lv_opa_t opa)
 {
     if (x1 > x2 || y1 > y2 || opa <= LV_OPA_MIN / 2) return;
     const lv_area_t *c = ctx->clip_area, *b = ctx->buf_area;
@@ -172,18 +183,24 @@ void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t 
     int32_t n = x2 - x1 + 1;
     lv_disp_t *d = lv__disp_get_refreshing();
     if (mask_cnt || (d && d->driver && d->driver->set_px_cb)) {
-        for (int32_t y = y1; y <= y2; y++) lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, color, opa, nullptr);
+        for (int32_t y = y1; y <= y2; y++) lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, rc.at(y), opa, nullptr);
         return;
     }
     size_t stride = (size_t)lv_area_get_width(b);
     uint16_t *p = px_at(ctx, x1, y1);
     if (opa >= LV_OPA_MAX) {
-        for (int32_t y = y1; y <= y2; y++, p += stride) fill16(p, n, color.full);
+        for (int32_t y = y1; y <= y2; y++, p += stride) fill16(p, n, rc.at(y).full);
         return;
     }
-    Mixer mix(color.full, opa);
-    for (int32_t y = y1; y <= y2; y++, p += stride)
+    for (int32_t y = y1; y <= y2; y++, p += stride) {
+        Mixer mix(rc.at(y).full, opa);
         for (int32_t i = 0; i < n; i++) p[i] = mix(p[i]);
+    }
+}
+
+void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, lv_color_t color, lv_opa_t opa)
+{
+    blend_rect(ctx, x1, y1, x2, y2, RowColour{color}, opa);
 }
 } // namespace
 
@@ -488,10 +505,13 @@ void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a
         hcols.resize((size_t)len);
         for (int32_t i = 0; i < len; i++) hcols[(size_t)i] = grad_color(&d->bg_grad, draw.x1 + i - a->x1, w);
     }
-    // Rows off the corners are one solid rectangle when the colour is the same on each.
+    // Rows off the corners are one solid rectangle (a horizontal gradient
+    // goes row by row).
     int32_t band1 = LV_MAX(a->y1 + rr, draw.y1), band2 = LV_MIN(a->y2 - rr, draw.y2);
-    if (grad) band2 = band1 - 1;
-    blend_rect(ctx, draw.x1, band1, draw.x2, band2, d->bg_color, d->bg_opa);
+    if (hor) band2 = band1 - 1;
+    RowColour rc{d->bg_color};
+    if (grad && !hor) rc = {d->bg_color, &d->bg_grad, a->y1, h};
+    blend_rect(ctx, draw.x1, band1, draw.x2, band2, rc, d->bg_opa);
     for (int32_t y = draw.y1; y <= draw.y2; y++) {
         if (y == band1 && band1 <= band2) {
             y = band2;
