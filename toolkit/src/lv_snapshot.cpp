@@ -96,8 +96,9 @@ bool lv__obj_is_transformed(const lv_obj_t *obj)
 {
     if (obj == layering || lv_obj_has_class(obj, &lv_img_class)) return false;
     // Asked for every object drawn: only the two properties that decide.
-    return lv_obj_get_style_transform_angle(obj, LV_PART_MAIN) % 3600 != 0 ||
-           LV_CLAMP(1, lv_obj_get_style_transform_zoom(obj, LV_PART_MAIN), 0xFFFF) != LV_IMG_ZOOM_NONE;
+    if (lv_obj_get_style_transform_angle(obj, LV_PART_MAIN) % 3600 != 0) return true;
+    int32_t zoom = lv_obj_get_style_transform_zoom(obj, LV_PART_MAIN);
+    return LV_CLAMP(1, zoom, 0xFFFF) != LV_IMG_ZOOM_NONE;
 }
 
 lv_coord_t lv__obj_transform_ext(lv_obj_t *obj)
