@@ -325,16 +325,21 @@ void lv__rrect_row(lv_opa_t *out, int32_t x, int32_t len, int32_t y, const lv_ar
     r = LV_MIN(r, LV_MIN(w, h) / 2);
     r = LV_MAX(r, 0);
     bool corner_row = y < a->y1 + r || y > a->y2 - r;
+    int32_t edge = corner_row ? r : 0; // pixels of each end that need coverage
     // Distance from the corner circle's centre row: 0 next to it, r - 1 at the edge.
     int32_t ky = y < a->y1 + r ? a->y1 + r - 1 - y : y - (a->y2 + 1 - r);
     const lv_opa_t *tab = corner_row ? corner_table(r) : nullptr;
-    for (int32_t i = 0; i < len; i++) {
-        int32_t px = x + i;
-        if (px < a->x1 || px > a->x2) { out[i] = 0; continue; }
-        if (!corner_row || (px >= a->x1 + r && px <= a->x2 - r)) { out[i] = 255; continue; }
-        int32_t kx = px < a->x1 + r ? a->x1 + r - 1 - px : px - (a->x2 + 1 - r);
-        out[i] = tab ? tab[ky * r + kx] : corner_cov(r, kx + 0.5f, ky + 0.5f);
-    }
+    auto corner = [&](int32_t kx) { return tab ? tab[ky * r + kx] : corner_cov(r, kx + 0.5f, ky + 0.5f); };
+    // Runs along the row: outside, left corner, solid, right corner, outside.
+    int32_t end = x + len;
+    auto upto = [&](int32_t px) { return LV_MAX(x, LV_MIN(px, end)); };
+    int32_t l0 = upto(a->x1), l1 = upto(a->x1 + edge), r0 = upto(a->x2 + 1 - edge), r1 = upto(a->x2 + 1);
+    l1 = LV_MIN(l1, r0);
+    memset(out, 0, (size_t)(l0 - x));
+    for (int32_t px = l0; px < l1; px++) out[px - x] = corner(a->x1 + r - 1 - px);
+    if (r0 > l1) memset(out + (l1 - x), 255, (size_t)(r0 - l1));
+    for (int32_t px = LV_MAX(r0, l1); px < r1; px++) out[px - x] = corner(px - (a->x2 + 1 - r));
+    memset(out + (r1 - x), 0, (size_t)(end - r1));
 }
 
 namespace {
