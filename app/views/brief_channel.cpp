@@ -27,6 +27,7 @@
 #include "sendpanel.h"
 #include "strip.h"
 #include "surface.h"
+#include "textentry.h"
 #include "view.h"
 #include "widget.h"
 
@@ -439,6 +440,48 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
                   pdesc_value_to_raw(k_level_type, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
 }
 
+// The entry carries the strip's position, not the card: the cards may be
+// laid out again while the box is open.
+void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *text)
+{
+    int type = 0, index = 0;
+    if (!strip_at_position(position, &type, &index))
+        return;
+    const char *name = text && *text ? text : strip_long_name(type, index);
+    param_set_strip_name(position, name);
+    brief_channel_state_t *st = brief_channel_state;
+    if (!st)
+        return;
+    if (type == STRIP_DCA && index < st->dca_count)
+        chstrip_set_name(st->dcas[index], name);
+    const int card = brief_channel_card_of(position);
+    if (card >= 0)
+        chcard_set_name(st->cards[card], name);
+}
+
+void name_edit_cb(lv_event_t *e)
+{
+    brief_channel_state_t *st = brief_channel_state;
+    if (!st)
+        return;
+    lv_obj_t *t = lv_event_get_current_target(e);
+    for (int i = 0; i < st->card_count; ++i) {
+        const brief_card_t &r = st->card_rec[i];
+        if (r.used && card_rec(st->cards[i])->name == t) {
+            textentry_open(rename_done, nullptr, t, strip_position(r.type, r.index),
+                           TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr, button_text(t));
+            return;
+        }
+    }
+    for (int d = 0; d < st->dca_count; ++d) {
+        lv_obj_t *label = reinterpret_cast<chstrip_t *>(st->dcas[d])->name;
+        if (label == t)
+            textentry_open(rename_done, nullptr, t, strip_position(STRIP_DCA, d),
+                           static_cast<uint16_t>(TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | d), nullptr,
+                           lv_label_get_text(t));
+    }
+}
+
 lv_obj_t *main_button(lv_obj_t *parent, const char *text, int scheme)
 {
     lv_obj_t *b = button_create(parent);
@@ -583,6 +626,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
                              static_cast<uint8_t>(i / st->cols), 1);
         chcard_show_sends(c, true);
         widget_set_callback(c, strip_cb, nullptr);
+        lv_obj_add_event_cb(card_rec(c)->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
         st->cards[i] = c;
     }
 
@@ -609,6 +653,8 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         fader_set_knob(r->fader, res_path("res/common/img_slider_normal.png"));
         chstrip_set_name_fmt(s, "DCA%d", d + 1);
         widget_set_callback(s, dca_cb, nullptr);
+        lv_obj_add_flag(r->name, LV_OBJ_FLAG_CLICKABLE);
+        lv_obj_add_event_cb(r->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
         st->dcas[d] = s;
     }
     show(st->dca_row, false);

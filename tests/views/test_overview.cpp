@@ -6,7 +6,9 @@
 #include "chstrip.h"
 #include "edition.h"
 #include "meter.h"
+#include "plat.h"
 #include "sendpanel.h"
+#include "textentry.h"
 #include "views_fixture.h"
 
 namespace {
@@ -314,6 +316,44 @@ TEST_F(ViewsTest, MeterBridgeEntriesAndMotion)
     link_online = false;
     meterbridge_timer_cb(nullptr);
     EXPECT_EQ(meter_value(e.bar), 110);
+}
+
+// A long press on a card's name renames the strip; an empty name brings the
+// default back. The entry keeps the strip even when the layer changes
+// under it.
+TEST_F(ViewsTest, RenamingACardNamesTheStrip)
+{
+    struct Case {
+        const char *typed;
+        bool relayout;
+    };
+    const Case cases[] = {{"Kick", false}, {"Snare", true}, {"", false}};
+    const int pos = strip_position(STRIP_INPUT, 1);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed);
+        chcard_t *c = card_of(STRIP_INPUT, 1);
+        ASSERT_NE(c, nullptr);
+        lv_event_send(c->name, LV_EVENT_LONG_PRESSED, nullptr);
+        ASSERT_TRUE(textentry_is_open());
+        plat_edit_input_key(LV_KEY_END, false);
+        for (int i = 0; i < 40; ++i)
+            plat_edit_input_key(LV_KEY_BACKSPACE, false);
+        plat_edit_input_text(k.typed);
+        if (k.relayout) {
+            ui_current_layer = 1;
+            brief_cont_show(3, -1);
+            ui_current_layer = 0;
+        }
+        plat_edit_input_key(LV_KEY_ENTER, false);
+        const std::string want = *k.typed ? k.typed : strip_long_name(STRIP_INPUT, 1);
+        EXPECT_EQ(std::string(param_strip_name_slot(pos)), want);
+        EXPECT_STREQ(strip_name(STRIP_INPUT, 1), want.c_str());
+        brief_cont_show(3, -1);
+        if (chcard_t *now = card_of(STRIP_INPUT, 1)) {
+            EXPECT_STREQ(button_text(now->name), want.c_str());
+        }
+        textentry_cancel();
+    }
 }
 
 TEST_F(ViewsTest, PointersAreClearedWhenTheScreensGo)
