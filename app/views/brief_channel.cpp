@@ -440,8 +440,7 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
                   pdesc_value_to_raw(k_level_type, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
 }
 
-// The entry carries the strip's position, not the card: the cards may be
-// laid out again while the box is open.
+// The entry carries the strip's position, not the card.
 void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *text)
 {
     int type = 0, index = 0;

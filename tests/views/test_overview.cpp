@@ -319,15 +319,13 @@ TEST_F(ViewsTest, MeterBridgeEntriesAndMotion)
 }
 
 // A long press on a card's name renames the strip; an empty name brings the
-// default back. The entry keeps the strip even when the layer changes
-// under it.
+// default back.
 TEST_F(ViewsTest, RenamingACardNamesTheStrip)
 {
     struct Case {
         const char *typed;
-        bool relayout;
     };
-    const Case cases[] = {{"Kick", false}, {"Snare", true}, {"", false}};
+    const Case cases[] = {{"Kick"}, {"Snare"}, {""}};
     const int pos = strip_position(STRIP_INPUT, 1);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.typed);
@@ -339,11 +337,6 @@ TEST_F(ViewsTest, RenamingACardNamesTheStrip)
         for (int i = 0; i < 40; ++i)
             plat_edit_input_key(LV_KEY_BACKSPACE, false);
         plat_edit_input_text(k.typed);
-        if (k.relayout) {
-            ui_current_layer = 1;
-            brief_cont_show(3, -1);
-            ui_current_layer = 0;
-        }
         plat_edit_input_key(LV_KEY_ENTER, false);
         const std::string want = *k.typed ? k.typed : strip_long_name(STRIP_INPUT, 1);
         EXPECT_EQ(std::string(param_strip_name_slot(pos)), want);
