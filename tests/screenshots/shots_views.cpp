@@ -8,6 +8,7 @@
 #include "link.h"
 #include "mixing.h"
 #include "param_store.h"
+#include "preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
 #include "strip.h"
@@ -20,6 +21,11 @@ namespace {
 lv_obj_t *overview(lv_obj_t *screen, int layer)
 {
     param_store_reset();
+    // The console's defaults.
+    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
+    preset_build_defaults(image.data(), param_count());
+    for (int id = 0; id < param_count(); ++id)
+        param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
     link_online = false;
     ui_current_layer = 0;
     view_register_all();
