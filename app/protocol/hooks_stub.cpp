@@ -22,6 +22,7 @@ UI_STAND_IN void surface_encoder_event(int, int16_t) {}
 UI_STAND_IN void surface_mirror_led(uint16_t) {}
 UI_STAND_IN void surface_leds_refresh_all() {}
 UI_STAND_IN void surface_faders_refresh() {}
+UI_STAND_IN int surface_layer;
 
 // stand-in until the media-player link lands
 UI_STAND_IN void media_init() {}

@@ -6,9 +6,7 @@
 
 void surface_leds_reset(void) {}
 void surface_goto_media(int) {}
-void surface_goto_strip(int) {}
 
-void brief_cont_set_link_icon(bool) {}
 void edit_cont_set_link_icon(bool) {}
 
 void media_set_log_level(int) {}
@@ -16,9 +14,6 @@ void media_set_log_level(int) {}
 void bgcolor_popup_close(void) {}
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
-UI_VIEW_STAND_IN(home);
-UI_VIEW_STAND_IN(brief_cont);
-UI_VIEW_STAND_IN(brief_channel);
 UI_VIEW_STAND_IN(brief_fader);
 UI_VIEW_STAND_IN(edit_cont);
 UI_VIEW_STAND_IN(edit_input);

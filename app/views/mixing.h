@@ -1,0 +1,101 @@
+// The mixing screens' frame and overview: home, the overview container, the
+// channel overview page and the meter bridge that two pages share.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+#include "ui.h"
+
+// Fader layer the overview shows (index into the layer table).
+extern int ui_current_layer;
+// The control surface's layer, kept in step by the containers.
+extern int surface_layer;
+
+// home: one container with the overview container and the editor container.
+struct home_state_t {
+    lv_obj_t *root;
+};
+extern home_state_t *home_state;
+// Shows a view in home's container; null while home does not exist.
+lv_obj_t *home_show(int32_t id, int32_t arg);
+
+// brief_cont: layer tabs, "FADER", "MEDIA", "SYSTEM", logo, link icon.
+struct brief_cont_state_t {
+    lv_obj_t *root;
+    lv_obj_t **tabs;
+    uint32_t tab_count;
+    ui_btngroup_t *group;
+    lv_obj_t *link_box;
+    lv_obj_t *link_icon;
+};
+extern brief_cont_state_t *brief_cont_state;
+// Shows a page in the container; null while the container does not exist.
+lv_obj_t *brief_cont_show(int32_t id, int32_t arg);
+
+// The forwarding slots the containers share.
+void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key);
+void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta);
+void brief_cont_fwd_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag);
+void brief_cont_fwd_name_changed(lv_obj_t *obj, uint8_t index, const char *text);
+void brief_cont_fwd_scene_name(lv_obj_t *obj, uint8_t index, const char *text);
+
+// brief_channel: channel cards of one layer, DCA strips, MAIN strip,
+// phantom-power confirmation and the meter bridge's frame.
+constexpr int BRIEF_MAX_CARDS = 14;
+constexpr int BRIEF_MAX_DCAS = 8;
+struct brief_card_t {
+    uint8_t used;
+    int type;
+    int index;
+};
+struct brief_channel_state_t {
+    lv_obj_t *root;
+    int layer;
+    lv_obj_t *main_row, *grid, *dca_row;
+    lv_obj_t *remembered[4];
+    int cols, rows;
+    lv_coord_t col_dsc[BRIEF_MAX_CARDS / 2 + 1], row_dsc[3];
+    lv_obj_t *cards[BRIEF_MAX_CARDS];
+    brief_card_t card_rec[BRIEF_MAX_CARDS];
+    int card_count;
+    lv_obj_t *dcas[BRIEF_MAX_DCAS];
+    int dca_count;
+    lv_obj_t *main_label, *link_lr;
+    lv_obj_t *main_m[2], *main_s[2], *main_fader[2], *main_level[2];
+    lv_obj_t *confirm, *confirm_label, *confirm_no, *confirm_yes;
+    int confirm_type, confirm_index; // the strip "YES" switches; -1 none
+    ui_btngroup_t *group;
+    lv_timer_t *meter_timer;
+    lv_obj_t *bridge_frame, *bridge;
+    uint8_t *pos_map; // strip position -> card, 0xFF none; one byte per position
+    int pos_count;
+};
+extern brief_channel_state_t *brief_channel_state;
+// The card showing a strip position, -1 for none (bounds checked).
+int brief_channel_card_of(int position);
+void brief_channel_meter_timer_cb(lv_timer_t *timer);
+
+// Meter bridge.
+struct meterbridge_entry_t {
+    char name[8];
+    int32_t type;
+    uint8_t index;
+    uint8_t row;
+    lv_obj_t *label;
+    lv_obj_t *bar;
+};
+constexpr int MB_MAX_ENTRIES = 64;
+extern meterbridge_entry_t meterbridge_chan_table[MB_MAX_ENTRIES];
+extern int meterbridge_chan_count;
+int meterbridge_height(void);
+lv_obj_t *meterbridge_create(lv_obj_t *parent);
+lv_obj_t *meterbridge_get(void);
+void meterbridge_stop(void);
+void meterbridge_timer_cb(lv_timer_t *timer);
+// Fills the table for the build's edition (also done by meterbridge_create).
+void meterbridge_fill_table(void);
+
+// Whether the shown path is home / brief_cont / the overview or the
+// sends-on-faders page (meter requests run only then).
+bool surface_on_overview(void);

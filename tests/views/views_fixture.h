@@ -1,0 +1,82 @@
+// The mixing screens as start-up makes them: the root view host with home,
+// the overview container and the overview page, on the headless display,
+// with no console (the link stays offline unless a test says otherwise).
+#pragma once
+
+#include "app_hooks.h"
+#include "chcard.h"
+#include "fader.h"
+#include "resdisk_lvgl.h"
+#include "link.h"
+#include "mixing.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "strip.h"
+#include "view.h"
+#include "widgets/widget_fixture.h"
+
+class ViewsTest : public WidgetTest {
+protected:
+    lv_obj_t *root = nullptr;
+
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        link_online = false;
+        ui_current_layer = 0;
+        view_register_all();
+        res_init_builtin_images();
+        root = view_host_create(scr);
+        lv_obj_set_size(root, 1280, 800);
+        const int32_t home = 1;
+        lv_obj_t *cont = view_container_create(root, &home, 1);
+        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+        view_host_set_slots(root, &cont, 1);
+        view_set_root(root);
+        surface_goto_strip(0);
+        refresh();
+    }
+    void TearDown() override
+    {
+        view_set_root(nullptr);
+        link_online = false;
+        WidgetTest::TearDown();
+    }
+    brief_channel_state_t *page() { return brief_channel_state; }
+    chcard_t *card(int i) { return reinterpret_cast<chcard_t *>(page()->cards[i]); }
+    // The card of a strip, failing the test when it has none.
+    chcard_t *card_of(int type, int index)
+    {
+        int c = brief_channel_card_of(strip_position(type, index));
+        EXPECT_GE(c, 0) << "no card for strip " << type << "/" << index;
+        return c >= 0 ? card(c) : nullptr;
+    }
+    // Picks a layer's tab as a user would.
+    void pick_tab(int layer)
+    {
+        click(brief_cont_state->tabs[layer]);
+        refresh();
+    }
+    // A value arriving from the console.
+    void console_sets(uint16_t id, uint16_t value)
+    {
+        param_set_local(id, value);
+        view_notify_param(id);
+    }
+    lv_point_t centre(lv_obj_t *o)
+    {
+        lv_area_t a;
+        lv_obj_get_coords(o, &a);
+        return {static_cast<lv_coord_t>((a.x1 + a.x2) / 2), static_cast<lv_coord_t>((a.y1 + a.y2) / 2)};
+    }
+    // Drags a fader's knob by dy pixels.
+    void drag_knob(lv_obj_t *fader, lv_coord_t dy)
+    {
+        refresh();
+        lv_area_t ka;
+        fader_knob_area(fader, &ka);
+        lv_point_t k = {static_cast<lv_coord_t>(fader->coords.x1 + (ka.x1 + ka.x2) / 2),
+                        static_cast<lv_coord_t>(fader->coords.y1 + (ka.y1 + ka.y2) / 2)};
+        drag(k, {k.x, static_cast<lv_coord_t>(k.y + dy)});
+    }
+};
