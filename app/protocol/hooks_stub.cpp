@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "lock_dialog.h"
-#include "media.h"
 #include "network.h"
 #include "proto.h"
 #include "set_scene.h"
@@ -23,11 +22,6 @@ UI_STAND_IN void surface_mirror_led(uint16_t) {}
 UI_STAND_IN void surface_leds_refresh_all() {}
 UI_STAND_IN void surface_faders_refresh() {}
 UI_STAND_IN int surface_layer;
-
-// stand-in until the media-player link lands
-UI_STAND_IN void media_init() {}
-UI_STAND_IN void media_tick() {}
-UI_STAND_IN void media_on_status(const uint8_t *, int) {}
 
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}

@@ -347,6 +347,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         if (plen >= 1 && p[0] == st.xfer_area) st.string_write_done = 1;
         break;
     case PROTO_CMD_MEDIA_STATUS:
+        media_status()->status_tick = plat_tick_ms();
         media_on_status(frame, len);
         break;
     default:

@@ -17,9 +17,11 @@
 #include "i18n.h"
 #include "kv_reader.h"
 #include "link.h"
+#include "media.h"
 #include "param_store.h"
 #include "pdesc.h"
 #include "plat.h"
+#include "player.h"
 #include "proto.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
@@ -73,6 +75,13 @@ void resync_once_cb(void *, void *)
 {
     app_resync_once();
 }
+
+// What the media link reports reaches the player page.
+const media_callbacks_t k_player_hooks = {
+    player_on_usb_plug_in, player_on_usb_pull_out, ui_noop<>, ui_noop<>, player_on_play_device,
+    player_on_record_state, player_on_bt_state, player_on_play_status, player_on_play_time, player_on_play_state,
+    player_on_scan_item, player_on_scan_done, ui_noop<const char *, uint32_t, uint16_t>,
+};
 
 } // namespace
 
@@ -274,6 +283,7 @@ void app_ui_init(void)
     view_register_all();
     res_init_builtin_images();
     plat_scene_set_import_handler(app_scene_import_set);
+    media_set_callbacks(&k_player_hooks);
 
     lv_obj_t *root = view_host_create(lv_scr_act());
     ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);

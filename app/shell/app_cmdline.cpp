@@ -7,6 +7,7 @@
 #include "app_hooks.h"
 #include "preset.h"
 #include "link.h"
+#include "media.h"
 #include "edition.h"
 #include "plat.h"
 

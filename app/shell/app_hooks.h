@@ -18,9 +18,6 @@ void surface_goto_strip(int position);
 void brief_cont_set_link_icon(bool online);
 void edit_cont_set_link_icon(bool online);
 
-// Media link.
-void media_set_log_level(int level);
-
 // Equaliser view (the channel card shows one).
 #include "eqview.h"
 

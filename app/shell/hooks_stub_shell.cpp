@@ -2,6 +2,7 @@
 // its component lands (a second definition then fails the link). Screens
 // stand in as descriptors that cannot be shown (no create).
 #include "app_hooks.h"
+#include "player.h"
 #include "view.h"
 
 void surface_leds_reset(void) {}
@@ -9,7 +10,17 @@ void surface_goto_media(int) {}
 
 void edit_cont_set_link_icon(bool) {}
 
-void media_set_log_level(int) {}
+int player_get_source() { return 0; }
+void player_on_usb_plug_in() {}
+void player_on_usb_pull_out() {}
+void player_on_play_device(uint8_t) {}
+void player_on_record_state(uint8_t) {}
+void player_on_bt_state(bool, bool) {}
+void player_on_play_status(uint16_t, uint16_t, uint8_t, uint8_t, uint8_t, bool) {}
+void player_on_play_time(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t) {}
+void player_on_play_state(const uint8_t *) {}
+void player_on_scan_item(const media_node_t *, const char *, uint32_t, uint16_t, bool) {}
+void player_on_scan_done(uint32_t, int) {}
 
 void bgcolor_popup_close(void) {}
 
