@@ -3,8 +3,10 @@
 // here once its owner has landed.
 #include <cstdint>
 
+#include "editors.h"
 #include "lock_dialog.h"
 #include "network.h"
+#include "phones_popup.h"
 #include "proto.h"
 #include "set_scene.h"
 #include "set_sys.h"
@@ -12,16 +14,24 @@
 
 #define UI_STAND_IN __attribute__((weak))
 
-// stand-in until the control-surface link lands
-UI_STAND_IN void surface_schedule_led_update(uint16_t) {}
-UI_STAND_IN int surface_fader_slot_of_param(uint16_t) { return -1; }
-UI_STAND_IN void surface_key_event(uint16_t) {}
-UI_STAND_IN void surface_fader_event(int, uint16_t) {}
-UI_STAND_IN void surface_encoder_event(int, int16_t) {}
+// stand-in until the panel-key navigation lands
 UI_STAND_IN void surface_mirror_led(uint16_t) {}
-UI_STAND_IN void surface_leds_refresh_all() {}
-UI_STAND_IN void surface_faders_refresh() {}
-UI_STAND_IN int surface_layer;
+UI_STAND_IN void surface_panel_nav_key(uint16_t) {}
+
+// stand-in until the headphone popup lands
+UI_STAND_IN void phones_popup_show() {}
+UI_STAND_IN void phones_popup_hide() {}
+UI_STAND_IN void phones_popup_set_pinned(bool) {}
+UI_STAND_IN bool phones_popup_pinned() { return false; }
+
+// stand-in until the channel editors land
+UI_STAND_IN int edit_input_current_index() { return 0; }
+UI_STAND_IN int edit_output_current_index() { return 0; }
+UI_STAND_IN int edit_efx_current_index() { return 0; }
+UI_STAND_IN int edit_dca_current_index() { return 0; }
+
+// stand-in until the bus-send selector lands
+UI_STAND_IN bool sendsel_selected(int *, int *) { return false; }
 
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}
@@ -36,6 +46,9 @@ UI_STAND_IN void set_sys_set_fw_ver(const char *) {}
 
 // stand-in until the scene page lands
 UI_STAND_IN void set_scene_set_key_lock(bool) {}
+UI_STAND_IN bool set_scene_key_recall(int) { return false; }
+UI_STAND_IN bool set_scene_key_save(int) { return false; }
+UI_STAND_IN bool set_scene_key_locked() { return false; }
 
 // stand-in until the network page lands
 UI_STAND_IN void network_on_config(const char *, const char *) {}

@@ -9,11 +9,6 @@
 
 struct view_desc_t;
 
-// Control-surface link.
-void surface_leds_reset(void);
-void surface_goto_media(int index);
-void surface_goto_strip(int position);
-
 // Link icons of the two containers.
 void brief_cont_set_link_icon(bool online);
 void edit_cont_set_link_icon(bool online);

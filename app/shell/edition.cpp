@@ -37,6 +37,12 @@ constexpr edition_config_t family_24ch()
     e.panel_fader_ids = {2, 33};
     e.panel_encoder_ids = {34, 65};
     e.panel_led_mirror_id = -1;
+    e.panel_leds = 87;
+    e.panel_led_words = 32;
+    e.panel_led_base_id = 98;
+    e.surface_main_slot = 8;
+    e.panel_nav_keys = false;
+    e.lamp_brightness_id = 0;
     e.media_owner_ids = {3181, 3188};
     e.media_claim_id = 3189;
     e.monitor_level_id = 2767;
@@ -94,6 +100,12 @@ constexpr edition_config_t family_32ch()
     e.panel_fader_ids = {2, 52};
     e.panel_encoder_ids = {53, 103};
     e.panel_led_mirror_id = 0;
+    e.panel_leds = 126;
+    e.panel_led_words = 101;
+    e.panel_led_base_id = 157;
+    e.surface_main_slot = 14;
+    e.panel_nav_keys = true;
+    e.lamp_brightness_id = 5199;
     e.media_owner_ids = {5204, 5211};
     e.media_claim_id = 5212;
     e.monitor_level_id = 4853;

@@ -45,6 +45,12 @@ struct edition_config_t {
     edition_id_range_t panel_fader_ids;
     edition_id_range_t panel_encoder_ids;
     int32_t panel_led_mirror_id;             // -1: none
+    uint8_t panel_leds;                      // LEDs 0..panel_leds-1 exist
+    uint8_t panel_led_words;                 // LED words kept and flushed
+    uint16_t panel_led_base_id;              // LED word w is id base + w
+    uint8_t surface_main_slot;               // motor slots of main left, right: this, +1
+    bool panel_nav_keys;                     // keys 77..93 navigate the shown editor
+    uint16_t lamp_brightness_id;             // 0: no lamp
     edition_id_range_t media_owner_ids;
     uint16_t media_claim_id;
     uint16_t monitor_level_id;

@@ -5,9 +5,6 @@
 #include "player.h"
 #include "view.h"
 
-void surface_leds_reset(void) {}
-void surface_goto_media(int) {}
-
 void edit_cont_set_link_icon(bool) {}
 
 int player_get_source() { return 0; }
