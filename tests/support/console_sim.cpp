@@ -357,10 +357,17 @@ void console_sim::handle(const uint8_t *f, int len)
             put16(out, value(id));
         }
         break;
+    case 114:
+        handle_media(p, plen);
+        return;
     case 3:
     case 99:
         for (int i = 0; i + 3 < plen; i += 4) {
             if (cmd == 3) set_value(get16(p + i), get16(p + i + 2));
+            if (cmd == 99) {
+                std::lock_guard<std::mutex> lock(mu_);
+                panel_words_[get16(p + i)] = get16(p + i + 2);
+            }
             out.insert(out.end(), p + i, p + i + 4);
         }
         if (!ack_sets) return;

@@ -67,6 +67,25 @@ public:
     void push_panel(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
     void send_raw(const std::vector<uint8_t> &bytes);
 
+    // Media unit: a USB disk whose folders the interface's scanner walks
+    // (enter folder answers the first item, query item n the item after
+    // it), a file play answered with the now-playing record, status pushes.
+    struct media_entry_t {
+        std::string name;  // UTF-8; sent as UTF-16 when not plain ASCII
+        uint32_t id;
+        bool folder;
+        std::vector<media_entry_t> items;
+    };
+    void set_media_disk(const std::vector<media_entry_t> &root_items);
+    std::atomic<bool> answer_media{true};
+    // A command-113 frame of bytes 3..14 (12 bytes).
+    void push_media_status(const std::vector<uint8_t> &bytes);
+    // A listing stream cut into 0x82 status frames of at most chunk bytes.
+    void push_media_listing(const std::vector<uint8_t> &stream, size_t chunk = 10);
+    // Last word the interface sent for a panel id (command 99): LED words
+    // and motor-fader positions; -1 when none came.
+    int panel_word(uint16_t id);
+
     // TCP connections accepted so far.
     int accept_count() const { return accepts_.load(); }
     // Frames the console has sent so far.
@@ -85,6 +104,8 @@ private:
     void handle(const uint8_t *frame, int len);
     void reply(uint8_t cmd, const std::vector<uint8_t> &payload);
     void send_bytes(const uint8_t *data, size_t len);
+    void handle_media(const uint8_t *items, int len);
+    void send_listing_locked(const std::vector<uint8_t> &stream, size_t chunk);
 
     const edition_config_t &edition_;
     std::mutex mu_;
@@ -104,6 +125,10 @@ private:
     std::atomic<uint64_t> sent_count_{0};
     std::atomic<int> accepts_{0};
     std::thread thread_;
+    std::vector<media_entry_t> media_root_;
+    uint32_t media_folder_ = 0;  // the folder entered last
+    uint32_t media_arg_hi_ = 0, media_arg_lo_ = 0;
+    std::map<uint16_t, uint16_t> panel_words_;
 };
 
 // Loopback address in network byte order.
@@ -112,3 +137,12 @@ uint32_t sim_loopback(uint32_t host_order_addr = 0x7F000001);
 std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload);
 // (id, value) pairs as a big-endian payload.
 std::vector<uint8_t> sim_pairs(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
+// Bytes 3..14 of a media status frame (u16 values low byte first).
+std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs = 0,
+                                      uint16_t current = 0, uint8_t b12 = 0, uint8_t b13 = 0, uint8_t b14 = 0);
+// One listing record: 0xAA, n, kind, item, flags, 0, id, name field, check byte.
+std::vector<uint8_t> sim_listing_record(uint8_t kind, uint16_t item, uint8_t flags, uint32_t id,
+                                        const std::vector<uint8_t> &name_field);
+// A name field: the UTF-8 bytes, or UTF-16 units low byte first (BMP only),
+// ending in a zero unit.
+std::vector<uint8_t> sim_listing_name(const std::string &utf8, bool utf16);
