@@ -189,7 +189,7 @@ void goto_overview_at(int pos)
 void flush_cb(lv_timer_t *t)
 {
     lv_timer_del(t);
-    ss.flush_timer = nullptr;
+    if (ss.flush_timer == t) ss.flush_timer = nullptr;
     surface_leds_flush();
 }
 
@@ -202,7 +202,7 @@ void mark_word(int w)
 void led_update_cb(lv_timer_t *t)
 {
     lv_timer_del(t);
-    ss.update_timer = nullptr;
+    if (ss.update_timer == t) ss.update_timer = nullptr;
     surface_leds_update();
 }
 
@@ -222,6 +222,10 @@ void current_scene_led(led_setter_t set)
 
 void blink_cb(lv_timer_t *t)
 {
+    if (ss.blink_timer != t) {  // left over from before a reset
+        lv_timer_del(t);
+        return;
+    }
     const int k = static_cast<int>(reinterpret_cast<intptr_t>(t->user_data));
     surface_led_set(panel().led_scene_base + 1 + k, ss.blink_counter & 1);
     const int was = ss.blink_counter;
@@ -233,13 +237,17 @@ void blink_cb(lv_timer_t *t)
     current_scene_led(surface_led_set);
 }
 
-void blink_start(int k)
+} // namespace
+
+void surface_scene_blink_start(int k)
 {
-    if (ss.blink_timer) return;
+    if (ss.blink_timer || k < 0 || k > 5) return;
     ss.blink_counter = BLINK_COUNT;
     ss.blink_timer = lv_timer_create(blink_cb, BLINK_PERIOD_MS, reinterpret_cast<void *>(static_cast<intptr_t>(k)));
     scene_leds_off();
 }
+
+namespace {
 
 // The strip an editor or the overview's selector points at, for the
 // selection LEDs of the 32-channel panel.
@@ -371,7 +379,7 @@ void surface_key_event(uint16_t code)
     if (code & KEY_LONG) {
         if (!is_scene_key(code)) return;
         const int n = (code & ~KEY_LONG) - m.key_scene_first + 1;
-        if (set_scene_key_save(n - 1)) blink_start(n - 1);
+        if (set_scene_key_save(n - 1)) surface_scene_blink_start(n - 1);
         std::printf("save scene %d\n", n);
         return;
     }
@@ -400,7 +408,7 @@ void surface_key_event(uint16_t code)
         goto_layer(code - m.key_layer_first);
     } else if (is_scene_key(code)) {
         const int k = code - m.key_scene_first;
-        if (set_scene_key_recall(k)) blink_start(k);
+        if (set_scene_key_recall(k)) surface_scene_blink_start(k);
     } else if (code == m.key_clear_solo) {
         surface_clear_all_solo();
     } else if (code == m.key_lock) {
@@ -568,6 +576,8 @@ void surface_leds_flush(void)
 
 void surface_leds_reset(void)
 {
+    // Forgotten, not deleted: a timer still pending ends itself harmlessly.
+    ss.flush_timer = ss.update_timer = ss.blink_timer = nullptr;
     for (int w = 0; w < MAX_LED_WORDS; w++) {
         ss.led_words[w] = 0;
         ss.led_changed[w] = false;

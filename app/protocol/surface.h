@@ -55,7 +55,8 @@ void surface_set_all_on(bool on);
 bool surface_strip_key(int row, int type, int index);
 void surface_select_by_channel_key(uint16_t code);
 
-// Scene blink after a scene key: true while it runs (keys are ignored).
+// Scene blink after a scene key (key 0..5): 5 s, keys ignored meanwhile.
+void surface_scene_blink_start(int key);
 bool surface_scene_blinking(void);
 // The 32-channel editions' navigation keys onto the shown editor.
 void surface_panel_nav_key(uint16_t code);
