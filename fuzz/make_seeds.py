@@ -133,15 +133,32 @@ SIM_STATE = {
 }
 
 
+def media_steps(data, scan):
+    """Media status frames as fuzz_media steps: a scan flag, then per frame a
+    control byte and bytes 3..14."""
+    out = bytes([1 if scan else 0])
+    for at in range(0, len(data) - 16, 17):
+        f = data[at:at + 17]
+        if f[:3] == b"\x80\x0f\x71":
+            out += b"\x00" + f[3:15]
+    return out
+
+
 def sim_seeds(recorder):
     """Frames of a real exchange with the console simulator, as sim_<request>."""
     with tempfile.TemporaryDirectory() as work:
         subprocess.run([recorder, work], check=True)
+        walk = b""
         for name in sorted(os.listdir(work)):
             data = open(os.path.join(work, name), "rb").read()
             put("frame", "sim_" + name, data)
             for target in ("dispatch", "dispatch32"):
                 put(target, "sim_" + name, SIM_STATE.get(name, NO_REQUESTS) + data)
+            if name.startswith("media_"):
+                # Answers to the scanner arrive while a scan runs.
+                put("media", "sim_" + name, media_steps(data, name.startswith("media_enter")))
+                walk += data
+        put("media", "sim_media_all", media_steps(walk, True))
 
 
 def frame_seeds():

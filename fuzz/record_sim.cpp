@@ -64,6 +64,44 @@ bool record(int sock, const std::string &dir, const char *name)
     return n > 0 && save(dir + "/" + name, buf, static_cast<size_t>(n));
 }
 
+// Every datagram until the simulator falls silent, one after another into
+// dir/name (a listing record comes in several frames); false when none came.
+bool record_all(int sock, const std::string &dir, const char *name)
+{
+    std::vector<uint8_t> all;
+    uint8_t buf[1024];
+    pollfd p = {sock, POLLIN, 0};
+    while (poll(&p, 1, all.empty() ? 1000 : 200) == 1) {
+        ssize_t n = recv(sock, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        all.insert(all.end(), buf, buf + n);
+    }
+    return !all.empty() && save(dir + "/" + name, all.data(), all.size());
+}
+
+// Media requests (command 114 items: value low byte first, then the tag)
+// the scanner and the player page send, and the folder tree that answers.
+struct media_request_t {
+    const char *name;
+    std::vector<uint8_t> items;
+};
+const std::vector<media_request_t> kMediaRequests = {
+    {"media_enter_root", {0, 0, 0xD1, 0, 0, 0xD2, 2, 0, 0xD0}},
+    {"media_query_item", {0, 0, 0xD1, 8, 0, 0xD0}},
+    {"media_enter_folder", {0, 0, 0xD1, 10, 0, 0xD2, 2, 0, 0xD0}},
+    {"media_enter_empty", {0, 0, 0xD1, 20, 0, 0xD2, 2, 0, 0xD0}},
+    {"media_play_file", {0, 0, 0xD1, 104, 0, 0xD2, 1, 0, 0xD0}},
+};
+
+std::vector<console_sim::media_entry_t> media_disk()
+{
+    using e = console_sim::media_entry_t;
+    return {e{"MUSIC", 10, true, {e{"intro.mp3", 101, false, {}}, e{"LIVE", 11, true, {}}}},
+            e{"EMPTY", 20, true, {}},
+            e{"f0.wav", 103, false, {}},
+            e{"Café ♪.mp3", 104, false, {}}};
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -99,6 +137,21 @@ int main(int argc, char **argv)
     missing += !record(sock, dir, "change");
     sim.push_panel({{1, 5}, {2, 512}, {34, 0xFFFF}});
     missing += !record(sock, dir, "panel");
+
+    sim.set_media_disk(media_disk());
+    for (const media_request_t &r : kMediaRequests) {
+        std::vector<uint8_t> f = sim_build(114, r.items);
+        if (send(sock, f.data(), f.size(), 0) != static_cast<ssize_t>(f.size()) || !record_all(sock, dir, r.name)) {
+            std::fprintf(stderr, "no answer to %s\n", r.name);
+            missing++;
+        }
+    }
+    sim.push_media_status(sim_media_status(2, 2, 2, 12, 3, 1, 1, 0x58));
+    missing += !record(sock, dir, "media_status");
+    sim.push_media_status(sim_media_status(4, 6, 2, 0, 0, 0, 0, 0));
+    missing += !record(sock, dir, "media_status_bluetooth");
+    sim.push_media_status({0x80, 1, 2, 3, 0, 0, 0, 42, 0, 0, 0x0E, 0x10});
+    missing += !record(sock, dir, "media_progress");
     close(sock);
     return missing ? 1 : 0;
 }
