@@ -142,6 +142,7 @@ void scan_finish(int code)
     st.root = st.current = st.last_child = nullptr;
     st.scanning = false;
     st.step = 0;
+    if (was_running) st.scan_song_count = st.song_count;
     if (st.listing) fifo_reset(st.listing);
     media_log(LOG_INFO, "finished!\n");
     media_log(LOG_INFO, "memory leak count: %d\n", st.live_nodes);
@@ -171,11 +172,15 @@ void advance()
     enter(next);
 }
 
-void file_found()
+// False when the hook ended the scan (the player page stops a scan that
+// finds more files than the console counts).
+bool file_found()
 {
     st.file_count++;
-    if (hooks.file_found) hooks.file_found(st.current, st.record.name, st.record.id, st.record.item, st.new_folder);
+    const bool first = st.new_folder;
     st.new_folder = false;
+    if (hooks.file_found) hooks.file_found(st.current, st.record.name, st.record.id, st.record.item, first);
+    return st.scanning;
 }
 
 // A folder item becomes the next child of the current folder.
@@ -220,7 +225,7 @@ void scan_step()
                 query_next();
         } else {
             media_log(LOG_INFO, "got first file: %s\n", r.name);
-            file_found();
+            if (!file_found()) return;
             if (r.last)
                 advance();
             else
@@ -234,7 +239,7 @@ void scan_step()
             if (!add_folder()) return;
         } else {
             media_log(LOG_INFO, "got next file: %s\n", r.name);
-            file_found();
+            if (!file_found()) return;
         }
         if (!r.last) {
             query_next();
@@ -379,6 +384,7 @@ void silence_reset()
     }
     if (st.usb_disk && st.device_state != 0) {
         st.usb_disk = false;
+        st.scan_song_count = 0;
         st.device_state = 0;
         if (hooks.usb_disk_pulled) hooks.usb_disk_pulled();
     }
@@ -399,6 +405,7 @@ void on_device_state(uint8_t state)
         if (hooks.usb_disk_plugged) hooks.usb_disk_plugged();
     } else if (state != MEDIA_DEVICE_USB_DISK && st.usb_disk) {
         st.usb_disk = false;
+        st.scan_song_count = 0;
         media_log(LOG_INFO, "u-disk pulled!\n");
         if (hooks.usb_disk_pulled) hooks.usb_disk_pulled();
     }
@@ -431,6 +438,7 @@ void on_status(const uint8_t *f)
         st.play_state = f[5];
         if (hooks.play_state_changed) hooks.play_state_changed(st.play_state);
     }
+    if (st.source == MEDIA_SOURCE_PLAYER) st.song_count = le16(f + 8);
     if ((st.source == MEDIA_SOURCE_PLAYER || st.source == MEDIA_SOURCE_RECORDER) && hooks.track_info)
         hooks.track_info(le16(f + 8), le16(f + 10), f[12], f[13], static_cast<uint8_t>(f[14] >> 4), (f[14] & 0x0F) == 8);
     if (hooks.raw_status) hooks.raw_status(f + 3);
@@ -580,6 +588,11 @@ void media_scan_start()
 }
 
 void media_scan_stop() { scan_finish(MEDIA_SCAN_STOPPED); }
+
+bool media_scan_wanted(uint16_t song_count, uint32_t cached_files)
+{
+    return song_count != 0 && song_count != cached_files && song_count != st.scan_song_count;
+}
 
 bool media_owner_is_us()
 {

@@ -85,6 +85,8 @@ struct media_status_t {
     bool user_command;
     uint32_t user_command_tick;
     uint32_t request_tick, send_tick;
+    uint16_t song_count;       // the console's, from the last player status
+    uint16_t scan_song_count;  // the song count when the last scan ended; 0: none since the disk came
 };
 
 // The player page's hooks; any may be null.
@@ -142,6 +144,10 @@ void media_play_file(uint32_t id);
 
 void media_scan_start();
 void media_scan_stop();
+// Whether the disk needs a new scan to match the console's song count: not
+// when the last scan already ended on this count (one that found more or
+// fewer files than the console counts would otherwise start again forever).
+bool media_scan_wanted(uint16_t song_count, uint32_t cached_files);
 
 bool media_owner_is_us();
 void media_owner_claim(bool on);

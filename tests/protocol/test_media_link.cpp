@@ -374,3 +374,36 @@ TEST_F(MediaLink, OwnershipFollowsTheOwnerAndClaimWords)
     media_owner_claim(true);
     EXPECT_EQ(param_get(claim), 1);
 }
+
+// The player page stops a scan that finds more files than the console
+// counts and caches what was found; the same song count must not ask for
+// the scan again, or it would restart forever.
+TEST_F(MediaLink, AScanThatOutgrewTheSongCountIsNotWantedAgain)
+{
+    fx.sim().set_media_disk({entry{"a.mp3", 1, false, {}}, entry{"b.mp3", 2, false, {}}, entry{"c.mp3", 3, false, {}}});
+    fx.sim().push_media_status(sim_media_status(2, 2, 3, 2));
+    ASSERT_TRUE(fx.run_until([] { return media_get_source() == 2; }));
+    ASSERT_TRUE(media_scan_wanted(2, 0)) << "nothing cached yet";
+
+    static uint32_t found;
+    found = 0;
+    media_callbacks_t stop_on_excess = k_hooks;
+    stop_on_excess.file_found = [](const media_node_t *, const char *, uint32_t, uint16_t, bool) {
+        if (++found > 2 && media_scan_running()) media_scan_stop();
+    };
+    media_set_callbacks(&stop_on_excess);
+    media_scan_start();
+    ASSERT_TRUE(scan_to_end());
+    EXPECT_EQ(found, 3u);
+    EXPECT_FALSE(media_scan_wanted(2, found)) << "same count, same disk";
+    EXPECT_FALSE(media_scan_wanted(0, found)) << "no count reported";
+
+    fx.sim().push_media_status(sim_media_status(2, 2, 3, 4));
+    ASSERT_TRUE(fx.run_until([] { return media_status()->song_count == 4; }));
+    EXPECT_TRUE(media_scan_wanted(4, found)) << "the console counts other songs now";
+
+    fx.sim().push_media_status(sim_media_status(0, 2, 3, 2));
+    fx.sim().push_media_status(sim_media_status(2, 2, 3, 2));
+    ASSERT_TRUE(fx.run_until([] { return media_status()->song_count == 2 && media_get_device_state() == 2; }));
+    EXPECT_TRUE(media_scan_wanted(2, found)) << "another disk may hold other files";
+}
