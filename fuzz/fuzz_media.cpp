@@ -40,10 +40,12 @@ const media_callbacks_t k_hooks = {
     nullptr,
     nullptr,
     [](const uint8_t *raw) { FUZZ_REQUIRE(raw != nullptr); },
-    [](const media_node_t *folder, const char *name, uint32_t, uint16_t, bool) {
+    [](const media_node_t *folder, const char *name, uint32_t id, uint16_t, bool) {
         FUZZ_REQUIRE(folder != nullptr && media_scan_running());
         check_name(folder->name);
         check_name(name);
+        // The player page stops a scan from here when it finds too much.
+        if ((id & 0xFF) == 0x5A) media_scan_stop();
     },
     [](uint32_t count, int code) {
         FUZZ_REQUIRE(code >= MEDIA_SCAN_FINISHED && code <= MEDIA_SCAN_NO_MEMORY);
