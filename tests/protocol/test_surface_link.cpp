@@ -464,3 +464,26 @@ TEST_F(SurfaceLink, FaderSlotsMapBothWays)
     EXPECT_EQ(surface_fader_slot_of_param(level_id(STRIP_INPUT, 0)), -1);
     EXPECT_EQ(surface_fader_param(0), -1);
 }
+
+// Every edition's panel: the main motor faders follow the first layer's
+// strips, LED words cover the LEDs, and only the 32-channel panels have the
+// navigation keys and a lamp encoder.
+TEST(SurfaceEditions, PanelRecordsMatchTheEditionsLayouts)
+{
+    for (const edition_config_t &e : edition_records) {
+        SCOPED_TRACE(e.model_name);
+        const strip_layout_t *layout = nullptr;
+        for (const strip_layout_t &l : strip_layouts)
+            if (std::string(l.edition) == e.model_name) layout = &l;
+        ASSERT_NE(layout, nullptr);
+        const bool wide32 = e.numbering == NUMBERING_ID_32CH;
+        EXPECT_EQ(e.surface_main_slot, layout->layers[0].count);
+        EXPECT_LE(e.surface_main_slot + 2, e.motor_slots);
+        EXPECT_EQ(e.panel_leds, wide32 ? 126 : 87);
+        EXPECT_GE(e.panel_led_words * 16, e.panel_leds);
+        EXPECT_EQ(e.panel_led_base_id, wide32 ? 157 : 98);
+        EXPECT_EQ(e.panel_led_base_id, e.surface_output_base + (wide32 ? 53 : 32)) << "LED words follow the motor slots";
+        EXPECT_EQ(e.panel_nav_keys, wide32);
+        EXPECT_EQ(e.lamp_brightness_id, wide32 ? 5199 : 0);
+    }
+}
