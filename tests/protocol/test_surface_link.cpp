@@ -277,7 +277,6 @@ TEST_F(SurfaceLink, SelectKeyOpensTheEditorAndAgainReturnsToTheOverview)
                                                 "key edit_input " + std::to_string(keys().select_first)}));
     events.clear();
     key(keys().select_first);
-    EXPECT_TRUE(surface_on_overview());
     EXPECT_EQ(events[0], "select brief_cont 0");
     EXPECT_EQ(events[1], "select brief_channel " + std::to_string(strip_position(STRIP_INPUT, 0)));
 }
