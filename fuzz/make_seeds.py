@@ -280,6 +280,42 @@ def preset_seeds():
         put(target, "raw_block", b"\x00" + bytes(block))
 
 
+def scene_file(code, type_text, words, num=3, name="Sound check", lines=None, data=None):
+    """A scene file's text as the export writes it, before scrambling."""
+    import json
+    words = list(words)
+    body = b"".join(struct.pack("<H", w) for w in words[:-1])
+    words[-1] = crc16_modbus(body)
+    if data is None:
+        data = "".join("%04X%04X" % (i, w) for i, w in enumerate(words))
+    device = code + type_text
+    scene = {"num": num, "name": name, "text": lines if lines is not None else ["Ch %d" % (i + 1) for i in range(60)],
+             "data": data}
+    if isinstance(data, str):
+        scene["magic"] = crc16_modbus(data.encode())
+    else:
+        scene["magic"] = 0
+    root = {"code": code, "type": type_text, "magic": crc16_modbus(device.encode()), "scenes": [scene]}
+    return json.dumps(root, separators=(",", ":"), ensure_ascii=False).encode()
+
+
+def scene_seeds():
+    """Scene files of a 24-channel ("SELVAN20E", 3518 words) and a 32-channel
+    ("NEXOR32", 5863 words) console, good and damaged."""
+    for target, type_text, count in (("scene", "0x3B", 3518), ("scene32", "0x27", 5863)):
+        words = [(i * 37) & 0xFFFF for i in range(count)]
+        good = scene_file("0xE001", type_text, words)
+        put(target, "good_file", good)
+        put(target, "zero_scene", scene_file("0xE001", type_text, [0] * count, num=12, name=""))
+        put(target, "utf8_names", scene_file("0xE001", type_text, words, name="Probe \u00e9t\u00e9 " + "x" * 30,
+                                             lines=["K\"ick"] + [5] * 70))
+        put(target, "other_model", scene_file("0xE001", "0x2D" if type_text != "0x2D" else "0x3B", words))
+        put(target, "few_records", scene_file("0xE001", type_text, words, data="0001FFFF%04X0000ABC" % (count - 1)))
+        put(target, "data_number", scene_file("0xE001", type_text, words, data=5))
+        put(target, "truncated", good[:len(good) // 2])
+        put(target, "not_json", b"scene 3")
+
+
 def discover_seeds():
     """Mode byte 0: a search answer; 1: a typed console address."""
     answers = {
@@ -305,6 +341,7 @@ def main():
         print("no simulator recorder at %s: simulator seeds left as they are" % recorder)
     frame_seeds()
     preset_seeds()
+    scene_seeds()
     discover_seeds()
     kv_seeds()
     ini_seeds()

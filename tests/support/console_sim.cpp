@@ -191,6 +191,19 @@ std::vector<uint16_t> console_sim::image()
     return image_;
 }
 
+void console_sim::set_scene(uint8_t area, const sim_scene_t &scene)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    scenes_[area] = scene;
+}
+
+sim_scene_t console_sim::scene(uint8_t area)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = scenes_.find(area);
+    return it == scenes_.end() ? sim_scene_t{} : it->second;
+}
+
 void console_sim::set_config(const std::string &key, const std::string &value)
 {
     std::lock_guard<std::mutex> lock(mu_);
@@ -380,6 +393,16 @@ void console_sim::handle(const uint8_t *f, int len)
     case 107:
         if (!answer_scenes || plen < 1) return;
         out = {p[0]};
+        if (cmd == 92 || cmd == 107) {
+            std::lock_guard<std::mutex> lock(mu_);
+            sim_scene_t &sc = scenes_[p[0]];
+            if (cmd == 92) {
+                sc.commits++;
+            } else {
+                sc.name.assign(reinterpret_cast<const char *>(p + 1), static_cast<size_t>(plen - 1));
+                sc.named = true;
+            }
+        }
         break;
     case 4:
     case 46: {
@@ -423,27 +446,55 @@ void console_sim::handle(const uint8_t *f, int len)
         for (int i = 0; i < 31; i++) out.push_back(static_cast<uint8_t>(i));
         break;
     case 90: {
-        if (plen < 4) return;
+        if (plen < 4 || !answer_transfers) return;
         out.assign(p, p + 4);
         uint16_t start = get16(p + 2);
-        for (int i = 0; i < p[1]; i++) put16(out, value(static_cast<uint16_t>(start + i)));
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = scenes_.find(p[0]);
+        const std::vector<uint16_t> &from = it != scenes_.end() && !it->second.words.empty() ? it->second.words : image_;
+        for (int i = 0; i < p[1]; i++) {
+            size_t id = static_cast<size_t>(start + i);
+            put16(out, id < from.size() ? from[id] : 0);
+        }
         break;
     }
-    case 91:
-        if (plen < 4) return;
+    case 91: {
+        if (plen < 4 || !answer_transfers) return;
         out.assign(p, p + 4);
+        uint16_t start = get16(p + 2);
+        std::lock_guard<std::mutex> lock(mu_);
+        sim_scene_t &sc = scenes_[p[0]];
+        if (sc.words.empty()) sc.words.assign(edition_.param_count, 0);
+        for (int i = 0; i < p[1] && 4 + 2 * i + 1 < plen; i++) {
+            size_t id = static_cast<size_t>(start + i);
+            if (id < sc.words.size()) sc.words[id] = get16(p + 4 + 2 * i);
+        }
         break;
+    }
     case 93:
-    case 94:
-        if (plen < 2) return;
+    case 94: {
+        if (plen < 2 || !answer_transfers) return;
         out.assign(p, p + 2);
-        if (cmd == 93)
-            for (const char *c = "LINE"; *c; c++) out.push_back(static_cast<uint8_t>(*c));
+        std::lock_guard<std::mutex> lock(mu_);
+        if (cmd == 94) {
+            scenes_[p[0]].lines[p[1]] = std::string(reinterpret_cast<const char *>(p + 2), static_cast<size_t>(plen - 2));
+            break;
+        }
+        auto it = scenes_.find(p[0]);
+        std::string line = "LINE";
+        if (it != scenes_.end() && it->second.lines.count(p[1])) line = it->second.lines[p[1]];
+        out.insert(out.end(), line.begin(), line.end());
         break;
-    case 106:
-        if (plen < 1) return;
-        out = {p[0], 'N', 'A', 'M', 'E'};
+    }
+    case 106: {
+        if (plen < 1 || !answer_transfers) return;
+        out = {p[0]};
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = scenes_.find(p[0]);
+        std::string name = it != scenes_.end() && it->second.named ? it->second.name : "NAME";
+        out.insert(out.end(), name.begin(), name.end());
         break;
+    }
     default:
         return;  // echoes of 37 and 96 and anything else are only logged
     }

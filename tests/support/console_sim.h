@@ -17,6 +17,16 @@
 
 struct edition_config_t;
 
+// A scene as the console stores it: written by block, stored-name and
+// string writes; read back by the matching reads once written.
+struct sim_scene_t {
+    std::vector<uint16_t> words;           // empty until written
+    std::map<int, std::string> lines;      // stored strip names written
+    std::string name;
+    bool named = false;
+    int commits = 0;
+};
+
 struct sim_frame_t {
     std::vector<uint8_t> bytes;  // the whole frame
     std::chrono::steady_clock::time_point at;
@@ -51,6 +61,10 @@ public:
     uint16_t value(uint16_t id);
     std::vector<uint16_t> image();
     void set_config(const std::string &key, const std::string &value);
+    // Stored scenes by their number; a scene never written reads back from
+    // the live image, stored names "LINE" and name "NAME".
+    void set_scene(uint8_t area, const sim_scene_t &scene);
+    sim_scene_t scene(uint8_t area);
     // The device name the identify answer carries ("SIM" unless set).
     void set_name(const std::string &name);
 
@@ -58,6 +72,7 @@ public:
     std::atomic<bool> answer_reads{true};
     std::atomic<bool> ack_sets{true};
     std::atomic<bool> answer_scenes{true};
+    std::atomic<bool> answer_transfers{true};  // block, stored-name and string reads and writes
     std::atomic<int> reply_delay_ms{0};
     std::atomic<int> drop_next_frames{0};  // frames received and ignored
     void claim_model(uint16_t code, uint8_t type);
@@ -111,6 +126,7 @@ private:
     std::mutex mu_;
     std::vector<uint16_t> image_;
     std::map<std::string, std::string> config_;
+    std::map<int, sim_scene_t> scenes_;
     std::vector<sim_frame_t> log_;
     std::vector<uint8_t> rx_udp_, rx_tcp_;
     uint16_t code_;
