@@ -12,6 +12,7 @@
 #include "resdisk_lvgl.h"
 #include "shots.h"
 #include "strip.h"
+#include "surface.h"
 #include "ui.h"
 #include "view.h"
 

@@ -12,6 +12,7 @@
 #include "param_store.h"
 #include "pdesc.h"
 #include "strip.h"
+#include "surface.h"
 #include "view.h"
 #include "widgets/widget_fixture.h"
 
