@@ -262,7 +262,9 @@ TEST(DefaultImage, ResetImageOfTheBuild)
     preset_defaults_init();
     const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200};  // in edition order
     EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);
-    if (!wide) EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+    if (!wide) {
+        EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+    }
     EXPECT_EQ(preset_default_value(g_edition.param_count), 0);
     EXPECT_EQ(preset_default_value(0xFFFF), 0);
     std::vector<uint16_t> img(g_edition.param_count);
