@@ -24,14 +24,18 @@ while (($#)); do
 done
 
 build_targets() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DUI_FUZZ=ON -DUI_TESTS=OFF -DUI_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build "$build" --target fuzz_targets -j"$jobs" >/dev/null
+  mkdir -p "$build"
+  { CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DUI_FUZZ=ON -DUI_TESTS=OFF -DUI_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUI_WERROR="${UI_WERROR:-OFF}" &&
+    cmake --build "$build" --target fuzz_targets -j"$jobs"; } >"$build/build.log" 2>&1
 }
 # A short check must build; a long search goes on with the targets built
 # before when a neighbour's half-done change breaks the build meanwhile.
 if ! build_targets; then
-  ((runs > 0)) && exit 1
+  if ((runs > 0)); then
+    grep -E 'error|Error' "$build/build.log" | head -40
+    exit 1
+  fi
   echo "fuzz: build failed, running the targets built before"
 fi
 if ((${#targets[@]} == 0)); then

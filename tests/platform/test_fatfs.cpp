@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -85,6 +86,42 @@ TEST_P(fatfs_formats, fragmented_file_follows_its_chain)
     load();
     EXPECT_TRUE(read_whole("/big.bin") == big);
     EXPECT_EQ(read_whole("/c.bin"), fat_pattern(cl, 3));
+}
+
+TEST_P(fatfs_formats, reads_of_several_sectors_from_any_sector_follow_the_chain)
+{
+    format(GetParam().opts);
+    const unsigned cl = GetParam().cluster_bytes, spc = cl / 512;
+    put_in("", {{"a.bin", fat_pattern(cl, 1)}, {"b.bin", fat_pattern(2 * cl, 2)}, {"c.bin", fat_pattern(cl, 3)},
+                {"e.bin", fat_pattern(cl, 4)}});
+    del("/b.bin");
+    del("/e.bin");
+    std::string big = fat_pattern(6 * cl + 100, 5);
+    put("", "big.bin", big);
+    load();
+    // The fixture holds only while the file really jumps between clusters.
+    std::vector<unsigned> chain = chain_of("BIG     BIN");
+    ASSERT_EQ(chain.size(), 7u);
+    bool jumps = false;
+    for (size_t i = 1; i < chain.size(); i++)
+        jumps |= chain[i] != chain[i - 1] + 1;
+    ASSERT_TRUE(jumps);
+
+    FIL f;
+    ASSERT_EQ(f_open(&f, "big.bin", FA_READ), FR_OK);
+    // Reads start at every sector of the first clusters, so that a run of
+    // whole sectors begins inside a cluster and crosses into the next one.
+    for (unsigned first = 0; first < 3 * spc; first++)
+        for (unsigned sectors : {2u, spc, spc + 1, 3 * spc + 1}) {
+            SCOPED_TRACE("sector " + std::to_string(first) + ", " + std::to_string(sectors) + " sectors");
+            std::string buf(sectors * 512, '\0');
+            UINT br = 0;
+            ASSERT_EQ(f_lseek(&f, first * 512), FR_OK);
+            ASSERT_EQ(f_read(&f, buf.data(), UINT(buf.size()), &br), FR_OK);
+            ASSERT_EQ(br, buf.size());
+            EXPECT_TRUE(buf == big.substr(first * 512, buf.size()));
+        }
+    f_close(&f);
 }
 
 INSTANTIATE_TEST_SUITE_P(, fatfs_formats,
@@ -225,6 +262,128 @@ TEST_F(fatfs_names, a_long_name_whose_checksum_fails_is_not_taken)
     ASSERT_EQ(f_stat("longfi~1.txt", &info), FR_OK);
     EXPECT_STREQ(info.fname, "LONGFI~1.TXT");
     EXPECT_EQ(info.fsize, 4u);
+}
+
+TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
+{
+    // The root holds the two long-name parts of the file, then its 8.3 entry.
+    using slots = std::vector<std::vector<uint8_t>>;
+    struct {
+        const char *what;
+        slots (*arrange)(const slots &);  // from {part 2, part 1, 8.3 entry}
+        bool attached;
+    } cases[] = {
+        {"untouched", [](const slots &s) { return s; }, true},
+        {"deleted entry before the 8.3 entry",
+         [](const slots &s) {
+             slots o = s;
+             o.insert(o.begin() + 2, s[2]);
+             o[2][0] = 0xE5;
+             return o;
+         },
+         false},
+        {"first part deleted",
+         [](const slots &s) {
+             slots o = s;
+             o[0][0] = 0xE5;
+             return o;
+         },
+         false},
+        {"last part missing", [](const slots &s) { return slots{s[0], s[2]}; }, false},
+        {"first part missing", [](const slots &s) { return slots{s[1], s[2]}; }, false},
+        {"parts out of order", [](const slots &s) { return slots{s[1], s[0], s[2]}; }, false},
+        {"volume label between",
+         [](const slots &s) {
+             std::vector<uint8_t> label(32, 0);
+             std::memcpy(label.data(), "LABEL      ", 11);
+             label[11] = 0x08;
+             return slots{s[0], s[1], label, s[2]};
+         },
+         false},
+    };
+    const char *name = "A Longer File Name.txt";  // two long-name parts
+    format("-F 12 -s 2");
+    put("", name, "data");
+    load();
+    // The 8.3 entry is the first one that is neither a long-name part nor a label.
+    uint8_t *b = disk();
+    size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
+    uint8_t *dir = b + (reserved + fats * fat_size) * 512;
+    int first = 0;
+    while ((dir[32 * first + 11] & 0x3F) == 0x0F || (dir[32 * first + 11] & 0x08))
+        first++;
+    ASSERT_EQ(first, 2);
+    const std::string alias(reinterpret_cast<char *>(dir + 64), 8);
+    ASSERT_EQ(alias.substr(0, 7), "ALONGE~");
+    slots sound;
+    for (int i = 0; i < 3; i++)
+        sound.emplace_back(dir + 32 * i, dir + 32 * i + 32);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(dir, 0, 32 * 8);
+        slots s = c.arrange(sound);
+        for (size_t i = 0; i < s.size(); i++)
+            std::memcpy(dir + 32 * i, s[i].data(), 32);
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+        FILINFO info;
+        EXPECT_EQ(f_stat(name, &info), c.attached ? FR_OK : FR_NO_FILE);
+        DIR d;
+        ASSERT_EQ(f_opendir(&d, "/"), FR_OK);
+        std::vector<std::string> listed;
+        while (f_readdir(&d, &info) == FR_OK && info.fname[0])
+            listed.push_back(info.fname);
+        f_closedir(&d);
+        EXPECT_EQ(listed, std::vector<std::string>{c.attached ? name : alias.substr(0, 8) + ".TXT"});
+        EXPECT_EQ(read_whole((alias.substr(0, 8) + ".txt").c_str()), "data");
+    }
+}
+
+TEST_F(fatfs_names, short_names_show_the_case_their_entry_marks)
+{
+    struct {
+        const char *sfn;
+        uint8_t flags;  // the entry's reserved byte
+        const char *shown;
+    } cases[] = {
+        {"ABC     TXT", 0x00, "ABC.TXT"}, {"DEF     TXT", 0x08, "def.TXT"},  {"GHI     TXT", 0x10, "GHI.txt"},
+        {"JKL     TXT", 0x18, "jkl.txt"}, {"README     ", 0x08, "readme"},   {"X1_Y    Z9 ", 0x18, "x1_y.z9"},
+        {"MNO     TXT", 0xE7, "MNO.TXT"},  // other bits mean nothing here
+    };
+    format("-F 12 -s 2");
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto &c : cases) {
+        std::string n(c.sfn, 8), e(c.sfn + 8, 3);
+        n.erase(n.find_last_not_of(' ') + 1);
+        e.erase(e.find_last_not_of(' ') + 1);
+        files.push_back({e.empty() ? n : n + "." + e, c.shown});
+    }
+    put_in("", files);
+    load();
+    for (auto &c : cases) {
+        uint8_t *entry = root_entry(c.sfn);
+        ASSERT_NE(entry, nullptr) << c.sfn;
+        entry[12] = c.flags;
+    }
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    std::map<std::string, std::string> listed;  // shown name -> 8.3 name
+    DIR d;
+    FILINFO info;
+    ASSERT_EQ(f_opendir(&d, "/"), FR_OK);
+    while (f_readdir(&d, &info) == FR_OK && info.fname[0])
+        listed[info.fname] = info.altname;
+    f_closedir(&d);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string upper = c.shown;
+        for (char &ch : upper)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        ASSERT_EQ(listed.count(c.shown), 1u);
+        EXPECT_EQ(listed[c.shown], upper);
+        ASSERT_EQ(f_stat(upper.c_str(), &info), FR_OK);
+        EXPECT_STREQ(info.fname, c.shown);
+        EXPECT_EQ(read_whole(c.shown), c.shown);
+    }
+    EXPECT_EQ(listed.size(), std::size(cases));
 }
 
 using fatfs_damage = fat_image_test;

@@ -136,6 +136,32 @@ public:
             }
         }
     }
+    // Next cluster after cl in the first FAT (FAT12 or FAT16 by cluster
+    // count); an end or bad mark reads as 0xFFFF.
+    unsigned fat_next(unsigned cl)
+    {
+        uint8_t *b = disk();
+        size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
+        size_t entries = b[17] | b[18] << 8, total = b[19] | b[20] << 8;
+        if (!total)
+            total = b[32] | b[33] << 8 | b[34] << 16 | size_t(b[35]) << 24;
+        size_t data = total - reserved - fats * fat_size - (entries * 32 + 511) / 512;
+        uint8_t *fat = b + reserved * 512;
+        if (data / b[13] >= 4085)
+            return fat[2 * cl] | fat[2 * cl + 1] << 8;
+        unsigned v = fat[cl + cl / 2] | fat[cl + cl / 2 + 1] << 8;
+        v = cl & 1 ? v >> 4 : v & 0xFFF;
+        return v >= 0xFF7 ? 0xFFFF : v;
+    }
+    // The clusters of the root directory entry sfn, in chain order.
+    std::vector<unsigned> chain_of(const char *sfn)
+    {
+        std::vector<unsigned> out;
+        uint8_t *e = root_entry(sfn);
+        for (unsigned cl = e ? e[26] | e[27] << 8 : 0; cl >= 2 && cl < 0xFFF7 && out.size() < 100000; cl = fat_next(cl))
+            out.push_back(cl);
+        return out;
+    }
     std::string read_whole(const char *path, FRESULT *res = nullptr)
     {
         FIL f;

@@ -72,6 +72,27 @@ TEST_F(IniTest, ReadRules)
     }
 }
 
+TEST_F(IniTest, EnclosingQuotesOfEitherKindAreDropped)
+{
+    const get_case cases[] = {
+        {"[app]\nDEBUG='a b'\n", "DEBUG", 16, true, "a b"},
+        {"[app]\nDEBUG=  'a b'  \n", "DEBUG", 16, true, "a b"},
+        {"[app]\nDEBUG='a b'\r\n", "DEBUG", 16, true, "a b"},
+        {"[app]\nDEBUG=\"'a'\"\n", "DEBUG", 16, true, "'a'"},    // only the outer pair
+        {"[app]\nDEBUG='\"a\"'\n", "DEBUG", 16, true, "\"a\""},
+        {"[app]\nDEBUG='a b\"\n", "DEBUG", 16, true, "'a b\""}, // unlike quotes stay
+        {"[app]\nDEBUG='\n", "DEBUG", 16, true, "'"},             // a lone quote stays
+        {"[app]\nDEBUG=''\n", "DEBUG", 16, false, ""},            // empty once unquoted
+        {"[app]\nLANG='zh-cn'\n", "LANG", 3, true, "zh"},
+    };
+    for (const get_case &c : cases) {
+        plat_write_all(path, c.file);
+        char buf[16];
+        EXPECT_EQ(plat_ini_get(c.key, buf, c.size), c.found) << c.file;
+        EXPECT_STREQ(buf, c.want) << c.file;
+    }
+}
+
 TEST_F(IniTest, LanguageFallsBackWhenEmpty)
 {
     using namespace std::string_literals;

@@ -159,8 +159,9 @@ TEST_F(plat_file_test, font_hooks_give_the_bytes)
     };
     for (auto &c : cases) {
         EXPECT_EQ(plat_file_stream_read(f, c.offset, buf, c.count), c.result) << c.offset << " " << c.count;
-        if (c.count && c.result)
+        if (c.count && c.result) {
             EXPECT_EQ(std::string(reinterpret_cast<char *>(buf), c.result), hundred.substr(c.from, c.result));
+        }
     }
     plat_file_close(f);
 }

@@ -46,7 +46,6 @@ uint32_t le(const uint8_t *p, int n)
 
 class resdisk_test : public ::testing::Test {
 public:
-    static inline FATFS fs;
     void SetUp() override { ASSERT_EQ(resdisk_mount(), 0); }
 
     // The image as a file, and its partition alone.
@@ -216,8 +215,9 @@ TEST_F(resdisk_test, block_device_checks_its_ranges)
     };
     for (auto &c : cases) {
         EXPECT_EQ(disk_read(c.drive, buf, c.sector, c.count), c.want) << c.sector << "+" << c.count;
-        if (c.want == RES_OK)
+        if (c.want == RES_OK) {
             EXPECT_EQ(std::memcmp(buf, resdisk_base() + size_t(c.sector) * 512, c.count * 512), 0);
+        }
         // Writing back what was read changes nothing but takes the same checks.
         EXPECT_EQ(disk_write(c.drive, buf, c.sector, c.count), c.want);
     }
@@ -278,8 +278,9 @@ TEST_F(resdisk_test, font_covers_every_text_of_the_program)
     for (unsigned long c : chars) {
         FT_UInt glyph = FT_Get_Char_Index(face, c);
         EXPECT_NE(glyph, 0u) << "no glyph for U+" << std::hex << c;
-        if (glyph)
+        if (glyph) {
             EXPECT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_RENDER), 0) << std::hex << c;
+        }
     }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);

@@ -1,6 +1,9 @@
 // The default parameter image of all five editions.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "edition.h"
@@ -107,6 +110,113 @@ TEST(DefaultImage, EditionRulesAndFixedIds)
         EXPECT_EQ(image(w.edition)[w.id], w.value) << edition_records[w.edition].model_name << " id " << w.id;
 }
 
+// The 32-channel image as the rules state it, word by word: later rules
+// win over earlier ones, as in the image.
+struct expected_image_t {
+    std::map<uint16_t, std::pair<uint16_t, std::string>> words;
+    void put(uint32_t id, uint16_t value, const std::string &why) { words[uint16_t(id)] = {value, why}; }
+};
+
+expected_image_t expected_32ch(int edition)
+{
+    const pdesc_numbering_t &n = id_32ch;
+    auto in = [&](int i, int kind) { return pdesc_param_id_in(n, STRIP_INPUT, i, kind); };
+    auto fx = [&](int i, int kind) { return pdesc_param_id_in(n, STRIP_FX, i, kind); };
+    auto out = [&](int i, int kind) { return pdesc_param_id_in(n, STRIP_OUTPUT, i, kind); };
+    expected_image_t x;
+    for (int i = 0; i < 34; ++i) {
+        const std::string s = "input " + std::to_string(i) + " ";
+        x.put(in(i, 3), 80, s + "kind 3");
+        x.put(in(i, 11), 100, s + "kind 11");
+        x.put(in(i, 42), 5000, s + "kind 42");
+        x.put(in(i, 51), 20600, s + "kind 51");
+        x.put(in(i, 53), 0x8320, s + "kind 53");
+        x.put(in(i, 65), 12000, s + "kind 65");
+        x.put(75 + 72 * i, 0, s + "fader");
+        for (int k = 13; k <= 26; ++k) x.put(in(i, k), 0, s + "AUX send kind " + std::to_string(k));
+        for (int k = 33; k <= 36; ++k) x.put(in(i, k), 0, s + "FX send kind " + std::to_string(k));
+        x.put(in(i, 49), 0x80C4, s + "kind 49");
+        x.put(in(i, 31), 0, s + "kind 31");
+        x.put(in(i, 32), 0, s + "kind 32");
+        x.put(in(i, 41), 100, s + "kind 41");
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::string s = "FX return " + std::to_string(i) + " ";
+        x.put(4873 + 22 * i, 0, s + "fader");
+        x.put(4874 + 22 * i, 1, s + "on");  // its own word, between the fader and the sends
+        for (int k = 183; k <= 196; ++k) x.put(fx(i, k), 0, s + "AUX send kind " + std::to_string(k));
+        x.put(fx(i, 206), 0x80C4, s + "kind 206");
+        x.put(fx(i, 201), 0, s + "kind 201");
+        x.put(fx(i, 202), 0, s + "kind 202");
+        x.put(5116 + i, 1, s + "effect type");
+    }
+    for (int i = 0; i < 14; ++i) x.put(2890 + 109 * i, 0, "AUX " + std::to_string(i) + " fader");
+    for (int i = 0; i < 8; ++i) x.put(4992 + 9 * i, 0, "DCA " + std::to_string(i) + " level");
+    for (int i = 0; i < 18; ++i) {
+        const std::string s = "output " + std::to_string(i) + " ";
+        x.put(out(i, 90), 0x80C4, s + "kind 90");
+        x.put(out(i, 84), 0, s + "kind 84");
+        x.put(out(i, 85), 0, s + "kind 85");
+        x.put(out(i, 80), 100, s + "kind 80");
+    }
+    x.put(out(16, 84), 1200, "main left kind 84");
+    x.put(out(16, 85), 0, "main left kind 85");
+    x.put(out(17, 84), 0, "main right kind 84");
+    x.put(out(17, 85), 1200, "main right kind 85");
+    // Effect-type blocks: position p is type p with its two parameters.
+    const uint8_t first[16][2] = {{0, 78},  {0, 78},  {8, 80},  {0, 78},  {0, 78},  {30, 50}, {30, 50}, {30, 50},
+                                  {30, 50}, {30, 50}, {78, 50}, {35, 50}, {25, 50}, {35, 50}, {35, 50}, {35, 50}};
+    uint8_t second[16][2];
+    std::memcpy(second, first, sizeof second);
+    second[9][0] = 70, second[11][0] = 25, second[12][0] = 35, second[13][0] = 30, second[15][0] = 30;
+    const uint16_t bases[4] = {5217, 5378, 5539, 5700};
+    for (int b = 0; b < 4; ++b) {
+        const auto &t = b % 2 ? second : first;
+        const std::string s = "effect block " + std::to_string(bases[b]) + " ";
+        x.put(bases[b], 0, s + "head");
+        for (int p = 0; p < 16; ++p) {
+            const uint16_t typed[5] = {uint16_t(p + 1), t[p][0], t[p][1], 0, 0};
+            const uint16_t plain[5] = {1, 0, 78, 0, 0};
+            for (int j = 0; j < 5; ++j) {
+                x.put(bases[b] + 1 + 5 * p + j, typed[j], s + "table position " + std::to_string(p + 1));
+                x.put(bases[b] + 81 + 5 * p + j, plain[j], s + "group " + std::to_string(p + 1));
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) x.put(fx(i, 234), 1, "FX return " + std::to_string(i) + " kind 234");
+    // Record routing: the mono inputs in order, then main left and right.
+    const int last_mono = edition == VX32_KTR ? 27 : 31;
+    for (int id = 2533; id <= 2596; ++id) x.put(id, 0, "record routing");
+    int track = 0;
+    for (int i = 0; i <= last_mono; ++i, ++track) {
+        x.put(2533 + track, uint16_t(i + 1), "REC IN of input " + std::to_string(i));
+        x.put(2565 + track, uint16_t(i + 1), "REC OUT of input " + std::to_string(i));
+    }
+    for (int m = 0; m < 2 && track < 32; ++m, ++track)
+        x.put(2533 + track, uint16_t(last_mono + 2 + m), m ? "REC IN main right" : "REC IN main left");
+    for (int i = 0; i < 34; ++i) x.put(2693 + i, uint16_t(i + 1), "input patch");
+    for (int i = 0; i < 18; ++i) x.put(4855 + i, uint16_t(i + 1), "output patch");
+    x.put(4853, edition == VX32_KTR ? 900 : 1200, "headphone level");
+    for (int id = 4962; id <= 4989; ++id) x.put(id, 0, "cleared word");
+    for (int id = 5131; id <= 5195; ++id) x.put(id, 0, "channel colour");
+    return x;
+}
+
+TEST(DefaultImage, WideImageWordByWord)
+{
+    for (int e : {VX32_KTR, NEXOR32}) {
+        SCOPED_TRACE(edition_records[e].model_name);
+        const auto img = image(e);
+        ASSERT_EQ(img.size(), 5863u);
+        const expected_image_t x = expected_32ch(e);
+        int wrong = 0;
+        for (const auto &[id, want] : x.words)
+            if (img[id] != want.first && ++wrong <= 20)
+                ADD_FAILURE() << "id " << id << " (" << want.second << "): " << img[id] << ", not " << want.first;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(DefaultImage, FixedPairsSendToTheirOwnSide)
 {
     struct pair_case_t {
@@ -152,7 +262,9 @@ TEST(DefaultImage, ResetImageOfTheBuild)
     preset_defaults_init();
     const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200};  // in edition order
     EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);
-    if (!wide) EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+    if (!wide) {
+        EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+    }
     EXPECT_EQ(preset_default_value(g_edition.param_count), 0);
     EXPECT_EQ(preset_default_value(0xFFFF), 0);
     std::vector<uint16_t> img(g_edition.param_count);

@@ -121,6 +121,29 @@ TEST(FrameRead, NormalModeCases)
     }
 }
 
+TEST(FrameRead, TakesTheLargestFrameTheBuilderMakes)
+{
+    // 251 payload bytes: a 256-byte frame, L = 254; with 250, 255 bytes.
+    for (size_t payload : {PROTO_PAYLOAD_MAX, PROTO_PAYLOAD_MAX - 1}) {
+        bytes p(payload);
+        for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i * 7 + 1);
+        const bytes big = frame(3, p);
+        ASSERT_EQ(big.size(), payload + 5);
+        const bytes after = frame(6, {0, 0});
+        for (bool resync : {false, true}) {
+            SCOPED_TRACE(std::to_string(payload) + (resync ? " resync" : " normal"));
+            fifo_holder h;
+            h.put(big);
+            h.put(after);
+            uint8_t buf[PROTO_FRAME_MAX];
+            ASSERT_EQ(proto_frame_read(h.f, buf, sizeof buf, resync), static_cast<int>(big.size()));
+            EXPECT_EQ(bytes(buf, buf + big.size()), big);
+            EXPECT_EQ(proto_frame_read(h.f, buf, sizeof buf, resync), 7);
+            EXPECT_EQ(fifo_count(h.f), 0);
+        }
+    }
+}
+
 TEST(FrameRead, ResyncFindsTheFrameBehindAFalseStart)
 {
     fifo_holder h;

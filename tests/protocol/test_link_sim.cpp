@@ -129,6 +129,23 @@ TEST(LinkSim, ConsolePushReachesTheStoreAndIsEchoed)
     EXPECT_EQ(fx.sim().frames_of(PROTO_CMD_SURFACE_EVENT)[0].bytes, sim_build(PROTO_CMD_SURFACE_EVENT, {0, 1, 0, 45}));
 }
 
+TEST(LinkSim, FrameOfTheLargestSizeReachesTheStore)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    // 62 pairs and three spare bytes: 251 payload bytes, a 256-byte frame.
+    std::vector<std::pair<uint16_t, uint16_t>> pairs;
+    for (uint16_t i = 0; i < 62; i++) pairs.push_back({static_cast<uint16_t>(100 + i), static_cast<uint16_t>(0xA000 + i)});
+    std::vector<uint8_t> payload = sim_pairs(pairs);
+    payload.insert(payload.end(), {0, 0, 0});
+    const std::vector<uint8_t> big = sim_build(PROTO_CMD_CONSOLE_CHANGE, payload);
+    ASSERT_EQ(big.size(), 256u);
+    fx.sim().send_raw(big);
+    ASSERT_TRUE(fx.run_until([] { return param_get(161) == 0xA000 + 61; }));
+    for (uint16_t i = 0; i < 62; i++) EXPECT_EQ(param_get(static_cast<uint16_t>(100 + i)), 0xA000 + i) << i;
+}
+
 TEST(LinkSim, ConsoleOfAnotherModelStopsTheLinkForGood)
 {
     link_fixture fx;

@@ -1,12 +1,16 @@
 // The stereo-link and group rules of param_set.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "edition.h"
 #include "link.h"
 #include "param_store.h"
 #include "pdesc.h"
 #include "proto.h"
 #include "strip.h"
+#include "view.h"
 
 namespace {
 
@@ -143,4 +147,112 @@ TEST_F(RulesTest, SilentSetStoresAndSendsAlike)
     EXPECT_EQ(param_get(40), 9);
     EXPECT_TRUE(param_write_marked(40));
     EXPECT_FALSE(param_no_notify);
+}
+
+namespace {
+
+// A shown view that logs every id it is told about.
+constexpr int32_t LOG_VIEW = 10;
+std::vector<uint16_t> g_told;
+void log_create(lv_obj_t *, int32_t) {}
+void log_param(lv_obj_t *, uint16_t id, uint16_t, uint8_t) { g_told.push_back(id); }
+constexpr view_desc_t log_desc = {LOG_VIEW, "log",   log_create, nullptr, nullptr, nullptr,
+                                  nullptr,  nullptr, nullptr,    log_param, nullptr, nullptr};
+
+class NotifyTest : public RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        lv_init();
+        ASSERT_NE(lv_test_disp_create(1280, 800), nullptr);
+        saved_ = view_table[LOG_VIEW];
+        view_table[LOG_VIEW] = &log_desc;
+        root_ = view_host_create(lv_scr_act());
+        lv_obj_t *cont = view_container_create(root_, &LOG_VIEW, 1);
+        ASSERT_TRUE(view_host_set_slots(root_, &cont, 1));
+        view_set_root(root_);
+        ASSERT_NE(view_show(LOG_VIEW, VIEW_NO_ARG), nullptr);
+    }
+    void TearDown() override
+    {
+        view_set_root(nullptr);
+        view_table[LOG_VIEW] = saved_;
+        lv_deinit();
+        RulesTest::TearDown();
+    }
+    const view_desc_t *saved_ = nullptr;
+    lv_obj_t *root_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NotifyTest, WritesTellTheShownViewEveryIdTheRulesName)
+{
+    const edition_config_t &e = g_edition;
+    const int aux1 = e.aux_send_kinds.first;
+    const int a = e.aux_cross_kinds[0], b = e.aux_cross_kinds[1];
+    const int fixed = first_fixed_left();
+    ASSERT_GE(fixed, 0);
+    const uint16_t mute0 = pdesc_param_id(STRIP_MUTE_GROUP, 0, e.mute_on_kind);
+    const uint16_t mute1 = pdesc_param_id(STRIP_MUTE_GROUP, 1, e.mute_on_kind);
+    const uint16_t ph0 = pdesc_param_id(STRIP_PHANTOM_GROUP, 0, e.phantom_on_kind);
+    auto mute_members = [] {
+        strip_mute_group_member_set(0, strip_position(STRIP_INPUT, 2), true);
+        strip_mute_group_member_set(0, strip_position(STRIP_INPUT, 3), true);
+    };
+    struct {
+        const char *what;
+        std::function<void()> arrange;
+        uint16_t id, value;
+        std::vector<uint16_t> told;
+    } cases[] = {
+        {"plain input word", [] {}, input(4, 12), 5, {input(4, 12)}},
+        {"word of no strip", [] {}, e.current_scene_id, 5, {e.current_scene_id}},
+        {"linked input pair", [] { strip_input_link_set(0, true); }, input(1, 12), 5, {input(0, 12), input(1, 12)}},
+        {"fixed pair, send mode 2", [&] { strip_stereo_send_mode_set(fixed, 0, 2); }, input(fixed, aux1), 5,
+         {input(fixed + 1, aux1)}},
+        {"fixed pair, send mode 1", [&] { strip_stereo_send_mode_set(fixed, 0, 1); }, input(fixed, aux1), 5,
+         {input(fixed, aux1)}},
+        {"fixed pair, right-only kind", [] {}, input(fixed, e.fixed_right_keep_kinds[0]), 5,
+         {input(fixed + 1, e.fixed_right_keep_kinds[0])}},
+        {"fixed pair, other kind", [] {}, input(fixed, 12), 5, {input(fixed, 12)}},
+        {"linked AUX pair, left cross kind", [] { strip_aux_link_set(0, true); }, output(0, a), 5,
+         {output(0, a), output(1, b)}},
+        {"linked AUX pair, right cross kind", [] { strip_aux_link_set(0, true); }, output(1, b), 5,
+         {output(0, a), output(1, b)}},
+        {"linked AUX pair, crossed back", [] { strip_aux_link_set(0, true); }, output(0, b), 5, {}},
+        {"linked AUX pair, other kind", [] { strip_aux_link_set(0, true); }, output(1, a + 2), 5,
+         {output(0, a + 2), output(1, a + 2)}},
+        {"mute group on", mute_members, mute0, 1, {mute0, input(2, e.kind_on), input(3, e.kind_on)}},
+        {"mute group off, one member held by another group",
+         [&] {
+             mute_members();
+             strip_mute_group_member_set(1, strip_position(STRIP_INPUT, 2), true);
+             param_set(mute1, 1);
+             param_set(mute0, 1);
+         },
+         mute0, 0, {mute0, input(3, e.kind_on)}},
+        {"phantom group on",
+         [] {
+             strip_phantom_group_member_set(0, 4, true);
+             strip_phantom_group_member_set(0, 5, true);
+         },
+         ph0, 1, {ph0, input(4, e.phantom_power_kind), input(5, e.phantom_power_kind)}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint16_t> stored[2];
+        for (bool silent : {false, true}) {
+            proto_init();
+            strip_model_init();
+            c.arrange();
+            g_told.clear();
+            (silent ? param_set_silent : param_set)(c.id, c.value);
+            EXPECT_EQ(g_told, silent ? std::vector<uint16_t>{} : c.told) << (silent ? "silent" : "told");
+            EXPECT_FALSE(param_no_notify);
+            stored[silent].assign(param_store.values, param_store.values + param_count());
+        }
+        EXPECT_TRUE(stored[0] == stored[1]);  // silence changes only the telling
+    }
 }

@@ -145,7 +145,9 @@ TEST(PdescNumbering, VirtualKindsGeneralRuleAndInvalidCombinations)
         const pdesc_numbering_t &n = c.wide ? id_32ch : id_24ch;
         EXPECT_EQ(pdesc_param_id_in(n, c.type, c.index, c.kind), c.id)
             << n.name << " " << c.type << "/" << c.index << "/" << c.kind;
-        if (c.wide == wide()) EXPECT_EQ(pdesc_param_id(c.type, c.index, c.kind), c.id);
+        if (c.wide == wide()) {
+            EXPECT_EQ(pdesc_param_id(c.type, c.index, c.kind), c.id);
+        }
     }
     EXPECT_EQ(pdesc_invalid_id(), g_edition.invalid_id);
     EXPECT_EQ(&pdesc_numbering(), wide() ? &id_32ch : &id_24ch);

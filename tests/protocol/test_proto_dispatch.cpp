@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,6 +136,30 @@ TEST_F(DispatchTest, ShortAndLyingFramesChangeNothing)
     bytes f = sim_build(PROTO_CMD_GET, sim_pairs({{1, 0x5A5A}}));
     proto_dispatch(f.data(), static_cast<int>(f.size()) - 1);
     EXPECT_NE(param_get(1), 0x5A5A);
+}
+
+TEST_F(DispatchTest, StripNameReplyPastTheLastPositionWritesNothing)
+{
+    // Every byte set, padding included: a stray write past the last
+    // position's name, marks or retry byte changes something.
+    std::memset(&param_store, 0xFF, sizeof param_store);
+    std::vector<uint8_t> before(sizeof param_store);
+    std::memcpy(before.data(), &param_store, sizeof param_store);
+    for (uint8_t pos : {uint8_t(PARAM_STRIP_NAMES), uint8_t(PARAM_STRIP_NAMES + 1), uint8_t(63), uint8_t(64),
+                        uint8_t(255)}) {
+        SCOPED_TRACE(int(pos));
+        dispatch(PROTO_CMD_STRIP_NAME_GET, {pos, 'x', 'y'});
+        EXPECT_EQ(std::memcmp(&param_store, before.data(), sizeof param_store), 0);
+    }
+    // The last position itself is taken: its name, its mark and its retry byte.
+    const int last = PARAM_STRIP_NAMES - 1;
+    dispatch(PROTO_CMD_STRIP_NAME_GET, {uint8_t(last), 'x', 'y'});
+    EXPECT_STREQ(param_strip_name_slot(last), "xy");
+    EXPECT_FALSE(param_store.strip_name_reads.bits[last >> 5] >> (last & 31) & 1);
+    EXPECT_EQ(param_store.strip_name_reads.retry[last], proto_retry_clear(0xFF));
+    EXPECT_EQ(std::memcmp(param_store.strip_names, before.data() + offsetof(param_store_t, strip_names),
+                          last * PARAM_NAME_SIZE),
+              0);
 }
 
 TEST_F(DispatchTest, TransferRepliesMatchingTheRequestAreStored)

@@ -138,8 +138,9 @@ TEST(StripNames, DefaultNamesOfEveryEdition)
         const strip_layout_t &l = strip_layouts[c.edition];
         EXPECT_STREQ(strip_long_name_in(l, c.type, c.index), c.long_name) << l.edition << " " << c.type << "/" << c.index;
         EXPECT_STREQ(strip_short_name_in(l, c.type, c.index), c.short_name) << l.edition << " " << c.type << "/" << c.index;
-        if (std::strcmp(l.edition, g_edition.model_name) == 0)
+        if (std::strcmp(l.edition, g_edition.model_name) == 0) {
             EXPECT_STREQ(strip_long_name(c.type, c.index), c.long_name);
+        }
     }
 }
 
@@ -295,7 +296,9 @@ TEST_F(StripStore, Selection)
     const uint16_t sel = wide() ? 57 : 58;
     strip_select(STRIP_INPUT, 4);
     EXPECT_EQ(param_get(sel), 5);
-    if (wide()) EXPECT_EQ(param_get(2884), 5);
+    if (wide()) {
+        EXPECT_EQ(param_get(2884), 5);
+    }
     EXPECT_TRUE(strip_is_selected(STRIP_INPUT, 4));
     EXPECT_FALSE(strip_is_selected(STRIP_OUTPUT, 4));
     strip_select(STRIP_OUTPUT, 2);
@@ -401,7 +404,9 @@ TEST(StripMeters, MeterWords)
     for (const auto &c : cases) {
         int half = -1;
         EXPECT_EQ(strip_meter_param(c.type, c.index, &half), wide() ? c.id32 : c.id24) << c.type << "/" << c.index;
-        if (c.half >= 0) EXPECT_EQ(half, c.half);
+        if (c.half >= 0) {
+            EXPECT_EQ(half, c.half);
+        }
     }
     int half = -1;
     EXPECT_EQ(strip_input_meter_param(STRIP_INPUT, 7, &half, true), (wide() ? 19 : 15) + 3);

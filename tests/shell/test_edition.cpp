@@ -52,7 +52,9 @@ TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
                                 e.media_owner_ids.last, e.monitor_level_id,   e.meter_ids[0].last,
                                 static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1)};
         for (uint32_t id : ids) EXPECT_LT(id, e.param_count) << e.model_name << " " << id;
-        if (e.meter_ids[1].first <= e.meter_ids[1].last) EXPECT_LT(e.meter_ids[1].last, e.param_count);
+        if (e.meter_ids[1].first <= e.meter_ids[1].last) {
+            EXPECT_LT(e.meter_ids[1].last, e.param_count);
+        }
     }
 }
 

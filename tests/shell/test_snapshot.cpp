@@ -61,8 +61,9 @@ TEST_F(Snapshot, ObjectTreeIsDrawnIntoTheImage)
         for (const auto &r : rows) {
             Pixel p = pixel_at(img, r.x, r.y);
             EXPECT_EQ(p.color, r.color) << r.x << "," << r.y;
-            if (alpha)
+            if (alpha) {
                 EXPECT_EQ(p.alpha, r.alpha) << r.x << "," << r.y;
+            }
         }
         ui_img_buf_free(img);
     }

@@ -204,22 +204,39 @@ TEST(SceneImportSlot, LastTextWinsAndTakingEmptiesTheSlot)
 
 TEST(SceneImportSlot, WorkerAndPageMayRunAtOnce)
 {
+    // The worker sets "scene 1", "scene 2", ...; the page sees whole texts,
+    // never one older than a text it already took, and none twice.
+    constexpr int SETS = 2000;
     std::thread worker([] {
-        for (int i = 0; i < 2000; ++i)
-            app_scene_import_set(i % 2 ? "scene" : nullptr);
+        for (int i = 1; i <= SETS; ++i)
+            app_scene_import_set(("scene " + std::to_string(i)).c_str());
     });
-    int taken = 0;
-    for (int i = 0; i < 2000; ++i) {
+    int last = 0, taken = 0;
+    for (int i = 0; i < 4 * SETS && last < SETS; ++i) {
         char *t = app_scene_import_take();
-        if (t) {
-            EXPECT_STREQ(t, "scene");
-            std::free(t);
-            ++taken;
-        }
+        if (!t)
+            continue;
+        int n = 0;
+        char end = 0;
+        EXPECT_EQ(std::sscanf(t, "scene %d%c", &n, &end), 1) << t;
+        EXPECT_GT(n, last) << t;
+        last = n;
+        ++taken;
+        std::free(t);
     }
     worker.join();
-    std::free(app_scene_import_take());
-    SUCCEED() << taken;
+    // What is left is the last text set, unless the page took that already.
+    char *rest = app_scene_import_take();
+    if (last < SETS) {
+        ASSERT_NE(rest, nullptr);
+        EXPECT_STREQ(rest, ("scene " + std::to_string(SETS)).c_str());
+        ++taken;
+    } else {
+        EXPECT_EQ(rest, nullptr);
+    }
+    std::free(rest);
+    EXPECT_GE(taken, 1);
+    EXPECT_LE(taken, SETS);
 }
 
 TEST_F(Toolkit, SizeFollowerCopiesTheMastersSizeOnceAfterManyChanges)
@@ -247,13 +264,16 @@ TEST_F(Toolkit, SizeFollowerCopiesTheMastersSizeOnceAfterManyChanges)
 TEST_F(Toolkit, SizeFollowerFreedBeforeItsUpdateRunsIsNeverTouched)
 {
     lv_obj_t *master = lv_obj_create(parent_);
+    lv_obj_t *follower = lv_obj_create(parent_);
+    lv_obj_set_width(follower, 40);
     ui_sizefollow_t *f = ui_sizefollow_create(master);
-    ui_sizefollow_add(f, lv_obj_create(parent_), UI_FOLLOW_WIDTH);
+    ui_sizefollow_add(f, follower, UI_FOLLOW_WIDTH);
     lv_obj_set_size(master, 123, 45);
     lv_obj_update_layout(master);
     ui_sizefollow_free(f); // the update is scheduled but must not run
     shell_test_run(20);     // AddressSanitizer reports any use of the freed record
-    SUCCEED();
+    lv_obj_update_layout(follower);
+    EXPECT_EQ(lv_obj_get_width(follower), 40);
 }
 
 TEST_F(Toolkit, PngBytesBecomeRgb565WithAlpha)
