@@ -119,6 +119,16 @@ lv_color_t lv_color_darken(lv_color_t c, lv_opa_t lvl);
 lv_color_t lv_color_lighten(lv_color_t c, lv_opa_t lvl);
 lv_color_t lv_color_change_lightness(lv_color_t c, lv_opa_t lvl);
 
+// A colour filter a style may carry (`color_filter_dsc`); drawing passes each
+// colour of the part through filter_cb with the style's `color_filter_opa`.
+struct _lv_color_filter_dsc_t;
+typedef lv_color_t (*lv_color_filter_cb_t)(const struct _lv_color_filter_dsc_t *, lv_color_t, lv_opa_t);
+typedef struct _lv_color_filter_dsc_t {
+    lv_color_filter_cb_t filter_cb;
+    void *user_data;
+} lv_color_filter_dsc_t;
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb);
+
 typedef enum {
     LV_PALETTE_RED, LV_PALETTE_PINK, LV_PALETTE_PURPLE, LV_PALETTE_DEEP_PURPLE, LV_PALETTE_INDIGO,
     LV_PALETTE_BLUE, LV_PALETTE_LIGHT_BLUE, LV_PALETTE_CYAN, LV_PALETTE_TEAL, LV_PALETTE_GREEN,
@@ -719,6 +729,23 @@ static inline lv_part_t lv_obj_style_get_selector_part(lv_style_selector_t s) { 
     { return _LV_STYLE_FROM_##K(T, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)); }
 LV_STYLE_PROP_TABLE(LV_STYLE_X_OBJ)
 #undef LV_STYLE_X_OBJ
+
+// Colours as drawn: passed through the part's colour filter when it has one.
+lv_style_value_t _lv_obj_style_apply_color_filter(const lv_obj_t *obj, uint32_t part, lv_style_value_t v);
+#define LV_STYLE_X_FILTERED(n, N) \
+    static inline lv_color_t lv_obj_get_style_##n##_filtered(const lv_obj_t *obj, uint32_t part) \
+    { return _lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)).color; }
+LV_STYLE_X_FILTERED(bg_color, BG_COLOR)
+LV_STYLE_X_FILTERED(bg_grad_color, BG_GRAD_COLOR)
+LV_STYLE_X_FILTERED(bg_img_recolor, BG_IMG_RECOLOR)
+LV_STYLE_X_FILTERED(border_color, BORDER_COLOR)
+LV_STYLE_X_FILTERED(outline_color, OUTLINE_COLOR)
+LV_STYLE_X_FILTERED(shadow_color, SHADOW_COLOR)
+LV_STYLE_X_FILTERED(img_recolor, IMG_RECOLOR)
+LV_STYLE_X_FILTERED(line_color, LINE_COLOR)
+LV_STYLE_X_FILTERED(arc_color, ARC_COLOR)
+LV_STYLE_X_FILTERED(text_color, TEXT_COLOR)
+#undef LV_STYLE_X_FILTERED
 
 void lv_obj_set_style_size(lv_obj_t *obj, lv_coord_t value, lv_style_selector_t selector);
 void lv_obj_set_style_pad_all(lv_obj_t *obj, lv_coord_t value, lv_style_selector_t selector);

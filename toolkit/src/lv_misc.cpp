@@ -63,6 +63,12 @@ void lv_area_move(lv_area_t *a, lv_coord_t dx, lv_coord_t dy)
     a->y2 += dy;
 }
 
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb)
+{
+    dsc->filter_cb = cb;
+    dsc->user_data = nullptr;
+}
+
 lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix)
 {
     auto ch = [mix](uint32_t a, uint32_t b) { return (uint16_t)(((a * mix + b * (255u - mix) + 128u) * 0x8081u) >> 23); };

@@ -99,7 +99,6 @@ void draw(lv_checkbox_t *cb, lv_draw_ctx_t *ctx)
     rd.bg_img_src = nullptr; // drawn below, centred in the marker
     lv_draw_rect(ctx, &rd, &m);
     if (mark && lv_obj_get_style_bg_img_opa(obj, LV_PART_INDICATOR) > LV_OPA_MIN) draw_mark(obj, ctx, mark, m);
-    lv__theme_default_draw_press_veil(obj, LV_PART_INDICATOR, ctx, &m);
 
     lv_draw_label_dsc_t ld;
     lv_draw_label_dsc_init(&ld);

@@ -335,7 +335,6 @@ void draw_symbol(lv_dropdown_t *dd, lv_draw_ctx_t *ctx, lv_area_t *content)
 void draw_main(lv_dropdown_t *dd, lv_draw_ctx_t *ctx)
 {
     lv_obj_t *obj = &dd->obj;
-    lv__theme_default_draw_press_veil(obj, LV_PART_MAIN, ctx, &obj->coords);
     lv_area_t content;
     lv_obj_get_content_coords(obj, &content);
     draw_symbol(dd, ctx, &content);
@@ -491,7 +490,7 @@ void options_changed(lv_dropdown_t *dd)
 } // namespace
 
 const lv_obj_class_t lv_dropdown_class = {
-    &lv_obj_class, dd_constructor, dd_destructor, nullptr, dd_event, (LV_DPI_DEF * 5) / 4, LV_SIZE_CONTENT,
+    &lv_obj_class, dd_constructor, dd_destructor, nullptr, dd_event, LV_DPI_DEF, LV_SIZE_CONTENT,
     LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_dropdown_t),
 };
 
