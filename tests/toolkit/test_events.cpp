@@ -347,7 +347,8 @@ TEST_F(ToolkitTest, EncoderStepsReachAHiddenFocusedObjectAsKeysInEditing)
     }
     lv_test_indev_set_enc(enc, 0, false);
     lv_test_indev_read(enc);
-    std::vector<uint32_t> want = {LV_KEY_RIGHT, LV_KEY_RIGHT, LV_KEY_LEFT, LV_KEY_RIGHT};
+    // The click in editing ends in an ENTER key, as in LVGL.
+    std::vector<uint32_t> want = {LV_KEY_RIGHT, LV_KEY_RIGHT, LV_KEY_LEFT, LV_KEY_RIGHT, LV_KEY_ENTER};
     EXPECT_EQ(keys, want);
     EXPECT_TRUE(lv_group_get_editing(g));
 }

@@ -56,6 +56,7 @@ bool _lv_area_is_point_on(const lv_area_t *a, const lv_point_t *p, lv_coord_t ra
 bool _lv_area_is_on(const lv_area_t *a1, const lv_area_t *a2);
 bool _lv_area_is_in(const lv_area_t *in, const lv_area_t *holder, lv_coord_t radius);
 void lv_area_move(lv_area_t *a, lv_coord_t dx, lv_coord_t dy);
+void lv_area_increase(lv_area_t *a, lv_coord_t w_extra, lv_coord_t h_extra);
 
 typedef uint8_t lv_align_t;
 enum {

@@ -55,6 +55,14 @@ bool _lv_area_is_in(const lv_area_t *in, const lv_area_t *holder, lv_coord_t rad
     return in->x1 >= holder->x1 && in->y1 >= holder->y1 && in->x2 <= holder->x2 && in->y2 <= holder->y2;
 }
 
+void lv_area_increase(lv_area_t *a, lv_coord_t w_extra, lv_coord_t h_extra)
+{
+    a->x1 = (lv_coord_t)(a->x1 - w_extra);
+    a->x2 = (lv_coord_t)(a->x2 + w_extra);
+    a->y1 = (lv_coord_t)(a->y1 - h_extra);
+    a->y2 = (lv_coord_t)(a->y2 + h_extra);
+}
+
 void lv_area_move(lv_area_t *a, lv_coord_t dx, lv_coord_t dy)
 {
     a->x1 += dx;

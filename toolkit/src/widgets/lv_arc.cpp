@@ -164,9 +164,28 @@ void arc_event(const lv_obj_class_t *cls, lv_event_t *e)
         break;
     }
     case LV_EVENT_RELEASED:
-    case LV_EVENT_PRESS_LOST:
+    case LV_EVENT_PRESS_LOST: {
         arc->dragging = 0;
+        lv_indev_t *indev = lv_indev_get_act();
+        lv_group_t *g = lv_obj_get_group(obj);
+        if (indev && lv_indev_get_type(indev) == LV_INDEV_TYPE_ENCODER && lv_group_get_editing(g))
+            lv_group_set_editing(g, false); // an encoder's click ends editing
         break;
+    }
+    case LV_EVENT_HIT_TEST: {
+        // With the advanced hit test only the ring takes presses: not its
+        // inside, not the corners outside it.
+        lv_hit_test_info_t *info = lv_event_get_hit_test_info(e);
+        if (!info) break;
+        Geometry g = geometry(obj);
+        lv_coord_t ext = obj->spec_attr ? obj->spec_attr->ext_click_pad : 0;
+        lv_coord_t w = lv_obj_get_style_arc_width(obj, LV_PART_MAIN);
+        int32_t dx = info->point->x - g.center.x, dy = info->point->y - g.center.y;
+        int64_t d2 = (int64_t)dx * dx + (int64_t)dy * dy;
+        int32_t inner = LV_MAX(g.radius - w - ext, 0), outer = g.radius + ext;
+        info->res = d2 >= (int64_t)inner * inner && d2 <= (int64_t)outer * outer;
+        break;
+    }
     case LV_EVENT_KEY: {
         uint32_t k = lv_event_get_key(e);
         int32_t step = (k == LV_KEY_RIGHT || k == LV_KEY_UP) ? 1 : (k == LV_KEY_LEFT || k == LV_KEY_DOWN) ? -1 : 0;

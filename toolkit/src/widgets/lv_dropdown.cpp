@@ -417,14 +417,14 @@ void step_selection(lv_dropdown_t *dd, int step)
 }
 
 // Keys and the encoder confirm the option chosen while the list was open.
-void confirm(lv_dropdown_t *dd)
+lv_res_t confirm(lv_dropdown_t *dd)
 {
     lv_obj_t *obj = &dd->obj;
     bool changed = dd->sel_opt_id != dd->sel_opt_id_orig;
     dd->sel_opt_id_orig = dd->sel_opt_id;
     lv_dropdown_close(obj);
     lv_obj_invalidate(obj);
-    if (changed) lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
+    return changed ? lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) : (lv_res_t)LV_RES_OK;
 }
 
 // ESC: the list closes and the selection goes back to what it was.
@@ -435,12 +435,34 @@ void cancel(lv_dropdown_t *dd)
     lv_dropdown_close(&dd->obj);
 }
 
+// Whether an encoder drives obj now: the active device, or with none
+// active (the program switching editing) an encoder on obj's group.
+bool encoder_drives(lv_obj_t *obj)
+{
+    lv_indev_t *act = lv_indev_get_act();
+    if (act) return lv_indev_get_type(act) == LV_INDEV_TYPE_ENCODER;
+    lv_group_t *g = lv_obj_get_group(obj);
+    for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
+        if (lv_indev_get_type(i) == LV_INDEV_TYPE_ENCODER && i->group == g) return true;
+    return false;
+}
+
 void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
     if (lv_obj_event_base(cls, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     auto *dd = reinterpret_cast<lv_dropdown_t *>(obj);
     switch (lv_event_get_code(e)) {
+    case LV_EVENT_FOCUSED:
+        // With an encoder, editing is the open list.
+        if (encoder_drives(obj)) {
+            if (lv_group_get_editing(lv_obj_get_group(obj))) {
+                lv_dropdown_open(obj);
+            } else {
+                cancel(dd);
+            }
+        }
+        break;
     case LV_EVENT_DEFOCUSED:
     case LV_EVENT_LEAVE:
         lv_dropdown_close(obj);
@@ -449,8 +471,12 @@ void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_indev_t *indev = lv_indev_get_act();
         lv_indev_type_t t = indev ? lv_indev_get_type(indev) : LV_INDEV_TYPE_NONE;
         if (t == LV_INDEV_TYPE_POINTER && press_scrolled()) break;
-        if (!lv_dropdown_is_open(obj)) lv_dropdown_open(obj);
-        else confirm(dd);
+        if (!lv_dropdown_is_open(obj)) {
+            lv_dropdown_open(obj);
+        } else {
+            if (confirm(dd) != LV_RES_OK) break;
+            if (t == LV_INDEV_TYPE_ENCODER) lv_group_set_editing(lv_obj_get_group(obj), false);
+        }
         break;
     }
     case LV_EVENT_KEY:
