@@ -211,7 +211,7 @@ void list_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 void list_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    // The list lives on the top layer: it may go before its dropdown.
+    // The list lives on the dropdown's screen: it may go before its dropdown.
     if (lv_dropdown_t *dd = owner(obj)) dd->list = nullptr;
 }
 } // namespace
@@ -224,8 +224,7 @@ const lv_obj_class_t lv_dropdownlist_class = {
 namespace {
 lv_obj_t *make_list(lv_dropdown_t *dd)
 {
-    lv_obj_t *layer = lv_disp_get_layer_top(lv_obj_get_disp(&dd->obj));
-    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, layer);
+    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, lv_obj_get_screen(&dd->obj));
     if (!list) return nullptr;
     reinterpret_cast<lv_dropdown_list_t *>(list)->dropdown = &dd->obj;
     lv_obj_class_init_obj(list);
@@ -393,7 +392,11 @@ void place_list(lv_dropdown_t *dd)
         x = dir == LV_DIR_LEFT ? (lv_coord_t)(c.x1 - scr.x1 - w) : (lv_coord_t)(c.x2 + 1 - scr.x1);
     }
     lv_obj_set_height(list, h);
-    lv_obj_set_pos(list, x, y);
+    // Positions count from the screen's content box (padding, scrolling):
+    // place by what a position gives.
+    lv_obj_set_pos(list, 0, 0);
+    lv_obj_update_layout(list);
+    lv_obj_set_pos(list, (lv_coord_t)(x - (list->coords.x1 - scr.x1)), (lv_coord_t)(y - (list->coords.y1 - scr.y1)));
     lv_obj_update_layout(list);
     Rows r = rows_of(list);
     lv_coord_t row_h = (lv_coord_t)(r.font_h + r.space);
@@ -710,6 +713,8 @@ void lv_dropdown_open(lv_obj_t *obj)
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !get_list(dd)) return;
     lv_obj_t *list = dd->list;
+    // The dropdown may have moved to another screen since.
+    if (lv_obj_get_parent(list) != lv_obj_get_screen(obj)) lv_obj_set_parent(list, lv_obj_get_screen(obj));
     dd->pr_opt_id = LV_DROPDOWN_POS_LAST;
     lv_obj_add_state(obj, LV_STATE_CHECKED);
     lv_obj_clear_flag(list, LV_OBJ_FLAG_HIDDEN);
