@@ -37,6 +37,26 @@ uint16_t final_zoom(lv_obj_t *obj)
 // The picture's centre until set otherwise; (0, 0) is the top-left corner.
 lv_point_t pivot_of(lv_obj_t *obj) { return img(obj)->pivot; }
 
+// The picture repeats over the content box; the offset shifts the pattern.
+void draw_tiled(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t &c, const lv_img_t *i)
+{
+    lv_area_t clip;
+    if (!_lv_area_intersect(&clip, ctx->clip_area, &c)) return;
+    const lv_area_t *old = ctx->clip_area;
+    ctx->clip_area = &clip;
+    int32_t ox = ((i->offset.x % i->w) + i->w) % i->w, oy = ((i->offset.y % i->h) + i->h) % i->h;
+    int32_t x0 = c.x1 + ox - (ox ? i->w : 0), y0 = c.y1 + oy - (oy ? i->h : 0);
+    for (int32_t y = y0; y <= clip.y2; y += i->h) {
+        if (y + i->h <= clip.y1) continue;
+        for (int32_t x = x0; x <= clip.x2; x += i->w) {
+            if (x + i->w <= clip.x1) continue;
+            lv_area_t a = {(lv_coord_t)x, (lv_coord_t)y, (lv_coord_t)(x + i->w - 1), (lv_coord_t)(y + i->h - 1)};
+            lv_draw_img(ctx, d, &a, i->src);
+        }
+    }
+    ctx->clip_area = old;
+}
+
 void img_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
     lv_event_code_t code = lv_event_get_code(e);
@@ -86,13 +106,16 @@ void img_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_obj_get_content_coords(obj, &c);
         lv_area_t a = {(lv_coord_t)(c.x1 + i->offset.x), (lv_coord_t)(c.y1 + i->offset.y),
                        (lv_coord_t)(c.x1 + i->offset.x + i->w - 1), (lv_coord_t)(c.y1 + i->offset.y + i->h - 1)};
+        lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
         if (i->src_type == LV_IMG_SRC_SYMBOL) {
             lv_draw_label_dsc_t ld;
             lv_draw_label_dsc_init(&ld);
             lv_obj_init_draw_label_dsc(obj, LV_PART_MAIN, &ld);
-            lv_draw_label(lv_event_get_draw_ctx(e), &ld, &a, (const char *)i->src, nullptr);
+            lv_draw_label(ctx, &ld, &a, (const char *)i->src, nullptr);
+        } else if (d.angle || d.zoom != LV_IMG_ZOOM_NONE) {
+            lv_draw_img(ctx, &d, &a, i->src);
         } else {
-            lv_draw_img(lv_event_get_draw_ctx(e), &d, &a, i->src);
+            draw_tiled(ctx, &d, c, i);
         }
         break;
     }
