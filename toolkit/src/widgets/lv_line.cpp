@@ -54,8 +54,8 @@ void line_event(const lv_obj_class_t *cls, lv_event_t *e)
         break;
     }
     case LV_EVENT_REFR_EXT_DRAW_SIZE:
-        // Thick or round ends reach past the end points.
-        lv_event_set_ext_draw_size(e, (lv_coord_t)(lv_obj_get_style_line_width(obj, LV_PART_MAIN) / 2 + 1));
+        // Thick or round ends reach past the end points: a whole width, as in LVGL.
+        lv_event_set_ext_draw_size(e, lv_obj_get_style_line_width(obj, LV_PART_MAIN));
         break;
     case LV_EVENT_DRAW_MAIN:
         draw(l, lv_event_get_draw_ctx(e));
