@@ -4,6 +4,7 @@
 #include <stdarg.h>
 #include <stdbool.h>
 #include <stddef.h>
+#include <inttypes.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -145,6 +146,76 @@ lv_color_t lv_palette_darken(lv_palette_t p, uint8_t lvl);  // lvl 1..4
 void *lv_mem_alloc(size_t size);
 void lv_mem_free(void *p);
 void *lv_mem_realloc(void *p, size_t size);
+
+// The heap is the system's, grown on demand: total_size is what is in use
+// now, so nothing counts as free; max_used is the peak.
+typedef struct {
+    uint32_t total_size;
+    uint32_t free_cnt;
+    uint32_t free_size;
+    uint32_t free_biggest_size;
+    uint32_t used_cnt;
+    uint32_t max_used;
+    uint8_t used_pct;
+    uint8_t frag_pct;
+} lv_mem_monitor_t;
+void lv_mem_monitor(lv_mem_monitor_t *mon_p);
+
+/*---------------- formatting and logging ----------------*/
+#define LV_PRId32 PRId32
+#define LV_PRIu32 PRIu32
+#define LV_PRIx32 PRIx32
+#define LV_PRIX32 PRIX32
+int lv_snprintf(char *buffer, size_t count, const char *format, ...) __attribute__((format(printf, 3, 4)));
+int lv_vsnprintf(char *buffer, size_t count, const char *format, va_list va) __attribute__((format(printf, 3, 0)));
+
+typedef int8_t lv_log_level_t;
+#define LV_LOG_LEVEL_TRACE 0
+#define LV_LOG_LEVEL_INFO 1
+#define LV_LOG_LEVEL_WARN 2
+#define LV_LOG_LEVEL_ERROR 3
+#define LV_LOG_LEVEL_USER 4
+#define LV_LOG_LEVEL_NONE 5
+#ifndef LV_LOG_LEVEL
+#define LV_LOG_LEVEL LV_LOG_LEVEL_WARN
+#endif
+// Log lines go to the registered callback only (none: nowhere).
+typedef void (*lv_log_print_g_cb_t)(const char *buf);
+void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb);
+// Hands format's text, with no header, to the callback.
+void lv_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void _lv_log_add(lv_log_level_t level, const char *file, int line, const char *func, const char *format, ...)
+    __attribute__((format(printf, 5, 6)));
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_TRACE
+#define LV_LOG_TRACE(...) _lv_log_add(LV_LOG_LEVEL_TRACE, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_TRACE(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_INFO
+#define LV_LOG_INFO(...) _lv_log_add(LV_LOG_LEVEL_INFO, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_INFO(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_WARN
+#define LV_LOG_WARN(...) _lv_log_add(LV_LOG_LEVEL_WARN, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_WARN(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_ERROR
+#define LV_LOG_ERROR(...) _lv_log_add(LV_LOG_LEVEL_ERROR, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_ERROR(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_USER
+#define LV_LOG_USER(...) _lv_log_add(LV_LOG_LEVEL_USER, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_USER(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL < LV_LOG_LEVEL_NONE
+#define LV_LOG(...) lv_log(__VA_ARGS__)
+#else
+#define LV_LOG(...) do {} while (0)
+#endif
 
 typedef uint8_t lv_ll_node_t;
 typedef struct {

@@ -147,6 +147,7 @@ typedef struct {
     uint32_t data_size;
     const uint8_t *data;
 } lv_img_dsc_t;
+#define LV_IMG_DECLARE(var_name) extern const lv_img_dsc_t var_name;
 typedef enum { LV_IMG_SRC_VARIABLE, LV_IMG_SRC_FILE, LV_IMG_SRC_SYMBOL, LV_IMG_SRC_UNKNOWN } lv_img_src_t;
 lv_img_src_t lv_img_src_get_type(const void *src);
 uint8_t lv_img_cf_get_px_size(lv_img_cf_t cf); // bits
