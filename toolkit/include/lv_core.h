@@ -240,9 +240,10 @@ void lv_init(void);
 void lv_deinit(void);
 bool lv_is_initialized(void);
 // The tick: by default advanced by lv_tick_inc; a custom millisecond source
-// (the program's monotonic clock) replaces it with lv_tick_set_cb.
+// (the program's monotonic clock) replaces it with toolkit_tick_set_cb, our
+// stand-in for LVGL's LV_TICK_CUSTOM setting.
 void lv_tick_inc(uint32_t tick_period);
-void lv_tick_set_cb(uint32_t (*cb)(void));
+void toolkit_tick_set_cb(uint32_t (*cb)(void));
 uint32_t lv_tick_get(void);
 uint32_t lv_tick_elaps(uint32_t prev_tick);
 
@@ -539,15 +540,15 @@ typedef struct {
     uint32_t is_trans : 1;
 } _lv_obj_style_t;
 
+// An event callback as added to an object (LVGL names it only by its tag).
 struct _lv_event_dsc_t;
-typedef struct _lv_event_dsc_t lv_event_dsc_t;
 
 // Rarely needed parts of an object, allocated on first use.
 typedef struct {
     lv_obj_t **children;
     uint32_t child_cnt;
     lv_group_t *group_p;
-    lv_event_dsc_t **event_dsc;
+    struct _lv_event_dsc_t **event_dsc;
     uint8_t event_dsc_cnt;
     lv_point_t scroll;
     lv_coord_t ext_click_pad;
@@ -760,10 +761,10 @@ void *lv_event_get_user_data(lv_event_t *e);
 void lv_event_stop_bubbling(lv_event_t *e);
 void lv_event_stop_processing(lv_event_t *e);
 uint32_t lv_event_register_id(void);
-lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data);
+struct _lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data);
 bool lv_obj_remove_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb);
 bool lv_obj_remove_event_cb_with_user_data(lv_obj_t *obj, lv_event_cb_t event_cb, const void *user_data);
-bool lv_obj_remove_event_dsc(lv_obj_t *obj, lv_event_dsc_t *event_dsc);
+bool lv_obj_remove_event_dsc(lv_obj_t *obj, struct _lv_event_dsc_t *event_dsc);
 void *lv_obj_get_event_user_data(lv_obj_t *obj, lv_event_cb_t event_cb);
 struct _lv_indev_t;
 struct _lv_indev_t *lv_event_get_indev(lv_event_t *e);

@@ -155,6 +155,7 @@ lv_obj_t *lv_checkbox_create(lv_obj_t *parent) { return lv__widget_create(&lv_ch
 
 void lv_checkbox_set_text(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     lv_checkbox_t *cb = as_cb(obj);
     if (!cb) return;
     if (!txt) txt = "";
@@ -170,6 +171,7 @@ void lv_checkbox_set_text(lv_obj_t *obj, const char *txt)
 
 void lv_checkbox_set_text_static(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     lv_checkbox_t *cb = as_cb(obj);
     if (!cb) return;
     free_text(cb);
@@ -180,6 +182,7 @@ void lv_checkbox_set_text_static(lv_obj_t *obj, const char *txt)
 
 const char *lv_checkbox_get_text(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     const auto *cb = lv__as<lv_checkbox_t>(obj, &lv_checkbox_class);
     return cb ? cb->txt : "";
 }

@@ -527,6 +527,7 @@ lv_obj_t *lv_dropdown_create(lv_obj_t *parent) { return lv__widget_create(&lv_dr
 
 void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || dd->text == txt) return;
     dd->text = txt;
@@ -535,6 +536,7 @@ void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 
 void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     if (!options) options = "";
@@ -550,6 +552,7 @@ void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 
 void lv_dropdown_set_options_static(lv_obj_t *obj, const char *options)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     free_options(dd);
@@ -560,6 +563,7 @@ void lv_dropdown_set_options_static(lv_obj_t *obj, const char *options)
 
 void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !option) return;
     const char *old = dd->options ? dd->options : "";
@@ -592,6 +596,7 @@ void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
 
 void lv_dropdown_clear_options(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     free_options(dd);
@@ -603,6 +608,7 @@ void lv_dropdown_clear_options(lv_obj_t *obj)
 
 void lv_dropdown_set_selected(lv_obj_t *obj, uint16_t sel_opt)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || dd->option_cnt == 0) return;
     dd->sel_opt_id = dd->sel_opt_id_orig = LV_MIN(sel_opt, (uint16_t)(dd->option_cnt - 1));
@@ -612,6 +618,7 @@ void lv_dropdown_set_selected(lv_obj_t *obj, uint16_t sel_opt)
 
 void lv_dropdown_set_dir(lv_obj_t *obj, lv_dir_t dir)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->dir = dir;
         lv_obj_invalidate(obj);
@@ -620,6 +627,7 @@ void lv_dropdown_set_dir(lv_obj_t *obj, lv_dir_t dir)
 
 void lv_dropdown_set_symbol(lv_obj_t *obj, const void *symbol)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->symbol = symbol;
         lv_obj_invalidate(obj);
@@ -628,6 +636,7 @@ void lv_dropdown_set_symbol(lv_obj_t *obj, const void *symbol)
 
 void lv_dropdown_set_selected_highlight(lv_obj_t *obj, bool en)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->selected_highlight = en;
         if (dd->list) lv_obj_invalidate(dd->list);
@@ -636,36 +645,42 @@ void lv_dropdown_set_selected_highlight(lv_obj_t *obj, bool en)
 
 lv_obj_t *lv_dropdown_get_list(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? get_list(dd) : nullptr;
 }
 
 const char *lv_dropdown_get_text(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->text : nullptr;
 }
 
 const char *lv_dropdown_get_options(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->options ? dd->options : "";
 }
 
 uint16_t lv_dropdown_get_selected(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->sel_opt_id : 0;
 }
 
 uint16_t lv_dropdown_get_option_cnt(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->option_cnt : 0;
 }
 
 void lv_dropdown_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_size)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (!buf || buf_size == 0) return;
     buf[0] = '\0';
     const lv_dropdown_t *dd = as_dd(obj);
@@ -679,6 +694,7 @@ void lv_dropdown_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_s
 
 int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !option || !dd->options) return -1;
     size_t want = strlen(option);
@@ -692,24 +708,28 @@ int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
 
 const char *lv_dropdown_get_symbol(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? static_cast<const char *>(dd->symbol) : nullptr;
 }
 
 bool lv_dropdown_get_selected_highlight(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->selected_highlight;
 }
 
 lv_dir_t lv_dropdown_get_dir(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->dir : (lv_dir_t)LV_DIR_BOTTOM;
 }
 
 void lv_dropdown_open(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !get_list(dd)) return;
     lv_obj_t *list = dd->list;
@@ -727,6 +747,7 @@ void lv_dropdown_open(lv_obj_t *obj)
 
 void lv_dropdown_close(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     bool was_open = lv_dropdown_is_open(obj);
@@ -739,6 +760,7 @@ void lv_dropdown_close(lv_obj_t *obj)
 
 bool lv_dropdown_is_open(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->list && !lv_obj_has_flag(dd->list, LV_OBJ_FLAG_HIDDEN);
 }

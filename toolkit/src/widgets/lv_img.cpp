@@ -1,6 +1,6 @@
 // Image: a picture from a descriptor, a file or a symbol, sized to it, with
 // its own rotation and zoom about a pivot.
-#include "../lv_private.h"
+#include "lv_widgets_private.h"
 
 namespace {
 lv_img_t *img(lv_obj_t *o) { return reinterpret_cast<lv_img_t *>(o); }
@@ -139,6 +139,7 @@ lv_obj_t *lv_img_create(lv_obj_t *parent)
 
 void lv_img_set_src(lv_obj_t *obj, const void *src)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     lv_img_t *i = img(obj);
     lv_obj_invalidate(obj);
     lv_img_src_t t = lv_img_src_get_type(src);
@@ -191,6 +192,7 @@ void transform_changed(lv_obj_t *obj)
 
 void lv_img_set_angle(lv_obj_t *obj, int16_t angle)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     angle = (int16_t)(((angle % 3600) + 3600) % 3600);
     if (img(obj)->angle == angle) return;
     lv_obj_invalidate(obj);
@@ -199,21 +201,23 @@ void lv_img_set_angle(lv_obj_t *obj, int16_t angle)
 }
 void lv_img_set_pivot(lv_obj_t *obj, lv_coord_t x, lv_coord_t y)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     lv_obj_invalidate(obj);
     img(obj)->pivot = {x, y};
     transform_changed(obj);
 }
 void lv_img_set_zoom(lv_obj_t *obj, uint16_t zoom)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     if (zoom == 0) zoom = 1;
     lv_obj_invalidate(obj);
     img(obj)->zoom = zoom;
     transform_changed(obj);
 }
-void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x) { img(obj)->offset.x = x; lv_obj_invalidate(obj); }
-void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y) { img(obj)->offset.y = y; lv_obj_invalidate(obj); }
-void lv_img_set_antialias(lv_obj_t *obj, bool aa) { img(obj)->antialias = aa; lv_obj_invalidate(obj); }
-const void *lv_img_get_src(lv_obj_t *obj) { return img(obj)->src; }
-uint16_t lv_img_get_angle(lv_obj_t *obj) { return img(obj)->angle; }
-void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p) { *p = pivot_of(obj); }
-uint16_t lv_img_get_zoom(lv_obj_t *obj) { return img(obj)->zoom; }
+void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.x = x; lv_obj_invalidate(obj); }
+void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.y = y; lv_obj_invalidate(obj); }
+void lv_img_set_antialias(lv_obj_t *obj, bool aa) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->antialias = aa; lv_obj_invalidate(obj); }
+const void *lv_img_get_src(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->src; }
+uint16_t lv_img_get_angle(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->angle; }
+void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p) { LV__ASSERT_OBJ(obj, &lv_img_class); *p = pivot_of(obj); }
+uint16_t lv_img_get_zoom(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->zoom; }

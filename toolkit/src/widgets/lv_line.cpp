@@ -81,6 +81,7 @@ lv_obj_t *lv_line_create(lv_obj_t *parent) { return lv__widget_create(&lv_line_c
 
 void lv_line_set_points(lv_obj_t *obj, const lv_point_t points[], uint16_t point_num)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     lv_line_t *l = as_line(obj);
     if (!l) return;
     l->point_array = points;
@@ -90,6 +91,7 @@ void lv_line_set_points(lv_obj_t *obj, const lv_point_t points[], uint16_t point
 
 void lv_line_set_y_invert(lv_obj_t *obj, bool en)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     lv_line_t *l = as_line(obj);
     if (!l || l->y_inv == en) return;
     l->y_inv = en;
@@ -98,6 +100,7 @@ void lv_line_set_y_invert(lv_obj_t *obj, bool en)
 
 bool lv_line_get_y_invert(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     const auto *l = lv__as<lv_line_t>(obj, &lv_line_class);
     return l && l->y_inv;
 }

@@ -201,6 +201,7 @@ lv_obj_t *lv_slider_create(lv_obj_t *parent) { return lv__widget_create(&lv_slid
 
 bool lv_slider_is_dragged(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_slider_class);
     const auto *s = lv__as<lv_slider_t>(obj, &lv_slider_class);
     return s && s->dragging;
 }

@@ -40,3 +40,16 @@ template <typename T> const T *lv__as(const lv_obj_t *obj, const lv_obj_class_t 
 {
     return obj && lv_obj_has_class(obj, cls) ? reinterpret_cast<const T *>(obj) : nullptr;
 }
+
+// Debug builds stop at a widget function given an object of another class
+// (or none), naming the function, as LVGL's LV_ASSERT_OBJ does; release
+// builds rely on the functions' own checks.
+void lv__assert_obj_failed(const lv_obj_t *obj, const lv_obj_class_t *cls, const char *func);
+#ifndef NDEBUG
+#define LV__ASSERT_OBJ(obj, cls) \
+    do { \
+        if (!(obj) || !lv_obj_has_class((obj), (cls))) lv__assert_obj_failed((obj), (cls), __func__); \
+    } while (0)
+#else
+#define LV__ASSERT_OBJ(obj, cls) ((void)0)
+#endif
