@@ -70,7 +70,9 @@ TEST_F(BtnTest, PressedStateIsSetInPressedAndGoneInReleased)
     ASSERT_GE(log.codes.size(), 3u);
     EXPECT_TRUE(log.states[0] & LV_STATE_PRESSED);
     for (size_t i = 0; i < log.codes.size(); i++)
-        if (log.codes[i] == LV_EVENT_RELEASED) EXPECT_FALSE(log.states[i] & LV_STATE_PRESSED);
+        if (log.codes[i] == LV_EVENT_RELEASED) {
+            EXPECT_FALSE(log.states[i] & LV_STATE_PRESSED);
+        }
 }
 
 TEST_F(BtnTest, RepeatTimeSetAtRunTimeSpeedsUpRepeats)

@@ -1,6 +1,7 @@
 // Debug builds stop at a widget function handed an object of another class,
 // naming the function (a release build ignores such calls).
 #include <functional>
+#include <ostream>
 
 #include "test_widget_support.h"
 
@@ -12,6 +13,8 @@ struct Misuse {
     std::function<void(lv_obj_t *)> call;
 };
 
+void PrintTo(const Misuse &m, std::ostream *os) { *os << m.name; }
+
 class ClassCheckTest : public WidgetTest, public ::testing::WithParamInterface<Misuse> {};
 } // namespace
 
@@ -20,7 +23,6 @@ TEST_P(ClassCheckTest, WrongObjectStopsWithTheFunctionsName)
 #ifdef NDEBUG
     GTEST_SKIP() << "the check is in debug builds only";
 #else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     lv_obj_t *plain = lv_obj_create(scr);
     lv_obj_t *btn = lv_btn_create(scr);
     const Misuse &m = GetParam();

@@ -18,7 +18,7 @@ protected:
     }
     void fill(int n)
     {
-        char buf[16];
+        char buf[32];
         for (int i = 0; i < n; i++) {
             snprintf(buf, sizeof(buf), "Network %d", i);
             lv_obj_add_flag(lv_list_add_btn(list, nullptr, buf), LV_OBJ_FLAG_CHECKABLE);
@@ -48,7 +48,9 @@ TEST_F(ListTest, EntriesHoldTheirParts)
     for (const Case &c : cases) {
         EXPECT_TRUE(lv_obj_check_type(c.item, c.cls));
         EXPECT_EQ(lv_obj_get_child_cnt(c.item), c.children);
-        if (c.text) EXPECT_STREQ(lv_list_get_btn_text(list, c.item), c.text);
+        if (c.text) {
+            EXPECT_STREQ(lv_list_get_btn_text(list, c.item), c.text);
+        }
         EXPECT_EQ(lv_obj_get_width(c.item), lv_obj_get_content_width(list)) << "full width";
     }
     EXPECT_TRUE(lv_obj_check_type(lv_obj_get_child(plain, 0), &lv_label_class)) << "child 0 is the text";

@@ -169,7 +169,9 @@ TEST_F(SnapshotTest, TextIntoAnAlphaImage)
             Px p = img_px(img, w, x, y, true);
             strong += p.a >= 192;
             partial += p.a > 0 && p.a < 192;
-            if (p.a) EXPECT_EQ(p.c, 0xFFFF);
+            if (p.a) {
+                EXPECT_EQ(p.c, 0xFFFF);
+            }
         }
     EXPECT_GT(strong, 5);
     EXPECT_GT(partial, 5) << "antialiased glyph edges";

@@ -51,7 +51,9 @@ TEST_P(ToggleTest, ClicksToggleCheckedInLvglsOrder)
         EXPECT_EQ(lv_obj_has_state(obj, LV_STATE_CHECKED), c.checked_after);
         // VALUE_CHANGED already sees the new state.
         for (size_t i = 0; i < log.codes.size(); i++)
-            if (log.codes[i] == VC) EXPECT_EQ((log.states[i] & LV_STATE_CHECKED) != 0, c.checked_after);
+            if (log.codes[i] == VC) {
+                EXPECT_EQ((log.states[i] & LV_STATE_CHECKED) != 0, c.checked_after);
+            }
         lv_obj_del(obj);
     }
 }
