@@ -44,7 +44,7 @@ void ui_style_flex(lv_obj_t *obj, lv_flex_flow_t flow, lv_flex_align_t main_alig
 
 struct ui_btngroup_t {
     lv_obj_t **objs;
-    lv_event_dsc_t **handles;
+    struct _lv_event_dsc_t **handles;
     uint32_t count;
     uint32_t bound;
     lv_obj_t *selected;
@@ -130,7 +130,7 @@ ui_btngroup_t *ui_btngroup_create(lv_obj_t *const *objs, uint32_t n)
     if (!g)
         return nullptr;
     g->objs = static_cast<lv_obj_t **>(std::calloc(n ? n : 1, sizeof(lv_obj_t *)));
-    g->handles = static_cast<lv_event_dsc_t **>(std::calloc(n ? n : 1, sizeof(lv_event_dsc_t *)));
+    g->handles = static_cast<struct _lv_event_dsc_t **>(std::calloc(n ? n : 1, sizeof(struct _lv_event_dsc_t *)));
     if (!g->objs || !g->handles) {
         std::free(g->objs);
         std::free(g->handles);
@@ -184,7 +184,7 @@ void ui_btngroup_rebind(ui_btngroup_t *group, lv_obj_t *const *objs, uint32_t n)
     uint32_t need = group->bound + n;
     if (group->count - group->bound < n) {
         auto *o = static_cast<lv_obj_t **>(std::calloc(need, sizeof(lv_obj_t *)));
-        auto *h = static_cast<lv_event_dsc_t **>(std::calloc(need, sizeof(lv_event_dsc_t *)));
+        auto *h = static_cast<struct _lv_event_dsc_t **>(std::calloc(need, sizeof(struct _lv_event_dsc_t *)));
         if (!o || !h) {
             std::free(o);
             std::free(h);

@@ -224,7 +224,7 @@ lv_img_dsc_t *ui_img_load_file(const char *path)
     if (!path || lv_img_decoder_get_info(path, &header) != LV_RES_OK)
         return nullptr;
     uint32_t size = 0;
-    uint8_t *bytes = lv_fs_load_file(path, &size);
+    uint8_t *bytes = toolkit_fs_load_file(path, &size);
     if (!bytes)
         return nullptr;
     lv_img_dsc_t *img = ui_img_from_png(bytes, size);

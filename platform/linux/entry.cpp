@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "resource disk: mount failed\n");
     std::srand(plat_tick_ms());
     lv_init();
-    lv_tick_set_cb(plat_tick_ms);
+    toolkit_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     // Before the main window opens; in debug mode that puts it ahead of the
     // options window, which is drawn in the main window here.

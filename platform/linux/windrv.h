@@ -9,7 +9,7 @@
 
 // Opens the window (titled title), the frame of hor_res x ver_res pixels, the
 // toolkit's display and its three input devices. Call once after lv_init;
-// the program gives the toolkit its clock (lv_tick_set_cb(plat_tick_ms)),
+// the program gives the toolkit its clock (toolkit_tick_set_cb(plat_tick_ms)),
 // which also paces the repaints. The window is maximised on a desktop smaller
 // than the frame, which is then scaled down. false when the window or the
 // frame cannot be made.

@@ -121,7 +121,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
 
     ASSERT_EQ(resdisk_mount(), 0);
     lv_init();
-    lv_tick_set_cb(plat_tick_ms);
+    toolkit_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
     char arg0[] = "ui";

@@ -271,7 +271,7 @@ TEST_F(ToolkitTest, HandlersRunInOrderAndOneCanBeRemoved)
     lv_obj_t *o = lv_obj_create(lv_scr_act());
     auto h = [](lv_event_t *e) { seq += (const char *)lv_event_get_user_data(e); };
     lv_obj_add_event_cb(o, h, LV_EVENT_ALL, (void *)"a");
-    lv_event_dsc_t *b = lv_obj_add_event_cb(o, h, LV_EVENT_REFRESH, (void *)"b");
+    struct _lv_event_dsc_t *b = lv_obj_add_event_cb(o, h, LV_EVENT_REFRESH, (void *)"b");
     lv_obj_add_event_cb(o, h, LV_EVENT_CLICKED, (void *)"x");
     lv_obj_add_event_cb(o, h, LV_EVENT_REFRESH, (void *)"c");
     lv_event_send(o, LV_EVENT_REFRESH, nullptr);
@@ -347,7 +347,8 @@ TEST_F(ToolkitTest, EncoderStepsReachAHiddenFocusedObjectAsKeysInEditing)
     }
     lv_test_indev_set_enc(enc, 0, false);
     lv_test_indev_read(enc);
-    std::vector<uint32_t> want = {LV_KEY_RIGHT, LV_KEY_RIGHT, LV_KEY_LEFT, LV_KEY_RIGHT};
+    // The click in editing ends in an ENTER key, as in LVGL.
+    std::vector<uint32_t> want = {LV_KEY_RIGHT, LV_KEY_RIGHT, LV_KEY_LEFT, LV_KEY_RIGHT, LV_KEY_ENTER};
     EXPECT_EQ(keys, want);
     EXPECT_TRUE(lv_group_get_editing(g));
 }

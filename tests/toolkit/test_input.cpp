@@ -105,3 +105,43 @@ TEST_F(ToolkitTest, GroupOfOnlyHiddenObjectsKeepsItsFocusOnNext)
     lv_group_remove_obj(enc_obj);
     EXPECT_EQ(lv_group_get_focused(g), nullptr) << "nothing focusable is left";
 }
+
+// Focus moves past hidden members; at either end it wraps round only when
+// wrapping is on.
+TEST_F(ToolkitTest, GroupFocusWrapsOnlyWhenWrappingIsOn)
+{
+    struct Case {
+        const char *what;
+        bool wrap;
+        int start;
+        const char *moves; // n = next, p = prev
+        int end;
+    } cases[] = {
+        {"next from the last wraps", true, 3, "n", 0},
+        {"prev from the first wraps", true, 0, "p", 3},
+        {"next from the last stays", false, 3, "n", 3},
+        {"prev from the first stays", false, 0, "p", 0},
+        {"next skips the hidden one", false, 1, "n", 3},
+        {"many nexts stop at the end", false, 0, "nnnnn", 3},
+        {"many prevs stop at the start", false, 3, "ppppp", 0},
+        {"round trip with wrapping", true, 0, "nnnn", 1},
+    };
+    for (const Case &c : cases) {
+        lv_group_t *g = lv_group_create();
+        lv_obj_t *o[4];
+        for (lv_obj_t *&x : o) {
+            x = lv_obj_create(lv_scr_act());
+            lv_group_add_obj(g, x);
+        }
+        lv_obj_add_flag(o[2], LV_OBJ_FLAG_HIDDEN);
+        lv_group_set_wrap(g, c.wrap);
+        lv_group_focus_obj(o[c.start]);
+        for (const char *m = c.moves; *m; m++) {
+            if (*m == 'n') lv_group_focus_next(g);
+            else lv_group_focus_prev(g);
+        }
+        EXPECT_EQ(lv_group_get_focused(g), o[c.end]) << c.what;
+        lv_group_del(g);
+        lv_obj_clean(lv_scr_act());
+    }
+}

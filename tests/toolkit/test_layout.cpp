@@ -12,6 +12,7 @@ struct FlexCase {
     lv_flex_align_t main, cross;
     std::vector<Box> children; // requested w,h (x,y ignored); grow in x when w < 0
     std::vector<Box> expected; // x,y relative to the content box, w,h
+    lv_flex_align_t track = LV_FLEX_ALIGN_START;
 };
 
 lv_obj_t *container(lv_obj_t *parent, lv_coord_t w, lv_coord_t h)
@@ -33,7 +34,7 @@ TEST_P(Flex, PlacesChildren)
     const FlexCase &c = GetParam();
     lv_obj_t *cont = container(lv_scr_act(), 110, 60);
     lv_obj_set_flex_flow(cont, c.flow);
-    lv_obj_set_flex_align(cont, c.main, c.cross, LV_FLEX_ALIGN_START);
+    lv_obj_set_flex_align(cont, c.main, c.cross, c.track);
     std::vector<lv_obj_t *> kids;
     for (const Box &b : c.children) {
         lv_obj_t *k = lv_obj_create(cont);
@@ -79,7 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         FlexCase{"column reverse", LV_FLEX_FLOW_COLUMN_REVERSE, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
                  {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 22, 20, 10}, {0, 0, 30, 20}}},
         FlexCase{"row wrap", LV_FLEX_FLOW_ROW_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 40, 10}, {0, 0, 40, 15}, {0, 0, 40, 10}}, {{0, 0, 40, 10}, {44, 0, 40, 15}, {0, 17, 40, 10}}}));
+                 {{0, 0, 40, 10}, {0, 0, 40, 15}, {0, 0, 40, 10}}, {{0, 0, 40, 10}, {44, 0, 40, 15}, {0, 17, 40, 10}}},
+        // One track: the cross placement aligns across the parent, the
+        // track placement moves the track, wrapping or not.
+        FlexCase{"column wrap, one track, cross center", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START,
+                 LV_FLEX_ALIGN_CENTER, {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{40, 0, 20, 10}, {35, 12, 30, 20}}},
+        FlexCase{"column, track center", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
+                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{35, 0, 20, 10}, {35, 12, 30, 20}}, LV_FLEX_ALIGN_CENTER},
+        FlexCase{"row, track end", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
+                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 30, 20, 10}, {24, 30, 30, 20}}, LV_FLEX_ALIGN_END},
+        FlexCase{"row, track and cross center", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER,
+                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 20, 20, 10}, {24, 15, 30, 20}}, LV_FLEX_ALIGN_CENTER}));
 
 TEST_F(ToolkitTest, FlexSkipsHiddenAndIgnoredAndStartsNewTracks)
 {

@@ -165,14 +165,32 @@ TEST_F(DropdownTest, KeysMoveTheChoiceAndConfirmOrCancel)
 TEST_F(DropdownTest, ListAndDropdownMayDieInEitherOrder)
 {
     lv_dropdown_open(dd);
-    lv_obj_clean(lv_layer_top()); // takes the list away
+    // The list is a child of the dropdown's screen, as in LVGL 8.3.
+    EXPECT_EQ(lv_obj_get_parent(lv_dropdown_get_list(dd)), scr);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_top()), 0u);
+    lv_obj_del(lv_dropdown_get_list(dd));
     EXPECT_FALSE(lv_dropdown_is_open(dd));
     lv_dropdown_open(dd); // a new list
     EXPECT_TRUE(lv_dropdown_is_open(dd));
-    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_top()), 1u);
+    EXPECT_EQ(lv_obj_get_child_cnt(scr), 2u);
     lv_obj_del(dd); // takes its list along
-    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_top()), 0u);
+    EXPECT_EQ(lv_obj_get_child_cnt(scr), 0u);
     lv_test_run(50, 10); // no timer of the dead dropdown runs
+}
+
+TEST_F(DropdownTest, ListFollowsTheDropdownToAnotherScreenAndSitsBelowIt)
+{
+    lv_obj_t *other = lv_obj_create(nullptr);
+    lv_obj_set_style_pad_all(other, 15, 0); // positions count from the content box
+    lv_obj_set_parent(dd, other);
+    lv_disp_load_scr(other);
+    lv_obj_update_layout(other);
+    lv_dropdown_open(dd);
+    lv_obj_t *list = lv_dropdown_get_list(dd);
+    EXPECT_EQ(lv_obj_get_parent(list), other);
+    EXPECT_EQ(list->coords.x1, dd->coords.x1);
+    EXPECT_EQ(list->coords.y1, dd->coords.y2 + 1);
+    lv_obj_del(other);
 }
 
 // Where the arrow is widest, from the top of its ink (0) to the bottom (1).

@@ -157,3 +157,60 @@ TEST_F(ImgTest, RecolourWithOpacity)
     EXPECT_NEAR(half.g, 128, 20);
 }
 } // namespace
+
+// An object larger than its picture repeats it; the offset shifts the
+// pattern (wrapping round); padding keeps the tiles inside the content box.
+TEST_F(ImgTest, LargerObjectsRepeatThePicture)
+{
+    struct Case {
+        const char *what;
+        lv_coord_t ofs_x, pad;
+        // Pixels relative to the object's corner: red, blue or white (outside the tiles).
+        struct {
+            lv_coord_t x, y;
+            char c;
+        } at[4];
+    } cases[] = {
+        {"plain tiling", 0, 0, {{1, 1, 'r'}, {5, 1, 'b'}, {9, 5, 'r'}, {21, 9, 'b'}}},
+        {"offset by 2", 2, 0, {{0, 0, 'b'}, {2, 0, 'r'}, {6, 0, 'b'}, {10, 5, 'r'}}},
+        {"negative offset wraps", -4, 0, {{0, 0, 'b'}, {4, 0, 'r'}, {8, 6, 'b'}, {12, 6, 'r'}}},
+        {"padding leaves a frame", 0, 3, {{1, 1, 'w'}, {3, 3, 'r'}, {7, 3, 'b'}, {22, 9, 'w'}}},
+    };
+    for (const Case &c : cases) {
+        lv_obj_t *img = make(&dsc);
+        lv_obj_set_size(img, 24, 12);
+        lv_obj_set_style_pad_all(img, c.pad, 0);
+        lv_img_set_offset_x(img, c.ofs_x);
+        lv_obj_update_layout(scr);
+        render("img_tiled");
+        for (const auto &p : c.at) {
+            lv_coord_t x = (lv_coord_t)(img->coords.x1 + p.x), y = (lv_coord_t)(img->coords.y1 + p.y);
+            char got = red(x, y) ? 'r' : blue(x, y) ? 'b' : is_white(px(x, y)) ? 'w' : '?';
+            EXPECT_EQ(got, p.c) << c.what << " at " << p.x << "," << p.y;
+        }
+        lv_obj_del(img);
+    }
+}
+
+// A background picture repeats over the whole box when tiled, and sits
+// once in the middle otherwise (here a bar's).
+TEST_F(ImgTest, TiledBackgroundPictureFillsTheBox)
+{
+    lv_obj_t *bar = lv_bar_create(scr);
+    lv_obj_remove_style_all(bar);
+    lv_obj_set_size(bar, 40, 12);
+    lv_obj_set_pos(bar, 100, 100);
+    lv_obj_set_style_bg_img_src(bar, &dsc, 0);
+    lv_obj_update_layout(scr);
+    render("bar_bg_centred");
+    EXPECT_TRUE(is_white(px(101, 101))) << "one picture in the middle";
+    EXPECT_TRUE(red(117, 105));
+    lv_obj_set_style_bg_img_tiled(bar, true, 0);
+    render("bar_bg_tiled");
+    for (lv_coord_t x : {0, 8, 16, 24, 32})
+        for (lv_coord_t y : {0, 4, 8}) {
+            EXPECT_TRUE(red((lv_coord_t)(100 + x + 1), (lv_coord_t)(100 + y + 1))) << x << "," << y;
+            EXPECT_TRUE(blue((lv_coord_t)(100 + x + 6), (lv_coord_t)(100 + y + 2))) << x << "," << y;
+        }
+    EXPECT_TRUE(is_white(px(140, 105))) << "nothing past the box";
+}

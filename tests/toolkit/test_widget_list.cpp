@@ -18,7 +18,7 @@ protected:
     }
     void fill(int n)
     {
-        char buf[24];
+        char buf[32];
         for (int i = 0; i < n; i++) {
             snprintf(buf, sizeof(buf), "Network %d", i);
             lv_obj_add_flag(lv_list_add_btn(list, nullptr, buf), LV_OBJ_FLAG_CHECKABLE);

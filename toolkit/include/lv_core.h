@@ -4,6 +4,7 @@
 #include <stdarg.h>
 #include <stdbool.h>
 #include <stddef.h>
+#include <inttypes.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -56,6 +57,7 @@ bool _lv_area_is_point_on(const lv_area_t *a, const lv_point_t *p, lv_coord_t ra
 bool _lv_area_is_on(const lv_area_t *a1, const lv_area_t *a2);
 bool _lv_area_is_in(const lv_area_t *in, const lv_area_t *holder, lv_coord_t radius);
 void lv_area_move(lv_area_t *a, lv_coord_t dx, lv_coord_t dy);
+void lv_area_increase(lv_area_t *a, lv_coord_t w_extra, lv_coord_t h_extra);
 
 typedef uint8_t lv_align_t;
 enum {
@@ -119,6 +121,16 @@ lv_color_t lv_color_darken(lv_color_t c, lv_opa_t lvl);
 lv_color_t lv_color_lighten(lv_color_t c, lv_opa_t lvl);
 lv_color_t lv_color_change_lightness(lv_color_t c, lv_opa_t lvl);
 
+// A colour filter a style may carry (`color_filter_dsc`); drawing passes each
+// colour of the part through filter_cb with the style's `color_filter_opa`.
+struct _lv_color_filter_dsc_t;
+typedef lv_color_t (*lv_color_filter_cb_t)(const struct _lv_color_filter_dsc_t *, lv_color_t, lv_opa_t);
+typedef struct _lv_color_filter_dsc_t {
+    lv_color_filter_cb_t filter_cb;
+    void *user_data;
+} lv_color_filter_dsc_t;
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb);
+
 typedef enum {
     LV_PALETTE_RED, LV_PALETTE_PINK, LV_PALETTE_PURPLE, LV_PALETTE_DEEP_PURPLE, LV_PALETTE_INDIGO,
     LV_PALETTE_BLUE, LV_PALETTE_LIGHT_BLUE, LV_PALETTE_CYAN, LV_PALETTE_TEAL, LV_PALETTE_GREEN,
@@ -134,6 +146,76 @@ lv_color_t lv_palette_darken(lv_palette_t p, uint8_t lvl);  // lvl 1..4
 void *lv_mem_alloc(size_t size);
 void lv_mem_free(void *p);
 void *lv_mem_realloc(void *p, size_t size);
+
+// The heap is the system's, grown on demand: total_size is what is in use
+// now, so nothing counts as free; max_used is the peak.
+typedef struct {
+    uint32_t total_size;
+    uint32_t free_cnt;
+    uint32_t free_size;
+    uint32_t free_biggest_size;
+    uint32_t used_cnt;
+    uint32_t max_used;
+    uint8_t used_pct;
+    uint8_t frag_pct;
+} lv_mem_monitor_t;
+void lv_mem_monitor(lv_mem_monitor_t *mon_p);
+
+/*---------------- formatting and logging ----------------*/
+#define LV_PRId32 PRId32
+#define LV_PRIu32 PRIu32
+#define LV_PRIx32 PRIx32
+#define LV_PRIX32 PRIX32
+int lv_snprintf(char *buffer, size_t count, const char *format, ...) __attribute__((format(printf, 3, 4)));
+int lv_vsnprintf(char *buffer, size_t count, const char *format, va_list va) __attribute__((format(printf, 3, 0)));
+
+typedef int8_t lv_log_level_t;
+#define LV_LOG_LEVEL_TRACE 0
+#define LV_LOG_LEVEL_INFO 1
+#define LV_LOG_LEVEL_WARN 2
+#define LV_LOG_LEVEL_ERROR 3
+#define LV_LOG_LEVEL_USER 4
+#define LV_LOG_LEVEL_NONE 5
+#ifndef LV_LOG_LEVEL
+#define LV_LOG_LEVEL LV_LOG_LEVEL_WARN
+#endif
+// Log lines go to the registered callback only (none: nowhere).
+typedef void (*lv_log_print_g_cb_t)(const char *buf);
+void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb);
+// Hands format's text, with no header, to the callback.
+void lv_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void _lv_log_add(lv_log_level_t level, const char *file, int line, const char *func, const char *format, ...)
+    __attribute__((format(printf, 5, 6)));
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_TRACE
+#define LV_LOG_TRACE(...) _lv_log_add(LV_LOG_LEVEL_TRACE, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_TRACE(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_INFO
+#define LV_LOG_INFO(...) _lv_log_add(LV_LOG_LEVEL_INFO, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_INFO(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_WARN
+#define LV_LOG_WARN(...) _lv_log_add(LV_LOG_LEVEL_WARN, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_WARN(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_ERROR
+#define LV_LOG_ERROR(...) _lv_log_add(LV_LOG_LEVEL_ERROR, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_ERROR(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL <= LV_LOG_LEVEL_USER
+#define LV_LOG_USER(...) _lv_log_add(LV_LOG_LEVEL_USER, __FILE__, __LINE__, __func__, __VA_ARGS__)
+#else
+#define LV_LOG_USER(...) do {} while (0)
+#endif
+#if LV_LOG_LEVEL < LV_LOG_LEVEL_NONE
+#define LV_LOG(...) lv_log(__VA_ARGS__)
+#else
+#define LV_LOG(...) do {} while (0)
+#endif
 
 typedef uint8_t lv_ll_node_t;
 typedef struct {
@@ -158,9 +240,10 @@ void lv_init(void);
 void lv_deinit(void);
 bool lv_is_initialized(void);
 // The tick: by default advanced by lv_tick_inc; a custom millisecond source
-// (the program's monotonic clock) replaces it with lv_tick_set_cb.
+// (the program's monotonic clock) replaces it with toolkit_tick_set_cb, our
+// stand-in for LVGL's LV_TICK_CUSTOM setting.
 void lv_tick_inc(uint32_t tick_period);
-void lv_tick_set_cb(uint32_t (*cb)(void));
+void toolkit_tick_set_cb(uint32_t (*cb)(void));
 uint32_t lv_tick_get(void);
 uint32_t lv_tick_elaps(uint32_t prev_tick);
 
@@ -457,15 +540,15 @@ typedef struct {
     uint32_t is_trans : 1;
 } _lv_obj_style_t;
 
+// An event callback as added to an object (LVGL names it only by its tag).
 struct _lv_event_dsc_t;
-typedef struct _lv_event_dsc_t lv_event_dsc_t;
 
 // Rarely needed parts of an object, allocated on first use.
 typedef struct {
     lv_obj_t **children;
     uint32_t child_cnt;
     lv_group_t *group_p;
-    lv_event_dsc_t **event_dsc;
+    struct _lv_event_dsc_t **event_dsc;
     uint8_t event_dsc_cnt;
     lv_point_t scroll;
     lv_coord_t ext_click_pad;
@@ -678,10 +761,10 @@ void *lv_event_get_user_data(lv_event_t *e);
 void lv_event_stop_bubbling(lv_event_t *e);
 void lv_event_stop_processing(lv_event_t *e);
 uint32_t lv_event_register_id(void);
-lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data);
+struct _lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data);
 bool lv_obj_remove_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb);
 bool lv_obj_remove_event_cb_with_user_data(lv_obj_t *obj, lv_event_cb_t event_cb, const void *user_data);
-bool lv_obj_remove_event_dsc(lv_obj_t *obj, lv_event_dsc_t *event_dsc);
+bool lv_obj_remove_event_dsc(lv_obj_t *obj, struct _lv_event_dsc_t *event_dsc);
 void *lv_obj_get_event_user_data(lv_obj_t *obj, lv_event_cb_t event_cb);
 struct _lv_indev_t;
 struct _lv_indev_t *lv_event_get_indev(lv_event_t *e);
@@ -719,6 +802,23 @@ static inline lv_part_t lv_obj_style_get_selector_part(lv_style_selector_t s) { 
     { return _LV_STYLE_FROM_##K(T, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)); }
 LV_STYLE_PROP_TABLE(LV_STYLE_X_OBJ)
 #undef LV_STYLE_X_OBJ
+
+// Colours as drawn: passed through the part's colour filter when it has one.
+lv_style_value_t _lv_obj_style_apply_color_filter(const lv_obj_t *obj, uint32_t part, lv_style_value_t v);
+#define LV_STYLE_X_FILTERED(n, N) \
+    static inline lv_color_t lv_obj_get_style_##n##_filtered(const lv_obj_t *obj, uint32_t part) \
+    { return _lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)).color; }
+LV_STYLE_X_FILTERED(bg_color, BG_COLOR)
+LV_STYLE_X_FILTERED(bg_grad_color, BG_GRAD_COLOR)
+LV_STYLE_X_FILTERED(bg_img_recolor, BG_IMG_RECOLOR)
+LV_STYLE_X_FILTERED(border_color, BORDER_COLOR)
+LV_STYLE_X_FILTERED(outline_color, OUTLINE_COLOR)
+LV_STYLE_X_FILTERED(shadow_color, SHADOW_COLOR)
+LV_STYLE_X_FILTERED(img_recolor, IMG_RECOLOR)
+LV_STYLE_X_FILTERED(line_color, LINE_COLOR)
+LV_STYLE_X_FILTERED(arc_color, ARC_COLOR)
+LV_STYLE_X_FILTERED(text_color, TEXT_COLOR)
+#undef LV_STYLE_X_FILTERED
 
 void lv_obj_set_style_size(lv_obj_t *obj, lv_coord_t value, lv_style_selector_t selector);
 void lv_obj_set_style_pad_all(lv_obj_t *obj, lv_coord_t value, lv_style_selector_t selector);

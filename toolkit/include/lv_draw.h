@@ -147,6 +147,7 @@ typedef struct {
     uint32_t data_size;
     const uint8_t *data;
 } lv_img_dsc_t;
+#define LV_IMG_DECLARE(var_name) extern const lv_img_dsc_t var_name;
 typedef enum { LV_IMG_SRC_VARIABLE, LV_IMG_SRC_FILE, LV_IMG_SRC_SYMBOL, LV_IMG_SRC_UNKNOWN } lv_img_src_t;
 lv_img_src_t lv_img_src_get_type(const void *src);
 uint8_t lv_img_cf_get_px_size(lv_img_cf_t cf); // bits
@@ -236,8 +237,8 @@ lv_fs_res_t lv_fs_dir_read(lv_fs_dir_t *rddir_p, char *fn);
 lv_fs_res_t lv_fs_dir_close(lv_fs_dir_t *rddir_p);
 char *lv_fs_get_letters(char *buf);
 const char *lv_fs_get_ext(const char *fn);
-// Reads a whole file into a new lv_mem buffer; NULL on any failure.
-uint8_t *lv_fs_load_file(const char *path, uint32_t *size);
+// Ours, not LVGL's: reads a whole file into a new lv_mem buffer; NULL on any failure.
+uint8_t *toolkit_fs_load_file(const char *path, uint32_t *size);
 
 /*---------------- draw context and descriptors ----------------*/
 typedef struct _lv_draw_ctx_t {

@@ -80,6 +80,8 @@
     ROW(radius, RADIUS, lv_coord_t, NUM, 0, 0) \
     ROW(clip_corner, CLIP_CORNER, bool, NUM, 0, 0) \
     ROW(opa, OPA, lv_opa_t, NUM, LV_OPA_COVER, I) \
+    ROW(color_filter_dsc, COLOR_FILTER_DSC, const lv_color_filter_dsc_t *, PTR, NULL, 0) \
+    ROW(color_filter_opa, COLOR_FILTER_OPA, lv_opa_t, NUM, LV_OPA_TRANSP, 0) \
     ROW(anim_time, ANIM_TIME, uint32_t, NUM, 0, 0) \
     ROW(anim_speed, ANIM_SPEED, uint32_t, NUM, 0, 0) \
     ROW(blend_mode, BLEND_MODE, lv_blend_mode_t, NUM, 0, 0) \

@@ -99,19 +99,15 @@ void refresh_area(lv_disp_t *d, const lv_area_t *area, bool last)
     lv_draw_ctx_t *ctx = drv->draw_ctx;
     lv_disp_draw_buf_t *db = drv->draw_buf;
     lv_coord_t hr = lv_disp_get_hor_res(d), vr = lv_disp_get_ver_res(d);
-    bool full_buf = drv->direct_mode || db->size >= (uint32_t)hr * (uint32_t)vr;
+    // Only the driver's wish makes the buffer the screen: a large buffer
+    // alone is still filled area by area, packed at the area's width.
     ctx->buf = db->buf_act;
-    if (full_buf) {
-        lv_area_t whole = {0, 0, (lv_coord_t)(hr - 1), (lv_coord_t)(vr - 1)};
-        lv_area_t buf_area = whole;
+    if (drv->direct_mode || drv->full_refresh) {
+        lv_area_t buf_area = {0, 0, (lv_coord_t)(hr - 1), (lv_coord_t)(vr - 1)};
         ctx->buf_area = &buf_area;
         ctx->clip_area = area;
         draw_layers(d, ctx);
-        if (drv->direct_mode) flush(d, area, last);
-        else {
-            // A full-size buffer used as a partial one: hand over the area's rows.
-            flush(d, area, last);
-        }
+        flush(d, area, last);
         ctx->buf_area = nullptr;
         ctx->clip_area = nullptr;
         return;

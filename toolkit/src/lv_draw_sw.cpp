@@ -711,17 +711,33 @@ void draw_bg_img(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_
         return;
     }
     lv_img_header_t h;
-    if (lv_img_decoder_get_info(d->bg_img_src, &h) != LV_RES_OK) return;
-    lv_area_t ia;
-    ia.x1 = (lv_coord_t)(a->x1 + lv_area_get_width(a) / 2 - h.w / 2);
-    ia.y1 = (lv_coord_t)(a->y1 + lv_area_get_height(a) / 2 - h.h / 2);
-    ia.x2 = (lv_coord_t)(ia.x1 + h.w - 1);
-    ia.y2 = (lv_coord_t)(ia.y1 + h.h - 1);
+    if (lv_img_decoder_get_info(d->bg_img_src, &h) != LV_RES_OK || h.w == 0 || h.h == 0) return;
     lv_draw_img_dsc_t id;
     lv_draw_img_dsc_init(&id);
     id.opa = d->bg_img_opa;
     id.recolor = d->bg_img_recolor;
     id.recolor_opa = d->bg_img_recolor_opa;
+    if (d->bg_img_tiled) { // repeated from the top left corner, within the rectangle
+        lv_area_t clip;
+        if (!_lv_area_intersect(&clip, ctx->clip_area, a)) return;
+        const lv_area_t *old = ctx->clip_area;
+        ctx->clip_area = &clip;
+        for (int32_t y = a->y1; y <= clip.y2; y += (int32_t)h.h) {
+            if (y + (int32_t)h.h <= clip.y1) continue;
+            for (int32_t x = a->x1; x <= clip.x2; x += (int32_t)h.w) {
+                if (x + (int32_t)h.w <= clip.x1) continue;
+                lv_area_t ta = {(lv_coord_t)x, (lv_coord_t)y, (lv_coord_t)(x + h.w - 1), (lv_coord_t)(y + h.h - 1)};
+                lv_draw_img(ctx, &id, &ta, d->bg_img_src);
+            }
+        }
+        ctx->clip_area = old;
+        return;
+    }
+    lv_area_t ia;
+    ia.x1 = (lv_coord_t)(a->x1 + lv_area_get_width(a) / 2 - h.w / 2);
+    ia.y1 = (lv_coord_t)(a->y1 + lv_area_get_height(a) / 2 - h.h / 2);
+    ia.x2 = (lv_coord_t)(ia.x1 + h.w - 1);
+    ia.y2 = (lv_coord_t)(ia.y1 + h.h - 1);
     lv_draw_img(ctx, &id, &ia, d->bg_img_src);
 }
 } // namespace

@@ -180,7 +180,7 @@ bool lv_ft_font_init(lv_ft_info_t *info)
             bool drive = n[0] && n[1] == ':' && lv_fs_get_drv(n[0]);
             if (drive) {
                 uint32_t size = 0;
-                uint8_t *buf = lv_fs_load_file(n, &size);
+                uint8_t *buf = toolkit_fs_load_file(n, &size);
                 if (buf) {
                     bytes.assign(buf, buf + size);
                     lv_mem_free(buf);

@@ -139,7 +139,7 @@ const char *lv_fs_get_ext(const char *fn)
     return dot + 1;
 }
 
-uint8_t *lv_fs_load_file(const char *path, uint32_t *size)
+uint8_t *toolkit_fs_load_file(const char *path, uint32_t *size)
 {
     if (size) *size = 0;
     lv_fs_file_t f;

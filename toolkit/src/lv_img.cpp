@@ -101,7 +101,7 @@ bool file_info(const char *path, lv_img_header_t *h)
 bool decode_file(const char *path, Decoded *out)
 {
     uint32_t size = 0;
-    uint8_t *buf = lv_fs_load_file(path, &size);
+    uint8_t *buf = toolkit_fs_load_file(path, &size);
     if (!buf) return false;
     bool ok = false;
     if (is_png(buf, size)) {

@@ -337,8 +337,11 @@ void encoder_proc(lv_indev_t *i, lv_indev_data_t *d)
             else lv_group_focus_next(g);
         }
     }
+    f = lv_group_get_focused(g);
     if (!f) return;
-    bool editable = lv_obj_is_editable(f);
+    // Objects one can edit or scroll take a click to enter editing; the
+    // widgets themselves leave it (a long press does too).
+    bool editable = lv_obj_is_editable(f) || lv_obj_has_flag(f, LV_OBJ_FLAG_SCROLLABLE);
     if (pressed && !was) {
         i->proc.pr_timestamp = lv_tick_get();
         i->proc.long_pr_sent = 0;
@@ -347,18 +350,29 @@ void encoder_proc(lv_indev_t *i, lv_indev_data_t *d)
         if (!i->proc.long_pr_sent && lv_tick_elaps(i->proc.pr_timestamp) > i->driver->long_press_time) {
             i->proc.long_pr_sent = 1;
             i->proc.longpr_rep_timestamp = lv_tick_get();
-            if (editable && lv_group_get_obj_count(g) > 1) lv_group_set_editing(g, !lv_group_get_editing(g));
-            else send_to_focused(i, LV_EVENT_LONG_PRESSED);
+            if (!editable) {
+                send_to_focused(i, LV_EVENT_LONG_PRESSED);
+            } else if (lv_group_get_obj_count(g) > 1) { // one object: nowhere else to go
+                lv_group_set_editing(g, !lv_group_get_editing(g));
+                lv_obj_t *now = lv_group_get_focused(g);
+                if (now) lv_obj_clear_state(now, LV_STATE_PRESSED);
+            }
         }
     } else if (!pressed && was) {
         if (!editable) {
             click_sequence(i);
         } else if (lv_group_get_editing(g)) {
-            if (!i->proc.long_pr_sent) click_sequence(i);
-            if (lv_group_get_obj_count(g) > 1 && !i->proc.long_pr_sent) lv_group_set_editing(g, false);
+            // The release of the long press that toggled editing clicks nothing.
+            if (!i->proc.long_pr_sent || lv_group_get_obj_count(g) <= 1) {
+                click_sequence(i);
+                if (i->group) lv_group_send_data(i->group, LV_KEY_ENTER);
+            } else {
+                lv_obj_clear_state(f, LV_STATE_PRESSED);
+            }
         } else if (!i->proc.long_pr_sent) {
             lv_group_set_editing(g, true);
         }
+        i->proc.long_pr_sent = 0;
     }
 }
 

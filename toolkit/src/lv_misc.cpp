@@ -1,5 +1,10 @@
 // Areas, colours, the palette, memory, linked lists and small maths.
+#include <malloc.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 #include "lvgl.h"
@@ -55,12 +60,26 @@ bool _lv_area_is_in(const lv_area_t *in, const lv_area_t *holder, lv_coord_t rad
     return in->x1 >= holder->x1 && in->y1 >= holder->y1 && in->x2 <= holder->x2 && in->y2 <= holder->y2;
 }
 
+void lv_area_increase(lv_area_t *a, lv_coord_t w_extra, lv_coord_t h_extra)
+{
+    a->x1 = (lv_coord_t)(a->x1 - w_extra);
+    a->x2 = (lv_coord_t)(a->x2 + w_extra);
+    a->y1 = (lv_coord_t)(a->y1 - h_extra);
+    a->y2 = (lv_coord_t)(a->y2 + h_extra);
+}
+
 void lv_area_move(lv_area_t *a, lv_coord_t dx, lv_coord_t dy)
 {
     a->x1 += dx;
     a->x2 += dx;
     a->y1 += dy;
     a->y2 += dy;
+}
+
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb)
+{
+    dsc->filter_cb = cb;
+    dsc->user_data = nullptr;
 }
 
 lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix)
@@ -115,9 +134,110 @@ lv_color_t lv_palette_main(lv_palette_t p) { return palette_at(p, 0); }
 lv_color_t lv_palette_lighten(lv_palette_t p, uint8_t lvl) { return palette_at(p, LV_CLAMP(1, lvl, 5)); }
 lv_color_t lv_palette_darken(lv_palette_t p, uint8_t lvl) { return palette_at(p, 5 + LV_CLAMP(1, lvl, 4)); }
 
-void *lv_mem_alloc(size_t size) { return std::malloc(size ? size : 1); }
-void lv_mem_free(void *p) { std::free(p); }
-void *lv_mem_realloc(void *p, size_t size) { return std::realloc(p, size ? size : 1); }
+namespace {
+// What the toolkit's allocations hold now, and the peak (the system's block
+// sizes, which may round up what was asked for).
+std::atomic<int64_t> mem_used, mem_peak;
+std::atomic<int32_t> mem_blocks;
+
+void mem_count(void *p, bool add)
+{
+    if (!p) return;
+    auto n = (int64_t)malloc_usable_size(p);
+    if (!add) {
+        mem_used -= n;
+        mem_blocks--;
+        return;
+    }
+    int64_t now = mem_used += n;
+    mem_blocks++;
+    int64_t peak = mem_peak.load();
+    while (now > peak && !mem_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+} // namespace
+
+void *lv_mem_alloc(size_t size)
+{
+    void *p = std::malloc(size ? size : 1);
+    mem_count(p, true);
+    return p;
+}
+void lv_mem_free(void *p)
+{
+    mem_count(p, false);
+    std::free(p);
+}
+void *lv_mem_realloc(void *p, size_t size)
+{
+    auto old = (int64_t)(p ? malloc_usable_size(p) : 0);
+    void *q = std::realloc(p, size ? size : 1);
+    if (!q) return nullptr; // p stays as it was
+    if (p) {
+        mem_used -= old;
+        mem_blocks--;
+    }
+    mem_count(q, true);
+    return q;
+}
+
+void lv_mem_monitor(lv_mem_monitor_t *mon)
+{
+    if (!mon) return;
+    memset(mon, 0, sizeof(*mon));
+    // Blocks freed here that came from elsewhere may push the counts below 0.
+    int64_t used = LV_CLAMP((int64_t)0, mem_used.load(), (int64_t)UINT32_MAX);
+    mon->total_size = (uint32_t)used;
+    mon->used_cnt = (uint32_t)LV_MAX(mem_blocks.load(), 0);
+    mon->max_used = (uint32_t)LV_CLAMP((int64_t)0, mem_peak.load(), (int64_t)UINT32_MAX);
+    mon->used_pct = used ? 100 : 0;
+}
+
+int lv_vsnprintf(char *buffer, size_t count, const char *format, va_list va) { return vsnprintf(buffer, count, format, va); }
+int lv_snprintf(char *buffer, size_t count, const char *format, ...)
+{
+    va_list va;
+    va_start(va, format);
+    int n = vsnprintf(buffer, count, format, va);
+    va_end(va);
+    return n;
+}
+
+namespace {
+lv_log_print_g_cb_t log_cb;
+} // namespace
+
+void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb) { log_cb = print_cb; }
+
+void lv_log(const char *format, ...)
+{
+    if (!log_cb) return;
+    char buf[512];
+    va_list va;
+    va_start(va, format);
+    vsnprintf(buf, sizeof(buf), format, va);
+    va_end(va);
+    log_cb(buf);
+}
+
+void _lv_log_add(lv_log_level_t level, const char *file, int line, const char *func, const char *format, ...)
+{
+    if (!log_cb || level < LV_LOG_LEVEL_TRACE || level >= LV_LOG_LEVEL_NONE) return;
+    static const char *const names[] = {"Trace", "Info", "Warn", "Error", "User"};
+    char msg[384];
+    va_list va;
+    va_start(va, format);
+    vsnprintf(msg, sizeof(msg), format, va);
+    va_end(va);
+    // Only the file's own name, as LVGL prints it.
+    const char *base = file ? file : "";
+    for (const char *p = base; *p; p++)
+        if (*p == '/' || *p == '\\') base = p + 1;
+    char buf[512];
+    snprintf(buf, sizeof(buf), "[%s]\t(%" PRIu32 ".%03" PRIu32 ")\t %s: %s \t(in %s line #%d)\n", names[level],
+             lv_tick_get() / 1000, lv_tick_get() % 1000, func ? func : "", msg, base, line);
+    log_cb(buf);
+}
 
 // A node is [payload n_size bytes][prev][next].
 namespace {

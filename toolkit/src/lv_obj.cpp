@@ -36,7 +36,7 @@ lv_res_t run_handlers(lv_event_t *e, bool preprocess)
     if (!sa) return LV_RES_OK;
     uint32_t n = sa->event_dsc_cnt; // handlers added meanwhile wait for the next event
     for (uint32_t i = 0; i < n && i < obj->spec_attr->event_dsc_cnt; i++) {
-        lv_event_dsc_t *d = obj->spec_attr->event_dsc[i];
+        _lv_event_dsc_t *d = obj->spec_attr->event_dsc[i];
         if (!d->cb) continue;
         bool pre = (d->filter & LV_EVENT_PREPROCESS) != 0;
         if (pre != preprocess) continue;
@@ -157,16 +157,16 @@ lv_hit_test_info_t *lv_event_get_hit_test_info(lv_event_t *e)
     return e->code == LV_EVENT_HIT_TEST ? static_cast<lv_hit_test_info_t *>(e->param) : nullptr;
 }
 
-lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data)
+_lv_event_dsc_t *lv_obj_add_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb, lv_event_code_t filter, void *user_data)
 {
     lv_obj_allocate_spec_attr(obj);
     _lv_obj_spec_attr_t *sa = obj->spec_attr;
     compact_event_dscs(obj);
     if (sa->event_dsc_cnt == 255) return nullptr;
-    auto **arr = (lv_event_dsc_t **)lv_mem_realloc(sa->event_dsc, (sa->event_dsc_cnt + 1) * sizeof(lv_event_dsc_t *));
+    auto **arr = (_lv_event_dsc_t **)lv_mem_realloc(sa->event_dsc, (sa->event_dsc_cnt + 1) * sizeof(_lv_event_dsc_t *));
     if (!arr) return nullptr;
     sa->event_dsc = arr;
-    auto *d = new lv_event_dsc_t{event_cb, user_data, filter};
+    auto *d = new _lv_event_dsc_t{event_cb, user_data, filter};
     arr[sa->event_dsc_cnt++] = d;
     return d;
 }
@@ -177,7 +177,7 @@ template <typename Match> bool remove_dsc_if(lv_obj_t *obj, Match match)
     _lv_obj_spec_attr_t *sa = obj->spec_attr;
     if (!sa) return false;
     for (uint8_t i = 0; i < sa->event_dsc_cnt; i++) {
-        lv_event_dsc_t *d = sa->event_dsc[i];
+        _lv_event_dsc_t *d = sa->event_dsc[i];
         if (d->cb && match(d)) {
             d->cb = nullptr; // freed once no event is being dispatched
             compact_event_dscs(obj);
@@ -190,19 +190,19 @@ template <typename Match> bool remove_dsc_if(lv_obj_t *obj, Match match)
 
 bool lv_obj_remove_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb)
 {
-    return remove_dsc_if(obj, [&](lv_event_dsc_t *d) { return event_cb == nullptr || d->cb == event_cb; });
+    return remove_dsc_if(obj, [&](_lv_event_dsc_t *d) { return event_cb == nullptr || d->cb == event_cb; });
 }
 
 bool lv_obj_remove_event_cb_with_user_data(lv_obj_t *obj, lv_event_cb_t event_cb, const void *user_data)
 {
-    return remove_dsc_if(obj, [&](lv_event_dsc_t *d) {
+    return remove_dsc_if(obj, [&](_lv_event_dsc_t *d) {
         return (event_cb == nullptr || d->cb == event_cb) && d->user_data == user_data;
     });
 }
 
-bool lv_obj_remove_event_dsc(lv_obj_t *obj, lv_event_dsc_t *event_dsc)
+bool lv_obj_remove_event_dsc(lv_obj_t *obj, _lv_event_dsc_t *event_dsc)
 {
-    return remove_dsc_if(obj, [&](lv_event_dsc_t *d) { return d == event_dsc; });
+    return remove_dsc_if(obj, [&](_lv_event_dsc_t *d) { return d == event_dsc; });
 }
 
 void *lv_obj_get_event_user_data(lv_obj_t *obj, lv_event_cb_t event_cb)

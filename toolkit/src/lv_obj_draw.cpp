@@ -13,15 +13,20 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, uint32_t part, lv_draw_rect_dsc_t 
     if (d->bg_opa != LV_OPA_TRANSP) {
         d->bg_opa = scale(lv_obj_get_style_bg_opa(obj, part), opa);
         if (d->bg_opa > LV_OPA_MIN) {
-            d->bg_color = lv_obj_get_style_bg_color(obj, part);
+            d->bg_color = lv_obj_get_style_bg_color_filtered(obj, part);
             const lv_grad_dsc_t *g = lv_obj_get_style_bg_grad(obj, part);
             if (g) {
                 d->bg_grad = *g;
+                for (uint8_t i = 0; i < d->bg_grad.stops_count && i < LV_GRADIENT_MAX_STOPS; i++) {
+                    lv_style_value_t v;
+                    v.color = d->bg_grad.stops[i].color;
+                    d->bg_grad.stops[i].color = _lv_obj_style_apply_color_filter(obj, part, v).color;
+                }
             } else {
                 d->bg_grad.dir = lv_obj_get_style_bg_grad_dir(obj, part);
                 d->bg_grad.stops[0].color = d->bg_color;
                 d->bg_grad.stops[0].frac = (uint8_t)lv_obj_get_style_bg_main_stop(obj, part);
-                d->bg_grad.stops[1].color = lv_obj_get_style_bg_grad_color(obj, part);
+                d->bg_grad.stops[1].color = lv_obj_get_style_bg_grad_color_filtered(obj, part);
                 d->bg_grad.stops[1].frac = (uint8_t)lv_obj_get_style_bg_grad_stop(obj, part);
                 d->bg_grad.stops_count = 2;
             }
@@ -31,7 +36,7 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, uint32_t part, lv_draw_rect_dsc_t 
         d->border_width = lv_obj_get_style_border_width(obj, part);
         if (d->border_width) {
             d->border_opa = scale(lv_obj_get_style_border_opa(obj, part), opa);
-            d->border_color = lv_obj_get_style_border_color(obj, part);
+            d->border_color = lv_obj_get_style_border_color_filtered(obj, part);
             d->border_side = lv_obj_get_style_border_side(obj, part);
             d->border_post = lv_obj_get_style_border_post(obj, part);
         }
@@ -41,20 +46,20 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, uint32_t part, lv_draw_rect_dsc_t 
         if (d->outline_width) {
             d->outline_opa = scale(lv_obj_get_style_outline_opa(obj, part), opa);
             d->outline_pad = lv_obj_get_style_outline_pad(obj, part);
-            d->outline_color = lv_obj_get_style_outline_color(obj, part);
+            d->outline_color = lv_obj_get_style_outline_color_filtered(obj, part);
         }
     }
     if (d->bg_img_opa != LV_OPA_TRANSP) {
         d->bg_img_src = lv_obj_get_style_bg_img_src(obj, part);
         if (d->bg_img_src) {
             d->bg_img_opa = scale(lv_obj_get_style_bg_img_opa(obj, part), opa);
-            d->bg_img_recolor = lv_obj_get_style_bg_img_recolor(obj, part);
+            d->bg_img_recolor = lv_obj_get_style_bg_img_recolor_filtered(obj, part);
             d->bg_img_recolor_opa = lv_obj_get_style_bg_img_recolor_opa(obj, part);
             d->bg_img_tiled = lv_obj_get_style_bg_img_tiled(obj, part);
             if (lv_img_src_get_type(d->bg_img_src) == LV_IMG_SRC_SYMBOL) {
                 d->bg_img_symbol_font = lv_obj_get_style_text_font(obj, part);
                 // Symbols take the text colour unless recoloured.
-                if (d->bg_img_recolor_opa <= LV_OPA_MIN) d->bg_img_recolor = lv_obj_get_style_text_color(obj, part);
+                if (d->bg_img_recolor_opa <= LV_OPA_MIN) d->bg_img_recolor = lv_obj_get_style_text_color_filtered(obj, part);
             }
         }
     }
@@ -65,7 +70,7 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, uint32_t part, lv_draw_rect_dsc_t 
             d->shadow_opa = scale(lv_obj_get_style_shadow_opa(obj, part), opa);
             d->shadow_ofs_x = lv_obj_get_style_shadow_ofs_x(obj, part);
             d->shadow_ofs_y = lv_obj_get_style_shadow_ofs_y(obj, part);
-            d->shadow_color = lv_obj_get_style_shadow_color(obj, part);
+            d->shadow_color = lv_obj_get_style_shadow_color_filtered(obj, part);
         }
     }
 }
@@ -74,7 +79,7 @@ void lv_obj_init_draw_label_dsc(lv_obj_t *obj, uint32_t part, lv_draw_label_dsc_
 {
     d->opa = scale(lv_obj_get_style_text_opa(obj, part), lv_obj_get_style_opa_recursive(obj, part));
     if (d->opa <= LV_OPA_MIN) return;
-    d->color = lv_obj_get_style_text_color(obj, part);
+    d->color = lv_obj_get_style_text_color_filtered(obj, part);
     d->letter_space = lv_obj_get_style_text_letter_space(obj, part);
     d->line_space = lv_obj_get_style_text_line_space(obj, part);
     d->decor = lv_obj_get_style_text_decor(obj, part);
@@ -92,7 +97,7 @@ void lv_obj_init_draw_img_dsc(lv_obj_t *obj, uint32_t part, lv_draw_img_dsc_t *d
     d->pivot.x = (lv_coord_t)(lv_area_get_width(&obj->coords) / 2);
     d->pivot.y = (lv_coord_t)(lv_area_get_height(&obj->coords) / 2);
     d->recolor_opa = lv_obj_get_style_img_recolor_opa(obj, part);
-    if (d->recolor_opa > 0) d->recolor = lv_obj_get_style_img_recolor(obj, part);
+    if (d->recolor_opa > 0) d->recolor = lv_obj_get_style_img_recolor_filtered(obj, part);
     d->blend_mode = lv_obj_get_style_blend_mode(obj, part);
 }
 
@@ -102,7 +107,7 @@ void lv_obj_init_draw_line_dsc(lv_obj_t *obj, uint32_t part, lv_draw_line_dsc_t 
     if (d->width == 0) return;
     d->opa = scale(lv_obj_get_style_line_opa(obj, part), lv_obj_get_style_opa_recursive(obj, part));
     if (d->opa <= LV_OPA_MIN) return;
-    d->color = lv_obj_get_style_line_color(obj, part);
+    d->color = lv_obj_get_style_line_color_filtered(obj, part);
     d->dash_width = lv_obj_get_style_line_dash_width(obj, part);
     if (d->dash_width) d->dash_gap = lv_obj_get_style_line_dash_gap(obj, part);
     d->round_start = d->round_end = lv_obj_get_style_line_rounded(obj, part);
@@ -115,7 +120,7 @@ void lv_obj_init_draw_arc_dsc(lv_obj_t *obj, uint32_t part, lv_draw_arc_dsc_t *d
     if (d->width == 0) return;
     d->opa = scale(lv_obj_get_style_arc_opa(obj, part), lv_obj_get_style_opa_recursive(obj, part));
     if (d->opa <= LV_OPA_MIN) return;
-    d->color = lv_obj_get_style_arc_color(obj, part);
+    d->color = lv_obj_get_style_arc_color_filtered(obj, part);
     d->img_src = lv_obj_get_style_arc_img_src(obj, part);
     d->rounded = lv_obj_get_style_arc_rounded(obj, part);
 }

@@ -210,7 +210,9 @@ void flex_update(lv_obj_t *cont)
         tracks.push_back(t);
         i = j;
     }
-    if (tracks.size() == 1 && !wrap && !cross_content) tracks[0].cross = avail_cross;
+    // A lone track spans the parent when no track placement is asked for, so
+    // that the cross placement alone aligns the items across the parent.
+    if (tracks.size() == 1 && !cross_content && track_place == LV_FLEX_ALIGN_START) tracks[0].cross = avail_cross;
     int32_t total_cross = 0;
     for (size_t t = 0; t < tracks.size(); t++) total_cross += tracks[t].cross + (t ? gap_cross : 0);
     int32_t cross_pos = 0, track_gap = gap_cross;

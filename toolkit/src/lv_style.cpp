@@ -310,3 +310,13 @@ void lv_obj_refresh_style(lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop)
 }
 
 void lv_obj_report_style_change(lv_style_t *style);
+
+lv_style_value_t _lv_obj_style_apply_color_filter(const lv_obj_t *obj, uint32_t part, lv_style_value_t v)
+{
+    if (!obj) return v;
+    const lv_color_filter_dsc_t *f = lv_obj_get_style_color_filter_dsc(obj, part);
+    if (!f || !f->filter_cb) return v;
+    lv_opa_t opa = lv_obj_get_style_color_filter_opa(obj, part);
+    if (opa) v.color = f->filter_cb(f, v.color, opa);
+    return v;
+}

@@ -33,12 +33,15 @@ void build_styles(lv_theme_t *th)
     lv_color_t text = dark ? lv_palette_lighten(LV_PALETTE_GREY, 5) : lv_palette_darken(LV_PALETTE_GREY, 4);
     lv_color_t card = dark ? lv_color_t{.full = 0x2946} : lv_color_white();
     lv_color_t grey = dark ? lv_color_t{.full = 0x2986} : lv_palette_lighten(LV_PALETTE_GREY, 2);
-    lv_color_t scr = dark ? lv_color_hex(0x15171A) : lv_color_white();
+    lv_color_t scr = dark ? lv_color_hex(0x15171A) : lv_palette_lighten(LV_PALETTE_GREY, 4);
 
     lv_style_set_bg_opa(&styles.scr, LV_OPA_COVER);
     lv_style_set_bg_color(&styles.scr, scr);
     lv_style_set_text_color(&styles.scr, text);
     lv_style_set_text_font(&styles.scr, th->font_normal);
+    lv_coord_t gap_small = sz == LV__THEME_LARGE ? dpx(14) : sz == LV__THEME_MEDIUM ? dpx(12) : dpx(10);
+    lv_style_set_pad_row(&styles.scr, gap_small);
+    lv_style_set_pad_column(&styles.scr, gap_small);
 
     lv_style_set_radius(&styles.card, sz == LV__THEME_LARGE ? dpx(12) : dpx(8));
     lv_style_set_bg_opa(&styles.card, LV_OPA_COVER);

@@ -31,7 +31,7 @@ void sweep_dead_timers()
 } // namespace
 
 void lv_tick_inc(uint32_t tick_period) { tick_counter += tick_period; }
-void lv_tick_set_cb(uint32_t (*cb)(void)) { tick_cb = cb; }
+void toolkit_tick_set_cb(uint32_t (*cb)(void)) { tick_cb = cb; }
 uint32_t lv_tick_get(void) { return tick_cb ? tick_cb() : tick_counter; }
 uint32_t lv_tick_elaps(uint32_t prev_tick) { return lv_tick_get() - prev_tick; }
 

@@ -164,9 +164,28 @@ void arc_event(const lv_obj_class_t *cls, lv_event_t *e)
         break;
     }
     case LV_EVENT_RELEASED:
-    case LV_EVENT_PRESS_LOST:
+    case LV_EVENT_PRESS_LOST: {
         arc->dragging = 0;
+        lv_indev_t *indev = lv_indev_get_act();
+        lv_group_t *g = lv_obj_get_group(obj);
+        if (indev && lv_indev_get_type(indev) == LV_INDEV_TYPE_ENCODER && lv_group_get_editing(g))
+            lv_group_set_editing(g, false); // an encoder's click ends editing
         break;
+    }
+    case LV_EVENT_HIT_TEST: {
+        // With the advanced hit test only the ring takes presses: not its
+        // inside, not the corners outside it.
+        lv_hit_test_info_t *info = lv_event_get_hit_test_info(e);
+        if (!info) break;
+        Geometry g = geometry(obj);
+        lv_coord_t ext = obj->spec_attr ? obj->spec_attr->ext_click_pad : 0;
+        lv_coord_t w = lv_obj_get_style_arc_width(obj, LV_PART_MAIN);
+        int32_t dx = info->point->x - g.center.x, dy = info->point->y - g.center.y;
+        int64_t d2 = (int64_t)dx * dx + (int64_t)dy * dy;
+        int32_t inner = LV_MAX(g.radius - w - ext, 0), outer = g.radius + ext;
+        info->res = d2 >= (int64_t)inner * inner && d2 <= (int64_t)outer * outer;
+        break;
+    }
     case LV_EVENT_KEY: {
         uint32_t k = lv_event_get_key(e);
         int32_t step = (k == LV_KEY_RIGHT || k == LV_KEY_UP) ? 1 : (k == LV_KEY_LEFT || k == LV_KEY_DOWN) ? -1 : 0;
@@ -199,6 +218,7 @@ lv_obj_t *lv_arc_create(lv_obj_t *parent) { return lv__widget_create(&lv_arc_cla
 
 void lv_arc_set_start_angle(lv_obj_t *obj, uint16_t start)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         arc->indic_angle_start = norm360(start);
         lv_obj_invalidate(obj);
@@ -207,6 +227,7 @@ void lv_arc_set_start_angle(lv_obj_t *obj, uint16_t start)
 
 void lv_arc_set_end_angle(lv_obj_t *obj, uint16_t end)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         arc->indic_angle_end = norm360(end);
         lv_obj_invalidate(obj);
@@ -215,12 +236,14 @@ void lv_arc_set_end_angle(lv_obj_t *obj, uint16_t end)
 
 void lv_arc_set_angles(lv_obj_t *obj, uint16_t start, uint16_t end)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     lv_arc_set_start_angle(obj, start);
     lv_arc_set_end_angle(obj, end);
 }
 
 void lv_arc_set_bg_start_angle(lv_obj_t *obj, uint16_t start)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         arc->bg_angle_start = norm360(start);
         value_update(arc);
@@ -229,6 +252,7 @@ void lv_arc_set_bg_start_angle(lv_obj_t *obj, uint16_t start)
 
 void lv_arc_set_bg_end_angle(lv_obj_t *obj, uint16_t end)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         // 360 stays a full turn from 0 rather than an empty arc.
         arc->bg_angle_end = end == 360 ? 360 : norm360(end);
@@ -238,12 +262,14 @@ void lv_arc_set_bg_end_angle(lv_obj_t *obj, uint16_t end)
 
 void lv_arc_set_bg_angles(lv_obj_t *obj, uint16_t start, uint16_t end)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     lv_arc_set_bg_start_angle(obj, start);
     lv_arc_set_bg_end_angle(obj, end);
 }
 
 void lv_arc_set_rotation(lv_obj_t *obj, uint16_t rotation)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         arc->rotation = norm360(rotation);
         lv_obj_invalidate(obj);
@@ -252,6 +278,7 @@ void lv_arc_set_rotation(lv_obj_t *obj, uint16_t rotation)
 
 void lv_arc_set_mode(lv_obj_t *obj, lv_arc_mode_t type)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) {
         arc->type = type;
         value_update(arc);
@@ -260,6 +287,7 @@ void lv_arc_set_mode(lv_obj_t *obj, lv_arc_mode_t type)
 
 void lv_arc_set_value(lv_obj_t *obj, int16_t value)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     lv_arc_t *arc = as_arc(obj);
     if (!arc) return;
     arc->value = (int16_t)LV_CLAMP(arc->min_value, value, arc->max_value);
@@ -268,6 +296,7 @@ void lv_arc_set_value(lv_obj_t *obj, int16_t value)
 
 void lv_arc_set_range(lv_obj_t *obj, int16_t min, int16_t max)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     lv_arc_t *arc = as_arc(obj);
     if (!arc) return;
     if (min > max) std::swap(min, max);
@@ -279,17 +308,18 @@ void lv_arc_set_range(lv_obj_t *obj, int16_t min, int16_t max)
 
 void lv_arc_set_change_rate(lv_obj_t *obj, uint16_t rate)
 {
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
     if (lv_arc_t *arc = as_arc(obj)) arc->chg_rate = rate;
 }
 
-uint16_t lv_arc_get_angle_start(lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->indic_angle_start : 0; }
-uint16_t lv_arc_get_angle_end(lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->indic_angle_end : 0; }
-uint16_t lv_arc_get_bg_angle_start(lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->bg_angle_start : 0; }
-uint16_t lv_arc_get_bg_angle_end(lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->bg_angle_end : 0; }
-int16_t lv_arc_get_value(const lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->value : 0; }
-int16_t lv_arc_get_min_value(const lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->min_value : 0; }
-int16_t lv_arc_get_max_value(const lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->max_value : 0; }
-lv_arc_mode_t lv_arc_get_mode(const lv_obj_t *obj) { return as_arc(obj) ? as_arc(obj)->type : (lv_arc_mode_t)LV_ARC_MODE_NORMAL; }
+uint16_t lv_arc_get_angle_start(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->indic_angle_start : 0; }
+uint16_t lv_arc_get_angle_end(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->indic_angle_end : 0; }
+uint16_t lv_arc_get_bg_angle_start(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->bg_angle_start : 0; }
+uint16_t lv_arc_get_bg_angle_end(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->bg_angle_end : 0; }
+int16_t lv_arc_get_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->value : 0; }
+int16_t lv_arc_get_min_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->min_value : 0; }
+int16_t lv_arc_get_max_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->max_value : 0; }
+lv_arc_mode_t lv_arc_get_mode(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->type : (lv_arc_mode_t)LV_ARC_MODE_NORMAL; }
 
 /*---------------- spinner ----------------*/
 namespace {

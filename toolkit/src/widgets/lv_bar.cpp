@@ -170,6 +170,7 @@ lv_obj_t *lv_bar_create(lv_obj_t *parent) { return lv__widget_create(&lv_bar_cla
 
 void lv_bar_set_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     lv_bar_t *bar = as_bar(obj);
     if (!bar) return;
     value = LV_CLAMP(bar->min_value, value, bar->max_value);
@@ -180,6 +181,7 @@ void lv_bar_set_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 
 void lv_bar_set_start_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     lv_bar_t *bar = as_bar(obj);
     if (!bar || bar->mode != LV_BAR_MODE_RANGE) return;
     value = LV_CLAMP(bar->min_value, value, bar->cur_value);
@@ -189,6 +191,7 @@ void lv_bar_set_start_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 
 void lv_bar_set_range(lv_obj_t *obj, int32_t min, int32_t max)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     lv_bar_t *bar = as_bar(obj);
     if (!bar) return;
     if (min > max) std::swap(min, max); // a reversed range would divide by a negative span
@@ -202,6 +205,7 @@ void lv_bar_set_range(lv_obj_t *obj, int32_t min, int32_t max)
 
 void lv_bar_set_mode(lv_obj_t *obj, lv_bar_mode_t mode)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     lv_bar_t *bar = as_bar(obj);
     if (!bar) return;
     bar->mode = mode;
@@ -211,30 +215,35 @@ void lv_bar_set_mode(lv_obj_t *obj, lv_bar_mode_t mode)
 
 int32_t lv_bar_get_value(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     const lv_bar_t *bar = as_bar(obj);
     return bar ? bar->cur_value : 0;
 }
 
 int32_t lv_bar_get_start_value(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     const lv_bar_t *bar = as_bar(obj);
     return bar ? (bar->mode == LV_BAR_MODE_RANGE ? bar->start_value : bar->min_value) : 0;
 }
 
 int32_t lv_bar_get_min_value(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     const lv_bar_t *bar = as_bar(obj);
     return bar ? bar->min_value : 0;
 }
 
 int32_t lv_bar_get_max_value(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     const lv_bar_t *bar = as_bar(obj);
     return bar ? bar->max_value : 0;
 }
 
 lv_bar_mode_t lv_bar_get_mode(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_bar_class);
     const lv_bar_t *bar = as_bar(obj);
     return bar ? bar->mode : (lv_bar_mode_t)LV_BAR_MODE_NORMAL;
 }

@@ -99,7 +99,6 @@ void draw(lv_checkbox_t *cb, lv_draw_ctx_t *ctx)
     rd.bg_img_src = nullptr; // drawn below, centred in the marker
     lv_draw_rect(ctx, &rd, &m);
     if (mark && lv_obj_get_style_bg_img_opa(obj, LV_PART_INDICATOR) > LV_OPA_MIN) draw_mark(obj, ctx, mark, m);
-    lv__theme_default_draw_press_veil(obj, LV_PART_INDICATOR, ctx, &m);
 
     lv_draw_label_dsc_t ld;
     lv_draw_label_dsc_init(&ld);
@@ -156,6 +155,7 @@ lv_obj_t *lv_checkbox_create(lv_obj_t *parent) { return lv__widget_create(&lv_ch
 
 void lv_checkbox_set_text(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     lv_checkbox_t *cb = as_cb(obj);
     if (!cb) return;
     if (!txt) txt = "";
@@ -171,6 +171,7 @@ void lv_checkbox_set_text(lv_obj_t *obj, const char *txt)
 
 void lv_checkbox_set_text_static(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     lv_checkbox_t *cb = as_cb(obj);
     if (!cb) return;
     free_text(cb);
@@ -181,6 +182,7 @@ void lv_checkbox_set_text_static(lv_obj_t *obj, const char *txt)
 
 const char *lv_checkbox_get_text(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_checkbox_class);
     const auto *cb = lv__as<lv_checkbox_t>(obj, &lv_checkbox_class);
     return cb ? cb->txt : "";
 }

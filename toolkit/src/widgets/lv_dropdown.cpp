@@ -211,7 +211,7 @@ void list_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 void list_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    // The list lives on the top layer: it may go before its dropdown.
+    // The list lives on the dropdown's screen: it may go before its dropdown.
     if (lv_dropdown_t *dd = owner(obj)) dd->list = nullptr;
 }
 } // namespace
@@ -224,8 +224,7 @@ const lv_obj_class_t lv_dropdownlist_class = {
 namespace {
 lv_obj_t *make_list(lv_dropdown_t *dd)
 {
-    lv_obj_t *layer = lv_disp_get_layer_top(lv_obj_get_disp(&dd->obj));
-    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, layer);
+    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, lv_obj_get_screen(&dd->obj));
     if (!list) return nullptr;
     reinterpret_cast<lv_dropdown_list_t *>(list)->dropdown = &dd->obj;
     lv_obj_class_init_obj(list);
@@ -335,7 +334,6 @@ void draw_symbol(lv_dropdown_t *dd, lv_draw_ctx_t *ctx, lv_area_t *content)
 void draw_main(lv_dropdown_t *dd, lv_draw_ctx_t *ctx)
 {
     lv_obj_t *obj = &dd->obj;
-    lv__theme_default_draw_press_veil(obj, LV_PART_MAIN, ctx, &obj->coords);
     lv_area_t content;
     lv_obj_get_content_coords(obj, &content);
     draw_symbol(dd, ctx, &content);
@@ -394,7 +392,11 @@ void place_list(lv_dropdown_t *dd)
         x = dir == LV_DIR_LEFT ? (lv_coord_t)(c.x1 - scr.x1 - w) : (lv_coord_t)(c.x2 + 1 - scr.x1);
     }
     lv_obj_set_height(list, h);
-    lv_obj_set_pos(list, x, y);
+    // Positions count from the screen's content box (padding, scrolling):
+    // place by what a position gives.
+    lv_obj_set_pos(list, 0, 0);
+    lv_obj_update_layout(list);
+    lv_obj_set_pos(list, (lv_coord_t)(x - (list->coords.x1 - scr.x1)), (lv_coord_t)(y - (list->coords.y1 - scr.y1)));
     lv_obj_update_layout(list);
     Rows r = rows_of(list);
     lv_coord_t row_h = (lv_coord_t)(r.font_h + r.space);
@@ -418,14 +420,14 @@ void step_selection(lv_dropdown_t *dd, int step)
 }
 
 // Keys and the encoder confirm the option chosen while the list was open.
-void confirm(lv_dropdown_t *dd)
+lv_res_t confirm(lv_dropdown_t *dd)
 {
     lv_obj_t *obj = &dd->obj;
     bool changed = dd->sel_opt_id != dd->sel_opt_id_orig;
     dd->sel_opt_id_orig = dd->sel_opt_id;
     lv_dropdown_close(obj);
     lv_obj_invalidate(obj);
-    if (changed) lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
+    return changed ? lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) : (lv_res_t)LV_RES_OK;
 }
 
 // ESC: the list closes and the selection goes back to what it was.
@@ -436,12 +438,34 @@ void cancel(lv_dropdown_t *dd)
     lv_dropdown_close(&dd->obj);
 }
 
+// Whether an encoder drives obj now: the active device, or with none
+// active (the program switching editing) an encoder on obj's group.
+bool encoder_drives(lv_obj_t *obj)
+{
+    lv_indev_t *act = lv_indev_get_act();
+    if (act) return lv_indev_get_type(act) == LV_INDEV_TYPE_ENCODER;
+    lv_group_t *g = lv_obj_get_group(obj);
+    for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
+        if (lv_indev_get_type(i) == LV_INDEV_TYPE_ENCODER && i->group == g) return true;
+    return false;
+}
+
 void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
     if (lv_obj_event_base(cls, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     auto *dd = reinterpret_cast<lv_dropdown_t *>(obj);
     switch (lv_event_get_code(e)) {
+    case LV_EVENT_FOCUSED:
+        // With an encoder, editing is the open list.
+        if (encoder_drives(obj)) {
+            if (lv_group_get_editing(lv_obj_get_group(obj))) {
+                lv_dropdown_open(obj);
+            } else {
+                cancel(dd);
+            }
+        }
+        break;
     case LV_EVENT_DEFOCUSED:
     case LV_EVENT_LEAVE:
         lv_dropdown_close(obj);
@@ -450,8 +474,12 @@ void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_indev_t *indev = lv_indev_get_act();
         lv_indev_type_t t = indev ? lv_indev_get_type(indev) : LV_INDEV_TYPE_NONE;
         if (t == LV_INDEV_TYPE_POINTER && press_scrolled()) break;
-        if (!lv_dropdown_is_open(obj)) lv_dropdown_open(obj);
-        else confirm(dd);
+        if (!lv_dropdown_is_open(obj)) {
+            lv_dropdown_open(obj);
+        } else {
+            if (confirm(dd) != LV_RES_OK) break;
+            if (t == LV_INDEV_TYPE_ENCODER) lv_group_set_editing(lv_obj_get_group(obj), false);
+        }
         break;
     }
     case LV_EVENT_KEY:
@@ -491,7 +519,7 @@ void options_changed(lv_dropdown_t *dd)
 } // namespace
 
 const lv_obj_class_t lv_dropdown_class = {
-    &lv_obj_class, dd_constructor, dd_destructor, nullptr, dd_event, (LV_DPI_DEF * 5) / 4, LV_SIZE_CONTENT,
+    &lv_obj_class, dd_constructor, dd_destructor, nullptr, dd_event, LV_DPI_DEF, LV_SIZE_CONTENT,
     LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_dropdown_t),
 };
 
@@ -499,6 +527,7 @@ lv_obj_t *lv_dropdown_create(lv_obj_t *parent) { return lv__widget_create(&lv_dr
 
 void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || dd->text == txt) return;
     dd->text = txt;
@@ -507,6 +536,7 @@ void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 
 void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     if (!options) options = "";
@@ -522,6 +552,7 @@ void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 
 void lv_dropdown_set_options_static(lv_obj_t *obj, const char *options)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     free_options(dd);
@@ -532,6 +563,7 @@ void lv_dropdown_set_options_static(lv_obj_t *obj, const char *options)
 
 void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !option) return;
     const char *old = dd->options ? dd->options : "";
@@ -564,6 +596,7 @@ void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
 
 void lv_dropdown_clear_options(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     free_options(dd);
@@ -575,6 +608,7 @@ void lv_dropdown_clear_options(lv_obj_t *obj)
 
 void lv_dropdown_set_selected(lv_obj_t *obj, uint16_t sel_opt)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || dd->option_cnt == 0) return;
     dd->sel_opt_id = dd->sel_opt_id_orig = LV_MIN(sel_opt, (uint16_t)(dd->option_cnt - 1));
@@ -584,6 +618,7 @@ void lv_dropdown_set_selected(lv_obj_t *obj, uint16_t sel_opt)
 
 void lv_dropdown_set_dir(lv_obj_t *obj, lv_dir_t dir)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->dir = dir;
         lv_obj_invalidate(obj);
@@ -592,6 +627,7 @@ void lv_dropdown_set_dir(lv_obj_t *obj, lv_dir_t dir)
 
 void lv_dropdown_set_symbol(lv_obj_t *obj, const void *symbol)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->symbol = symbol;
         lv_obj_invalidate(obj);
@@ -600,6 +636,7 @@ void lv_dropdown_set_symbol(lv_obj_t *obj, const void *symbol)
 
 void lv_dropdown_set_selected_highlight(lv_obj_t *obj, bool en)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (lv_dropdown_t *dd = as_dd(obj)) {
         dd->selected_highlight = en;
         if (dd->list) lv_obj_invalidate(dd->list);
@@ -608,36 +645,42 @@ void lv_dropdown_set_selected_highlight(lv_obj_t *obj, bool en)
 
 lv_obj_t *lv_dropdown_get_list(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? get_list(dd) : nullptr;
 }
 
 const char *lv_dropdown_get_text(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->text : nullptr;
 }
 
 const char *lv_dropdown_get_options(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->options ? dd->options : "";
 }
 
 uint16_t lv_dropdown_get_selected(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->sel_opt_id : 0;
 }
 
 uint16_t lv_dropdown_get_option_cnt(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->option_cnt : 0;
 }
 
 void lv_dropdown_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_size)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     if (!buf || buf_size == 0) return;
     buf[0] = '\0';
     const lv_dropdown_t *dd = as_dd(obj);
@@ -651,6 +694,7 @@ void lv_dropdown_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_s
 
 int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !option || !dd->options) return -1;
     size_t want = strlen(option);
@@ -664,27 +708,33 @@ int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
 
 const char *lv_dropdown_get_symbol(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd ? static_cast<const char *>(dd->symbol) : nullptr;
 }
 
 bool lv_dropdown_get_selected_highlight(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->selected_highlight;
 }
 
 lv_dir_t lv_dropdown_get_dir(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     const lv_dropdown_t *dd = as_dd(obj);
     return dd ? dd->dir : (lv_dir_t)LV_DIR_BOTTOM;
 }
 
 void lv_dropdown_open(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd || !get_list(dd)) return;
     lv_obj_t *list = dd->list;
+    // The dropdown may have moved to another screen since.
+    if (lv_obj_get_parent(list) != lv_obj_get_screen(obj)) lv_obj_set_parent(list, lv_obj_get_screen(obj));
     dd->pr_opt_id = LV_DROPDOWN_POS_LAST;
     lv_obj_add_state(obj, LV_STATE_CHECKED);
     lv_obj_clear_flag(list, LV_OBJ_FLAG_HIDDEN);
@@ -697,6 +747,7 @@ void lv_dropdown_open(lv_obj_t *obj)
 
 void lv_dropdown_close(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     if (!dd) return;
     bool was_open = lv_dropdown_is_open(obj);
@@ -709,6 +760,7 @@ void lv_dropdown_close(lv_obj_t *obj)
 
 bool lv_dropdown_is_open(lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_dropdown_class);
     lv_dropdown_t *dd = as_dd(obj);
     return dd && dd->list && !lv_obj_has_flag(dd->list, LV_OBJ_FLAG_HIDDEN);
 }

@@ -1,6 +1,6 @@
 // Image: a picture from a descriptor, a file or a symbol, sized to it, with
 // its own rotation and zoom about a pivot.
-#include "../lv_private.h"
+#include "lv_widgets_private.h"
 
 namespace {
 lv_img_t *img(lv_obj_t *o) { return reinterpret_cast<lv_img_t *>(o); }
@@ -36,6 +36,26 @@ uint16_t final_zoom(lv_obj_t *obj)
 }
 // The picture's centre until set otherwise; (0, 0) is the top-left corner.
 lv_point_t pivot_of(lv_obj_t *obj) { return img(obj)->pivot; }
+
+// The picture repeats over the content box; the offset shifts the pattern.
+void draw_tiled(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t &c, const lv_img_t *i)
+{
+    lv_area_t clip;
+    if (!_lv_area_intersect(&clip, ctx->clip_area, &c)) return;
+    const lv_area_t *old = ctx->clip_area;
+    ctx->clip_area = &clip;
+    int32_t ox = ((i->offset.x % i->w) + i->w) % i->w, oy = ((i->offset.y % i->h) + i->h) % i->h;
+    int32_t x0 = c.x1 + ox - (ox ? i->w : 0), y0 = c.y1 + oy - (oy ? i->h : 0);
+    for (int32_t y = y0; y <= clip.y2; y += i->h) {
+        if (y + i->h <= clip.y1) continue;
+        for (int32_t x = x0; x <= clip.x2; x += i->w) {
+            if (x + i->w <= clip.x1) continue;
+            lv_area_t a = {(lv_coord_t)x, (lv_coord_t)y, (lv_coord_t)(x + i->w - 1), (lv_coord_t)(y + i->h - 1)};
+            lv_draw_img(ctx, d, &a, i->src);
+        }
+    }
+    ctx->clip_area = old;
+}
 
 void img_event(const lv_obj_class_t *cls, lv_event_t *e)
 {
@@ -86,13 +106,16 @@ void img_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_obj_get_content_coords(obj, &c);
         lv_area_t a = {(lv_coord_t)(c.x1 + i->offset.x), (lv_coord_t)(c.y1 + i->offset.y),
                        (lv_coord_t)(c.x1 + i->offset.x + i->w - 1), (lv_coord_t)(c.y1 + i->offset.y + i->h - 1)};
+        lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
         if (i->src_type == LV_IMG_SRC_SYMBOL) {
             lv_draw_label_dsc_t ld;
             lv_draw_label_dsc_init(&ld);
             lv_obj_init_draw_label_dsc(obj, LV_PART_MAIN, &ld);
-            lv_draw_label(lv_event_get_draw_ctx(e), &ld, &a, (const char *)i->src, nullptr);
+            lv_draw_label(ctx, &ld, &a, (const char *)i->src, nullptr);
+        } else if (d.angle || d.zoom != LV_IMG_ZOOM_NONE) {
+            lv_draw_img(ctx, &d, &a, i->src);
         } else {
-            lv_draw_img(lv_event_get_draw_ctx(e), &d, &a, i->src);
+            draw_tiled(ctx, &d, c, i);
         }
         break;
     }
@@ -116,6 +139,7 @@ lv_obj_t *lv_img_create(lv_obj_t *parent)
 
 void lv_img_set_src(lv_obj_t *obj, const void *src)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     lv_img_t *i = img(obj);
     lv_obj_invalidate(obj);
     lv_img_src_t t = lv_img_src_get_type(src);
@@ -168,6 +192,7 @@ void transform_changed(lv_obj_t *obj)
 
 void lv_img_set_angle(lv_obj_t *obj, int16_t angle)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     angle = (int16_t)(((angle % 3600) + 3600) % 3600);
     if (img(obj)->angle == angle) return;
     lv_obj_invalidate(obj);
@@ -176,21 +201,23 @@ void lv_img_set_angle(lv_obj_t *obj, int16_t angle)
 }
 void lv_img_set_pivot(lv_obj_t *obj, lv_coord_t x, lv_coord_t y)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     lv_obj_invalidate(obj);
     img(obj)->pivot = {x, y};
     transform_changed(obj);
 }
 void lv_img_set_zoom(lv_obj_t *obj, uint16_t zoom)
 {
+    LV__ASSERT_OBJ(obj, &lv_img_class);
     if (zoom == 0) zoom = 1;
     lv_obj_invalidate(obj);
     img(obj)->zoom = zoom;
     transform_changed(obj);
 }
-void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x) { img(obj)->offset.x = x; lv_obj_invalidate(obj); }
-void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y) { img(obj)->offset.y = y; lv_obj_invalidate(obj); }
-void lv_img_set_antialias(lv_obj_t *obj, bool aa) { img(obj)->antialias = aa; lv_obj_invalidate(obj); }
-const void *lv_img_get_src(lv_obj_t *obj) { return img(obj)->src; }
-uint16_t lv_img_get_angle(lv_obj_t *obj) { return img(obj)->angle; }
-void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p) { *p = pivot_of(obj); }
-uint16_t lv_img_get_zoom(lv_obj_t *obj) { return img(obj)->zoom; }
+void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.x = x; lv_obj_invalidate(obj); }
+void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.y = y; lv_obj_invalidate(obj); }
+void lv_img_set_antialias(lv_obj_t *obj, bool aa) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->antialias = aa; lv_obj_invalidate(obj); }
+const void *lv_img_get_src(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->src; }
+uint16_t lv_img_get_angle(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->angle; }
+void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p) { LV__ASSERT_OBJ(obj, &lv_img_class); *p = pivot_of(obj); }
+uint16_t lv_img_get_zoom(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->zoom; }

@@ -87,6 +87,7 @@ lv_obj_t *lv_label_create(lv_obj_t *parent)
 
 void lv_label_set_text(lv_obj_t *obj, const char *text)
 {
+    LV__ASSERT_OBJ(obj, &lv_label_class);
     auto *l = reinterpret_cast<lv_label_t *>(obj);
     if (text == nullptr) {
         text_changed(obj);
@@ -108,6 +109,7 @@ void lv_label_set_text(lv_obj_t *obj, const char *text)
 
 void lv_label_set_text_fmt(lv_obj_t *obj, const char *fmt, ...)
 {
+    LV__ASSERT_OBJ(obj, &lv_label_class);
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;
@@ -134,6 +136,7 @@ void lv_label_set_text_fmt(lv_obj_t *obj, const char *fmt, ...)
 
 void lv_label_set_text_static(lv_obj_t *obj, const char *text)
 {
+    LV__ASSERT_OBJ(obj, &lv_label_class);
     auto *l = reinterpret_cast<lv_label_t *>(obj);
     if (!l->static_txt) lv_mem_free(l->text);
     l->text = const_cast<char *>(text);
@@ -143,10 +146,11 @@ void lv_label_set_text_static(lv_obj_t *obj, const char *text)
 
 void lv_label_set_long_mode(lv_obj_t *obj, lv_label_long_mode_t m)
 {
+    LV__ASSERT_OBJ(obj, &lv_label_class);
     reinterpret_cast<lv_label_t *>(obj)->long_mode = m;
     text_changed(obj);
 }
 
-void lv_label_set_recolor(lv_obj_t *obj, bool en) { reinterpret_cast<lv_label_t *>(obj)->recolor = en; }
-char *lv_label_get_text(const lv_obj_t *obj) { return reinterpret_cast<const lv_label_t *>(obj)->text; }
-lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj) { return reinterpret_cast<const lv_label_t *>(obj)->long_mode; }
+void lv_label_set_recolor(lv_obj_t *obj, bool en) { LV__ASSERT_OBJ(obj, &lv_label_class); reinterpret_cast<lv_label_t *>(obj)->recolor = en; }
+char *lv_label_get_text(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_label_class); return reinterpret_cast<const lv_label_t *>(obj)->text; }
+lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_label_class); return reinterpret_cast<const lv_label_t *>(obj)->long_mode; }

@@ -54,8 +54,8 @@ void line_event(const lv_obj_class_t *cls, lv_event_t *e)
         break;
     }
     case LV_EVENT_REFR_EXT_DRAW_SIZE:
-        // Thick or round ends reach past the end points.
-        lv_event_set_ext_draw_size(e, (lv_coord_t)(lv_obj_get_style_line_width(obj, LV_PART_MAIN) / 2 + 1));
+        // Thick or round ends reach past the end points: a whole width, as in LVGL.
+        lv_event_set_ext_draw_size(e, lv_obj_get_style_line_width(obj, LV_PART_MAIN));
         break;
     case LV_EVENT_DRAW_MAIN:
         draw(l, lv_event_get_draw_ctx(e));
@@ -81,6 +81,7 @@ lv_obj_t *lv_line_create(lv_obj_t *parent) { return lv__widget_create(&lv_line_c
 
 void lv_line_set_points(lv_obj_t *obj, const lv_point_t points[], uint16_t point_num)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     lv_line_t *l = as_line(obj);
     if (!l) return;
     l->point_array = points;
@@ -90,6 +91,7 @@ void lv_line_set_points(lv_obj_t *obj, const lv_point_t points[], uint16_t point
 
 void lv_line_set_y_invert(lv_obj_t *obj, bool en)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     lv_line_t *l = as_line(obj);
     if (!l || l->y_inv == en) return;
     l->y_inv = en;
@@ -98,6 +100,7 @@ void lv_line_set_y_invert(lv_obj_t *obj, bool en)
 
 bool lv_line_get_y_invert(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_line_class);
     const auto *l = lv__as<lv_line_t>(obj, &lv_line_class);
     return l && l->y_inv;
 }

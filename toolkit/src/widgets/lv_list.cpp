@@ -34,6 +34,7 @@ lv_obj_t *lv_list_create(lv_obj_t *parent) { return lv__widget_create(&lv_list_c
 
 lv_obj_t *lv_list_add_text(lv_obj_t *list, const char *txt)
 {
+    LV__ASSERT_OBJ(list, &lv_list_class);
     lv_obj_t *obj = lv__widget_create(&lv_list_text_class, list);
     if (obj) lv_label_set_text(obj, txt ? txt : "");
     return obj;
@@ -41,6 +42,7 @@ lv_obj_t *lv_list_add_text(lv_obj_t *list, const char *txt)
 
 lv_obj_t *lv_list_add_btn(lv_obj_t *list, const void *icon, const char *txt)
 {
+    LV__ASSERT_OBJ(list, &lv_list_class);
     lv_obj_t *btn = lv__widget_create(&lv_list_btn_class, list);
     if (!btn) return nullptr;
     if (icon) {
@@ -58,6 +60,7 @@ lv_obj_t *lv_list_add_btn(lv_obj_t *list, const void *icon, const char *txt)
 
 const char *lv_list_get_btn_text(lv_obj_t *list, lv_obj_t *btn)
 {
+    LV__ASSERT_OBJ(list, &lv_list_class);
     LV_UNUSED(list);
     for (uint32_t i = 0; i < lv_obj_get_child_cnt(btn); i++) {
         lv_obj_t *child = lv_obj_get_child(btn, (int32_t)i);

@@ -115,9 +115,19 @@ void slider_event(const lv_obj_class_t *cls, lv_event_t *e)
     auto *s = reinterpret_cast<lv_slider_t *>(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_HIT_TEST: {
-        // The knob may stick out of the bar; it takes presses too.
+        // With the advanced hit test only the knobs (and the extended click
+        // area around them) take presses.
         lv_hit_test_info_t *info = lv_event_get_hit_test_info(e);
-        if (info && !info->res) info->res = _lv_area_is_point_on(&s->right_knob_area, info->point, 0);
+        if (!info) break;
+        lv_coord_t ext = obj->spec_attr ? obj->spec_attr->ext_click_pad : 0;
+        lv_area_t k = s->right_knob_area;
+        lv_area_increase(&k, ext, ext);
+        info->res = _lv_area_is_point_on(&k, info->point, 0);
+        if (!info->res && s->bar.mode == LV_BAR_MODE_RANGE) {
+            k = s->left_knob_area;
+            lv_area_increase(&k, ext, ext);
+            info->res = _lv_area_is_point_on(&k, info->point, 0);
+        }
         break;
     }
     case LV_EVENT_PRESSED:
@@ -133,11 +143,22 @@ void slider_event(const lv_obj_class_t *cls, lv_event_t *e)
         break;
     }
     case LV_EVENT_RELEASED:
-    case LV_EVENT_PRESS_LOST:
+    case LV_EVENT_PRESS_LOST: {
         s->dragging = 0;
         s->value_to_set = nullptr;
         lv_obj_invalidate(obj);
+        // An encoder's click ends editing (in range mode after the second knob).
+        lv_indev_t *indev = lv_indev_get_act();
+        lv_group_t *g = lv_obj_get_group(obj);
+        if (!indev || lv_indev_get_type(indev) != LV_INDEV_TYPE_ENCODER || !lv_group_get_editing(g)) break;
+        if (s->bar.mode == LV_BAR_MODE_RANGE && !s->left_knob_focus) {
+            s->left_knob_focus = 1;
+        } else {
+            s->left_knob_focus = 0;
+            lv_group_set_editing(g, false);
+        }
         break;
+    }
     case LV_EVENT_KEY: {
         uint32_t k = lv_event_get_key(e);
         int32_t step = (k == LV_KEY_RIGHT || k == LV_KEY_UP) ? 1 : (k == LV_KEY_LEFT || k == LV_KEY_DOWN) ? -1 : 0;
@@ -180,6 +201,7 @@ lv_obj_t *lv_slider_create(lv_obj_t *parent) { return lv__widget_create(&lv_slid
 
 bool lv_slider_is_dragged(const lv_obj_t *obj)
 {
+    LV__ASSERT_OBJ(obj, &lv_slider_class);
     const auto *s = lv__as<lv_slider_t>(obj, &lv_slider_class);
     return s && s->dragging;
 }

@@ -81,7 +81,14 @@ void switch_event(const lv_obj_class_t *cls, lv_event_t *e)
         lv_obj_invalidate(obj);
         break;
     case LV_EVENT_REFR_EXT_DRAW_SIZE:
-        lv_event_set_ext_draw_size(e, (lv_coord_t)(lv__max_pad(obj, LV_PART_KNOB) + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB)));
+        // The knob's largest padding, two pixels for its antialiased edge, and
+        // what the knob and the indicator draw outside themselves.
+        {
+            lv_coord_t pad = LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
+                                    LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
+            lv_event_set_ext_draw_size(e, (lv_coord_t)(pad + 2 + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB)));
+        }
+        lv_event_set_ext_draw_size(e, lv_obj_calculate_ext_draw_size(obj, LV_PART_INDICATOR));
         break;
     case LV_EVENT_DRAW_MAIN:
         draw(sw, lv_event_get_draw_ctx(e));

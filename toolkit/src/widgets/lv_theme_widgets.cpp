@@ -5,20 +5,31 @@
 
 namespace {
 struct Styles {
-    lv_style_t btn, primary, secondary, grow, press_veil, disabled;
+    lv_style_t btn, primary, secondary, grow, pressed, disabled;
     lv_style_t muted, circle, indic, knob, anim;
     lv_style_t sw_bg, sw_knob;
     lv_style_t cb_main, cb_marker, cb_marker_checked;
     lv_style_t arc_bg, arc_indic;
-    lv_style_t dropdown, clip, pad_none, line_space, list_item, list_item_pressed, list_text, sel_pressed;
+    lv_style_t dropdown, clip, list_bg, line_space, list_item, list_item_grow, list_text, sel_pressed;
 };
 
 Styles styles;
+lv_color_filter_dsc_t dark_filter, grey_filter;
+bool grey_filter_dark; // the grey the disabled look fades to follows the theme
+
+// Pressed parts darken, disabled ones fade towards the theme's grey.
+lv_color_t dark_filter_cb(const lv_color_filter_dsc_t *, lv_color_t c, lv_opa_t opa) { return lv_color_darken(c, opa); }
+lv_color_t grey_filter_cb(const lv_color_filter_dsc_t *, lv_color_t c, lv_opa_t opa)
+{
+    lv_color_t grey = grey_filter_dark ? lv_palette_darken(LV_PALETTE_GREY, 2) : lv_palette_lighten(LV_PALETTE_GREY, 2);
+    return lv_color_mix(grey, c, opa);
+}
 struct {
     const lv_theme_t *theme;
     uint16_t primary, secondary;
     uint32_t flags;
     lv_coord_t dpi;
+    lv__theme_size_t size;
 } built; // what the styles were last built for
 
 lv_style_t *all_styles(size_t *n)
@@ -30,8 +41,9 @@ lv_style_t *all_styles(size_t *n)
 void build(lv_theme_t *th)
 {
     lv_coord_t dpi = lv_disp_get_dpi(th->disp);
+    lv__theme_size_t size = lv__theme_size_class(th);
     if (built.theme == th && built.primary == th->color_primary.full && built.secondary == th->color_secondary.full &&
-        built.flags == th->flags && built.dpi == dpi)
+        built.flags == th->flags && built.dpi == dpi && built.size == size)
         return;
     size_t n;
     lv_style_t *all = all_styles(&n);
@@ -39,13 +51,13 @@ void build(lv_theme_t *th)
         if (built.theme) lv_style_reset(&all[i]);
         lv_style_init(&all[i]);
     }
-    built = {th, th->color_primary.full, th->color_secondary.full, th->flags, dpi};
+    built = {th, th->color_primary.full, th->color_secondary.full, th->flags, dpi, size};
 
     bool dark = lv__theme_is_dark(th);
     auto dpx = [th](lv_coord_t v) { return lv__theme_dpx(th, v); };
-    lv__theme_size_t size = lv__theme_size_class(th);
     bool large = size == LV__THEME_LARGE, medium = size == LV__THEME_MEDIUM;
     lv_coord_t radius = large ? dpx(12) : dpx(8);
+    lv_coord_t btn_radius = large ? dpx(16) : medium ? dpx(12) : dpx(8);
     lv_coord_t pad_def = large ? dpx(24) : medium ? dpx(20) : dpx(16);
     lv_coord_t pad_small = large ? dpx(14) : medium ? dpx(12) : dpx(10);
     lv_color_t grey = dark ? lv_color_t{.full = 0x2986} : lv_palette_lighten(LV_PALETTE_GREY, 2);
@@ -54,7 +66,7 @@ void build(lv_theme_t *th)
     lv_color_t primary = th->color_primary;
 
     Styles &s = styles;
-    lv_style_set_radius(&s.btn, radius);
+    lv_style_set_radius(&s.btn, btn_radius);
     lv_style_set_bg_opa(&s.btn, LV_OPA_COVER);
     lv_style_set_pad_hor(&s.btn, pad_def);
     lv_style_set_pad_ver(&s.btn, pad_small);
@@ -74,9 +86,13 @@ void build(lv_theme_t *th)
     lv_style_set_text_color(&s.secondary, lv_color_white());
     lv_style_set_transform_width(&s.grow, dpx(3));
     lv_style_set_transform_height(&s.grow, dpx(3));
-    lv_style_set_bg_color(&s.disabled, grey);
-    lv_style_set_text_color(&s.disabled, lv_palette_main(LV_PALETTE_GREY));
-    // press_veil stays empty: its presence marks objects that darken while pressed.
+    grey_filter_dark = dark;
+    lv_color_filter_dsc_init(&dark_filter, dark_filter_cb);
+    lv_color_filter_dsc_init(&grey_filter, grey_filter_cb);
+    lv_style_set_color_filter_dsc(&s.pressed, &dark_filter);
+    lv_style_set_color_filter_opa(&s.pressed, 35);
+    lv_style_set_color_filter_dsc(&s.disabled, &grey_filter);
+    lv_style_set_color_filter_opa(&s.disabled, LV_OPA_50);
 
     lv_style_set_bg_color(&s.muted, primary);
     lv_style_set_bg_opa(&s.muted, LV_OPA_20);
@@ -117,9 +133,9 @@ void build(lv_theme_t *th)
 
     lv_style_set_pad_all(&s.dropdown, pad_small);
     lv_style_set_clip_corner(&s.clip, true);
-    lv_style_set_pad_all(&s.pad_none, 0);
-    lv_style_set_pad_row(&s.pad_none, 0);
-    lv_style_set_pad_column(&s.pad_none, 0);
+    lv_style_set_pad_hor(&s.list_bg, pad_def);
+    lv_style_set_pad_ver(&s.list_bg, 0);
+    lv_style_set_pad_gap(&s.list_bg, 0);
     lv_style_set_text_line_space(&s.line_space, dpx(20));
     lv_style_set_bg_color(&s.list_item, card);
     lv_style_set_bg_opa(&s.list_item, LV_OPA_COVER);
@@ -130,7 +146,8 @@ void build(lv_theme_t *th)
     lv_style_set_pad_all(&s.list_item, pad_small);
     lv_style_set_pad_column(&s.list_item, pad_small);
     lv_style_set_radius(&s.list_item, 0);
-    lv_style_set_bg_color(&s.list_item_pressed, grey);
+    // Items reach over the list's side padding while they stand out.
+    lv_style_set_transform_width(&s.list_item_grow, pad_def);
     lv_style_set_bg_color(&s.list_text, grey);
     lv_style_set_bg_opa(&s.list_text, LV_OPA_COVER);
     lv_style_set_text_color(&s.list_text, text);
@@ -148,7 +165,7 @@ lv__theme_styles_t *const core = lv__theme_styles();
 constexpr lv_style_selector_t IND = LV_PART_INDICATOR, KNOB = LV_PART_KNOB, SEL = LV_PART_SELECTED,
                               BAR = LV_PART_SCROLLBAR;
 const Use btn_look[] = {
-    {&styles.btn, 0}, {&styles.primary, 0}, {&styles.press_veil, LV_STATE_PRESSED},
+    {&styles.btn, 0}, {&styles.primary, 0}, {&styles.pressed, LV_STATE_PRESSED},
     {&styles.grow, LV_STATE_PRESSED}, {&styles.secondary, LV_STATE_CHECKED}, {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use bar_look[] = {
@@ -165,7 +182,7 @@ const Use switch_look[] = {
 };
 const Use checkbox_look[] = {
     {&styles.cb_main, 0}, {&styles.cb_marker, IND}, {&styles.cb_marker_checked, IND | LV_STATE_CHECKED},
-    {&styles.press_veil, IND | LV_STATE_PRESSED}, {&styles.disabled, IND | LV_STATE_DISABLED},
+    {&styles.pressed, IND | LV_STATE_PRESSED}, {&styles.disabled, IND | LV_STATE_DISABLED},
 };
 const Use arc_look[] = {
     {&styles.arc_bg, 0}, {&styles.arc_indic, IND}, {&styles.knob, KNOB},
@@ -174,20 +191,21 @@ const Use spinner_look[] = {
     {&styles.arc_bg, 0}, {&styles.arc_indic, IND},
 };
 const Use dropdown_look[] = {
-    {&core->card, 0}, {&styles.dropdown, 0}, {&styles.press_veil, LV_STATE_PRESSED}, {&styles.disabled, LV_STATE_DISABLED},
+    {&core->card, 0}, {&styles.dropdown, 0}, {&styles.pressed, LV_STATE_PRESSED}, {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use dropdown_list_look[] = {
     {&core->card, 0}, {&styles.clip, 0}, {&styles.line_space, 0}, {&core->scrollbar, BAR},
     {&styles.primary, SEL | LV_STATE_CHECKED}, {&styles.sel_pressed, SEL | LV_STATE_PRESSED},
 };
 const Use list_look[] = {
-    {&core->card, 0}, {&styles.pad_none, 0}, {&styles.clip, 0}, {&core->scrollbar, BAR},
+    {&core->card, 0}, {&styles.list_bg, 0}, {&styles.clip, 0}, {&core->scrollbar, BAR},
 };
 const Use list_btn_look[] = {
-    {&styles.list_item, 0}, {&styles.list_item_pressed, LV_STATE_PRESSED}, {&styles.primary, LV_STATE_CHECKED},
+    {&styles.list_item, 0}, {&styles.list_item_grow, LV_STATE_FOCUS_KEY}, {&styles.list_item_grow, LV_STATE_PRESSED},
+    {&styles.pressed, LV_STATE_PRESSED}, {&styles.primary, LV_STATE_CHECKED},
 };
 const Use list_text_look[] = {
-    {&styles.list_text, 0},
+    {&styles.list_text, 0}, {&styles.list_item_grow, 0},
 };
 
 template <const Use *Uses, size_t N> void apply(lv_theme_t *th, lv_obj_t *obj)
@@ -221,23 +239,4 @@ lv_obj_t *lv__widget_create(const lv_obj_class_t *cls, lv_obj_t *parent)
     lv_obj_t *obj = lv_obj_class_create_obj(cls, parent);
     lv_obj_class_init_obj(obj);
     return obj;
-}
-
-void lv__theme_default_draw_press_veil(lv_obj_t *obj, lv_part_t part, lv_draw_ctx_t *ctx, const lv_area_t *area)
-{
-    if (!lv_obj_has_state(obj, LV_STATE_PRESSED)) return;
-    for (uint32_t i = 0; i < obj->style_cnt; i++) {
-        const _lv_obj_style_t &st = obj->styles[i];
-        if (st.style != &styles.press_veil || lv_obj_style_get_selector_part(st.selector) != part) continue;
-        lv_draw_rect_dsc_t d;
-        lv_draw_rect_dsc_init(&d);
-        d.bg_color = lv_color_black();
-        d.bg_opa = 35; // the theme's darkening of a pressed part
-        d.radius = lv_obj_get_style_radius(obj, part);
-        d.border_width = 0;
-        d.shadow_width = 0;
-        d.outline_width = 0;
-        lv_draw_rect(ctx, &d, area);
-        return;
-    }
 }

@@ -7,10 +7,6 @@
 // widgets' theme looks, so that any widget in use brings them along.
 lv_obj_t *lv__widget_create(const lv_obj_class_t *cls, lv_obj_t *parent);
 
-// Draws the default theme's pressed look of a part: a dark veil over area
-// while the part is PRESSED and themed so, whatever its own colour.
-void lv__theme_default_draw_press_veil(lv_obj_t *obj, lv_part_t part, lv_draw_ctx_t *ctx, const lv_area_t *area);
-
 // Draws the text (one line, usually a symbol) centred in area with the label
 // descriptor, turned by angle (0.1 degree) about the area's centre.
 void lv__draw_text_rotated(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area, const char *txt,
@@ -44,3 +40,16 @@ template <typename T> const T *lv__as(const lv_obj_t *obj, const lv_obj_class_t 
 {
     return obj && lv_obj_has_class(obj, cls) ? reinterpret_cast<const T *>(obj) : nullptr;
 }
+
+// Debug builds stop at a widget function given an object of another class
+// (or none), naming the function, as LVGL's LV_ASSERT_OBJ does; release
+// builds rely on the functions' own checks.
+void lv__assert_obj_failed(const lv_obj_t *obj, const lv_obj_class_t *cls, const char *func);
+#ifndef NDEBUG
+#define LV__ASSERT_OBJ(obj, cls) \
+    do { \
+        if (!(obj) || !lv_obj_has_class((obj), (cls))) lv__assert_obj_failed((obj), (cls), __func__); \
+    } while (0)
+#else
+#define LV__ASSERT_OBJ(obj, cls) ((void)0)
+#endif
