@@ -22,6 +22,7 @@
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "strip.h"
+#include "surface.h"
 #include "ui.h"
 #include "view.h"
 
