@@ -70,12 +70,10 @@ struct CardRow {
 };
 
 // Mean nanoseconds of fn over n calls.
-template <class F>
-double mean_ns(F fn, int n)
+template <class F> double mean_ns(F fn, int n)
 {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
+    for (int i = 0; i < n; ++i) fn();
     std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
     return d.count() / n;
 }
@@ -90,10 +88,12 @@ double plain_fill_ns()
     lv_obj_t *old = lv_scr_act();
     lv_scr_load(bare);
     lv_disp_t *d = lv_disp_get_default();
-    double ns = mean_ns([&] {
-        lv_obj_invalidate(bare);
-        lv_refr_now(d);
-    }, 50);
+    double ns = mean_ns(
+        [&] {
+            lv_obj_invalidate(bare);
+            lv_refr_now(d);
+        },
+        50);
     lv_scr_load(old);
     lv_obj_del(bare);
     lv_refr_now(d);
@@ -112,8 +112,7 @@ void ratios(benchmark::State &state, CardRow &row, double op_ns)
 void BM_CardRowFullRedraw(benchmark::State &state)
 {
     CardRow row;
-    for (auto _ : state)
-        row.full_redraw();
+    for (auto _ : state) row.full_redraw();
     double op = mean_ns([&] { row.full_redraw(); }, 20);
     state.counters["x_plain_fill"] = op / plain_fill_ns();
 }
@@ -129,12 +128,10 @@ void BM_FaderStep(benchmark::State &state)
         v = v >= 5.0f ? -20.0f : v + 0.1f;
         fader_set_value(f, v);
         for (uint16_t i = 0; i < row.disp->inv_p; ++i)
-            if (!row.disp->inv_area_joined[i] && !_lv_area_is_in(&row.disp->inv_areas[i], &f->coords, 0))
-                inside = false;
+            if (!row.disp->inv_area_joined[i] && !_lv_area_is_in(&row.disp->inv_areas[i], &f->coords, 0)) inside = false;
         lv_refr_now(row.disp);
     };
-    for (auto _ : state)
-        step();
+    for (auto _ : state) step();
     state.counters["only_fader"] = inside ? 1 : 0;
     ratios(state, row, mean_ns(step, 200));
 }
@@ -148,8 +145,7 @@ void BM_AllMeters(benchmark::State &state)
         db = db >= 10 ? -30 : static_cast<int8_t>(db + 4);
         row.meters(db);
     };
-    for (auto _ : state)
-        change();
+    for (auto _ : state) change();
     ratios(state, row, mean_ns(change, 50));
 }
 BENCHMARK(BM_AllMeters)->Unit(benchmark::kMillisecond);

@@ -35,11 +35,10 @@ struct EqScreen {
         view = eqview_create(scr, nullptr, 0, nullptr, 0);
         lv_obj_set_pos(view, 10, 10);
         lv_obj_set_size(view, 1260, 780);
-        eqview_add_lowcut(view, 60, 26);  // 48 dB, four sections
+        eqview_add_lowcut(view, 60, 26); // 48 dB, four sections
         eqview_add_highcut(view, 12000, 27);
         const double bands[][3] = {{80, 4, 1}, {250, -3, 2}, {1000, 5, 0.7}, {4000, -6, 3}, {8000, 2, 1}, {15000, 3, 0.5}};
-        for (const auto &b : bands)
-            eqview_add_band(view, b[0], b[1], b[2]);
+        for (const auto &b : bands) eqview_add_band(view, b[0], b[1], b[2]);
         eqview_set_spectrum_visible(view, true);
         lv_obj_update_layout(view);
         eqview_recompute(view);
@@ -52,12 +51,10 @@ struct EqScreen {
     }
 };
 
-template <class F>
-double mean_ns(F fn, int n)
+template <class F> double mean_ns(F fn, int n)
 {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
+    for (int i = 0; i < n; ++i) fn();
     std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
     return d.count() / n;
 }
@@ -71,10 +68,12 @@ double plain_fill_ns()
     lv_obj_t *old = lv_scr_act();
     lv_scr_load(bare);
     lv_disp_t *d = lv_disp_get_default();
-    double ns = mean_ns([&] {
-        lv_obj_invalidate(bare);
-        lv_refr_now(d);
-    }, 50);
+    double ns = mean_ns(
+        [&] {
+            lv_obj_invalidate(bare);
+            lv_refr_now(d);
+        },
+        50);
     lv_scr_load(old);
     lv_obj_del(bare);
     lv_refr_now(d);
@@ -88,21 +87,21 @@ void BM_EqHandleStep(benchmark::State &state)
     int col = eqview_point_count(s.view) / 2, dir = 1;
     auto step = [&] {
         col += dir;
-        if (col > eqview_point_count(s.view) - 10 || col < 10)
-            dir = -dir;
+        if (col > eqview_point_count(s.view) - 10 || col < 10) dir = -dir;
         eqview_handle_set_freq(band, eqview_point_freq(s.view, col, nullptr, nullptr, true));
         eqview_recompute(s.view);
         lv_refr_now(s.disp);
     };
-    for (auto _ : state)
-        step();
+    for (auto _ : state) step();
     double op = mean_ns(step, 100);
     double fill = plain_fill_ns();
-    double all = mean_ns([&] {
-        lv_obj_set_width(s.view, static_cast<lv_coord_t>(lv_obj_get_width(s.view) == 1260 ? 1259 : 1260));
-        lv_obj_update_layout(s.view);
-        lv_refr_now(s.disp);
-    }, 20);
+    double all = mean_ns(
+        [&] {
+            lv_obj_set_width(s.view, static_cast<lv_coord_t>(lv_obj_get_width(s.view) == 1260 ? 1259 : 1260));
+            lv_obj_update_layout(s.view);
+            lv_refr_now(s.disp);
+        },
+        20);
     state.counters["x_main_loop_pass"] = op / main_loop_pass_ns;
     state.counters["x_plain_fill"] = op / fill;
     state.counters["all_handles_x_plain_fill"] = all / fill;

@@ -76,8 +76,7 @@ void BM_PushFlood(benchmark::State &state)
                 auto due_at = start + std::chrono::microseconds(static_cast<int64_t>(k) * 1000000 / rate);
                 std::this_thread::sleep_until(due_at);
                 int due = static_cast<int>(
-                    std::chrono::duration_cast<std::chrono::microseconds>(clock_type::now() - start).count() * rate /
-                    1000000);
+                    std::chrono::duration_cast<std::chrono::microseconds>(clock_type::now() - start).count() * rate / 1000000);
                 for (; k <= due && k < total; k++) {
                     uint16_t id = ids[static_cast<size_t>(k) % ids.size()];
                     fx.sim().push_change({{id, static_cast<uint16_t>(k / ids.size() + 1)}});
@@ -121,6 +120,6 @@ BENCHMARK(BM_PushFlood)
     ->Iterations(1)
     ->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -28,7 +28,7 @@ std::vector<uint8_t> mixed_frames(int *frames)
         if (cmd == PROTO_CMD_SPECTRUM) p = {0, 4, 1, 2, 3, 4};
         auto f = sim_build(cmd, p);
         buf.insert(buf.end(), f.begin(), f.end());
-        buf.push_back(0x11);  // a stray byte between frames
+        buf.push_back(0x11); // a stray byte between frames
         ++*frames;
     }
     return buf;
@@ -48,7 +48,8 @@ void BM_CutAndDispatch(benchmark::State &state)
             if (n > 0) proto_dispatch(frame, n);
     }
     state.SetItemsProcessed(state.iterations() * frames);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations() * frames), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * frames), benchmark::Counter::kIsRate);
     fifo_destroy(fifo);
     link_config.link_type = LINK_KIND_UDP;
 }
@@ -76,6 +77,6 @@ void BM_FullReread(benchmark::State &state)
 }
 BENCHMARK(BM_FullReread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -57,8 +57,7 @@ struct Overview {
         for (int i = 0; i < meterbridge_chan_count; ++i) {
             int half = 0;
             int id = strip_meter_param(meterbridge_chan_table[i].type, meterbridge_chan_table[i].index, &half);
-            if (id >= 0)
-                ids.insert(static_cast<uint16_t>(id));
+            if (id >= 0) ids.insert(static_cast<uint16_t>(id));
         }
         meter_ids.assign(ids.begin(), ids.end());
         lv_obj_update_layout(lv_scr_act());
@@ -87,12 +86,10 @@ struct Overview {
     }
 };
 
-template <class F>
-double mean_ns(F fn, int n)
+template <class F> double mean_ns(F fn, int n)
 {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
+    for (int i = 0; i < n; ++i) fn();
     std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
     return d.count() / n;
 }
@@ -106,10 +103,12 @@ double plain_fill_ns()
     lv_obj_t *old = lv_scr_act();
     lv_scr_load(bare);
     lv_disp_t *d = lv_disp_get_default();
-    double ns = mean_ns([&] {
-        lv_obj_invalidate(bare);
-        lv_refr_now(d);
-    }, 50);
+    double ns = mean_ns(
+        [&] {
+            lv_obj_invalidate(bare);
+            lv_refr_now(d);
+        },
+        50);
     lv_scr_load(old);
     lv_obj_del(bare);
     lv_refr_now(d);
@@ -119,8 +118,7 @@ double plain_fill_ns()
 void BM_OverviewFullRedraw(benchmark::State &state)
 {
     Overview ov;
-    for (auto _ : state)
-        ov.full_redraw();
+    for (auto _ : state) ov.full_redraw();
     const double op = mean_ns([&] { ov.full_redraw(); }, 20);
     state.counters["x_plain_fill"] = op / plain_fill_ns();
 }
@@ -134,8 +132,7 @@ void BM_OverviewMeters(benchmark::State &state)
         db = db >= 12 ? -40 : static_cast<int8_t>(db + 4);
         ov.meter_tick(db);
     };
-    for (auto _ : state)
-        tick();
+    for (auto _ : state) tick();
     const double op = mean_ns(tick, 50);
     state.counters["core_share"] = op * k_ticks_per_second / 1e9;
     state.counters["x_plain_fill"] = op / plain_fill_ns();

@@ -52,14 +52,14 @@ void check_reply(const uint8_t *data, size_t len)
     free(buf);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {
     if (len == 0) return 0;
     if (data[0] & 1) {
         std::string text(reinterpret_cast<const char *>(data + 1), len - 1);
-        text = text.c_str();  // the text ends at its first NUL, as typed text does
+        text = text.c_str(); // the text ends at its first NUL, as typed text does
         FUZZ_REQUIRE(link_ipv4_text_valid(text.c_str()) == ipv4_expected(text));
     } else {
         check_reply(data + 1, len - 1);

@@ -39,7 +39,7 @@ void setup_once()
     done = true;
     lv_init();
     FUZZ_REQUIRE(lv_test_disp_create(1280, 800) != nullptr);
-    atexit(lv_deinit);  // the display is not a leak of the inputs
+    atexit(lv_deinit); // the display is not a leak of the inputs
     link_config.link_type = LINK_KIND_NONE;
     saved_link = link_config;
     saved_debug = debug_options;
@@ -90,7 +90,7 @@ void cut_and_dispatch(fifo_t *fifo)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {

@@ -71,8 +71,7 @@ void walk(const std::string &dir, int depth, int *budget)
         FILINFO st;
         f_stat(path.c_str(), &st);
         if (info.fattrib & AM_DIR) {
-            if (depth < kMaxDepth && strcmp(info.fname, ".") != 0 && strcmp(info.fname, "..") != 0)
-                walk(path, depth + 1, budget);
+            if (depth < kMaxDepth && strcmp(info.fname, ".") != 0 && strcmp(info.fname, "..") != 0) walk(path, depth + 1, budget);
             DIR sub;
             if (f_opendir(&sub, alt.c_str()) == FR_OK) f_closedir(&sub);
         } else {
@@ -83,11 +82,11 @@ void walk(const std::string &dir, int depth, int *budget)
     f_closedir(&d);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {
-    static size_t dirty = 0;  // bytes of the disk the previous input wrote
+    static size_t dirty = 0; // bytes of the disk the previous input wrote
     uint8_t *disk = resdisk_base();
     FUZZ_REQUIRE(disk != nullptr);
     size_t n = len < resdisk_size() ? len : resdisk_size();

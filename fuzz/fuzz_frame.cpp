@@ -70,14 +70,14 @@ void run(const uint8_t *data, size_t len, size_t size)
     memset(buf, 0xA5, sizeof buf);
     for (size_t at = 0; at < len; at += 320) {
         size_t chunk = len - at < 320 ? len - at : 320;
-        fifo_write(fifo, data + at, static_cast<int32_t>(chunk));  // a chunk that does not fit is lost
+        fifo_write(fifo, data + at, static_cast<int32_t>(chunk)); // a chunk that does not fit is lost
         cut(fifo, buf, size);
         for (size_t i = size; i < sizeof buf; i++) FUZZ_REQUIRE(buf[i] == 0xA5);
     }
     fifo_destroy(fifo);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {

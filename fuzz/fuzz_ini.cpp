@@ -22,10 +22,10 @@ extern "C" FILE *__real_fopen(const char *path, const char *mode);
 namespace {
 
 std::string path;
-const uint8_t *input;  // served instead of the file while set
+const uint8_t *input; // served instead of the file while set
 size_t input_len;
 
-}  // namespace
+} // namespace
 
 extern "C" FILE *__wrap_fopen(const char *name, const char *mode)
 {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
     // reading above is what runs hot.
     static unsigned runs;
     if (runs++ % 256 == 0) {
-        int set = plat_ini_set_lang("zh-cn");  // reads the input, writes the real file
+        int set = plat_ini_set_lang("zh-cn"); // reads the input, writes the real file
         input = nullptr;
         if (set == 0) {
             FUZZ_REQUIRE(plat_ini_get_lang(buf, sizeof buf) == 5 && strcmp(buf, "zh-cn") == 0);

@@ -43,7 +43,7 @@ void read_all(const char *text, size_t len, size_t keymax, size_t valmax)
     kv_close(r);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {

@@ -69,7 +69,7 @@ void check_block_load(const std::vector<uint8_t> &file, size_t off)
     FUZZ_REQUIRE(memcmp(words, want, sizeof words) == 0);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
 {

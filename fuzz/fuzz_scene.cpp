@@ -14,10 +14,7 @@
 
 namespace {
 
-bool terminated(const char *s, size_t size)
-{
-    return memchr(s, 0, size) != nullptr;
-}
+bool terminated(const char *s, size_t size) { return memchr(s, 0, size) != nullptr; }
 
 } // namespace
 

@@ -33,8 +33,8 @@ const std::vector<request_t> kRequests = {
     {"scene_name_set", 16, {3, 'L', 'I', 'V', 'E'}},
     {"strip_name", 46, {7}},
     {"strip_name_set", 47, {7, 'K', 'I', 'C', 'K'}},
-    {"config", 57, {'D', 'E', 'V', 'N', 'A', 'M', 'E', '=', '\n', 'F', 'W', '_', 'V', 'E', 'R', '=', '\n', 'S', 'C',
-                    'E', 'N', 'E', 'K', 'E', 'Y', 'L', 'O', 'C', 'K', '='}},
+    {"config", 57, {'D', 'E',  'V', 'N', 'A', 'M', 'E', '=', '\n', 'F', 'W', '_', 'V', 'E', 'R',
+                    '=', '\n', 'S', 'C', 'E', 'N', 'E', 'K', 'E',  'Y', 'L', 'O', 'C', 'K', '='}},
     {"config_set", 58, {'C', 'M', 'D', '=', 'C', 'H', 'G', 'P', 'W', 'D', '\n', 'P', 'W', 'D', '=', '1', '2', '3', '4'}},
     {"analyser", 70, {0, 31}},
     {"block_read", 90, {1, 60, 0x00, 0x00}},
@@ -86,23 +86,19 @@ struct media_request_t {
     std::vector<uint8_t> items;
 };
 const std::vector<media_request_t> kMediaRequests = {
-    {"media_enter_root", {0, 0, 0xD1, 0, 0, 0xD2, 2, 0, 0xD0}},
-    {"media_query_item", {0, 0, 0xD1, 8, 0, 0xD0}},
-    {"media_enter_folder", {0, 0, 0xD1, 10, 0, 0xD2, 2, 0, 0xD0}},
-    {"media_enter_empty", {0, 0, 0xD1, 20, 0, 0xD2, 2, 0, 0xD0}},
+    {"media_enter_root", {0, 0, 0xD1, 0, 0, 0xD2, 2, 0, 0xD0}},    {"media_query_item", {0, 0, 0xD1, 8, 0, 0xD0}},
+    {"media_enter_folder", {0, 0, 0xD1, 10, 0, 0xD2, 2, 0, 0xD0}}, {"media_enter_empty", {0, 0, 0xD1, 20, 0, 0xD2, 2, 0, 0xD0}},
     {"media_play_file", {0, 0, 0xD1, 104, 0, 0xD2, 1, 0, 0xD0}},
 };
 
 std::vector<console_sim::media_entry_t> media_disk()
 {
     using e = console_sim::media_entry_t;
-    return {e{"MUSIC", 10, true, {e{"intro.mp3", 101, false, {}}, e{"LIVE", 11, true, {}}}},
-            e{"EMPTY", 20, true, {}},
-            e{"f0.wav", 103, false, {}},
-            e{"Café ♪.mp3", 104, false, {}}};
+    return {e{"MUSIC", 10, true, {e{"intro.mp3", 101, false, {}}, e{"LIVE", 11, true, {}}}}, e{"EMPTY", 20, true, {}},
+            e{"f0.wav", 103, false, {}}, e{"Café ♪.mp3", 104, false, {}}};
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -17,7 +17,7 @@ constexpr std::array<uint16_t, 256> make_table()
 
 constexpr auto TABLE = make_table();
 
-}  // namespace
+} // namespace
 
 uint16_t crc16_modbus(const uint8_t *data, size_t len)
 {

@@ -25,42 +25,90 @@ constexpr uint16_t HPF_OFF = 0x80C4; // 19.6 Hz reads "OFF"
 constexpr uint16_t LPF_OFF = 20600;
 
 // Four-word equaliser band: switch, frequency, gain, Q.
-#define BAND(type, first, hz)                                                                 \
+#define BAND(type, first, hz) \
     {type, first, first, 1}, {type, first + 1, first + 1, HZ(hz)}, {type, first + 2, first + 2, EQ_FLAT}, \
-        {type, first + 3, first + 3, Q_ONE}
+    { \
+        type, first + 3, first + 3, Q_ONE \
+    }
 
 constexpr kind_default_t kind_defaults[] = {
     // input
-    {STRIP_INPUT, 3, 3, 80}, {STRIP_INPUT, 5, 5, 10}, {STRIP_INPUT, 6, 6, 2},
-    {STRIP_INPUT, 10, 10, 1}, {STRIP_INPUT, 11, 11, 100}, {STRIP_INPUT, 12, 12, UNITY},
-    {STRIP_INPUT, 13, 20, UNITY}, {STRIP_INPUT, 21, 22, UNITY}, {STRIP_INPUT, 23, 24, 0x8000},
-    {STRIP_INPUT, 25, 26, UNITY}, {STRIP_INPUT, 30, 30, 400}, {STRIP_INPUT, 31, 31, 100},
-    {STRIP_INPUT, 32, 32, 5000}, {STRIP_INPUT, 35, 35, UNITY}, {STRIP_INPUT, 38, 38, 0x08},
-    {STRIP_INPUT, 39, 39, HPF_OFF}, {STRIP_INPUT, 40, 40, 0x09}, {STRIP_INPUT, 41, 41, LPF_OFF},
-    BAND(STRIP_INPUT, 42, 80), BAND(STRIP_INPUT, 46, 500), BAND(STRIP_INPUT, 50, 2000),
+    {STRIP_INPUT, 3, 3, 80},
+    {STRIP_INPUT, 5, 5, 10},
+    {STRIP_INPUT, 6, 6, 2},
+    {STRIP_INPUT, 10, 10, 1},
+    {STRIP_INPUT, 11, 11, 100},
+    {STRIP_INPUT, 12, 12, UNITY},
+    {STRIP_INPUT, 13, 20, UNITY},
+    {STRIP_INPUT, 21, 22, UNITY},
+    {STRIP_INPUT, 23, 24, 0x8000},
+    {STRIP_INPUT, 25, 26, UNITY},
+    {STRIP_INPUT, 30, 30, 400},
+    {STRIP_INPUT, 31, 31, 100},
+    {STRIP_INPUT, 32, 32, 5000},
+    {STRIP_INPUT, 35, 35, UNITY},
+    {STRIP_INPUT, 38, 38, 0x08},
+    {STRIP_INPUT, 39, 39, HPF_OFF},
+    {STRIP_INPUT, 40, 40, 0x09},
+    {STRIP_INPUT, 41, 41, LPF_OFF},
+    BAND(STRIP_INPUT, 42, 80),
+    BAND(STRIP_INPUT, 46, 500),
+    BAND(STRIP_INPUT, 50, 2000),
     BAND(STRIP_INPUT, 54, 12000),
     // output
-    {STRIP_OUTPUT, 62, 62, UNITY}, {STRIP_OUTPUT, 63, 63, 1}, {STRIP_OUTPUT, 64, 64, 1},
-    {STRIP_OUTPUT, 69, 69, 400}, {STRIP_OUTPUT, 70, 70, 100}, {STRIP_OUTPUT, 71, 71, 5000},
-    {STRIP_OUTPUT, 73, 73, UNITY}, {STRIP_OUTPUT, 79, 79, 0x08}, {STRIP_OUTPUT, 80, 80, HPF_OFF},
-    {STRIP_OUTPUT, 81, 81, 0x09}, {STRIP_OUTPUT, 82, 82, LPF_OFF},
-    BAND(STRIP_OUTPUT, 83, 80), BAND(STRIP_OUTPUT, 87, 200), BAND(STRIP_OUTPUT, 91, 500),
-    BAND(STRIP_OUTPUT, 95, 1000), BAND(STRIP_OUTPUT, 99, 2000), BAND(STRIP_OUTPUT, 103, 5000),
+    {STRIP_OUTPUT, 62, 62, UNITY},
+    {STRIP_OUTPUT, 63, 63, 1},
+    {STRIP_OUTPUT, 64, 64, 1},
+    {STRIP_OUTPUT, 69, 69, 400},
+    {STRIP_OUTPUT, 70, 70, 100},
+    {STRIP_OUTPUT, 71, 71, 5000},
+    {STRIP_OUTPUT, 73, 73, UNITY},
+    {STRIP_OUTPUT, 79, 79, 0x08},
+    {STRIP_OUTPUT, 80, 80, HPF_OFF},
+    {STRIP_OUTPUT, 81, 81, 0x09},
+    {STRIP_OUTPUT, 82, 82, LPF_OFF},
+    BAND(STRIP_OUTPUT, 83, 80),
+    BAND(STRIP_OUTPUT, 87, 200),
+    BAND(STRIP_OUTPUT, 91, 500),
+    BAND(STRIP_OUTPUT, 95, 1000),
+    BAND(STRIP_OUTPUT, 99, 2000),
+    BAND(STRIP_OUTPUT, 103, 5000),
     BAND(STRIP_OUTPUT, 107, 12000),
-    BAND(STRIP_OUTPUT, 111, 25), BAND(STRIP_OUTPUT, 115, 40), BAND(STRIP_OUTPUT, 119, 63),
-    BAND(STRIP_OUTPUT, 123, 100), BAND(STRIP_OUTPUT, 127, 160), BAND(STRIP_OUTPUT, 131, 250),
-    BAND(STRIP_OUTPUT, 135, 400), BAND(STRIP_OUTPUT, 139, 630), BAND(STRIP_OUTPUT, 143, 1000),
-    BAND(STRIP_OUTPUT, 147, 1600), BAND(STRIP_OUTPUT, 151, 2500), BAND(STRIP_OUTPUT, 155, 4000),
-    BAND(STRIP_OUTPUT, 159, 6300), BAND(STRIP_OUTPUT, 163, 10000), BAND(STRIP_OUTPUT, 167, 16000),
+    BAND(STRIP_OUTPUT, 111, 25),
+    BAND(STRIP_OUTPUT, 115, 40),
+    BAND(STRIP_OUTPUT, 119, 63),
+    BAND(STRIP_OUTPUT, 123, 100),
+    BAND(STRIP_OUTPUT, 127, 160),
+    BAND(STRIP_OUTPUT, 131, 250),
+    BAND(STRIP_OUTPUT, 135, 400),
+    BAND(STRIP_OUTPUT, 139, 630),
+    BAND(STRIP_OUTPUT, 143, 1000),
+    BAND(STRIP_OUTPUT, 147, 1600),
+    BAND(STRIP_OUTPUT, 151, 2500),
+    BAND(STRIP_OUTPUT, 155, 4000),
+    BAND(STRIP_OUTPUT, 159, 6300),
+    BAND(STRIP_OUTPUT, 163, 10000),
+    BAND(STRIP_OUTPUT, 167, 16000),
     // FX return
-    {STRIP_FX, 171, 171, UNITY}, {STRIP_FX, 172, 172, 1}, {STRIP_FX, 173, 180, UNITY},
-    {STRIP_FX, 181, 182, UNITY}, {STRIP_FX, 187, 187, 0x08}, {STRIP_FX, 188, 188, HPF_OFF},
-    {STRIP_FX, 189, 189, 0x09}, {STRIP_FX, 190, 190, LPF_OFF},
-    BAND(STRIP_FX, 191, 80), BAND(STRIP_FX, 195, 500), BAND(STRIP_FX, 199, 2000),
-    BAND(STRIP_FX, 203, 5000), BAND(STRIP_FX, 207, 12000),
-    {STRIP_FX, 211, 211, 1}, {STRIP_FX, 213, 213, 78}, {STRIP_FX, 216, 216, 1},
+    {STRIP_FX, 171, 171, UNITY},
+    {STRIP_FX, 172, 172, 1},
+    {STRIP_FX, 173, 180, UNITY},
+    {STRIP_FX, 181, 182, UNITY},
+    {STRIP_FX, 187, 187, 0x08},
+    {STRIP_FX, 188, 188, HPF_OFF},
+    {STRIP_FX, 189, 189, 0x09},
+    {STRIP_FX, 190, 190, LPF_OFF},
+    BAND(STRIP_FX, 191, 80),
+    BAND(STRIP_FX, 195, 500),
+    BAND(STRIP_FX, 199, 2000),
+    BAND(STRIP_FX, 203, 5000),
+    BAND(STRIP_FX, 207, 12000),
+    {STRIP_FX, 211, 211, 1},
+    {STRIP_FX, 213, 213, 78},
+    {STRIP_FX, 216, 216, 1},
     // DCA
-    {STRIP_DCA, 218, 218, UNITY}, {STRIP_DCA, 219, 219, 1},
+    {STRIP_DCA, 218, 218, UNITY},
+    {STRIP_DCA, 219, 219, 1},
 };
 #undef BAND
 
@@ -83,38 +131,46 @@ constexpr kind_run_t grown_runs[] = {
 constexpr kind_run_t kind_run_32(const kind_default_t &d)
 {
     for (const auto &g : grown_runs)
-        if (d.first >= g.first && d.last <= g.last) return g.first == d.first && g.last == d.last ? g : kind_run_t{d.first, d.last, uint8_t(g.first32 + d.first - g.first), uint8_t(g.first32 + d.last - g.first)};
+        if (d.first >= g.first && d.last <= g.last)
+            return g.first == d.first && g.last == d.last ? g
+                                                          : kind_run_t{d.first, d.last, uint8_t(g.first32 + d.first - g.first),
+                                                                       uint8_t(g.first32 + d.last - g.first)};
     int shift = d.first <= 12 ? 0 : d.first <= 172 ? 10 : 18;
     return {d.first, d.last, uint8_t(d.first + shift), uint8_t(d.last + shift)};
 }
 
 // Strip-less rows.
 constexpr param_default_t loose_24[] = {
-    {2771, 1000}, {2772, 1000}, {0xFFFF, 0},
+    {2771, 1000},
+    {2772, 1000},
+    {0xFFFF, 0},
 };
 constexpr param_default_t loose_32[] = {
-    {2513, 1000}, {2514, 1000}, {5199, 8}, {0xFFFF, 0},
+    {2513, 1000},
+    {2514, 1000},
+    {5199, 8},
+    {0xFFFF, 0},
 };
 
 // Effect-type blocks: sixteen positions of five words (type, parameter 1,
 // parameter 2, 0, 0); two tables, the second differing in a few positions.
 constexpr uint8_t fx_params_first[16][2] = {
-    {0, 78}, {0, 78}, {8, 80}, {0, 78}, {0, 78}, {30, 50}, {30, 50}, {30, 50},
+    {0, 78},  {0, 78},  {8, 80},  {0, 78},  {0, 78},  {30, 50}, {30, 50}, {30, 50},
     {30, 50}, {30, 50}, {78, 50}, {35, 50}, {25, 50}, {35, 50}, {35, 50}, {35, 50},
 };
 constexpr uint8_t fx_params_second[16][2] = {
-    {0, 78}, {0, 78}, {8, 80}, {0, 78}, {0, 78}, {30, 50}, {30, 50}, {30, 50},
+    {0, 78},  {0, 78},  {8, 80},  {0, 78},  {0, 78},  {30, 50}, {30, 50}, {30, 50},
     {30, 50}, {70, 50}, {78, 50}, {25, 50}, {35, 50}, {30, 50}, {35, 50}, {30, 50},
 };
 
 // One edition's facts of the image.
 struct image_edition_t {
     uint16_t headphone;
-    uint16_t fx_block_bases[4];  // 0 = none
-    uint16_t record_in, record_out, record_tracks, record_clear_last;  // 0 tracks: no routing step
+    uint16_t fx_block_bases[4];                                       // 0 = none
+    uint16_t record_in, record_out, record_tracks, record_clear_last; // 0 tracks: no routing step
     uint16_t patch_in, patch_in_count, patch_out, patch_out_count;
     uint16_t zero_first, zero_last, colour_first, colour_last, colour_extra;
-    uint16_t meter_first, meter_last;  // 0, 0: no meter step
+    uint16_t meter_first, meter_last; // 0, 0: no meter step
 };
 
 constexpr image_edition_t image_24(uint16_t headphone)
@@ -255,10 +311,10 @@ struct image_ref_t {
 };
 constexpr image_ref_t images[5] = {
     {image_selvan20e.data(), 3518}, {image_nexor16e.data(), 3518}, {image_nexor24e.data(), 3518},
-    {image_vx32.data(), 5863}, {image_nexor32.data(), 5863},
+    {image_vx32.data(), 5863},      {image_nexor32.data(), 5863},
 };
 
-}  // namespace
+} // namespace
 
 void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
 {

@@ -19,10 +19,7 @@ constexpr uint8_t k_identify[] = {0x80, 0x04, 0x00, 0x00, 0x25, 0x68};
 constexpr uint8_t k_cmd_identify = 0;
 constexpr size_t k_name_offset = 8;
 
-bool wait_readable(int fd, uint32_t ms)
-{
-    return plat_net_wait(fd, static_cast<int>(ms), false) > 0;
-}
+bool wait_readable(int fd, uint32_t ms) { return plat_net_wait(fd, static_cast<int>(ms), false) > 0; }
 
 // Dotted text of an address in network byte order.
 void addr_text(uint32_t addr, char *out, size_t size)
@@ -44,13 +41,11 @@ int discover_broadcast_addrs(uint32_t *out, int max)
 {
     plat_adapter_t adapters[DISCOVER_MAX_ADAPTERS];
     int n = plat_adapter_list(adapters, DISCOVER_MAX_ADAPTERS);
-    if (n < 0)
-        return -1;
+    if (n < 0) return -1;
     int count = 0;
     for (int i = 0; i < n && count < max; ++i) {
         const plat_adapter_t &a = adapters[i];
-        if (a.addr == 0 || is_vmware_host_adapter(a.description))
-            continue;
+        if (a.addr == 0 || is_vmware_host_adapter(a.description)) continue;
         // An adapter without a mask is taken as a /24 network.
         uint32_t mask = a.netmask ? a.netmask : plat_net_addr(0xFFFFFF00u);
         out[count++] = a.addr | ~mask;
@@ -60,20 +55,16 @@ int discover_broadcast_addrs(uint32_t *out, int max)
 
 bool discover_parse_reply(const uint8_t *buf, size_t len, uint32_t src, discover_entry_t *entry)
 {
-    if (!proto_frame_check(buf, len))
-        return false;
+    if (!proto_frame_check(buf, len)) return false;
     const size_t flen = buf[1]; // bytes before the check word
-    if (flen < 7 || buf[2] != k_cmd_identify)
-        return false;
+    if (flen < 7 || buf[2] != k_cmd_identify) return false;
     const uint16_t code = wire_get16(buf + 4);
     const uint8_t type = buf[6];
-    if (code != parse_uint(g_edition.device_code_text) || type != parse_uint(g_edition.device_type_text))
-        return false;
+    if (code != parse_uint(g_edition.device_code_text) || type != parse_uint(g_edition.device_type_text)) return false;
     *entry = {};
     entry->addr = src;
     size_t n = flen > k_name_offset ? flen - k_name_offset : 0;
-    if (n > sizeof entry->name - 1)
-        n = sizeof entry->name - 1;
+    if (n > sizeof entry->name - 1) n = sizeof entry->name - 1;
     std::memcpy(entry->name, buf + k_name_offset, n);
     entry->name[n] = '\0';
     if (std::strcmp(entry->name, "unnamed") == 0) {
@@ -87,8 +78,7 @@ int discover_scan_run(discover_entry_t *out, int max)
     uint32_t targets[DISCOVER_MAX_ADAPTERS];
     int ntargets = discover_broadcast_addrs(targets, DISCOVER_MAX_ADAPTERS);
     int fd = plat_net_udp();
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     plat_net_allow_broadcast(fd);
     for (int i = 0; i < ntargets; ++i) {
         char text[16];
@@ -106,23 +96,18 @@ int discover_scan_run(discover_entry_t *out, int max)
     int count = 0;
     while (plat_tick_ms() - start < discover_limit_ms) {
         uint32_t left = discover_limit_ms - (plat_tick_ms() - start);
-        if (!wait_readable(fd, left < discover_wait_ms ? left : discover_wait_ms))
-            break;
+        if (!wait_readable(fd, left < discover_wait_ms ? left : discover_wait_ms)) break;
         uint8_t buf[256];
         uint32_t from = 0;
         uint16_t from_port = 0;
         long got = plat_net_recvfrom(fd, buf, sizeof buf, &from, &from_port);
         // A datagram longer than the buffer was cut and is no reply.
-        if (got <= 0 || got > static_cast<long>(sizeof buf))
-            continue;
+        if (got <= 0 || got > static_cast<long>(sizeof buf)) continue;
         discover_entry_t e;
-        if (count >= max || !discover_parse_reply(buf, static_cast<size_t>(got), from, &e))
-            continue;
+        if (count >= max || !discover_parse_reply(buf, static_cast<size_t>(got), from, &e)) continue;
         bool known = false;
-        for (int i = 0; i < count && !known; ++i)
-            known = out[i].addr == e.addr;
-        if (!known)
-            out[count++] = e;
+        for (int i = 0; i < count && !known; ++i) known = out[i].addr == e.addr;
+        if (!known) out[count++] = e;
     }
     plat_net_close(fd);
     return count;
@@ -130,8 +115,7 @@ int discover_scan_run(discover_entry_t *out, int max)
 
 bool link_ipv4_text_valid(const char *text)
 {
-    if (!text || !*text)
-        return false;
+    if (!text || !*text) return false;
     int parts = 0;
     const char *p = text;
     for (;;) {
@@ -139,17 +123,13 @@ bool link_ipv4_text_valid(const char *text)
         unsigned value = 0;
         while (*p >= '0' && *p <= '9') {
             value = value * 10 + static_cast<unsigned>(*p - '0');
-            if (++digits > 3)
-                return false;
+            if (++digits > 3) return false;
             ++p;
         }
-        if (digits == 0 || value > 255)
-            return false;
+        if (digits == 0 || value > 255) return false;
         ++parts;
-        if (*p == '\0')
-            return parts == 4;
-        if (*p != '.' || parts == 4)
-            return false;
+        if (*p == '\0') return parts == 4;
+        if (*p != '.' || parts == 4) return false;
         ++p;
     }
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct discover_entry_t {
-    uint32_t addr;  // network byte order: the reply's source address
-    char name[32];  // NUL-terminated
+    uint32_t addr; // network byte order: the reply's source address
+    char name[32]; // NUL-terminated
 };
 
 constexpr int DISCOVER_MAX_ENTRIES = 256;
@@ -16,8 +16,8 @@ constexpr int DISCOVER_MAX_ADAPTERS = 16;
 
 // Port the request goes to (8086) and the waits of a scan; tests change them.
 extern uint16_t discover_port;
-extern uint32_t discover_wait_ms;   // silence that ends a scan (200)
-extern uint32_t discover_limit_ms;  // bound on one whole scan
+extern uint32_t discover_wait_ms;  // silence that ends a scan (200)
+extern uint32_t discover_limit_ms; // bound on one whole scan
 
 // Broadcast address of each adapter (network byte order): its address with
 // the host part of its netmask set. VMware's host adapters (described as

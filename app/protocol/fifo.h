@@ -7,8 +7,8 @@ struct fifo_t {
     int32_t read;
     uint8_t *data;
     int32_t capacity;
-    bool overwrite;  // a write that does not fit drops the oldest bytes
-    bool full;       // tells a full FIFO from an empty one
+    bool overwrite; // a write that does not fit drops the oldest bytes
+    bool full;      // tells a full FIFO from an empty one
 };
 
 fifo_t *fifo_create(int64_t capacity, bool overwrite);

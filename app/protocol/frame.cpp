@@ -38,7 +38,7 @@ bool frame_at(fifo_t *fifo, int32_t p, uint8_t *scratch, int *l)
     return crc16_modbus(scratch, b) == wire_get16(scratch + b);
 }
 
-}  // namespace
+} // namespace
 
 int proto_frame_read(fifo_t *fifo, uint8_t *buf, size_t size, bool resync)
 {

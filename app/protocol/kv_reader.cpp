@@ -25,7 +25,7 @@ bool copy_out(const char *from, const char *to, char *dst, size_t max)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int kv_next(kv_reader_t *r, char *key, size_t keymax, char *value, size_t valmax)
 {

@@ -5,7 +5,7 @@
 
 struct kv_reader_t {
     const char *begin;
-    const char *end;  // one past the last character
+    const char *end; // one past the last character
     const char *cursor;
 };
 

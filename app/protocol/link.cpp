@@ -45,7 +45,7 @@ struct link_tcp_t {
 
 struct link_serial_t {
     plat_serial_t *port = nullptr;
-    std::atomic<bool> running{true};  // cleared first on close: a reader waiting for room gives up
+    std::atomic<bool> running{true}; // cleared first on close: a reader waiting for room gives up
     ring_t ring;
     uint8_t ring_storage[LINK_RING_SIZE];
 };
@@ -77,7 +77,7 @@ void *link_udp_rx_thread(void *arg)
     auto *u = static_cast<link_udp_t *>(arg);
     while (u->running.load(std::memory_order_acquire)) {
         int ready = plat_net_wait(u->sock, 10, false);
-        if (ready < 0) plat_sleep(10);  // a failing wait must not spin
+        if (ready < 0) plat_sleep(10); // a failing wait must not spin
         if (ready <= 0) continue;
         uint32_t from = 0;
         uint16_t port = 0;
@@ -317,7 +317,7 @@ bool probe_once(int s, int ms)
 // has changed.
 const link_ops_t *open_ops;
 
-}  // namespace
+} // namespace
 
 void link_open()
 {

@@ -20,7 +20,7 @@ constexpr uint32_t USER_PAUSE_MS = 2000;
 constexpr uint32_t SCAN_RETRY_MS = 2000;
 constexpr uint32_t EMPTY_FOLDER_MS = 100;
 constexpr int SCAN_MAX_RETRIES = 9;
-constexpr int STATUS_LISTING_BYTES = 10;  // bytes 5..14 of the frame
+constexpr int STATUS_LISTING_BYTES = 10; // bytes 5..14 of the frame
 
 enum : uint8_t { TAG_OP = 0xD0, TAG_ARG1 = 0xD1, TAG_ARG2 = 0xD2 };
 enum : uint8_t { OP_PLAY_FILE = 1, OP_ENTER_FOLDER = 2, OP_5 = 5, OP_QUERY_ITEM = 8 };
@@ -233,7 +233,7 @@ void scan_step()
         }
         return;
     default:
-        if (r.kind == KIND_NO_ITEM) return;  // not an answer to a query
+        if (r.kind == KIND_NO_ITEM) return; // not an answer to a query
         if (!r.is_file) {
             media_log(LOG_INFO, "got next folder: %s\n", r.name);
             if (!add_folder()) return;
@@ -306,7 +306,7 @@ void decode(const uint8_t *rec, int total)
     r.last = rec[6] & FLAG_LAST;
     r.utf16 = rec[6] & FLAG_UTF16;
     r.id = be32(rec + 8);
-    const int name_len = total - 13;  // from offset 12 up to the check byte
+    const int name_len = total - 13; // from offset 12 up to the check byte
     if (r.utf16)
         utf16_name(rec + 12, name_len, r.name);
     else
@@ -468,9 +468,9 @@ bool media_scan_running() { return st.scanning; }
 
 const char *media_source_name(int code)
 {
-    static const char *const names[] = {"none",      "sd card",          "u-disk",           "fm",
-                                        "linein",    "unknown",          "bluetooth",        "linein to u-disk",
-                                        "linein to sd card", "usb audio", "spdif"};
+    static const char *const names[] = {
+        "none",      "sd card", "u-disk", "fm", "linein", "unknown", "bluetooth", "linein to u-disk", "linein to sd card",
+        "usb audio", "spdif"};
     return code >= 0 && code < static_cast<int>(sizeof names / sizeof names[0]) ? names[code] : "unknown";
 }
 

@@ -18,10 +18,10 @@ constexpr media_item_t media_item(uint16_t value, uint8_t tag)
     return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), tag};
 }
 
-constexpr int MEDIA_NAME_MAX = 126;       // bytes of a name, NUL not counted
+constexpr int MEDIA_NAME_MAX = 126; // bytes of a name, NUL not counted
 constexpr int MEDIA_LISTING_FIFO = 512;
-constexpr int MEDIA_RECORD_MAX = 256;     // a longer record is never waited for
-constexpr int MEDIA_RECORD_MIN_N = 10;    // the fixed fields up to the id
+constexpr int MEDIA_RECORD_MAX = 256;  // a longer record is never waited for
+constexpr int MEDIA_RECORD_MIN_N = 10; // the fixed fields up to the id
 constexpr int MEDIA_STATUS_FRAME = 17;
 
 // Status byte 3 values with bit 7 set.
@@ -56,7 +56,7 @@ struct media_node_t {
 
 // The last listing record decoded.
 struct media_record_t {
-    uint8_t kind;  // 0 now playing, 2 empty folder, other: an item
+    uint8_t kind; // 0 now playing, 2 empty folder, other: an item
     bool is_file, last, utf16;
     uint16_t item;
     uint32_t id;
@@ -67,26 +67,26 @@ struct media_status_t {
     uint8_t device_state, source, play_state;
     bool usb_disk, usb_audio;
     bool bt_connected, bt_playing;
-    uint32_t status_tick;  // last status frame of any kind
+    uint32_t status_tick; // last status frame of any kind
     fifo_t *listing;
     media_record_t record;
     // Scanner: the folders on the path being walked and those still to visit.
     bool scanning;
     media_node_t *root, *current, *last_child;
-    uint8_t step;  // 0 first item of a folder, 1 next item, 2 after an empty folder
+    uint8_t step; // 0 first item of a folder, 1 next item, 2 after an empty folder
     uint32_t step2_tick;
     uint8_t wait;
     bool new_folder;
     uint32_t file_count;
     uint8_t retries;
     uint32_t scan_request_tick;
-    uint16_t query_item;  // item of the last query-item request
+    uint16_t query_item; // item of the last query-item request
     int32_t live_nodes;
     bool user_command;
     uint32_t user_command_tick;
     uint32_t request_tick, send_tick;
-    uint16_t song_count;       // the console's, from the last player status
-    uint16_t scan_song_count;  // the song count when the last scan ended; 0: none since the disk came
+    uint16_t song_count;      // the console's, from the last player status
+    uint16_t scan_song_count; // the song count when the last scan ended; 0: none since the disk came
 };
 
 // The player page's hooks; any may be null.

@@ -89,7 +89,7 @@ void mute_group_switch(int group, uint16_t value)
         for (int g = 0; g < e.mute_groups; g++)
             if (g != group && group_on(STRIP_MUTE_GROUP, g, e.mute_on_kind) && strip_mute_group_member(g, pos) &&
                 param_get(on_id) == 0)
-                return;  // another group still mutes it
+                return; // another group still mutes it
         write_tell(on_id, 1);
     });
 }
@@ -108,7 +108,7 @@ void phantom_group_switch(int group, uint16_t value)
         for (int g = 0; g < e.phantom_groups; g++)
             if (g != group && group_on(STRIP_PHANTOM_GROUP, g, e.phantom_on_kind) && strip_phantom_group_member(g, index) &&
                 param_get(ph_id) != 0)
-                return;  // another group still powers it
+                return; // another group still powers it
         write_tell(ph_id, 0);
     });
 }
@@ -148,7 +148,7 @@ void apply_rules(uint16_t id, uint16_t value)
     }
 }
 
-}  // namespace
+} // namespace
 
 void param_set_linked(uint16_t id, uint16_t value, int notify)
 {

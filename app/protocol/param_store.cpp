@@ -47,7 +47,7 @@ bool read_allowed(uint16_t id)
     return !debug_options.no_spectrum && !param_store.scene_call_pending && !lock_dialog_panel_locked();
 }
 
-}  // namespace
+} // namespace
 
 bool proto_retry_step(proto_retry_t *b)
 {
@@ -184,10 +184,7 @@ uint32_t proto_scene_save_pending() { return param_store.scene_save_pending; }
 
 const char *param_scene_name(int n) { return n >= 1 && n <= PARAM_SCENES ? param_store.scene_names[n - 1] : ""; }
 
-const char *param_strip_name_slot(int pos)
-{
-    return pos >= 0 && pos < PARAM_STRIP_NAMES ? param_store.strip_names[pos] : "";
-}
+const char *param_strip_name_slot(int pos) { return pos >= 0 && pos < PARAM_STRIP_NAMES ? param_store.strip_names[pos] : ""; }
 
 void param_store_scene_name(int n, const char *text, size_t len)
 {

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int PARAM_MAX_COUNT = 5863;   // the larger numbering
-constexpr int PARAM_MAX_BITMAP = 184;   // 32-bit words of marks for it
+constexpr int PARAM_MAX_COUNT = 5863; // the larger numbering
+constexpr int PARAM_MAX_BITMAP = 184; // 32-bit words of marks for it
 constexpr int PARAM_SCENES = 16;
 constexpr int PARAM_STRIP_NAMES = 60;
-constexpr int PARAM_NAME_SIZE = 32;     // 31 characters and NUL
+constexpr int PARAM_NAME_SIZE = 32; // 31 characters and NUL
 constexpr int PARAM_SURFACE_SLOTS = 64;
 constexpr int PROTO_MAX_PER_FRAME = 60; // ids or pairs per frame, slots per walk
 
@@ -44,9 +44,9 @@ struct param_store_t {
     uint32_t scene_save_pending;
     proto_marks_t<2, PARAM_SURFACE_SLOTS> surface;
     uint16_t motor_positions[PARAM_SURFACE_SLOTS];
-    proto_marks_t<1, PARAM_SCENES> scene_name_reads;   // bit n-1 = scene n
+    proto_marks_t<1, PARAM_SCENES> scene_name_reads; // bit n-1 = scene n
     proto_marks_t<1, PARAM_SCENES> scene_name_writes;
-    proto_marks_t<2, PARAM_STRIP_NAMES> strip_name_reads;  // bit i = position i
+    proto_marks_t<2, PARAM_STRIP_NAMES> strip_name_reads; // bit i = position i
     proto_marks_t<2, PARAM_STRIP_NAMES> strip_name_writes;
     char scene_names[PARAM_SCENES][PARAM_NAME_SIZE];
     char strip_names[PARAM_STRIP_NAMES][PARAM_NAME_SIZE];

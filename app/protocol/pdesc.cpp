@@ -18,9 +18,9 @@ namespace {
 
 // ---- kinds and their value types ----
 
-constexpr uint8_t NONE = 0xFF;  // kind without a descriptor
-constexpr uint8_t EQ1 = 0xF1;   // band of four: switch, frequency, gain, Q
-constexpr uint8_t EQ2 = 0xF2;   // the same, second equaliser set
+constexpr uint8_t NONE = 0xFF; // kind without a descriptor
+constexpr uint8_t EQ1 = 0xF1;  // band of four: switch, frequency, gain, Q
+constexpr uint8_t EQ2 = 0xF2;  // the same, second equaliser set
 
 struct kind_range_t {
     uint8_t first, last, value_type;
@@ -29,25 +29,81 @@ struct kind_range_t {
 // Value type of every kind of id_24ch, all strip types in one number space.
 constexpr kind_range_t kinds_24[] = {
     // input
-    {0, 1, 0}, {2, 2, 1}, {3, 3, 5}, {4, 4, NONE}, {5, 5, 6}, {6, 6, 8},
-    {7, 7, 7}, {8, 8, 3}, {9, 10, 0}, {11, 11, 2}, {12, 12, 15}, {13, 26, 16},
-    {27, 27, 1}, {28, 28, 4}, {29, 29, 1}, {30, 30, 12}, {31, 31, 11},
-    {32, 32, 13}, {33, 33, 10}, {34, 34, NONE}, {35, 35, 14}, {36, 37, 1},
-    {38, 38, 17}, {39, 39, 19}, {40, 40, 18}, {41, 41, 20}, {42, 57, EQ1},
+    {0, 1, 0},
+    {2, 2, 1},
+    {3, 3, 5},
+    {4, 4, NONE},
+    {5, 5, 6},
+    {6, 6, 8},
+    {7, 7, 7},
+    {8, 8, 3},
+    {9, 10, 0},
+    {11, 11, 2},
+    {12, 12, 15},
+    {13, 26, 16},
+    {27, 27, 1},
+    {28, 28, 4},
+    {29, 29, 1},
+    {30, 30, 12},
+    {31, 31, 11},
+    {32, 32, 13},
+    {33, 33, 10},
+    {34, 34, NONE},
+    {35, 35, 14},
+    {36, 37, 1},
+    {38, 38, 17},
+    {39, 39, 19},
+    {40, 40, 18},
+    {41, 41, 20},
+    {42, 57, EQ1},
     {58, 61, NONE},
     // output
-    {62, 62, 15}, {63, 63, 39}, {64, 64, 0}, {65, 65, 40}, {66, 66, 0},
-    {67, 67, 38}, {68, 68, 1}, {69, 69, 12}, {70, 70, 11}, {71, 71, 13},
-    {72, 72, 10}, {73, 73, 14}, {74, 75, 16}, {76, 78, 1}, {79, 79, 17},
-    {80, 80, 19}, {81, 81, 18}, {82, 82, 20}, {83, 110, EQ1}, {111, 170, EQ2},
+    {62, 62, 15},
+    {63, 63, 39},
+    {64, 64, 0},
+    {65, 65, 40},
+    {66, 66, 0},
+    {67, 67, 38},
+    {68, 68, 1},
+    {69, 69, 12},
+    {70, 70, 11},
+    {71, 71, 13},
+    {72, 72, 10},
+    {73, 73, 14},
+    {74, 75, 16},
+    {76, 78, 1},
+    {79, 79, 17},
+    {80, 80, 19},
+    {81, 81, 18},
+    {82, 82, 20},
+    {83, 110, EQ1},
+    {111, 170, EQ2},
     // FX return
-    {171, 171, 15}, {172, 172, 0}, {173, 184, 16}, {185, 186, 1},
-    {187, 187, 17}, {188, 188, 19}, {189, 189, 18}, {190, 190, 20},
-    {191, 210, EQ1}, {211, 211, 27}, {212, 212, 28}, {213, 213, 29},
-    {214, 214, 30}, {215, 215, 31}, {216, 216, 32},
+    {171, 171, 15},
+    {172, 172, 0},
+    {173, 184, 16},
+    {185, 186, 1},
+    {187, 187, 17},
+    {188, 188, 19},
+    {189, 189, 18},
+    {190, 190, 20},
+    {191, 210, EQ1},
+    {211, 211, 27},
+    {212, 212, 28},
+    {213, 213, 29},
+    {214, 214, 30},
+    {215, 215, 31},
+    {216, 216, 32},
     // DCA, mute group, phantom group
-    {217, 217, 1}, {218, 218, 15}, {219, 219, 1}, {220, 220, 16}, {221, 225, 0},
-    {226, 226, 1}, {227, 230, 0}, {231, 231, 1}, {232, 233, 0},
+    {217, 217, 1},
+    {218, 218, 15},
+    {219, 219, 1},
+    {220, 220, 16},
+    {221, 225, 0},
+    {226, 226, 1},
+    {227, 230, 0},
+    {231, 231, 1},
+    {232, 233, 0},
 };
 
 constexpr std::array<uint8_t, 256> make_kind_types_24()
@@ -72,9 +128,9 @@ constexpr auto kind_types_24 = make_kind_types_24();
 constexpr int kind_32_as_24(int k)
 {
     if (k <= 12) return k;
-    if (k <= 36) return 13;   // sends and solo words
+    if (k <= 36) return 13; // sends and solo words
     if (k <= 67) return k - 10;
-    if (k <= 71) return 58;   // none
+    if (k <= 71) return 58; // none
     if (k <= 182) return k - 10;
     if (k <= 202) return 173; // sends and solo words
     return k - 18;
@@ -95,26 +151,23 @@ struct id_range_t {
 };
 
 constexpr id_range_t loose_24[] = {
-    {2767, 2767, 16}, {2769, 2769, 1}, {2770, 2770, 0}, {2771, 2771, 21},
+    {2767, 2767, 16}, {2769, 2769, 1},  {2770, 2770, 0},  {2771, 2771, 21},
     {2772, 2772, 15}, {2773, 2782, 16}, {2815, 2846, 43}, {2847, 2862, 1},
 };
 constexpr id_range_t loose_32[] = {
-    {4853, 4853, 16}, {2511, 2511, 1}, {2512, 2512, 0}, {2513, 2513, 21},
-    {2514, 2514, 15}, {2515, 2528, 16}, {2531, 2532, 16}, {2597, 2660, 43},
-    {2661, 2692, 1}, {5198, 5198, 1}, {5199, 5199, 44},
+    {4853, 4853, 16}, {2511, 2511, 1},  {2512, 2512, 0}, {2513, 2513, 21}, {2514, 2514, 15}, {2515, 2528, 16},
+    {2531, 2532, 16}, {2597, 2660, 43}, {2661, 2692, 1}, {5198, 5198, 1},  {5199, 5199, 44},
 };
 
 template <size_t N, size_t L>
-constexpr std::array<pdesc_t, N> build_table(const pdesc_numbering_t &n,
-                                              const std::array<uint8_t, 256> &types,
-                                              const id_range_t (&loose)[L])
+constexpr std::array<pdesc_t, N> build_table(const pdesc_numbering_t &n, const std::array<uint8_t, 256> &types,
+                                             const id_range_t (&loose)[L])
 {
     std::array<pdesc_t, N> t{};
     auto fill = [&](const pdesc_block_t &b, uint8_t strip_type) {
         for (int i = 0; i < b.count; ++i)
             for (int k = b.first_kind; k <= b.last_kind; ++k)
-                if (types[k] != NONE)
-                    t[b.base + b.stride * i + k] = {uint8_t(i), strip_type, uint8_t(k), types[k]};
+                if (types[k] != NONE) t[b.base + b.stride * i + k] = {uint8_t(i), strip_type, uint8_t(k), types[k]};
     };
     fill(n.input, STRIP_INPUT);
     fill(n.fx, STRIP_FX);
@@ -168,15 +221,28 @@ constexpr pdesc_type_row_t type_rows[PDESC_VALUE_TYPES] = {
     /* 18 */ {1, 1, 0, 65535, 0, nullptr},
     /* 19 */ {10, 1, 196, 200000, 0, "Hz"},
     /* 20 */ {10, 1, 197, 206000, 0, "Hz"},
-    /* 21 */ ROW_EQ_FREQ, ROW_EQ_GAIN, ROW_EQ_Q,
-    /* 24 */ ROW_EQ_FREQ, ROW_EQ_GAIN, ROW_EQ_Q,
+    /* 21 */ ROW_EQ_FREQ,
+    ROW_EQ_GAIN,
+    ROW_EQ_Q,
+    /* 24 */ ROW_EQ_FREQ,
+    ROW_EQ_GAIN,
+    ROW_EQ_Q,
     /* 27 */ {1, 1, 1, 32, 0, nullptr},
-    /* 28 */ ROW_EMPTY, ROW_EMPTY, ROW_EMPTY, ROW_EMPTY,
+    /* 28 */ ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
     /* 32 */ {1, 1, 1, 32, 0, nullptr},
-    /* 33 */ ROW_EMPTY, ROW_EMPTY, ROW_EMPTY, ROW_EMPTY, ROW_EMPTY,
+    /* 33 */ ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
     /* 38 */ {10, 1, 0, 400, 1, "mS"},
     /* 39 */ {1, 1, 0, 1, 0, nullptr},
-    /* 40 */ ROW_EMPTY, ROW_EMPTY, ROW_EMPTY,
+    /* 40 */ ROW_EMPTY,
+    ROW_EMPTY,
+    ROW_EMPTY,
     /* 43 */ {1, 1, 0, 100, 0, nullptr},
     /* 44 */ {1, 1, 0, 15, 0, ""},
 };
@@ -213,8 +279,7 @@ constexpr std::array<float, 67> make_q_table()
     return t;
 }
 
-template <size_t N>
-constexpr std::array<float, N> make_linear(int first, int divisor, int step = 1)
+template <size_t N> constexpr std::array<float, N> make_linear(int first, int divisor, int step = 1)
 {
     std::array<float, N> t{};
     for (size_t i = 0; i < N; ++i) t[i] = float(double(first + int(i) * step) / divisor);
@@ -229,33 +294,28 @@ constexpr auto half_db_table = make_linear<161>(-800, 10, 5);
 constexpr auto tenths_table = make_linear<101>(0, 10);
 // The send table is the first 49 points (down to 0 dB).
 constexpr float fader_table[61] = {
-    -120, -110, -100, -90, -80, -70, -60, -50, -48.3f, -46.7f, -45.0f, -43.3f,
-    -41.7f, -40.0f, -38.6f, -37.1f, -35.7f, -34.3f, -32.9f, -31.4f, -30.0f,
-    -28.3f, -26.7f, -25.0f, -23.3f, -21.7f, -20.0f, -18.3f, -16.7f, -15.0f,
-    -13.3f, -11.7f, -10.0f, -9.3f, -8.6f, -7.9f, -7.1f, -6.4f, -5.7f, -5.0f,
-    -4.4f, -3.9f, -3.3f, -2.8f, -2.2f, -1.7f, -1.1f, -0.6f, 0.0f, 0.7f, 1.4f,
-    2.1f, 2.9f, 3.6f, 4.3f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f,
+    -120,   -110,   -100,   -90,    -80,    -70,    -60,    -50,    -48.3f, -46.7f, -45.0f, -43.3f, -41.7f,
+    -40.0f, -38.6f, -37.1f, -35.7f, -34.3f, -32.9f, -31.4f, -30.0f, -28.3f, -26.7f, -25.0f, -23.3f, -21.7f,
+    -20.0f, -18.3f, -16.7f, -15.0f, -13.3f, -11.7f, -10.0f, -9.3f,  -8.6f,  -7.9f,  -7.1f,  -6.4f,  -5.7f,
+    -5.0f,  -4.4f,  -3.9f,  -3.3f,  -2.8f,  -2.2f,  -1.7f,  -1.1f,  -0.6f,  0.0f,   0.7f,   1.4f,   2.1f,
+    2.9f,   3.6f,   4.3f,   5.0f,   6.0f,   7.0f,   8.0f,   9.0f,   10.0f,
 };
 constexpr float ratio_table[41] = {
-    1.0f, 1.03f, 1.05f, 1.07f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f, 1.35f, 1.4f,
-    1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f, 2.3f, 2.5f, 2.7f, 3.0f, 3.3f, 3.5f,
-    3.7f, 4.0f, 4.3f, 4.5f, 4.7f, 5.0f, 5.3f, 5.5f, 5.7f, 6.0f, 7.0f, 8.0f,
-    10.0f, 12.0f, 16.0f, 20.0f, 40.0f, 60.0f,
+    1.0f, 1.03f, 1.05f, 1.07f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f,  1.35f, 1.4f,  1.5f,  1.6f,  1.7f,
+    1.8f, 1.9f,  2.0f,  2.3f,  2.5f, 2.7f,  3.0f, 3.3f,  3.5f,  3.7f,  4.0f,  4.3f,  4.5f,  4.7f,
+    5.0f, 5.3f,  5.5f,  5.7f,  6.0f, 7.0f,  8.0f, 10.0f, 12.0f, 16.0f, 20.0f, 40.0f, 60.0f,
 };
 
 // ---- filter codes ----
 
 struct filter_row_t {
     bool offered;
-    uint8_t code[2][3];  // table A (high-pass), table B (low-pass); types 0..2
+    uint8_t code[2][3]; // table A (high-pass), table B (low-pass); types 0..2
 };
 constexpr filter_row_t filter_rows[7] = {
-    {true, {{0x08, 0x0A, 0x0C}, {0x09, 0x0B, 0x0D}}},
-    {false, {{0x0E, 0x10, 0x12}, {0x0F, 0x11, 0x13}}},
-    {true, {{0x14, 0x16, 0x18}, {0x15, 0x17, 0x19}}},
-    {false, {{0x2E, 0x30, 0x32}, {0x2F, 0x31, 0x33}}},
-    {false, {{0x34, 0x36, 0x38}, {0x35, 0x37, 0x39}}},
-    {false, {{0x3A, 0x3C, 0x3E}, {0x3B, 0x3D, 0x3F}}},
+    {true, {{0x08, 0x0A, 0x0C}, {0x09, 0x0B, 0x0D}}},  {false, {{0x0E, 0x10, 0x12}, {0x0F, 0x11, 0x13}}},
+    {true, {{0x14, 0x16, 0x18}, {0x15, 0x17, 0x19}}},  {false, {{0x2E, 0x30, 0x32}, {0x2F, 0x31, 0x33}}},
+    {false, {{0x34, 0x36, 0x38}, {0x35, 0x37, 0x39}}}, {false, {{0x3A, 0x3C, 0x3E}, {0x3B, 0x3D, 0x3F}}},
     {false, {{0x1A, 0x1C, 0x1E}, {0x1B, 0x1D, 0x1F}}},
 };
 constexpr const char *filter_type_texts[3] = {"BUTTER\nWORTH", "BESSEL", "LINKWITZ\n-RILEY"};
@@ -282,25 +342,38 @@ struct fx_type_t {
     fx_row_t row;
 };
 constexpr fx_type_t fx_types[32] = {
-    {"REVERB HALL", FX_REVERB}, {"REVERB ROOM", FX_REVERB},
-    {"REVERB PLATE", FX_REVERB}, {"REVERB VOCAL1", FX_REVERB},
-    {"REVERB VOCAL2", FX_REVERB}, {"VOCAL ECHO1", FX_ECHO68},
-    {"VOCAL ECHO2", FX_ECHO68}, {"DELAY1", FX_ECHO135}, {"DELAY2", FX_ECHO135},
+    {"REVERB HALL", FX_REVERB},
+    {"REVERB ROOM", FX_REVERB},
+    {"REVERB PLATE", FX_REVERB},
+    {"REVERB VOCAL1", FX_REVERB},
+    {"REVERB VOCAL2", FX_REVERB},
+    {"VOCAL ECHO1", FX_ECHO68},
+    {"VOCAL ECHO2", FX_ECHO68},
+    {"DELAY1", FX_ECHO135},
+    {"DELAY2", FX_ECHO135},
     {"MOD.DELAY", FX_ECHO135},
     {"REVERB GATE", {"ECHO DELAY", FX_SEC, 100, "ECHO DELAY", FX_PCT}},
     {"PITCH CHANGE", {"SLOPE", FX_PLAIN, 63, "DEPTH", FX_PCT}},
     {"CHORUS", {"FREQUENCY", FX_HZ, 42, "DEPTH", FX_PCT}},
-    {"PHASER", FX_MOD63}, {"FLANGE", FX_MOD63},
+    {"PHASER", FX_MOD63},
+    {"FLANGE", FX_MOD63},
     {"TREMOLO", {"FREQUENCY", FX_HZ, 127, "DEPTH", FX_PCT}},
-    {"REVERB HALL", FX_REVERB}, {"REVERB ROOM", FX_REVERB},
-    {"REVERB PLATE", FX_REVERB}, {"REVERB VOCAL1", FX_REVERB},
-    {"REVERB VOCAL2", FX_REVERB}, {"VOCAL ECHO1", FX_ECHO68},
-    {"VOCAL ECHO2", FX_ECHO68}, {"DELAY1", FX_ECHO135}, {"DELAY2", FX_ECHO135},
-    {"EARLY REF.", FX_REVDELAY}, {"GATE REVERB", FX_REVDELAY},
+    {"REVERB HALL", FX_REVERB},
+    {"REVERB ROOM", FX_REVERB},
+    {"REVERB PLATE", FX_REVERB},
+    {"REVERB VOCAL1", FX_REVERB},
+    {"REVERB VOCAL2", FX_REVERB},
+    {"VOCAL ECHO1", FX_ECHO68},
+    {"VOCAL ECHO2", FX_ECHO68},
+    {"DELAY1", FX_ECHO135},
+    {"DELAY2", FX_ECHO135},
+    {"EARLY REF.", FX_REVDELAY},
+    {"GATE REVERB", FX_REVDELAY},
     {"VOCAL DOUBLER", {"FREQUENCY", FX_HZ, 42, "REVERB RATIO", FX_PCT}},
     {"FLANGE", {"FREQUENCY", FX_HZ, 63, "REVERB RATIO", FX_PCT}},
     {"SYMPHONIC", {"ECHO DELAY", FX_MS5, 42, "ECHO REPEAT", FX_PCT}},
-    {"DISTORTION", FX_MOD63}, {"TAP DELAY", FX_ECHO135},
+    {"DISTORTION", FX_MOD63},
+    {"TAP DELAY", FX_ECHO135},
 };
 
 const fx_type_t *fx_type(int type) { return type >= 1 && type <= 32 ? &fx_types[type - 1] : nullptr; }
@@ -324,12 +397,18 @@ const char *put_text(const char *fmt, ...)
 const char *fx_text(fx_text_t how, uint16_t raw)
 {
     switch (how) {
-    case FX_MS: return put_text("%dms", raw);
-    case FX_MS5: return put_text("%dms", raw * 5);
-    case FX_SEC: return put_text("%d.%ds", raw / 10, raw % 10);
-    case FX_PLAIN: return put_text("%d", raw);
-    case FX_HZ: return put_text("%dHz", raw);
-    case FX_PCT: return put_text("%d%%", raw);
+    case FX_MS:
+        return put_text("%dms", raw);
+    case FX_MS5:
+        return put_text("%dms", raw * 5);
+    case FX_SEC:
+        return put_text("%d.%ds", raw / 10, raw % 10);
+    case FX_PLAIN:
+        return put_text("%d", raw);
+    case FX_HZ:
+        return put_text("%dHz", raw);
+    case FX_PCT:
+        return put_text("%d%%", raw);
     }
     return put_text("%s", "");
 }
@@ -364,39 +443,46 @@ const char *format_value(int vt, uint16_t raw, bool bare)
         if (v > 40) return put_text("%s", i18n_get_text("Infinity"));
         return put_text("1 : %g", v);
     }
-    case 14: case 15: case 16:
+    case 14:
+    case 15:
+    case 16:
         if ((raw & LEVEL_PART_MASK) == 0) return put_text("-\xE2\x88\x9E");
         break;
-    case 17: case 18: return pdesc_format_filter(raw);
-    case 19: case 20: case 21: case 24: return format_freq(raw, bare);
-    case 22: case 25: return put_text("%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
-    case 27: return put_text("%s", pdesc_fx_type_name(raw));
-    case 39: return put_text(raw == 0 ? "180" : "0");
-    default: break;
+    case 17:
+    case 18:
+        return pdesc_format_filter(raw);
+    case 19:
+    case 20:
+    case 21:
+    case 24:
+        return format_freq(raw, bare);
+    case 22:
+    case 25:
+        return put_text("%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
+    case 27:
+        return put_text("%s", pdesc_fx_type_name(raw));
+    case 39:
+        return put_text(raw == 0 ? "180" : "0");
+    default:
+        break;
     }
-    double v = pdesc_raw_to_value(vt, raw) + 0.0;  // no "-0.0"
+    double v = pdesc_raw_to_value(vt, raw) + 0.0; // no "-0.0"
     const char *unit = bare || !row.unit ? "" : row.unit;
     if (row.decimals == 2) return put_text("%.2f%s", v, unit);
     if (row.decimals == 1) return put_text("%.1f%s", v, unit);
     return put_text("%ld%s", std::lround(v), unit);
 }
 
-}  // namespace
+} // namespace
 
 const pdesc_numbering_t id_24ch = with_table(pdesc_layout_24, table_24.data());
 const pdesc_numbering_t id_32ch = with_table(pdesc_layout_32, table_32.data());
 
-const pdesc_numbering_t &pdesc_numbering()
-{
-    return g_edition.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch;
-}
+const pdesc_numbering_t &pdesc_numbering() { return g_edition.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch; }
 
 // ---- descriptor access ----
 
-pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id)
-{
-    return id < num.count ? num.table[id] : pdesc_t{};
-}
+pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id) { return id < num.count ? num.table[id] : pdesc_t{}; }
 
 pdesc_t pdesc_get(uint16_t id) { return pdesc_get_in(pdesc_numbering(), id); }
 uint8_t pdesc_strip_index(uint16_t id) { return pdesc_get(id).strip_index; }
@@ -408,8 +494,7 @@ void pdesc_page_tables_init() {}
 
 const pdesc_type_row_t &pdesc_type_row(int value_type)
 {
-    if (value_type < 0 || value_type >= PDESC_VALUE_TYPES || type_rows[value_type].scale == 0)
-        return type_rows[0];
+    if (value_type < 0 || value_type >= PDESC_VALUE_TYPES || type_rows[value_type].scale == 0) return type_rows[0];
     return type_rows[value_type];
 }
 
@@ -460,15 +545,35 @@ double pdesc_raw_to_value(int vt, uint16_t raw)
         double v = int(raw) - 100;
         return raw > 100 ? v + 0.001 : raw < 100 ? v - 0.001 : 0.0;
     }
-    case 4: case 11: case 13: return raw / 10.0f;
-    case 5: return -double(raw);
-    case 9: case 38: return int16_t(raw) / 10.0f;
-    case 10: return raw & 0x8000 ? -(raw & 0x7FFF) / 10.0 : raw / 10.0;
-    case 12: case 23: case 26: return raw / 100.0;
-    case 14: case 15: case 16: return level_value(raw);
-    case 19: case 20: case 21: case 24: return freq_value(raw);
-    case 22: case 25: return (int(raw) - 500) / 10.0f;
-    default: return raw;
+    case 4:
+    case 11:
+    case 13:
+        return raw / 10.0f;
+    case 5:
+        return -double(raw);
+    case 9:
+    case 38:
+        return int16_t(raw) / 10.0f;
+    case 10:
+        return raw & 0x8000 ? -(raw & 0x7FFF) / 10.0 : raw / 10.0;
+    case 12:
+    case 23:
+    case 26:
+        return raw / 100.0;
+    case 14:
+    case 15:
+    case 16:
+        return level_value(raw);
+    case 19:
+    case 20:
+    case 21:
+    case 24:
+        return freq_value(raw);
+    case 22:
+    case 25:
+        return (int(raw) - 500) / 10.0f;
+    default:
+        return raw;
     }
 }
 
@@ -477,7 +582,7 @@ namespace {
 // ends are cut; the result then wraps to 16 bits as the word arithmetic does.
 long whole(double x) { return std::isnan(x) ? 0 : long(std::clamp(x, -1e9, 1e9)); }
 uint16_t word(double x) { return uint16_t(whole(x)); }
-}  // namespace
+} // namespace
 
 uint16_t pdesc_value_to_raw(int vt, double v)
 {
@@ -486,25 +591,41 @@ uint16_t pdesc_value_to_raw(int vt, double v)
         if (v > 0) return word(std::trunc(v + 0.001) + 100);
         if (v < 0) return word(std::trunc(v - 0.001) + 100);
         return 100;
-    case 4: case 11: case 13: case 38: return word(std::round(10 * v));
-    case 5: return word(-std::round(v));
+    case 4:
+    case 11:
+    case 13:
+    case 38:
+        return word(std::round(10 * v));
+    case 5:
+        return word(-std::round(v));
     case 10: {
         long r = whole(std::round(10 * v));
         return r < 0 ? uint16_t(0x8000 | -r) : uint16_t(r);
     }
-    case 12: case 23: case 26: return word(std::round(100 * v));
-    case 14: case 15: case 16: return word(std::round(10 * v) + 1200);
-    case 19: case 20: case 21: case 24: {
+    case 12:
+    case 23:
+    case 26:
+        return word(std::round(100 * v));
+    case 14:
+    case 15:
+    case 16:
+        return word(std::round(10 * v) + 1200);
+    case 19:
+    case 20:
+    case 21:
+    case 24: {
         if (v < 0) return 0;
         if (v < 100) return uint16_t(whole(std::round(10 * v)) | 0x8000);
         double r = std::round(v);
         return r > 0xFFFF ? 0xFFFF : word(r);
     }
-    case 22: case 25: {
+    case 22:
+    case 25: {
         double r = std::round(10 * v) + 500;
         return r < 0 ? 0 : r > 0xFFFF ? 0xFFFF : word(r);
     }
-    default: return word(std::trunc(v));
+    default:
+        return word(std::trunc(v));
     }
 }
 
@@ -529,17 +650,51 @@ int pdesc_step_table(int vt, const float **points)
     const float *p = nullptr;
     int n = 0;
     switch (vt) {
-    case 3: p = integer_table.data(); n = 64; break;
-    case 10: p = half_db_table.data(); n = 161; break;
-    case 12: p = ratio_table; n = 41; break;
-    case 15: p = fader_table; n = 61; break;
-    case 16: p = fader_table; n = 49; break;
-    case 19: p = &freq_table[0]; n = 237; break;
-    case 20: p = &freq_table[1]; n = 237; break;
-    case 21: case 24: p = &freq_table[1]; n = 236; break;
-    case 22: case 25: p = eq_gain_table.data(); n = 241; break;
-    case 23: case 26: p = q_table.data(); n = 67; break;
-    default: break;
+    case 3:
+        p = integer_table.data();
+        n = 64;
+        break;
+    case 10:
+        p = half_db_table.data();
+        n = 161;
+        break;
+    case 12:
+        p = ratio_table;
+        n = 41;
+        break;
+    case 15:
+        p = fader_table;
+        n = 61;
+        break;
+    case 16:
+        p = fader_table;
+        n = 49;
+        break;
+    case 19:
+        p = &freq_table[0];
+        n = 237;
+        break;
+    case 20:
+        p = &freq_table[1];
+        n = 237;
+        break;
+    case 21:
+    case 24:
+        p = &freq_table[1];
+        n = 236;
+        break;
+    case 22:
+    case 25:
+        p = eq_gain_table.data();
+        n = 241;
+        break;
+    case 23:
+    case 26:
+        p = q_table.data();
+        n = 67;
+        break;
+    default:
+        break;
     }
     if (points) *points = p;
     return n;
@@ -556,7 +711,7 @@ int nearest(const float *p, int n, double v)
 }
 
 bool is_table_type(int vt) { return vt == 10 || vt == 12 || vt == 15 || vt == 16 || (vt >= 19 && vt <= 26); }
-}  // namespace
+} // namespace
 
 int pdesc_step_index(int vt, double v)
 {
@@ -582,7 +737,7 @@ int pdesc_value_to_percent(int vt, uint16_t raw)
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     if (row.min == row.max) return 0;
     long pos = (long(pdesc_value_to_scaled(vt, v)) - row.min) * 100 / (long(row.max) - row.min);
-    return pos < 0 ? 0 : pos > 100 ? 100 : int(pos);  // a slider never leaves its travel
+    return pos < 0 ? 0 : pos > 100 ? 100 : int(pos); // a slider never leaves its travel
 }
 
 uint16_t pdesc_percent_to_value(int vt, double f)
@@ -618,8 +773,7 @@ const char *pdesc_format_filter(uint16_t code)
 {
     int type, slope;
     std::memset(text_buf, 0, sizeof text_buf);
-    if (!pdesc_decode_filter(code, 0, &type, &slope) && !pdesc_decode_filter(code, 1, &type, &slope))
-        return text_buf;
+    if (!pdesc_decode_filter(code, 0, &type, &slope) && !pdesc_decode_filter(code, 1, &type, &slope)) return text_buf;
     // the type text, its NUL, then the slope text; a long translation is cut
     const char *slope_text = filter_slope_texts[slope];
     size_t room = sizeof text_buf - std::strlen(slope_text) - 2;
@@ -678,9 +832,12 @@ uint16_t step_table_raw(int vt, uint16_t raw, int delta)
     int n = pdesc_step_table(vt, &p);
     double v = pdesc_raw_to_value(vt, raw);
     int i;
-    if (vt == 10) i = v <= -80 ? 0 : v >= 0 ? n - 1 : nearest(p, n, v);
-    else if (vt == 12) i = v <= 1 ? 0 : v >= 60 ? n - 1 : nearest(p, n, v);
-    else i = nearest(p, n, v);
+    if (vt == 10)
+        i = v <= -80 ? 0 : v >= 0 ? n - 1 : nearest(p, n, v);
+    else if (vt == 12)
+        i = v <= 1 ? 0 : v >= 60 ? n - 1 : nearest(p, n, v);
+    else
+        i = nearest(p, n, v);
     i += step_dir(delta);
     i = i < 0 ? 0 : i > n - 1 ? n - 1 : i;
     return pdesc_value_to_raw(vt, p[i]);
@@ -693,9 +850,12 @@ uint16_t step_level_raw(int vt, uint16_t raw, int delta, int mode)
         uint16_t part = step_table_raw(vt, raw & LEVEL_PART_MASK, delta);
         return uint16_t((raw & LEVEL_FLAGS_MASK) | (part & LEVEL_PART_MASK));
     }
-    case 1: return delta > 0 ? raw | 0x4000 : raw & ~0x4000;
-    case 2: return delta > 0 ? raw | 0x8000 : raw & ~0x8000;
-    default: return raw;
+    case 1:
+        return delta > 0 ? raw | 0x4000 : raw & ~0x4000;
+    case 2:
+        return delta > 0 ? raw | 0x8000 : raw & ~0x8000;
+    default:
+        return raw;
     }
 }
 
@@ -706,8 +866,10 @@ uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
     if (!pdesc_decode_filter(raw, table, &type, &slope)) return table ? 0x09 : 0x08;
     if (mode == 0) {
         type += delta;
-        if (type < 0) type = 2;
-        else if (type > 2) type = 0;
+        if (type < 0)
+            type = 2;
+        else if (type > 2)
+            type = 0;
     } else if (mode == 1) {
         int dir = delta > 0 ? 1 : -1;
         for (int k = 1; k <= 7; ++k) {
@@ -735,4 +897,4 @@ uint16_t step_clamped(uint16_t raw, int delta, int max)
     return uint16_t(v < 0 ? 0 : v > max ? max : v);
 }
 
-}  // namespace pdesc_detail
+} // namespace pdesc_detail

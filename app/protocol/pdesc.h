@@ -9,9 +9,9 @@
 // One descriptor per parameter id (4 bytes).
 struct pdesc_t {
     uint8_t strip_index;
-    uint8_t strip_type;  // strip_type_t; 0 = no strip
+    uint8_t strip_type; // strip_type_t; 0 = no strip
     uint8_t kind;
-    uint8_t value_type;  // 0..44
+    uint8_t value_type; // 0..44
 };
 static_assert(sizeof(pdesc_t) == 4);
 
@@ -22,7 +22,7 @@ struct pdesc_type_row_t {
     int32_t min;
     int32_t max;
     int32_t decimals;
-    const char *unit;  // null = none
+    const char *unit; // null = none
 };
 
 constexpr int PDESC_VALUE_TYPES = 45;
@@ -51,23 +51,23 @@ struct pdesc_block_t {
 // A protocol numbering. Everything that differs between id_24ch and
 // id_32ch and that the model needs is here, so the code is written once.
 struct pdesc_numbering_t {
-    const char *name;  // "id_24ch" / "id_32ch"
-    uint16_t count;    // store words
+    const char *name; // "id_24ch" / "id_32ch"
+    uint16_t count;   // store words
     uint16_t invalid_id;
-    uint8_t kind_fader, kind_on, kind_solo;  // virtual kinds
+    uint8_t kind_fader, kind_on, kind_solo; // virtual kinds
     uint8_t fx_type_kind;
-    uint8_t fx_second_kind;       // the FX return's second 1..32 word
-    uint16_t fx_second_base;      // its ids: base + index
+    uint8_t fx_second_kind;  // the FX return's second 1..32 word
+    uint16_t fx_second_base; // its ids: base + index
     pdesc_block_t input, fx, output, dca, mute, phantom;
-    pdesc_block_t fx_rest;        // 32-channel FX kinds outside `fx` (count 0: none)
-    uint8_t fx_rest_extra_kind;   // one more kind routed to fx_rest (0: none)
+    pdesc_block_t fx_rest;      // 32-channel FX kinds outside `fx` (count 0: none)
+    uint8_t fx_rest_extra_kind; // one more kind routed to fx_rest (0: none)
     // real kinds that the virtual kinds stand for, per strip type 1..4
     uint8_t virtual_fader[4], virtual_on[4], virtual_solo[4];
     // equaliser kind ranges (first set per strip type 1..3, second set)
     uint8_t eq_first[3], eq_last[3], eq2_first, eq2_last;
     uint16_t monitor_id, trim_main_id, trim_monitor_id;
     uint16_t main_left_fader_id, main_right_fader_id;
-    const pdesc_t *table;  // count entries
+    const pdesc_t *table; // count entries
 };
 
 extern const pdesc_numbering_t id_24ch;
@@ -77,7 +77,7 @@ extern const pdesc_numbering_t id_32ch;
 const pdesc_numbering_t &pdesc_numbering();
 
 // ---- descriptor access (build's numbering) ----
-pdesc_t pdesc_get(uint16_t id);  // zero descriptor beyond the store
+pdesc_t pdesc_get(uint16_t id); // zero descriptor beyond the store
 uint8_t pdesc_strip_index(uint16_t id);
 uint8_t pdesc_strip_type(uint16_t id);
 uint8_t pdesc_kind(uint16_t id);
@@ -88,7 +88,7 @@ uint16_t pdesc_param_id(int strip_type, int index, int kind);
 uint16_t pdesc_invalid_id();
 int pdesc_eq_band(int kind);
 int pdesc_eq2_band(int kind);
-void pdesc_page_tables_init();  // kept for start-up; the tables are constant
+void pdesc_page_tables_init(); // kept for start-up; the tables are constant
 
 // The same over an explicit numbering (tests, tools).
 pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id);
@@ -129,7 +129,7 @@ const char *pdesc_format_value_bare(int value_type, uint16_t raw);
 const char *param_format(uint16_t id);
 const char *param_format_bare(uint16_t id);
 const char *pdesc_format_freq(uint16_t raw);
-const char *pdesc_format_filter(uint16_t code);  // type text, NUL, slope text
+const char *pdesc_format_filter(uint16_t code); // type text, NUL, slope text
 bool pdesc_decode_filter(uint16_t code, int table, int *type, int *slope);
 
 const char *pdesc_fx_type_name(int type);

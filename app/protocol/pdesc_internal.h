@@ -10,4 +10,4 @@ uint16_t step_level_raw(int value_type, uint16_t raw, int delta, int mode);
 uint16_t step_filter_raw(int value_type, uint16_t raw, int delta, int mode);
 uint16_t step_linear_scaled(int value_type, int32_t scaled, int delta);
 uint16_t step_clamped(uint16_t raw, int delta, int max);
-}  // namespace pdesc_detail
+} // namespace pdesc_detail

@@ -19,7 +19,7 @@ int fx_type_of(uint16_t id)
 // Ids a write may go to: inside the store and not the "no parameter" id.
 bool writable(uint16_t id) { return id < pdesc_numbering().count && id != pdesc_numbering().invalid_id; }
 
-}  // namespace
+} // namespace
 
 double param_get_value(uint16_t id) { return pdesc_raw_to_value(pdesc_value_type(id), param_get(id)); }
 int32_t param_get_scaled(uint16_t id) { return pdesc_value_to_scaled(pdesc_value_type(id), param_get_value(id)); }
@@ -65,17 +65,35 @@ uint16_t pdesc_step_fx_param1(uint16_t id, int delta)
 uint16_t param_step_value(uint16_t id, int delta, int mode)
 {
     switch (pdesc_value_type(id)) {
-    case 1: return delta >= 0 ? 1 : 0;
-    case 10: return pdesc_step_half_db(id, delta);
-    case 12: return pdesc_step_ratio(id, delta);
-    case 15: case 16: return pdesc_step_level(id, delta, mode);
-    case 17: case 18: return pdesc_step_filter(id, delta, mode);
-    case 19: case 20: case 21: case 24: return pdesc_step_freq(id, delta);
-    case 22: case 25: return pdesc_step_eq_gain(id, delta);
-    case 23: case 26: return pdesc_step_q(id, delta);
-    case 28: return pdesc_step_fx_param1(id, delta);
-    case 29: return step_clamped(param_get(id), delta, pdesc_fx_param2_max(fx_type_of(id)));
-    default: return pdesc_step_linear(id, delta);
+    case 1:
+        return delta >= 0 ? 1 : 0;
+    case 10:
+        return pdesc_step_half_db(id, delta);
+    case 12:
+        return pdesc_step_ratio(id, delta);
+    case 15:
+    case 16:
+        return pdesc_step_level(id, delta, mode);
+    case 17:
+    case 18:
+        return pdesc_step_filter(id, delta, mode);
+    case 19:
+    case 20:
+    case 21:
+    case 24:
+        return pdesc_step_freq(id, delta);
+    case 22:
+    case 25:
+        return pdesc_step_eq_gain(id, delta);
+    case 23:
+    case 26:
+        return pdesc_step_q(id, delta);
+    case 28:
+        return pdesc_step_fx_param1(id, delta);
+    case 29:
+        return step_clamped(param_get(id), delta, pdesc_fx_param2_max(fx_type_of(id)));
+    default:
+        return pdesc_step_linear(id, delta);
     }
 }
 
@@ -93,10 +111,14 @@ uint16_t param_level_with_trim(uint16_t id)
     const pdesc_numbering_t &n = pdesc_numbering();
     uint16_t word = param_get(id);
     int trim;
-    if (id == n.monitor_id) trim = param_get(n.trim_monitor_id) & 0xFF;
-    else if (id == n.main_left_fader_id) trim = param_get(n.trim_main_id) & 0xFF;
-    else if (id == n.main_right_fader_id) trim = param_get(n.trim_main_id) >> 8;
-    else return word;
+    if (id == n.monitor_id)
+        trim = param_get(n.trim_monitor_id) & 0xFF;
+    else if (id == n.main_left_fader_id)
+        trim = param_get(n.trim_main_id) & 0xFF;
+    else if (id == n.main_right_fader_id)
+        trim = param_get(n.trim_main_id) >> 8;
+    else
+        return word;
     double x = trim / 100.0 * std::pow(10.0, ((word & LEVEL_PART_MASK) - 1200) / 200.0);
     long part = std::lround(200 * std::log10(std::fmax(x, 0.000001))) + 1200;
     if (part > 1300) part = 1300;

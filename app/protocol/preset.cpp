@@ -49,8 +49,7 @@ bool file_matches(const char *path, const uint8_t *block, size_t size)
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size * PRESET_BLOCKS;
     auto buf = std::make_unique<uint8_t[]>(size);
-    for (int b = 0; ok && b < PRESET_BLOCKS; ++b)
-        ok = read_all(fd, buf.get(), size) && std::memcmp(buf.get(), block, size) == 0;
+    for (int b = 0; ok && b < PRESET_BLOCKS; ++b) ok = read_all(fd, buf.get(), size) && std::memcmp(buf.get(), block, size) == 0;
     close(fd);
     return ok;
 }
@@ -71,7 +70,7 @@ int write_blocks(const char *path, const uint8_t *block, size_t size)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 // Kept with the preset file so that linking the store's start-up brings the
 // file functions in with it.

@@ -178,7 +178,7 @@ void read_frames()
     }
 }
 
-}  // namespace
+} // namespace
 
 fifo_t *proto_rx_fifo() { return engine.rx_fifo; }
 
@@ -189,8 +189,7 @@ void proto_init()
     param_store_reset();
     preset_build_defaults(param_store.values, param_count());
     proto_status = proto_status_t{};
-    for (int n = 1; n <= PARAM_SCENES; n++)
-        snprintf(param_store.scene_names[n - 1], PARAM_NAME_SIZE, "Scene%d", n);
+    for (int n = 1; n <= PARAM_SCENES; n++) snprintf(param_store.scene_names[n - 1], PARAM_NAME_SIZE, "Scene%d", n);
     engine.rx_fifo = fifo_create(RX_FIFO_SIZE, false);
     media_init();
 }
@@ -286,8 +285,7 @@ void proto_dispatch(const uint8_t *frame, int len)
     case PROTO_CMD_STRIP_NAME_SET:
         if (plen >= 1 && p[0] < 64) {
             s.strip_name_writes.bits[p[0] >> 5] &= ~(1u << (p[0] & 31));
-            if (p[0] < PARAM_STRIP_NAMES)
-                s.strip_name_writes.retry[p[0]] = proto_retry_clear(s.strip_name_writes.retry[p[0]]);
+            if (p[0] < PARAM_STRIP_NAMES) s.strip_name_writes.retry[p[0]] = proto_retry_clear(s.strip_name_writes.retry[p[0]]);
         }
         break;
     case PROTO_CMD_WIFI_SCAN:
@@ -537,7 +535,7 @@ void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev)
     link_config.heartbeat_enabled = 0;
     debug_options.no_online_lock = 1;
     link_console_addr = 0;
-    link_close();  // its receive thread and socket end now, not at exit
+    link_close(); // its receive thread and socket end now, not at exit
     link_config.link_type = LINK_KIND_STOPPED;
     proto_model_notice_show();
 }

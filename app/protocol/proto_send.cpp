@@ -21,8 +21,7 @@ uint8_t *const tx_payload = tx_frame + 3;
 // that run out and hands each due slot to take, until `visits` reaches 60 or
 // 60 slots were taken. Gives true when it reached the end and no mark is
 // left.
-template <typename Take>
-bool walk_marks(uint32_t *bits, int words, proto_retry_t *retry, int slots, int visits, Take take)
+template <typename Take> bool walk_marks(uint32_t *bits, int words, proto_retry_t *retry, int slots, int visits, Take take)
 {
     int taken = 0;
     bool left = false;
@@ -104,7 +103,7 @@ void send_scene_request(uint8_t cmd, uint32_t &pending, uint8_t &tries, uint8_t 
     proto_send_frame(cmd, &n, 1);
 }
 
-}  // namespace
+} // namespace
 
 void proto_send_frame(uint8_t cmd, const uint8_t *payload, size_t len)
 {

@@ -13,14 +13,14 @@ lv_color_t rgb565(uint16_t c)
     return col;
 }
 
-}  // namespace
+} // namespace
 
 // The shown views' slots and toasts are reached through the view manager and
 // the toolkit functions; the notice after the model check is the link's own.
 void proto_model_notice_show()
 {
     lv_obj_t *layer = lv_layer_sys();
-    if (!layer) return;  // no display yet: nothing to cover
+    if (!layer) return; // no display yet: nothing to cover
     lv_obj_t *panel = lv_obj_create(layer);
     lv_obj_set_size(panel, LV_PCT(100), LV_PCT(100));
     lv_obj_set_style_bg_color(panel, lv_color_hex(0x000000), 0);

@@ -7,8 +7,8 @@
 struct ring_t {
     uint8_t *buffer;
     int32_t size;
-    std::atomic<int32_t> read;   // written by the consumer only
-    std::atomic<int32_t> write;  // written by the producer only
+    std::atomic<int32_t> read;  // written by the consumer only
+    std::atomic<int32_t> write; // written by the producer only
 };
 
 void ring_init(ring_t *ring, uint8_t *storage, int32_t size);

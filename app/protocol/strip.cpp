@@ -23,11 +23,16 @@ const strip_pair_t *pair_of(const strip_layout_t &l, int type, int index)
 int type_count(const strip_family_t &f, int type)
 {
     switch (type) {
-    case STRIP_INPUT: return f.inputs;
-    case STRIP_FX: return f.fx;
-    case STRIP_OUTPUT: return f.outputs;
-    case STRIP_DCA: return f.dcas;
-    default: return 0;
+    case STRIP_INPUT:
+        return f.inputs;
+    case STRIP_FX:
+        return f.fx;
+    case STRIP_OUTPUT:
+        return f.outputs;
+    case STRIP_DCA:
+        return f.dcas;
+    default:
+        return 0;
     }
 }
 
@@ -59,9 +64,12 @@ int group_bits(int type)
     const strip_family_t &f = fam();
     switch (type) {
     case STRIP_DCA:
-    case STRIP_MUTE_GROUP: return f.positions;
-    case STRIP_PHANTOM_GROUP: return std::min(f.phantom_inputs, f.inputs);  // bits index inputs
-    default: return 0;
+    case STRIP_MUTE_GROUP:
+        return f.positions;
+    case STRIP_PHANTOM_GROUP:
+        return std::min(f.phantom_inputs, f.inputs); // bits index inputs
+    default:
+        return 0;
     }
 }
 
@@ -69,10 +77,14 @@ int group_count(int type)
 {
     const strip_family_t &f = fam();
     switch (type) {
-    case STRIP_DCA: return f.dcas;
-    case STRIP_MUTE_GROUP: return f.mute_groups;
-    case STRIP_PHANTOM_GROUP: return f.phantom_groups;
-    default: return 0;
+    case STRIP_DCA:
+        return f.dcas;
+    case STRIP_MUTE_GROUP:
+        return f.mute_groups;
+    case STRIP_PHANTOM_GROUP:
+        return f.phantom_groups;
+    default:
+        return 0;
     }
 }
 
@@ -116,24 +128,35 @@ const char *name_in(const strip_layout_t &l, int type, int index, bool brief, ch
     case STRIP_INPUT: {
         const strip_pair_t *p = pair_of(l, type, index);
         bool last = p && p == &l.pairs[l.pair_count - 1];
-        if (p && index == p->left && last) std::snprintf(buf, size, "DIGI");
-        else if (p && index == p->left) std::snprintf(buf, size, brief ? "%d/%d" : "CH%d/%d", index + 1, index + 2);
-        else std::snprintf(buf, size, brief ? "%d" : "CH%d", index + 1);
+        if (p && index == p->left && last)
+            std::snprintf(buf, size, "DIGI");
+        else if (p && index == p->left)
+            std::snprintf(buf, size, brief ? "%d/%d" : "CH%d/%d", index + 1, index + 2);
+        else
+            std::snprintf(buf, size, brief ? "%d" : "CH%d", index + 1);
         break;
     }
-    case STRIP_FX: std::snprintf(buf, size, "FX%d", index + 1); break;
-    case STRIP_OUTPUT:
-        if (index == f.main_left) std::snprintf(buf, size, brief ? "L" : "LEFT");
-        else if (index == f.main_right) std::snprintf(buf, size, brief ? "R" : "RIGHT");
-        else std::snprintf(buf, size, brief ? "A%d" : "AUX%d", index + 1);
+    case STRIP_FX:
+        std::snprintf(buf, size, "FX%d", index + 1);
         break;
-    case STRIP_DCA: std::snprintf(buf, size, brief ? "D%d" : "DCA%d", index + 1); break;
-    default: break;
+    case STRIP_OUTPUT:
+        if (index == f.main_left)
+            std::snprintf(buf, size, brief ? "L" : "LEFT");
+        else if (index == f.main_right)
+            std::snprintf(buf, size, brief ? "R" : "RIGHT");
+        else
+            std::snprintf(buf, size, brief ? "A%d" : "AUX%d", index + 1);
+        break;
+    case STRIP_DCA:
+        std::snprintf(buf, size, brief ? "D%d" : "DCA%d", index + 1);
+        break;
+    default:
+        break;
     }
     return buf;
 }
 
-}  // namespace
+} // namespace
 
 const strip_layout_t &strip_layout()
 {
@@ -151,11 +174,16 @@ strip_pos_t strip_position_in(const strip_layout_t &l, int type, int index)
 {
     const strip_family_t &f = *l.family;
     switch (type) {
-    case STRIP_INPUT: return strip_pos_t(index);
-    case STRIP_FX: return strip_pos_t(index + f.base_fx);
-    case STRIP_OUTPUT: return strip_pos_t(index + f.base_output);
-    case STRIP_DCA: return strip_pos_t(index + f.base_dca);
-    default: return 0;
+    case STRIP_INPUT:
+        return strip_pos_t(index);
+    case STRIP_FX:
+        return strip_pos_t(index + f.base_fx);
+    case STRIP_OUTPUT:
+        return strip_pos_t(index + f.base_output);
+    case STRIP_DCA:
+        return strip_pos_t(index + f.base_dca);
+    default:
+        return 0;
     }
 }
 
@@ -188,10 +216,7 @@ bool strip_layer_entry(int layer, int i, int *type, int *index)
 
 int strip_layer_count() { return layout().layer_count; }
 
-const char *strip_layer_name(int layer)
-{
-    return layer >= 0 && layer < layout().layer_count ? layout().layers[layer].name : "";
-}
+const char *strip_layer_name(int layer) { return layer >= 0 && layer < layout().layer_count ? layout().layers[layer].name : ""; }
 
 int strip_layer_of_position_in(const strip_layout_t &l, int pos)
 {
@@ -276,8 +301,7 @@ void strip_group_bit_set(int type, int group, int kind, int pos, bool on, bool f
     if (!follow_link || !strip_at_position(pos, &t, &i)) return;
     if ((t != STRIP_INPUT && t != STRIP_OUTPUT) || !word_bit(link_word(t), i / 2)) return;
     int partner = strip_position(t, i ^ 1);
-    if (partner < group_bits(type))
-        write_bit(uint16_t(pdesc_param_id(type, group, kind) + partner / 16), partner % 16, on);
+    if (partner < group_bits(type)) write_bit(uint16_t(pdesc_param_id(type, group, kind) + partner / 16), partner % 16, on);
 }
 
 bool strip_dca_member(int dca, int pos) { return group_member(STRIP_DCA, dca, fam().dca_member_kind, pos); }
@@ -287,7 +311,10 @@ bool strip_phantom_group_member(int group, int input)
     return group_member(STRIP_PHANTOM_GROUP, group, fam().phantom_member_kind, input);
 }
 
-void strip_dca_member_set(int dca, int pos, bool on) { strip_group_bit_set(STRIP_DCA, dca, fam().dca_member_kind, pos, on, true); }
+void strip_dca_member_set(int dca, int pos, bool on)
+{
+    strip_group_bit_set(STRIP_DCA, dca, fam().dca_member_kind, pos, on, true);
+}
 void strip_mute_group_member_set(int group, int pos, bool on)
 {
     strip_group_bit_set(STRIP_MUTE_GROUP, group, fam().mute_member_kind, pos, on, true);
@@ -306,7 +333,7 @@ int select_number(int type, int index)
     if (type == STRIP_OUTPUT && valid(type, index)) return fam().select_output_base + index;
     return 0;
 }
-}  // namespace
+} // namespace
 
 void strip_select(int type, int index)
 {
@@ -358,9 +385,16 @@ int strip_meter_param(int type, int index, int *half)
     const strip_family_t &f = fam();
     int h = index % 2, id;
     switch (type) {
-    case STRIP_INPUT: id = f.meter_input + index / 2; break;
-    case STRIP_FX: id = f.meter_fx + index; h = 0; break;
-    default: id = f.meter_output + index / 2; break;
+    case STRIP_INPUT:
+        id = f.meter_input + index / 2;
+        break;
+    case STRIP_FX:
+        id = f.meter_fx + index;
+        h = 0;
+        break;
+    default:
+        id = f.meter_output + index / 2;
+        break;
     }
     if (half) *half = h;
     return id;
@@ -372,8 +406,8 @@ int strip_meter_steps(uint8_t reading)
         int8_t from;
         uint8_t steps;
     };
-    static constexpr step_t steps[] = {{14, 12}, {10, 11}, {7, 10}, {4, 9}, {2, 8}, {0, 7},
-                                       {-2, 6}, {-4, 5}, {-7, 4}, {-10, 3}, {-20, 2}, {-30, 1}};
+    static constexpr step_t steps[] = {{14, 12}, {10, 11}, {7, 10}, {4, 9},   {2, 8},   {0, 7},
+                                       {-2, 6},  {-4, 5},  {-7, 4}, {-10, 3}, {-20, 2}, {-30, 1}};
     int v = int8_t(reading);
     for (const auto &s : steps)
         if (v >= s.from) return s.steps;

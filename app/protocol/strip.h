@@ -8,7 +8,7 @@
 
 #include "strip_tables.h"
 
-const strip_layout_t &strip_layout();  // the build's
+const strip_layout_t &strip_layout(); // the build's
 
 void strip_model_init();
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdesc.h"  // strip_type_t
+#include "pdesc.h" // strip_type_t
 
 struct strip_ref_t {
-    uint8_t type;  // strip_type_t
+    uint8_t type; // strip_type_t
     uint8_t index;
-    uint8_t hidden;  // no edition hides a strip
+    uint8_t hidden; // no edition hides a strip
 };
 
 using strip_pos_t = uint8_t;
@@ -25,28 +25,28 @@ struct strip_layer_t {
 struct strip_family_t {
     uint8_t inputs, fx, outputs, aux, main_left, main_right, dcas;
     uint8_t base_fx, base_output, base_dca, positions;
-    uint8_t dark_output_first, dark_output_last;  // outputs without a strip (first > last: none)
+    uint8_t dark_output_first, dark_output_last; // outputs without a strip (first > last: none)
     uint8_t mute_groups, phantom_groups, phantom_inputs;
     uint8_t layer_max;
     bool last_layer_on_surface;
     uint16_t link_input_id, link_aux_id;
-    uint16_t select_ids[2];  // 0 = unused
+    uint16_t select_ids[2]; // 0 = unused
     uint8_t select_output_base;
     uint16_t meter_input, meter_input2, meter_input3, meter_fx, meter_output;
     uint8_t dca_member_kind, mute_member_kind, phantom_member_kind;
-    bool wide;  // the 32-channel numbering
+    bool wide; // the 32-channel numbering
 };
 
 struct strip_pair_t {
-    uint8_t left;          // input index of the left half
-    uint16_t mode_word;    // first of its two stereo send-mode words
+    uint8_t left;       // input index of the left half
+    uint16_t mode_word; // first of its two stereo send-mode words
 };
 
 // One edition's strips.
 struct strip_layout_t {
-    const char *edition;  // model name
+    const char *edition; // model name
     const strip_family_t *family;
-    uint8_t dark_input_first, dark_input_last;  // inputs without a strip
+    uint8_t dark_input_first, dark_input_last; // inputs without a strip
     uint8_t mono_inputs;
     const strip_pair_t *pairs;
     uint8_t pair_count;
@@ -57,29 +57,13 @@ struct strip_layout_t {
 namespace strip_tables {
 
 inline constexpr strip_family_t family_24 = {
-    26, 2, 10, 8, 8, 9, 4,
-    26, 28, 38, 42,
-    1, 0,
-    4, 4, 32,
-    8, false,
-    3055, 3056,
-    {58, 0}, 27,
-    2, 15, 28, 41, 43,
-    221, 227, 232,
-    false,
+    26, 2,     10,   8,    8,       9,  4, 26, 28, 38, 42, 1,   0,   4,   4,     32,
+    8,  false, 3055, 3056, {58, 0}, 27, 2, 15, 28, 41, 43, 221, 227, 232, false,
 };
 
 inline constexpr strip_family_t family_32 = {
-    34, 4, 18, 14, 16, 17, 8,
-    34, 38, 56, 64,
-    14, 15,
-    6, 4, 32,
-    14, true,
-    5108, 5109,
-    {57, 2884}, 35,
-    2, 19, 36, 2864, 2854,
-    239, 245, 250,
-    true,
+    34, 4,    18,   14,   16,         17, 8, 34, 38, 56,   64,   14,  15,  6,   4,    32,
+    14, true, 5108, 5109, {57, 2884}, 35, 2, 19, 36, 2864, 2854, 239, 245, 250, true,
 };
 
 constexpr strip_ref_t IN(int i) { return {STRIP_INPUT, uint8_t(i), 0}; }
@@ -95,36 +79,31 @@ inline constexpr strip_ref_t digi_fx_24[] = {IN(24), FX(0), FX(1)};
 inline constexpr strip_ref_t aux_0_7[] = {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6), OUT(7)};
 inline constexpr strip_ref_t dca_0_3[] = {DCA(0), DCA(1), DCA(2), DCA(3)};
 
-inline constexpr strip_ref_t in_0_13[] = {IN(0), IN(1), IN(2), IN(3), IN(4), IN(5), IN(6),
-                                   IN(7), IN(8), IN(9), IN(10), IN(11), IN(12), IN(13)};
+inline constexpr strip_ref_t in_0_13[] = {IN(0), IN(1), IN(2), IN(3),  IN(4),  IN(5),  IN(6),
+                                          IN(7), IN(8), IN(9), IN(10), IN(11), IN(12), IN(13)};
 inline constexpr strip_ref_t in_14_27[] = {IN(14), IN(15), IN(16), IN(17), IN(18), IN(19), IN(20),
-                                    IN(21), IN(22), IN(23), IN(24), IN(25), IN(26), IN(27)};
+                                           IN(21), IN(22), IN(23), IN(24), IN(25), IN(26), IN(27)};
 inline constexpr strip_ref_t st_fx_32[] = {IN(28), IN(30), FX(0), FX(1), FX(2), FX(3), IN(32)};
 inline constexpr strip_ref_t ch29_fx[] = {IN(28), IN(29), IN(30), IN(31), FX(0), FX(1), FX(2), FX(3), IN(32)};
-inline constexpr strip_ref_t aux_0_13[] = {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6),
-                                    OUT(7), OUT(8), OUT(9), OUT(10), OUT(11), OUT(12), OUT(13)};
+inline constexpr strip_ref_t aux_0_13[] = {OUT(0), OUT(1), OUT(2), OUT(3),  OUT(4),  OUT(5),  OUT(6),
+                                           OUT(7), OUT(8), OUT(9), OUT(10), OUT(11), OUT(12), OUT(13)};
 inline constexpr strip_ref_t dca_0_7[] = {DCA(0), DCA(1), DCA(2), DCA(3), DCA(4), DCA(5), DCA(6), DCA(7)};
 
-template <size_t N> constexpr strip_layer_t layer(const char *name, const strip_ref_t (&e)[N])
-{
-    return {name, e, uint8_t(N)};
-}
+template <size_t N> constexpr strip_layer_t layer(const char *name, const strip_ref_t (&e)[N]) { return {name, e, uint8_t(N)}; }
 
-inline constexpr strip_layer_t layers_selvan20e[] = {
-    layer("CH1-8", in_0_7), layer("CH9-16", in_8_15), layer("ST-FX", st_fx_20),
-    layer("AUX1-8", aux_0_7), layer("DCA1-4", dca_0_3)};
-inline constexpr strip_layer_t layers_nexor16e[] = {
-    layer("CH1-8", in_0_7), layer("CH9-16", in_8_15), layer("DIGI-FX", digi_fx_24),
-    layer("AUX1-8", aux_0_7), layer("DCA1-4", dca_0_3)};
-inline constexpr strip_layer_t layers_nexor24e[] = {
-    layer("CH1-8", in_0_7), layer("CH9-16", in_8_15), layer("CH17-24", in_16_23),
-    layer("DIGI-FX", digi_fx_24), layer("AUX1-8", aux_0_7), layer("DCA1-4", dca_0_3)};
-inline constexpr strip_layer_t layers_vx32[] = {
-    layer("CH1-14", in_0_13), layer("CH15-28", in_14_27), layer("ST-FX", st_fx_32),
-    layer("AUX1-14", aux_0_13), layer("DCA1-8", dca_0_7)};
-inline constexpr strip_layer_t layers_nexor32[] = {
-    layer("CH1-14", in_0_13), layer("CH15-28", in_14_27), layer("CH29-FX", ch29_fx),
-    layer("AUX1-14", aux_0_13), layer("DCA1-8", dca_0_7)};
+inline constexpr strip_layer_t layers_selvan20e[] = {layer("CH1-8", in_0_7), layer("CH9-16", in_8_15), layer("ST-FX", st_fx_20),
+                                                     layer("AUX1-8", aux_0_7), layer("DCA1-4", dca_0_3)};
+inline constexpr strip_layer_t layers_nexor16e[] = {layer("CH1-8", in_0_7), layer("CH9-16", in_8_15),
+                                                    layer("DIGI-FX", digi_fx_24), layer("AUX1-8", aux_0_7),
+                                                    layer("DCA1-4", dca_0_3)};
+inline constexpr strip_layer_t layers_nexor24e[] = {layer("CH1-8", in_0_7),     layer("CH9-16", in_8_15),
+                                                    layer("CH17-24", in_16_23), layer("DIGI-FX", digi_fx_24),
+                                                    layer("AUX1-8", aux_0_7),   layer("DCA1-4", dca_0_3)};
+inline constexpr strip_layer_t layers_vx32[] = {layer("CH1-14", in_0_13), layer("CH15-28", in_14_27), layer("ST-FX", st_fx_32),
+                                                layer("AUX1-14", aux_0_13), layer("DCA1-8", dca_0_7)};
+inline constexpr strip_layer_t layers_nexor32[] = {layer("CH1-14", in_0_13), layer("CH15-28", in_14_27),
+                                                   layer("CH29-FX", ch29_fx), layer("AUX1-14", aux_0_13),
+                                                   layer("DCA1-8", dca_0_7)};
 
 inline constexpr strip_pair_t pairs_selvan20e[] = {{16, 3091}, {18, 3093}, {24, 3095}};
 inline constexpr strip_pair_t pairs_digi_24[] = {{24, 3091}};
@@ -132,8 +111,8 @@ inline constexpr strip_pair_t pairs_vx32[] = {{28, 5110}, {30, 5112}, {32, 5114}
 inline constexpr strip_pair_t pairs_nexor32[] = {{32, 5110}};
 
 template <size_t P, size_t L>
-constexpr strip_layout_t edition(const char *name, const strip_family_t &f, int dark_first, int dark_last,
-                                 int mono, const strip_pair_t (&pairs)[P], const strip_layer_t (&layers)[L])
+constexpr strip_layout_t edition(const char *name, const strip_family_t &f, int dark_first, int dark_last, int mono,
+                                 const strip_pair_t (&pairs)[P], const strip_layer_t (&layers)[L])
 {
     return {name, &f, uint8_t(dark_first), uint8_t(dark_last), uint8_t(mono), pairs, uint8_t(P), layers, uint8_t(L)};
 }
@@ -147,6 +126,6 @@ inline constexpr strip_layout_t strip_layouts[5] = {
     edition("NEXOR32", family_32, 1, 0, 32, pairs_nexor32, layers_nexor32),
 };
 
-}  // namespace strip_tables
+} // namespace strip_tables
 
 using strip_tables::strip_layouts;

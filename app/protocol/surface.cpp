@@ -54,46 +54,105 @@ enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };
 struct panel_map_t {
     uint16_t key_prev, key_next, key_play, key_player, key_recorder, key_bluetooth, key_phones, key_settings;
     uint16_t key_layer_first, key_layer_last, key_scene_first, key_clear_solo, key_lock, key_all_off, key_all_on;
-    uint16_t key_nav_first, key_nav_last;  // first > last: none
+    uint16_t key_nav_first, key_nav_last; // first > last: none
     // Channel keys: per row the first strip key and the main-left key.
     uint16_t row_first[3], row_main[3];
     // LEDs.
     uint8_t led_on[2], led_phones, led_locked, led_setting, led_player;
     uint8_t led_select, led_select_stride, led_select_main_left, led_select_main_right;
-    uint8_t led_scene_base;  // + scene 1..6
-    uint8_t led_layers[5][8];  // 0-terminated (LED 0 is never a layer LED)
+    uint8_t led_scene_base;   // + scene 1..6
+    uint8_t led_layers[5][8]; // 0-terminated (LED 0 is never a layer LED)
     uint8_t led_off, led_solo, led_strip_stride;
     uint8_t led_main_left_off, led_main_left_solo, led_main_right_off, led_main_right_solo;
     uint8_t led_playing, led_recording, led_bluetooth, led_media_player;
 };
 
 constexpr panel_map_t PANEL_24 = {
-    0, 1, 2, 3, 4, 5, 6, 7,
-    39, 42, 43, 49, 50, 51, 52,
-    1, 0,
-    {9, 19, 29}, {17, 27, 37},
-    {55, 8}, 6, 50, 7, 3,
-    9, 1, 17, 18,
+    0,
+    1,
+    2,
+    3,
+    4,
+    5,
+    6,
+    7,
+    39,
+    42,
+    43,
+    49,
+    50,
+    51,
+    52,
+    1,
+    0,
+    {9, 19, 29},
+    {17, 27, 37},
+    {55, 8},
+    6,
+    50,
+    7,
+    3,
+    9,
+    1,
+    17,
+    18,
     42,
     {{39, 81, 82}, {40, 83, 84}, {41, 85, 86}, {42, 81, 82, 85, 86}, {}},
-    29, 19, 1,
-    37, 27, 38, 28,
-    2, 4, 5, 3,
+    29,
+    19,
+    1,
+    37,
+    27,
+    38,
+    28,
+    2,
+    4,
+    5,
+    3,
 };
 
 constexpr panel_map_t PANEL_32 = {
-    67, 68, 66, 69, 70, 71, 74, 75,
-    49, 53, 54, 60, 63, 61, 64,
-    77, 93,
-    {1, 33, 17}, {15, 47, 31},
-    {21, 8}, 6, 123, 7, 3,
-    35, 3, 77, 80,
+    67,
+    68,
+    66,
+    69,
+    70,
+    71,
+    74,
+    75,
+    49,
+    53,
+    54,
+    60,
+    63,
+    61,
+    64,
+    77,
+    93,
+    {1, 33, 17},
+    {15, 47, 31},
+    {21, 8},
+    6,
+    123,
+    7,
+    3,
+    35,
+    3,
+    77,
+    80,
     87,
-    {{83, 96, 99, 102}, {84, 95, 98, 101}, {85, 94, 97, 100}, {86, 94, 96, 97, 99, 100, 102},
-     {87, 94, 95, 97, 98, 100, 101}},
-    37, 36, 3,
-    79, 78, 82, 81,
-    0, 4, 5, 3,
+    {{83, 96, 99, 102}, {84, 95, 98, 101}, {85, 94, 97, 100}, {86, 94, 96, 97, 99, 100, 102}, {87, 94, 95, 97, 98, 100, 101}},
+    37,
+    36,
+    3,
+    79,
+    78,
+    82,
+    81,
+    0,
+    4,
+    5,
+    3,
 };
 
 const panel_map_t &panel() { return g_edition.numbering == NUMBERING_ID_32CH ? PANEL_32 : PANEL_24; }
@@ -130,10 +189,7 @@ lv_obj_t *home_shown()
     return d && d == view_table[VIEW_HOME] ? obj : nullptr;
 }
 
-bool path_shown(int32_t container, int32_t page)
-{
-    return shown_in(shown_in(home_shown(), container), page) != nullptr;
-}
+bool path_shown(int32_t container, int32_t page) { return shown_in(shown_in(home_shown(), container), page) != nullptr; }
 
 // Shows home, then container (with its argument), then page (with its argument).
 void show_path(int32_t container, int32_t container_arg, int32_t page, int32_t page_arg)
@@ -179,10 +235,7 @@ int layer_or_screen(int pos)
     return layer < 0 ? ui_current_layer : layer;
 }
 
-void goto_overview_at(int pos)
-{
-    show_path(VIEW_BRIEF_CONT, layer_or_screen(pos), VIEW_BRIEF_CHANNEL, pos);
-}
+void goto_overview_at(int pos) { show_path(VIEW_BRIEF_CONT, layer_or_screen(pos), VIEW_BRIEF_CHANNEL, pos); }
 
 // ---- LEDs ----
 
@@ -222,7 +275,7 @@ void current_scene_led(led_setter_t set)
 
 void blink_cb(lv_timer_t *t)
 {
-    if (ss.blink_timer != t) {  // left over from before a reset
+    if (ss.blink_timer != t) { // left over from before a reset
         lv_timer_del(t);
         return;
     }
@@ -253,12 +306,18 @@ namespace {
 // selection LEDs of the 32-channel panel.
 bool selected_strip(int *type, int *index)
 {
-    if (surface_on_edit_input()) *type = STRIP_INPUT, *index = edit_input_current_index();
-    else if (surface_on_edit_output()) *type = STRIP_OUTPUT, *index = edit_output_current_index();
-    else if (surface_on_edit_efx()) *type = STRIP_FX, *index = edit_efx_current_index();
-    else if (surface_on_edit_dca()) *type = STRIP_DCA, *index = edit_dca_current_index();
-    else if (path_shown(VIEW_BRIEF_CONT, VIEW_BRIEF_CHANNEL)) return sendsel_selected(type, index);
-    else return false;
+    if (surface_on_edit_input())
+        *type = STRIP_INPUT, *index = edit_input_current_index();
+    else if (surface_on_edit_output())
+        *type = STRIP_OUTPUT, *index = edit_output_current_index();
+    else if (surface_on_edit_efx())
+        *type = STRIP_FX, *index = edit_efx_current_index();
+    else if (surface_on_edit_dca())
+        *type = STRIP_DCA, *index = edit_dca_current_index();
+    else if (path_shown(VIEW_BRIEF_CONT, VIEW_BRIEF_CHANNEL))
+        return sendsel_selected(type, index);
+    else
+        return false;
     return true;
 }
 
@@ -270,9 +329,12 @@ void selection_leds_24(led_setter_t set)
         i = surface_entry_of(STRIP_INPUT, edit_input_current_index());
     } else if (surface_on_edit_output()) {
         int o = edit_output_current_index();
-        if (o == strip_main_left_index()) set(m.led_select_main_left, true);
-        else if (o == strip_main_right_index()) set(m.led_select_main_right, true);
-        else i = surface_entry_of(STRIP_OUTPUT, o);
+        if (o == strip_main_left_index())
+            set(m.led_select_main_left, true);
+        else if (o == strip_main_right_index())
+            set(m.led_select_main_right, true);
+        else
+            i = surface_entry_of(STRIP_OUTPUT, o);
     } else if (surface_on_edit_efx()) {
         i = surface_entry_of(STRIP_FX, edit_efx_current_index());
     }
@@ -337,9 +399,12 @@ void toggle_phones()
 void play_pause()
 {
     const uint8_t source = media_get_source();
-    if (source == MEDIA_SOURCE_BLUETOOTH) media_bt_play_pause();
-    else if (source == MEDIA_SOURCE_PLAYER && media_get_play_state() == MEDIA_PLAY_PLAYING) media_pause();
-    else if (source == MEDIA_SOURCE_PLAYER) media_play();
+    if (source == MEDIA_SOURCE_BLUETOOTH)
+        media_bt_play_pause();
+    else if (source == MEDIA_SOURCE_PLAYER && media_get_play_state() == MEDIA_PLAY_PLAYING)
+        media_pause();
+    else if (source == MEDIA_SOURCE_PLAYER)
+        media_play();
 }
 
 void goto_layer(int layer)
@@ -359,10 +424,7 @@ void offer_key(uint16_t code)
     if (d && obj && d->on_key) d->on_key(obj, code);
 }
 
-void level_step(uint16_t id, int16_t delta)
-{
-    param_step(id, delta > 0 ? 1 : -1, 0);
-}
+void level_step(uint16_t id, int16_t delta) { param_step(id, delta > 0 ? 1 : -1, 0); }
 
 } // namespace
 
@@ -491,11 +553,16 @@ bool surface_strip_key(int row, int type, int index)
         return true;
     case ROW_SELECT: {
         bool shows = false;
-        if (type == STRIP_INPUT) shows = surface_on_edit_input() && edit_input_current_index() == index;
-        else if (type == STRIP_FX) shows = surface_on_edit_efx() && edit_efx_current_index() == index;
-        else if (type == STRIP_OUTPUT) shows = surface_on_edit_output() && edit_output_current_index() == index;
-        if (shows) goto_overview_at(strip_position(type, index));
-        else surface_goto_strip_edit(type, index);
+        if (type == STRIP_INPUT)
+            shows = surface_on_edit_input() && edit_input_current_index() == index;
+        else if (type == STRIP_FX)
+            shows = surface_on_edit_efx() && edit_efx_current_index() == index;
+        else if (type == STRIP_OUTPUT)
+            shows = surface_on_edit_output() && edit_output_current_index() == index;
+        if (shows)
+            goto_overview_at(strip_position(type, index));
+        else
+            surface_goto_strip_edit(type, index);
         surface_leds_refresh_all();
         return false;
     }
@@ -544,10 +611,7 @@ void surface_led_set_force(int led, bool on)
     mark_word(w);
 }
 
-bool surface_led_get(int led)
-{
-    return led >= 0 && led < g_edition.panel_leds && (ss.led_words[led / 16] >> (led % 16) & 1);
-}
+bool surface_led_get(int led) { return led >= 0 && led < g_edition.panel_leds && (ss.led_words[led / 16] >> (led % 16) & 1); }
 
 uint16_t surface_led_word(int word) { return word >= 0 && word < MAX_LED_WORDS ? ss.led_words[word] : 0; }
 
@@ -596,10 +660,14 @@ void surface_leds_compute(bool force)
     if (panel_locked()) {
         set(m.led_locked, true);
     } else {
-        if (wide()) selection_leds_32(set);
-        else selection_leds_24(set);
-        if (surface_on_setting()) set(m.led_setting, true);
-        else if (surface_on_player()) set(m.led_player, true);
+        if (wide())
+            selection_leds_32(set);
+        else
+            selection_leds_24(set);
+        if (surface_on_setting())
+            set(m.led_setting, true);
+        else if (surface_on_player())
+            set(m.led_player, true);
     }
     current_scene_led(set);
     if (surface_layer >= 0 && surface_layer < 5)
@@ -635,8 +703,8 @@ void surface_media_leds_update(void)
     if (wide())
         surface_led_set(m.led_media_player, surface_on_player());
     else
-        surface_led_set(m.led_media_player, source == MEDIA_SOURCE_PLAYER && surface_on_player() &&
-                                                player_get_source() == MEDIA_SOURCE_PLAYER);
+        surface_led_set(m.led_media_player,
+                        source == MEDIA_SOURCE_PLAYER && surface_on_player() && player_get_source() == MEDIA_SOURCE_PLAYER);
 }
 
 void surface_schedule_led_update(uint16_t id)

@@ -59,10 +59,7 @@ std::array<std::array<const lv_font_t *, 65>, 2> g_fonts{};
 
 std::vector<std::string> g_id_names;
 
-bool link_kind_reconnects()
-{
-    return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE;
-}
+bool link_kind_reconnects() { return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE; }
 
 void set_link_icons(bool online)
 {
@@ -71,67 +68,53 @@ void set_link_icons(bool online)
     edit_cont_set_link_icon(online);
 }
 
-void resync_once_cb(void *, void *)
-{
-    app_resync_once();
-}
+void resync_once_cb(void *, void *) { app_resync_once(); }
 
 // What the media link reports reaches the player page.
 const media_callbacks_t k_player_hooks = {
-    player_on_usb_plug_in, player_on_usb_pull_out, ui_noop<>, ui_noop<>, player_on_play_device,
-    player_on_record_state, player_on_bt_state, player_on_play_status, player_on_play_time, player_on_play_state,
-    player_on_scan_item, player_on_scan_done, ui_noop<const char *, uint32_t, uint16_t>,
+    player_on_usb_plug_in,
+    player_on_usb_pull_out,
+    ui_noop<>,
+    ui_noop<>,
+    player_on_play_device,
+    player_on_record_state,
+    player_on_bt_state,
+    player_on_play_status,
+    player_on_play_time,
+    player_on_play_state,
+    player_on_scan_item,
+    player_on_scan_done,
+    ui_noop<const char *, uint32_t, uint16_t>,
 };
 
 } // namespace
 
-const char *app_model_name(void)
-{
-    return g_edition.model_name;
-}
+const char *app_model_name(void) { return g_edition.model_name; }
 
-const char *app_device_code_text(void)
-{
-    return g_edition.device_code_text;
-}
+const char *app_device_code_text(void) { return g_edition.device_code_text; }
 
-const char *app_device_type_text(void)
-{
-    return g_edition.device_type_text;
-}
+const char *app_device_type_text(void) { return g_edition.device_type_text; }
 
-const char *app_device_rev_text(void)
-{
-    return g_edition.device_rev_text;
-}
+const char *app_device_rev_text(void) { return g_edition.device_rev_text; }
 
-const char *app_splash_enabled_text(void)
-{
-    return g_edition.splash_enabled_text;
-}
+const char *app_splash_enabled_text(void) { return g_edition.splash_enabled_text; }
 
-void app_wake(void)
-{
-    plat_sem_post(g_wake_sem);
-}
+void app_wake(void) { plat_sem_post(g_wake_sem); }
 
 // ------------------------------------------------------------ fonts
 
 const lv_font_t *app_font_get(int size, bool bold)
 {
     const lv_font_t *fallback = lv_theme_get_font_normal(lv_scr_act());
-    if (!fallback)
-        fallback = LV_FONT_DEFAULT;
-    if (size < 1 || size > 64)
-        return fallback;
+    if (!fallback) fallback = LV_FONT_DEFAULT;
+    if (size < 1 || size > 64) return fallback;
     const lv_font_t *&slot = g_fonts[bold ? 1 : 0][static_cast<size_t>(size)];
     if (!slot) {
         lv_ft_info_t info{};
         info.name = res_font_path();
         info.weight = static_cast<uint16_t>(size);
         info.style = bold ? FT_FONT_STYLE_BOLD : FT_FONT_STYLE_NORMAL;
-        if (!lv_ft_font_init(&info) || !info.font)
-            return fallback;
+        if (!lv_ft_font_init(&info) || !info.font) return fallback;
         slot = info.font;
     }
     return slot;
@@ -143,27 +126,23 @@ bool g_freetype_started;
 
 void app_freetype_start(void)
 {
-    if (!g_freetype_started)
-        g_freetype_started = lv_freetype_init(64, 1, 0);
+    if (!g_freetype_started) g_freetype_started = lv_freetype_init(64, 1, 0);
 }
 
 void app_fonts_release(void)
 {
     for (auto &by_size : g_fonts)
         for (const lv_font_t *&f : by_size) {
-            if (f)
-                lv_ft_font_destroy(const_cast<lv_font_t *>(f));
+            if (f) lv_ft_font_destroy(const_cast<lv_font_t *>(f));
             f = nullptr;
         }
-    if (g_freetype_started)
-        lv_freetype_destroy();
+    if (g_freetype_started) lv_freetype_destroy();
     g_freetype_started = false;
 }
 
 void app_fonts_init(void)
 {
-    for (int size : {10, 12, 14, 16, 24, 32, 20, 22})
-        app_font_get(size, false);
+    for (int size : {10, 12, 14, 16, 24, 32, 20, 22}) app_font_get(size, false);
 }
 
 // ------------------------------------------------------------ id names
@@ -181,8 +160,7 @@ bool app_id_names_load(const char *path)
     size_t open = at == std::string::npos ? at : text.find('{', at);
     size_t close = open == std::string::npos ? open : text.find('}', open);
     g_id_names.clear();
-    if (close == std::string::npos)
-        return false;
+    if (close == std::string::npos) return false;
     std::vector<std::string> names;
     for (size_t i = open + 1; i < close;) {
         if (text.compare(i, 2, "/*") == 0) {
@@ -193,23 +171,18 @@ bool app_id_names_load(const char *path)
             i = end == std::string::npos ? close : end;
         } else if (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_') {
             size_t start = i;
-            while (i < close && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
-                ++i;
+            while (i < close && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
             names.push_back(text.substr(start, i - start));
         } else {
             ++i;
         }
     }
-    if (names.size() != g_edition.id_name_count || names.back() != "ID_M0_END")
-        return false;
+    if (names.size() != g_edition.id_name_count || names.back() != "ID_M0_END") return false;
     g_id_names = std::move(names);
     return true;
 }
 
-const char *app_id_name(uint16_t id)
-{
-    return id < g_id_names.size() ? g_id_names[id].c_str() : "ID_UNDEF";
-}
+const char *app_id_name(uint16_t id) { return id < g_id_names.size() ? g_id_names[id].c_str() : "ID_UNDEF"; }
 
 // ------------------------------------------------------------ start-up
 
@@ -219,8 +192,7 @@ void load_id_names()
 {
     const std::string name = g_edition.id_header_name;
     for (const std::string &path : {name, "../../app/protocol/" + name}) {
-        if (!std::ifstream(path))
-            continue;
+        if (!std::ifstream(path)) continue;
         app_id_names_load(path.c_str());
         std::printf("parse id enum %s!!!!\n",
                     std::strcmp(app_id_name(g_edition.id_end_index), "ID_M0_END") == 0 ? "success" : "fail");
@@ -244,10 +216,8 @@ int app_init(int argc, char **argv)
     app_device_code = static_cast<uint16_t>(parse_uint(app_device_code_text()));
     app_device_type = static_cast<uint8_t>(parse_uint(app_device_type_text()));
     app_device_rev = static_cast<uint8_t>(parse_uint(app_device_rev_text()));
-    if (std::memcmp(link_config_marker, k_factory_marker, sizeof k_factory_marker) == 0)
-        factory_mode_flag = true;
-    if (debug_options.print_friendly_writes)
-        load_id_names();
+    if (std::memcmp(link_config_marker, k_factory_marker, sizeof k_factory_marker) == 0) factory_mode_flag = true;
+    if (debug_options.print_friendly_writes) load_id_names();
     select_language();
 
     local_device = link_probe_local();
@@ -255,8 +225,7 @@ int app_init(int argc, char **argv)
 
     std::puts("parsing cmdline...");
     int rc = app_cmdline_second_pass(argc, argv);
-    if (rc != APP_RUN)
-        return rc;
+    if (rc != APP_RUN) return rc;
     std::puts("parse cmdline finished!");
     std::fflush(stdout);
 
@@ -292,8 +261,7 @@ void app_ui_init(void)
     view_set_root(root);
 
     ui_busy_create();
-    if (app_navbar_enabled)
-        app_navbar = navbar_create(root);
+    if (app_navbar_enabled) app_navbar = navbar_create(root);
 
     const int32_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : 1;
     lv_obj_t *cont = view_container_create(root, &home, 1);
@@ -303,8 +271,7 @@ void app_ui_init(void)
     surface_goto_media(0);
     surface_goto_strip(0);
 
-    if (!g_wake_sem)
-        g_wake_sem = plat_sem_create();
+    if (!g_wake_sem) g_wake_sem = plat_sem_create();
     app_link_layer_enabled = true;
 }
 
@@ -312,8 +279,7 @@ void app_exit(void)
 {
     app_link_layer_enabled = false;
     link_close();
-    if (g_supervision_timer)
-        lv_timer_del(g_supervision_timer);
+    if (g_supervision_timer) lv_timer_del(g_supervision_timer);
     g_supervision_timer = nullptr;
     plat_sem_destroy(g_wake_sem);
     g_wake_sem = nullptr;
@@ -324,8 +290,7 @@ void app_main_loop_step(void)
 {
     plat_sem_wait(g_wake_sem, 20);
     lv_timer_handler();
-    if (app_link_layer_enabled)
-        proto_poll();
+    if (app_link_layer_enabled) proto_poll();
 }
 
 // ------------------------------------------------------------ supervision
@@ -333,8 +298,7 @@ void app_main_loop_step(void)
 void app_supervision_timer_cb(lv_timer_t *)
 {
     if (link_config.heartbeat_enabled) {
-        if (!debug_options.no_online_lock && !local_device)
-            proto_query_param(g_edition.lock_poll_id);
+        if (!debug_options.no_online_lock && !local_device) proto_query_param(g_edition.lock_poll_id);
         if (!discover_dialog_is_open()) {
             for (uint32_t id = g_edition.heartbeat_ids.first; id <= g_edition.heartbeat_ids.last; ++id)
                 proto_query_param(static_cast<uint16_t>(id));
@@ -342,8 +306,7 @@ void app_supervision_timer_cb(lv_timer_t *)
         }
     }
 
-    if (link_online && plat_tick_ms() - link_last_read_tick >= k_online_timeout_ms)
-        link_online = false;
+    if (link_online && plat_tick_ms() - link_last_read_tick >= k_online_timeout_ms) link_online = false;
     const bool online = link_online;
     if (online && !g_was_online) {
         set_link_icons(true);
@@ -370,8 +333,7 @@ void app_supervision_timer_cb(lv_timer_t *)
 
 void app_resync_once(void)
 {
-    if (debug_options.no_reconnect && g_resync_done)
-        return;
+    if (debug_options.no_reconnect && g_resync_done) return;
     proto_query_everything();
     g_resync_done = true;
 }
@@ -380,10 +342,7 @@ void app_resync_once(void)
 
 namespace {
 
-void encoder_key_cb(lv_event_t *e)
-{
-    app_encoder_key_cb(lv_event_get_key(e));
-}
+void encoder_key_cb(lv_event_t *e) { app_encoder_key_cb(lv_event_get_key(e)); }
 
 } // namespace
 
@@ -403,8 +362,7 @@ void app_encoder_group_init(void)
             enc = d;
             break;
         }
-    if (!enc)
-        return;
+    if (!enc) return;
     lv_obj_t *obj = lv_obj_create(lv_scr_act());
     lv_obj_set_size(obj, 1, 1);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);

@@ -26,8 +26,7 @@ struct cmdline_option_t {
 
 int opt_mkdef(int)
 {
-    if (preset_file_sync("preset.bin") >= 0)
-        return 0;
+    if (preset_file_sync("preset.bin") >= 0) return 0;
     char dir[4096] = "";
     plat_temp_dir(dir, sizeof dir);
     std::fprintf(stderr, "-mkdef: cannot write %spreset.bin\n", dir);
@@ -68,16 +67,14 @@ int opt_log6951(int n)
 }
 
 const cmdline_option_t k_options[] = {
-    {"-mkdef", false, 1, opt_mkdef}, {"-wdc", false, 1, opt_wdc},
-    {"-ps", true, 2, opt_ps},        {"-pr", true, 2, opt_pr},
-    {"-gbar", true, 2, opt_gbar},    {"-log6951", true, 2, opt_log6951},
+    {"-mkdef", false, 1, opt_mkdef}, {"-wdc", false, 1, opt_wdc},  {"-ps", true, 2, opt_ps},
+    {"-pr", true, 2, opt_pr},        {"-gbar", true, 2, opt_gbar}, {"-log6951", true, 2, opt_log6951},
 };
 
 const cmdline_option_t *find_option(const char *arg)
 {
     for (const cmdline_option_t &o : k_options)
-        if (std::strcmp(o.name, arg) == 0)
-            return &o;
+        if (std::strcmp(o.name, arg) == 0) return &o;
     return nullptr;
 }
 
@@ -86,10 +83,8 @@ const cmdline_option_t *find_option(const char *arg)
 int parse_number(const char *s)
 {
     long v = std::strtol(s, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -97,36 +92,25 @@ int run_pass(int argc, char **argv, int pass)
 {
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
-        if (!arg || arg[0] != '-')
-            continue;
+        if (!arg || arg[0] != '-') continue;
         const cmdline_option_t *o = find_option(arg);
         if (!o) {
-            if (pass == 1)
-                continue;
+            if (pass == 1) continue;
             std::printf("unknow parameter '%s'!\n", arg);
             std::fflush(stdout);
             return 1;
         }
         int n = 0;
-        if (o->takes_number && i + 1 < argc)
-            n = argv[++i] ? parse_number(argv[i]) : 0;
-        if (o->pass != pass)
-            continue;
+        if (o->takes_number && i + 1 < argc) n = argv[++i] ? parse_number(argv[i]) : 0;
+        if (o->pass != pass) continue;
         int rc = o->apply(n);
-        if (rc != APP_RUN)
-            return rc;
+        if (rc != APP_RUN) return rc;
     }
     return APP_RUN;
 }
 
 } // namespace
 
-int app_cmdline_first_pass(int argc, char **argv)
-{
-    return run_pass(argc, argv, 1);
-}
+int app_cmdline_first_pass(int argc, char **argv) { return run_pass(argc, argv, 1); }
 
-int app_cmdline_second_pass(int argc, char **argv)
-{
-    return run_pass(argc, argv, 2);
-}
+int app_cmdline_second_pass(int argc, char **argv) { return run_pass(argc, argv, 2); }

@@ -20,8 +20,7 @@ void edit_cont_set_link_icon(bool online);
 void bgcolor_popup_close(void);
 
 // The screens, one descriptor each.
-extern const view_desc_t home_view, brief_cont_view, brief_channel_view, brief_fader_view,
-    edit_cont_view, edit_input_view, edit_efx_view, edit_output_view, edit_dca_view, player_view,
-    setting_view, set_scene_view, set_copy_view, set_mute_group_view, set_phantom_group_view,
-    set_record_view, set_phones_view, set_monitor_view, network_view, signal_view, lamp_view,
+extern const view_desc_t home_view, brief_cont_view, brief_channel_view, brief_fader_view, edit_cont_view, edit_input_view,
+    edit_efx_view, edit_output_view, edit_dca_view, player_view, setting_view, set_scene_view, set_copy_view, set_mute_group_view,
+    set_phantom_group_view, set_record_view, set_phones_view, set_monitor_view, network_view, signal_view, lamp_view,
     set_input_view, set_output_view, set_sys_view, factory_mode_view;

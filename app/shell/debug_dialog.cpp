@@ -91,8 +91,7 @@ lv_obj_t *button(lv_obj_t *parent, const char *text, lv_coord_t x, debug_dialog_
 debug_dialog_t *debug_dialog_create(lv_obj_t *parent)
 {
     auto *d = new (std::nothrow) debug_dialog_t{};
-    if (!d)
-        return nullptr;
+    if (!d) return nullptr;
     d->result = DEBUG_DIALOG_OPEN;
     lv_obj_t *w = lv_obj_create(parent);
     lv_obj_set_size(w, 560, 350);
@@ -114,8 +113,7 @@ debug_dialog_t *debug_dialog_create(lv_obj_t *parent)
         lv_obj_t *c = lv_checkbox_create(w);
         lv_checkbox_set_text(c, k_switches[i].text);
         lv_obj_set_pos(c, 360, static_cast<lv_coord_t>(30 + 30 * i));
-        if (k_switches[i].ticked_at_start)
-            lv_obj_add_state(c, LV_STATE_CHECKED);
+        if (k_switches[i].ticked_at_start) lv_obj_add_state(c, LV_STATE_CHECKED);
         d->checks[i] = c;
     }
     return d;
@@ -123,8 +121,7 @@ debug_dialog_t *debug_dialog_create(lv_obj_t *parent)
 
 void debug_dialog_delete(debug_dialog_t *d)
 {
-    if (!d)
-        return;
+    if (!d) return;
     lv_obj_del(d->window);
     delete d;
 }
@@ -132,8 +129,7 @@ void debug_dialog_delete(debug_dialog_t *d)
 int debug_dialog_run(volatile const uint8_t *quit)
 {
     debug_dialog_t *d = debug_dialog_create(lv_scr_act());
-    if (!d)
-        return 0;
+    if (!d) return 0;
     while (d->result == DEBUG_DIALOG_OPEN && !(quit && *quit)) {
         lv_timer_handler();
         plat_sleep(10);

@@ -10,9 +10,9 @@ enum debug_dialog_result_t { DEBUG_DIALOG_OPEN = -1, DEBUG_DIALOG_CANCELLED = 0,
 // Builds the window; its controls for tests.
 struct debug_dialog_t {
     lv_obj_t *window;
-    lv_obj_t *port;       // drop-down "COM1".."COM10"
-    lv_obj_t *baud;       // drop-down "19200", "115200", "128000"
-    lv_obj_t *checks[9];  // in the order of the switches
+    lv_obj_t *port;      // drop-down "COM1".."COM10"
+    lv_obj_t *baud;      // drop-down "19200", "115200", "128000"
+    lv_obj_t *checks[9]; // in the order of the switches
     lv_obj_t *ok, *cancel;
     debug_dialog_result_t result;
 };

@@ -26,10 +26,7 @@ struct dialog_t {
 
 dialog_t *g_dialog;
 
-uint32_t item_addr(lv_obj_t *item)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(item)));
-}
+uint32_t item_addr(lv_obj_t *item) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(item))); }
 
 void item_clicked_cb(lv_event_t *e)
 {
@@ -89,32 +86,25 @@ void scan(dialog_t *d)
 {
     lv_obj_clean(d->list);
     auto *entries = new (std::nothrow) discover_entry_t[DISCOVER_MAX_ENTRIES]();
-    if (!entries)
-        return;
+    if (!entries) return;
     int n = discover_scan_run(entries, DISCOVER_MAX_ENTRIES);
-    for (int i = 0; i < n; ++i)
-        add_item(d->list, entries[i]);
+    for (int i = 0; i < n; ++i) add_item(d->list, entries[i]);
     delete[] entries;
 }
 
-void scan_later_cb(void *state, void *)
-{
-    scan(static_cast<dialog_t *>(state));
-}
+void scan_later_cb(void *state, void *) { scan(static_cast<dialog_t *>(state)); }
 
 void button_cb(lv_event_t *e)
 {
     dialog_t *d = g_dialog;
     lv_obj_t *b = lv_event_get_current_target(e);
-    if (!d)
-        return;
+    if (!d) return;
     if (b == d->refresh) {
         scan(d);
     } else if (b == d->connect) {
         for (uint32_t i = 0; i < lv_obj_get_child_cnt(d->list); ++i) {
             lv_obj_t *item = lv_obj_get_child(d->list, static_cast<int32_t>(i));
-            if (!lv_obj_has_state(item, LV_STATE_CHECKED))
-                continue;
+            if (!lv_obj_has_state(item, LV_STATE_CHECKED)) continue;
             link_console_addr = item_addr(item);
             proto_query_everything();
             g_dialog = nullptr;
@@ -130,8 +120,7 @@ void button_cb(lv_event_t *e)
 void delete_cb(lv_event_t *e)
 {
     auto *d = static_cast<dialog_t *>(lv_event_get_user_data(e));
-    if (g_dialog == d)
-        g_dialog = nullptr;
+    if (g_dialog == d) g_dialog = nullptr;
     delete d;
 }
 
@@ -145,8 +134,7 @@ lv_obj_t *make_button(lv_obj_t *parent, const char *text, lv_coord_t min_w, lv_c
     lv_obj_set_style_pad_all(b, pad, 0);
     button_set_text(b, i18n_get_text(text));
     lv_obj_t *label = reinterpret_cast<button_t *>(b)->label;
-    if (label)
-        lv_obj_set_style_text_font(label, app_font_get(16, false), 0);
+    if (label) lv_obj_set_style_text_font(label, app_font_get(16, false), 0);
     lv_obj_add_event_cb(b, button_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     return b;
 }
@@ -205,38 +193,24 @@ void discover_open_dialog(void)
         return;
     }
     auto *d = new (std::nothrow) dialog_t{};
-    if (!d)
-        return;
+    if (!d) return;
     g_dialog = d;
     build(d);
     // Let the popup be drawn before the search blocks.
     ui_run_later_for(d->popup, scan_later_cb, d, nullptr, 100);
 }
 
-bool discover_dialog_is_open(void)
-{
-    return g_dialog != nullptr;
-}
+bool discover_dialog_is_open(void) { return g_dialog != nullptr; }
 
-lv_obj_t *discover_dialog_popup(void)
-{
-    return g_dialog ? g_dialog->popup : nullptr;
-}
+lv_obj_t *discover_dialog_popup(void) { return g_dialog ? g_dialog->popup : nullptr; }
 
-lv_obj_t *discover_dialog_list(void)
-{
-    return g_dialog ? g_dialog->list : nullptr;
-}
+lv_obj_t *discover_dialog_list(void) { return g_dialog ? g_dialog->list : nullptr; }
 
 lv_obj_t *discover_dialog_button(const char *english_text)
 {
-    if (!g_dialog || !english_text)
-        return nullptr;
-    if (std::strcmp(english_text, "Refresh") == 0)
-        return g_dialog->refresh;
-    if (std::strcmp(english_text, "Connect") == 0)
-        return g_dialog->connect;
-    if (std::strcmp(english_text, "Demo") == 0)
-        return g_dialog->demo;
+    if (!g_dialog || !english_text) return nullptr;
+    if (std::strcmp(english_text, "Refresh") == 0) return g_dialog->refresh;
+    if (std::strcmp(english_text, "Connect") == 0) return g_dialog->connect;
+    if (std::strcmp(english_text, "Demo") == 0) return g_dialog->demo;
     return nullptr;
 }

@@ -137,14 +137,12 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
     return e;
 }
 
-}  // namespace
+} // namespace
 
 // Same order as edition_index().
 const edition_config_t edition_records[5] = {
-    edition(family_24ch(), "SELVAN20E", "0x3B"),
-    edition(family_24ch(), "NEXOR16E", "0x3A"),
-    edition(family_24ch(), "NEXOR24E", "0x39"),
-    edition(family_32ch(), "VX32-KTR", "0x2D"),
+    edition(family_24ch(), "SELVAN20E", "0x3B"), edition(family_24ch(), "NEXOR16E", "0x3A"),
+    edition(family_24ch(), "NEXOR24E", "0x39"),  edition(family_32ch(), "VX32-KTR", "0x2D"),
     edition(family_32ch(), "NEXOR32", "0x27"),
 };
 

@@ -7,7 +7,7 @@
 enum edition_numbering_t : uint8_t { NUMBERING_ID_24CH = 0, NUMBERING_ID_32CH = 1 };
 
 struct edition_id_range_t {
-    uint16_t first, last;  // inclusive; first > last means empty
+    uint16_t first, last; // inclusive; first > last means empty
 };
 
 constexpr bool edition_in_range(uint32_t v, edition_id_range_t r) { return v >= r.first && v <= r.last; }
@@ -28,11 +28,11 @@ struct edition_config_t {
     // Parameter store and protocol ids.
     edition_numbering_t numbering;
     uint16_t invalid_id;
-    uint8_t kind_level, kind_on, kind_solo;  // virtual kinds of any strip
-    uint16_t param_count;                    // store words
-    uint16_t last_id;                        // end of a full read
-    uint16_t bitmap_words;                   // 32-bit words of read / write marks
-    edition_id_range_t meter_ids[2];         // never read while meters are off, never shown
+    uint8_t kind_level, kind_on, kind_solo; // virtual kinds of any strip
+    uint16_t param_count;                   // store words
+    uint16_t last_id;                       // end of a full read
+    uint16_t bitmap_words;                  // 32-bit words of read / write marks
+    edition_id_range_t meter_ids[2];        // never read while meters are off, never shown
     uint16_t panel_lock_id;
     uint16_t current_scene_id;
     uint16_t factory_reset_id;
@@ -40,33 +40,33 @@ struct edition_config_t {
     edition_id_range_t heartbeat_ids;
     uint16_t heartbeat_extra_id;
     uint8_t motor_slots;
-    uint16_t surface_output_base;            // motor slot s is id base + s
+    uint16_t surface_output_base; // motor slot s is id base + s
     uint16_t panel_key_id;
     edition_id_range_t panel_fader_ids;
     edition_id_range_t panel_encoder_ids;
-    int32_t panel_led_mirror_id;             // -1: none
-    uint8_t panel_leds;                      // LEDs 0..panel_leds-1 exist
-    uint8_t panel_led_words;                 // LED words kept and flushed
-    uint16_t panel_led_base_id;              // LED word w is id base + w
-    uint8_t surface_main_slot;               // motor slots of main left, right: this, +1
-    bool panel_nav_keys;                     // keys 77..93 navigate the shown editor
-    uint16_t lamp_brightness_id;             // 0: no lamp
+    int32_t panel_led_mirror_id; // -1: none
+    uint8_t panel_leds;          // LEDs 0..panel_leds-1 exist
+    uint8_t panel_led_words;     // LED words kept and flushed
+    uint16_t panel_led_base_id;  // LED word w is id base + w
+    uint8_t surface_main_slot;   // motor slots of main left, right: this, +1
+    bool panel_nav_keys;         // keys 77..93 navigate the shown editor
+    uint16_t lamp_brightness_id; // 0: no lamp
     edition_id_range_t media_owner_ids;
     uint16_t media_claim_id;
     uint16_t monitor_level_id;
 
     // Stereo-link and group rules of param_set.
-    edition_id_range_t link_exempt_kinds[4];  // input kinds the pair link leaves alone
-    edition_id_range_t aux_send_kinds;        // send slot = kind - first
-    uint8_t fixed_left_keep_kinds[2];         // left keeps the value, right gets 0
-    uint8_t fixed_right_keep_kinds[2];        // left gets 0, right keeps the value
-    uint8_t aux_cross_kinds[2];               // AUX-pair crossover kinds
+    edition_id_range_t link_exempt_kinds[4]; // input kinds the pair link leaves alone
+    edition_id_range_t aux_send_kinds;       // send slot = kind - first
+    uint8_t fixed_left_keep_kinds[2];        // left keeps the value, right gets 0
+    uint8_t fixed_right_keep_kinds[2];       // left gets 0, right keeps the value
+    uint8_t aux_cross_kinds[2];              // AUX-pair crossover kinds
     uint8_t mute_groups;
     uint8_t mute_on_kind;
-    uint8_t mute_member_first_kind;           // four member words
+    uint8_t mute_member_first_kind; // four member words
     uint8_t phantom_groups;
     uint8_t phantom_on_kind;
-    uint8_t phantom_member_first_kind;        // two member words
+    uint8_t phantom_member_first_kind; // two member words
     uint8_t phantom_power_kind;
 };
 
@@ -90,7 +90,7 @@ enum link_kind_t : uint32_t {
 // The build settings block after its marker, English flag (and, in the
 // 32-channel editions, the colour row flag): one layout for every edition.
 struct link_config_t {
-    uint32_t link_type;  // link_kind_t
+    uint32_t link_type; // link_kind_t
     char serial_port[12];
     uint32_t baud;
     uint8_t heartbeat_enabled;
@@ -103,7 +103,7 @@ static_assert(sizeof(link_config_t) == 28);
 extern link_config_t &link_config;
 // The block's leading fields; colour_row_enabled is null where the edition's
 // block has none.
-extern char *const link_config_marker;  // 46 characters and NUL
+extern char *const link_config_marker; // 46 characters and NUL
 extern uint8_t &link_config_english;
 extern const uint8_t *const link_config_colour_row_enabled;
 

@@ -74,8 +74,7 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
     {"Ready", "就绪"},
     {"start", "开始"},
     {"Disconnected", "已断开"},
-    {"The multimedia player is currently being used by another client.",
-     "多媒体播放器正被其他客户端使用。"},
+    {"The multimedia player is currently being used by another client.", "多媒体播放器正被其他客户端使用。"},
     {"stop", "停止"},
     {"Connected", "已连接"},
     {"Password length must not exceed 8 characters.", "密码长度不能超过8个字符。"},
@@ -89,8 +88,7 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
     {"Password:", "密码："},
     {"Lock", "锁定"},
     {"Unlock", "解锁"},
-    {"Factory reset in progress...\nPlease wait for a few seconds.(%u)",
-     "正在恢复出厂设置.\n请稍候...(%u)"},
+    {"Factory reset in progress...\nPlease wait for a few seconds.(%u)", "正在恢复出厂设置.\n请稍候...(%u)"},
     {"Restore Factory Settings?", "恢复出厂设置？"},
     {"Factory reset in progress...\nPlease wait a moment.", "正在恢复出厂设置...\n请稍候。"},
     {"OK", "确定"},
@@ -199,8 +197,7 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
     {"REVERB RATIO", "混响比例"},
     {"CHANGE PASSWORD SUCCESS!", "修改密码成功！"},
     {"CHANGE PASSWORD FAIL!", "修改密码失败！"},
-    {"Factory settings restored successfully!\nThe device will restart automatically.",
-     "出厂设置恢复成功！\n设备将自动重启。"},
+    {"Factory settings restored successfully!\nThe device will restart automatically.", "出厂设置恢复成功！\n设备将自动重启。"},
     {"CLEAR", "清除"},
     {"DCA GROUP", "DCA编组"},
     {"DIGI", "数字"},
@@ -239,13 +236,11 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
 }};
 
 // The first n rows followed by the null row that ends a phrase table.
-template <std::size_t N>
-constexpr std::array<i18n_phrase_t, N + 1> zh_table()
+template <std::size_t N> constexpr std::array<i18n_phrase_t, N + 1> zh_table()
 {
     static_assert(N <= k_zh_rows.size());
     std::array<i18n_phrase_t, N + 1> t{};
-    for (std::size_t i = 0; i < N; ++i)
-        t[i] = k_zh_rows[i];
+    for (std::size_t i = 0; i < N; ++i) t[i] = k_zh_rows[i];
     t[N] = {nullptr, nullptr};
     return t;
 }
@@ -263,8 +258,7 @@ const i18n_lang_t *g_current = nullptr;
 const char *lookup(const i18n_phrase_t *p, const char *key)
 {
     for (; p->key; ++p)
-        if (p->text && std::strcmp(p->key, key) == 0)
-            return p->text;
+        if (p->text && std::strcmp(p->key, key) == 0) return p->text;
     return key;
 }
 
@@ -275,8 +269,7 @@ const i18n_lang_t *const i18n_pack_32ch[] = {&k_en, &k_zh_cn_32ch, nullptr};
 
 int i18n_init(const i18n_lang_t *const *pack)
 {
-    if (!pack || !pack[0])
-        return -1;
+    if (!pack || !pack[0]) return -1;
     g_pack = pack;
     g_current = pack[0];
     return 0;
@@ -284,8 +277,7 @@ int i18n_init(const i18n_lang_t *const *pack)
 
 int i18n_set_locale(const char *name)
 {
-    if (!g_pack || !name)
-        return -1;
+    if (!g_pack || !name) return -1;
     for (const i18n_lang_t *const *l = g_pack; *l; ++l) {
         if (std::strcmp((*l)->locale, name) == 0) {
             g_current = *l;
@@ -295,18 +287,12 @@ int i18n_set_locale(const char *name)
     return -1;
 }
 
-const char *i18n_locale(void)
-{
-    return g_current ? g_current->locale : nullptr;
-}
+const char *i18n_locale(void) { return g_current ? g_current->locale : nullptr; }
 
 const char *i18n_get_text(const char *key)
 {
-    if (!g_current || !key)
-        return key;
-    if (g_current->phrases)
-        return lookup(g_current->phrases, key);
-    if (g_current != g_pack[0] && g_pack[0]->phrases)
-        return lookup(g_pack[0]->phrases, key);
+    if (!g_current || !key) return key;
+    if (g_current->phrases) return lookup(g_current->phrases, key);
+    if (g_current != g_pack[0] && g_pack[0]->phrases) return lookup(g_pack[0]->phrases, key);
     return key;
 }

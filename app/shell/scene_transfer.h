@@ -11,7 +11,7 @@ enum scene_transfer_result_t : uint8_t {
     SCENE_TRANSFER_IDLE = 0,
     SCENE_TRANSFER_RUNNING,
     SCENE_TRANSFER_DONE,
-    SCENE_TRANSFER_FAILED,  // the console stopped answering
+    SCENE_TRANSFER_FAILED, // the console stopped answering
 };
 
 constexpr uint32_t SCENE_TRANSFER_TIMEOUT_MS = 3000;

@@ -21,8 +21,7 @@ lv_obj_t *g_overlay;
 void hide_all()
 {
     plat_edit_hide();
-    if (g_overlay)
-        lv_obj_add_flag(g_overlay, LV_OBJ_FLAG_HIDDEN);
+    if (g_overlay) lv_obj_add_flag(g_overlay, LV_OBJ_FLAG_HIDDEN);
     g_req.cb = nullptr;
 }
 
@@ -34,15 +33,11 @@ void overlay_click_cb(lv_event_t *)
         hide_all();
 }
 
-void overlay_delete_cb(lv_event_t *)
-{
-    g_overlay = nullptr;
-}
+void overlay_delete_cb(lv_event_t *) { g_overlay = nullptr; }
 
 void textentry_create()
 {
-    if (g_overlay)
-        return;
+    if (g_overlay) return;
     plat_edit_create();
     plat_edit_set_handlers(textentry_commit, textentry_cancel);
     g_overlay = lv_obj_create(lv_scr_act());
@@ -58,12 +53,11 @@ void textentry_create()
 
 } // namespace
 
-void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uint16_t id, uint16_t flags,
-                    void *user, const char *text)
+void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uint16_t id, uint16_t flags, void *user,
+                    const char *text)
 {
     textentry_create();
-    if (!g_overlay)
-        return;
+    if (!g_overlay) return;
     lv_obj_clear_flag(g_overlay, LV_OBJ_FLAG_HIDDEN);
     lv_obj_move_foreground(g_overlay);
     lv_area_t a{};
@@ -81,8 +75,7 @@ void textentry_commit(void)
     plat_edit_get_text(g_text, sizeof g_text);
     char *w = g_text;
     for (const char *r = g_text; *r; ++r)
-        if (*r != '\r')
-            *w++ = *r;
+        if (*r != '\r') *w++ = *r;
     *w = '\0';
     // Close before calling back, so that an entry the callback opens stays.
     request_t req = g_req;
@@ -91,10 +84,7 @@ void textentry_commit(void)
         req.cb(req.obj, req.id, static_cast<uint8_t>(req.flags & TEXTENTRY_TAG_MASK), req.user, g_text);
 }
 
-void textentry_cancel(void)
-{
-    hide_all();
-}
+void textentry_cancel(void) { hide_all(); }
 
 void textentry_close(void)
 {
@@ -105,12 +95,6 @@ void textentry_close(void)
     g_req.user = nullptr;
 }
 
-bool textentry_is_open(void)
-{
-    return g_req.cb != nullptr;
-}
+bool textentry_is_open(void) { return g_req.cb != nullptr; }
 
-lv_obj_t *textentry_overlay(void)
-{
-    return g_overlay;
-}
+lv_obj_t *textentry_overlay(void) { return g_overlay; }

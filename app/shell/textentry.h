@@ -17,8 +17,8 @@ enum : uint16_t {
 };
 
 // Shows the box over area (obj's screen area when null) holding text.
-void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uint16_t id, uint16_t flags,
-                    void *user, const char *text);
+void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uint16_t id, uint16_t flags, void *user,
+                    const char *text);
 // Enter, or a touch outside with TEXTENTRY_COMMIT_OUTSIDE.
 void textentry_commit(void);
 // Escape: closes without calling back.

@@ -9,15 +9,13 @@
 
 // ------------------------------------------------------------ style shortcuts
 
-void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_opa, uint16_t bg_color,
-                  int16_t radius, int16_t border_width)
+void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_opa, uint16_t bg_color, int16_t radius,
+                  int16_t border_width)
 {
-    if (pad >= 0)
-        lv_obj_set_style_pad_all(obj, pad, 0);
+    if (pad >= 0) lv_obj_set_style_pad_all(obj, pad, 0);
     lv_obj_set_style_bg_opa(obj, bg_opa, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(bg_color), 0);
-    if (radius >= 0)
-        lv_obj_set_style_radius(obj, radius, 0);
+    if (radius >= 0) lv_obj_set_style_radius(obj, radius, 0);
     lv_obj_set_style_border_width(obj, border_width, 0);
     if (w >= 0)
         lv_obj_set_style_width(obj, w, 0);
@@ -66,10 +64,8 @@ void set_checked(lv_obj_t *obj, bool on)
 
 void btngroup_move_to(ui_btngroup_t *g, lv_obj_t *obj)
 {
-    if (g->selected)
-        set_checked(g->selected, false);
-    if (obj)
-        set_checked(obj, true);
+    if (g->selected) set_checked(g->selected, false);
+    if (obj) set_checked(obj, true);
     g->selected = obj;
 }
 
@@ -78,8 +74,7 @@ void btngroup_click_cb(lv_event_t *e)
     auto *g = static_cast<ui_btngroup_t *>(lv_event_get_user_data(e));
     lv_obj_t *b = lv_event_get_current_target(e);
     btngroup_move_to(g, b);
-    if (g->cb)
-        g->cb(g, b);
+    if (g->cb) g->cb(g, b);
 }
 
 // Object deleted while bound: forget it, so the group never touches it.
@@ -94,8 +89,7 @@ void btngroup_member_delete_cb(lv_event_t *e)
             --g->bound;
         }
     }
-    if (g->selected == b)
-        g->selected = nullptr;
+    if (g->selected == b) g->selected = nullptr;
 }
 
 void btngroup_bind(ui_btngroup_t *g, uint32_t i, lv_obj_t *obj)
@@ -109,8 +103,7 @@ void btngroup_bind(ui_btngroup_t *g, uint32_t i, lv_obj_t *obj)
 void btngroup_unbind_all(ui_btngroup_t *g)
 {
     for (uint32_t i = 0; i < g->count; ++i) {
-        if (!g->objs[i])
-            continue;
+        if (!g->objs[i]) continue;
         lv_obj_remove_event_dsc(g->objs[i], g->handles[i]);
         lv_obj_remove_event_cb_with_user_data(g->objs[i], btngroup_member_delete_cb, g);
     }
@@ -127,8 +120,7 @@ void btngroup_unbind_all(ui_btngroup_t *g)
 ui_btngroup_t *ui_btngroup_create(lv_obj_t *const *objs, uint32_t n)
 {
     auto *g = static_cast<ui_btngroup_t *>(std::calloc(1, sizeof(ui_btngroup_t)));
-    if (!g)
-        return nullptr;
+    if (!g) return nullptr;
     g->objs = static_cast<lv_obj_t **>(std::calloc(n ? n : 1, sizeof(lv_obj_t *)));
     g->handles = static_cast<struct _lv_event_dsc_t **>(std::calloc(n ? n : 1, sizeof(struct _lv_event_dsc_t *)));
     if (!g->objs || !g->handles) {
@@ -139,44 +131,33 @@ ui_btngroup_t *ui_btngroup_create(lv_obj_t *const *objs, uint32_t n)
     }
     g->count = n;
     for (uint32_t i = 0; i < n; ++i)
-        if (objs && objs[i])
-            btngroup_bind(g, i, objs[i]);
+        if (objs && objs[i]) btngroup_bind(g, i, objs[i]);
     return g;
 }
 
 void ui_btngroup_select(ui_btngroup_t *group, lv_obj_t *obj)
 {
-    if (!group || group->selected == obj)
-        return;
+    if (!group || group->selected == obj) return;
     btngroup_move_to(group, obj);
 }
 
-lv_obj_t *ui_btngroup_selected(const ui_btngroup_t *group)
-{
-    return group ? group->selected : nullptr;
-}
+lv_obj_t *ui_btngroup_selected(const ui_btngroup_t *group) { return group ? group->selected : nullptr; }
 
 void ui_btngroup_set_callback(ui_btngroup_t *group, ui_btngroup_cb_t fn)
 {
-    if (group)
-        group->cb = fn;
+    if (group) group->cb = fn;
 }
 
 void ui_btngroup_set_user_data(ui_btngroup_t *group, void *p)
 {
-    if (group)
-        group->user = p;
+    if (group) group->user = p;
 }
 
-void *ui_btngroup_get_user_data(const ui_btngroup_t *group)
-{
-    return group ? group->user : nullptr;
-}
+void *ui_btngroup_get_user_data(const ui_btngroup_t *group) { return group ? group->user : nullptr; }
 
 void ui_btngroup_rebind(ui_btngroup_t *group, lv_obj_t *const *objs, uint32_t n)
 {
-    if (!group)
-        return;
+    if (!group) return;
     if (!objs || n == 0) {
         btngroup_unbind_all(group);
         return;
@@ -202,20 +183,16 @@ void ui_btngroup_rebind(ui_btngroup_t *group, lv_obj_t *const *objs, uint32_t n)
     }
     uint32_t slot = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (!objs[i])
-            continue;
-        while (slot < group->count && group->objs[slot])
-            ++slot;
-        if (slot == group->count)
-            break;
+        if (!objs[i]) continue;
+        while (slot < group->count && group->objs[slot]) ++slot;
+        if (slot == group->count) break;
         btngroup_bind(group, slot, objs[i]);
     }
 }
 
 void ui_btngroup_free(ui_btngroup_t *group)
 {
-    if (!group)
-        return;
+    if (!group) return;
     btngroup_unbind_all(group);
     std::free(group);
 }
@@ -224,17 +201,13 @@ void ui_btngroup_free(ui_btngroup_t *group)
 
 namespace {
 
-lv_ll_t *pages_of(lv_obj_t *stack)
-{
-    return stack ? static_cast<lv_ll_t *>(lv_obj_get_user_data(stack)) : nullptr;
-}
+lv_ll_t *pages_of(lv_obj_t *stack) { return stack ? static_cast<lv_ll_t *>(lv_obj_get_user_data(stack)) : nullptr; }
 
 void pagestack_delete_cb(lv_event_t *e)
 {
     lv_obj_t *stack = lv_event_get_target(e);
     lv_ll_t *ll = pages_of(stack);
-    if (!ll)
-        return;
+    if (!ll) return;
     _lv_ll_clear(ll);
     lv_mem_free(ll);
     lv_obj_set_user_data(stack, nullptr);
@@ -245,8 +218,7 @@ void pagestack_page_delete_cb(lv_event_t *e)
 {
     lv_ll_t *ll = pages_of(static_cast<lv_obj_t *>(lv_event_get_user_data(e)));
     lv_obj_t *page = lv_event_get_current_target(e);
-    if (!ll)
-        return;
+    if (!ll) return;
     void *node;
     _LV_LL_READ(ll, node)
     {
@@ -263,8 +235,7 @@ void pagestack_page_delete_cb(lv_event_t *e)
 lv_obj_t *ui_pagestack_create(lv_obj_t *parent)
 {
     lv_obj_t *stack = lv_obj_create(parent);
-    if (!stack)
-        return nullptr;
+    if (!stack) return nullptr;
     auto *ll = static_cast<lv_ll_t *>(lv_mem_alloc(sizeof(lv_ll_t)));
     if (!ll) {
         lv_obj_del(stack);
@@ -284,30 +255,25 @@ lv_obj_t *ui_pagestack_create(lv_obj_t *parent)
 int ui_pagestack_add(lv_obj_t *stack, lv_obj_t *page)
 {
     lv_ll_t *ll = pages_of(stack);
-    if (!ll || !page)
-        return -1;
+    if (!ll || !page) return -1;
     auto *node = static_cast<lv_obj_t **>(_lv_ll_ins_tail(ll));
-    if (!node)
-        return -1;
+    if (!node) return -1;
     *node = page;
-    if (lv_obj_get_parent(page) != stack)
-        lv_obj_set_parent(page, stack);
+    if (lv_obj_get_parent(page) != stack) lv_obj_set_parent(page, stack);
     lv_obj_add_event_cb(page, pagestack_page_delete_cb, LV_EVENT_DELETE, stack);
     lv_obj_set_style_border_width(page, 0, 0);
     lv_obj_set_style_bg_opa(page, LV_OPA_TRANSP, 0);
     lv_obj_set_style_radius(page, 0, 0);
     lv_obj_set_size(page, lv_pct(100), lv_pct(100));
     uint32_t n = _lv_ll_get_len(ll);
-    if (n == 1)
-        ui_pagestack_show(stack, page);
+    if (n == 1) ui_pagestack_show(stack, page);
     return static_cast<int>(n) - 1;
 }
 
 void ui_pagestack_show(lv_obj_t *stack, lv_obj_t *page)
 {
     lv_ll_t *ll = pages_of(stack);
-    if (!ll)
-        return;
+    if (!ll) return;
     void *node;
     _LV_LL_READ(ll, node)
     {
@@ -322,8 +288,7 @@ void ui_pagestack_show(lv_obj_t *stack, lv_obj_t *page)
 void ui_pagestack_show_index(lv_obj_t *stack, uint32_t i)
 {
     lv_ll_t *ll = pages_of(stack);
-    if (!ll)
-        return;
+    if (!ll) return;
     void *node;
     uint32_t k = 0;
     _LV_LL_READ(ll, node)
@@ -338,24 +303,19 @@ void ui_pagestack_show_index(lv_obj_t *stack, uint32_t i)
 lv_obj_t *ui_pagestack_visible(lv_obj_t *stack)
 {
     lv_ll_t *ll = pages_of(stack);
-    if (!ll)
-        return nullptr;
+    if (!ll) return nullptr;
     void *node;
     _LV_LL_READ(ll, node)
     {
         lv_obj_t *p = *static_cast<lv_obj_t **>(node);
-        if (!lv_obj_has_flag(p, LV_OBJ_FLAG_HIDDEN))
-            return p;
+        if (!lv_obj_has_flag(p, LV_OBJ_FLAG_HIDDEN)) return p;
     }
     return nullptr;
 }
 
 // ------------------------------------------------------------ geometry
 
-void ui_area_translate(const lv_obj_t *obj, lv_area_t *area)
-{
-    lv_area_move(area, obj->coords.x1, obj->coords.y1);
-}
+void ui_area_translate(const lv_obj_t *obj, lv_area_t *area) { lv_area_move(area, obj->coords.x1, obj->coords.y1); }
 
 void ui_area_to_abs(const lv_obj_t *obj, lv_point_t *point)
 {
@@ -397,12 +357,10 @@ void toast_stop_timer()
 
 void toast_timer_cb(lv_timer_t *)
 {
-    if (lv_tick_elaps(g_toast.start) < g_toast.duration)
-        return;
+    if (lv_tick_elaps(g_toast.start) < g_toast.duration) return;
     g_toast.duration = 0;
     toast_stop_timer();
-    if (g_toast.layer)
-        lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_HIDDEN);
+    if (g_toast.layer) lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_HIDDEN);
 }
 
 void toast_layer_delete_cb(lv_event_t *)
@@ -417,8 +375,7 @@ lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms,
 {
     if (!g_toast.layer) {
         lv_obj_t *layer = lv_obj_create(lv_layer_top());
-        if (!layer)
-            return nullptr;
+        if (!layer) return nullptr;
         lv_obj_set_size(layer, lv_pct(100), lv_pct(100));
         lv_obj_set_style_border_width(layer, 0, 0);
         lv_obj_set_style_bg_opa(layer, LV_OPA_TRANSP, 0);
@@ -448,8 +405,7 @@ lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms,
     lv_label_set_text(g_toast.label, text ? text : "");
     g_toast.duration = duration_ms;
     g_toast.start = lv_tick_get();
-    if (!g_toast.timer)
-        g_toast.timer = lv_timer_create(toast_timer_cb, 100, nullptr);
+    if (!g_toast.timer) g_toast.timer = lv_timer_create(toast_timer_cb, 100, nullptr);
     if (modal)
         lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_CLICKABLE);
     else
@@ -461,20 +417,13 @@ lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms,
 
 void ui_toast_hide(void)
 {
-    if (g_toast.layer)
-        lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_HIDDEN);
+    if (g_toast.layer) lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_HIDDEN);
     toast_stop_timer();
 }
 
-lv_obj_t *ui_toast_layer(void)
-{
-    return g_toast.layer;
-}
+lv_obj_t *ui_toast_layer(void) { return g_toast.layer; }
 
-lv_obj_t *ui_toast_label(void)
-{
-    return g_toast.label;
-}
+lv_obj_t *ui_toast_label(void) { return g_toast.label; }
 
 // The protocol engine's toasts.
 void proto_toast(const char *text, uint16_t colour, uint32_t duration_ms)
@@ -491,8 +440,7 @@ lv_obj_t *g_busy_label;
 
 void ui_busy_create(void)
 {
-    if (g_busy)
-        return;
+    if (g_busy) return;
     lv_obj_t *panel = lv_obj_create(lv_scr_act());
     lv_obj_set_size(panel, lv_pct(100), lv_pct(100));
     lv_obj_set_style_pad_all(panel, 0, 0);
@@ -513,15 +461,9 @@ void ui_busy_create(void)
     g_busy_label = label;
 }
 
-lv_obj_t *ui_busy_panel(void)
-{
-    return g_busy;
-}
+lv_obj_t *ui_busy_panel(void) { return g_busy; }
 
-lv_obj_t *ui_busy_label(void)
-{
-    return g_busy_label;
-}
+lv_obj_t *ui_busy_label(void) { return g_busy_label; }
 
 // ------------------------------------------------------------ run later
 
@@ -545,8 +487,7 @@ void later_timer_cb(lv_timer_t *t)
 {
     auto *l = static_cast<later_t *>(t->user_data);
     lv_timer_del(t);
-    if (l->owner)
-        lv_obj_remove_event_cb_with_user_data(l->owner, later_owner_delete_cb, l);
+    if (l->owner) lv_obj_remove_event_cb_with_user_data(l->owner, later_owner_delete_cb, l);
     ui_later_fn_t fn = l->fn;
     void *a = l->a, *b = l->b;
     delete l;
@@ -557,24 +498,18 @@ void later_timer_cb(lv_timer_t *t)
 
 void ui_run_later_for(lv_obj_t *owner, ui_later_fn_t fn, void *a, void *b, uint32_t ms)
 {
-    if (!fn)
-        return;
+    if (!fn) return;
     auto *l = new (std::nothrow) later_t{fn, a, b, owner, nullptr};
-    if (!l)
-        return;
+    if (!l) return;
     l->timer = lv_timer_create(later_timer_cb, ms, l);
     if (!l->timer) {
         delete l;
         return;
     }
-    if (owner)
-        lv_obj_add_event_cb(owner, later_owner_delete_cb, LV_EVENT_DELETE, l);
+    if (owner) lv_obj_add_event_cb(owner, later_owner_delete_cb, LV_EVENT_DELETE, l);
 }
 
-void ui_run_later(ui_later_fn_t fn, void *a, void *b, uint32_t ms)
-{
-    ui_run_later_for(nullptr, fn, a, b, ms);
-}
+void ui_run_later(ui_later_fn_t fn, void *a, void *b, uint32_t ms) { ui_run_later_for(nullptr, fn, a, b, ms); }
 
 // ------------------------------------------------------------ imported scene
 
@@ -590,7 +525,4 @@ void app_scene_import_set(const char *text)
     std::free(g_scene_import.exchange(copy));
 }
 
-char *app_scene_import_take(void)
-{
-    return g_scene_import.exchange(nullptr);
-}
+char *app_scene_import_take(void) { return g_scene_import.exchange(nullptr); }

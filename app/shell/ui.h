@@ -11,8 +11,8 @@
 // Size, padding, background, radius and border in one call. w, h >= 0 set
 // the size; a negative w or h sets the flex grow to -w (-h) instead. A
 // negative pad or radius leaves it alone.
-void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_opa, uint16_t bg_color,
-                  int16_t radius, int16_t border_width);
+void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_opa, uint16_t bg_color, int16_t radius,
+                  int16_t border_width);
 // Flex layout; gap >= 0 sets the row and column gap.
 void ui_style_flex(lv_obj_t *obj, lv_flex_flow_t flow, lv_flex_align_t main_align, lv_flex_align_t cross_align,
                    lv_flex_align_t track_align, int16_t gap);
@@ -44,8 +44,8 @@ void ui_area_to_rel(const lv_obj_t *obj, lv_point_t *point);
 bool ui_area_contains(const lv_area_t *area, lv_coord_t x, lv_coord_t y);
 
 // Draws text vertically centred in area (same x range, one line high).
-void ui_draw_label_vcenter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area,
-                           const char *text, lv_draw_label_hint_t *hint);
+void ui_draw_label_vcenter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area, const char *text,
+                           lv_draw_label_hint_t *hint);
 
 // Size follower: objects that take the width and/or height of a master.
 enum : uint8_t { UI_FOLLOW_WIDTH = 1, UI_FOLLOW_HEIGHT = 2 };
@@ -72,8 +72,7 @@ lv_img_dsc_t *ui_img_load_file(const char *path);
 enum : uint16_t { UI_TOAST_ERROR = 0xF800, UI_TOAST_OK = 0x07E0, UI_TOAST_HINT = 0xFFE0 };
 // Shows an already translated text for duration_ms in the given font (the
 // 16-pixel UI font when null); a modal toast swallows touches meanwhile.
-lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms, const lv_font_t *font,
-                        bool modal);
+lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms, const lv_font_t *font, bool modal);
 void ui_toast_hide(void);
 // The toast's layer and label (null before the first toast).
 lv_obj_t *ui_toast_layer(void);

@@ -5,8 +5,8 @@
 
 // ------------------------------------------------------------ label drawing
 
-void ui_draw_label_vcenter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area,
-                           const char *text, lv_draw_label_hint_t *hint)
+void ui_draw_label_vcenter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, const lv_area_t *area, const char *text,
+                           lv_draw_label_hint_t *hint)
 {
     const lv_coord_t line_h = lv_font_get_line_height(dsc->font);
     lv_area_t a = *area;
@@ -25,7 +25,7 @@ struct ui_sizefollow_t {
     struct item_t {
         lv_obj_t *obj;
         uint8_t flags;
-    } *items;
+    } * items;
 };
 
 namespace {
@@ -38,18 +38,15 @@ void sizefollow_update_cb(void *p)
     const lv_coord_t h = lv_obj_get_height(f->master);
     for (uint32_t i = 0; i < f->count; ++i) {
         lv_obj_t *o = f->items[i].obj;
-        if ((f->items[i].flags & UI_FOLLOW_WIDTH) && lv_obj_get_width(o) != w)
-            lv_obj_set_width(o, w);
-        if ((f->items[i].flags & UI_FOLLOW_HEIGHT) && lv_obj_get_height(o) != h)
-            lv_obj_set_height(o, h);
+        if ((f->items[i].flags & UI_FOLLOW_WIDTH) && lv_obj_get_width(o) != w) lv_obj_set_width(o, w);
+        if ((f->items[i].flags & UI_FOLLOW_HEIGHT) && lv_obj_get_height(o) != h) lv_obj_set_height(o, h);
     }
 }
 
 void sizefollow_size_cb(lv_event_t *e)
 {
     auto *f = static_cast<ui_sizefollow_t *>(lv_event_get_user_data(e));
-    if (f->pending)
-        return;
+    if (f->pending) return;
     f->pending = true;
     lv_async_call(sizefollow_update_cb, f);
 }
@@ -59,8 +56,7 @@ void sizefollow_size_cb(lv_event_t *e)
 ui_sizefollow_t *ui_sizefollow_create(lv_obj_t *master)
 {
     auto *f = new (std::nothrow) ui_sizefollow_t{master, 10, 0, false, nullptr};
-    if (!f)
-        return nullptr;
+    if (!f) return nullptr;
     f->items = new (std::nothrow) ui_sizefollow_t::item_t[f->capacity];
     if (!f->items) {
         delete f;
@@ -72,12 +68,10 @@ ui_sizefollow_t *ui_sizefollow_create(lv_obj_t *master)
 
 void ui_sizefollow_add(ui_sizefollow_t *f, lv_obj_t *obj, uint8_t flags)
 {
-    if (!f || !obj)
-        return;
+    if (!f || !obj) return;
     if (f->count == f->capacity) {
         auto *grown = new (std::nothrow) ui_sizefollow_t::item_t[f->capacity * 2];
-        if (!grown)
-            return;
+        if (!grown) return;
         std::memcpy(grown, f->items, f->count * sizeof *grown);
         delete[] f->items;
         f->items = grown;
@@ -88,11 +82,9 @@ void ui_sizefollow_add(ui_sizefollow_t *f, lv_obj_t *obj, uint8_t flags)
 
 void ui_sizefollow_free(ui_sizefollow_t *f)
 {
-    if (!f)
-        return;
+    if (!f) return;
     // A scheduled update must not run on the freed record.
-    if (f->pending)
-        lv_async_call_cancel(sizefollow_update_cb, f);
+    if (f->pending) lv_async_call_cancel(sizefollow_update_cb, f);
     lv_obj_remove_event_cb_with_user_data(f->master, sizefollow_size_cb, f);
     delete[] f->items;
     delete f;
@@ -102,11 +94,9 @@ void ui_sizefollow_free(ui_sizefollow_t *f)
 
 lv_img_dsc_t *ui_img_buf_create(lv_coord_t w, lv_coord_t h, bool alpha)
 {
-    if (w <= 0 || h <= 0)
-        return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
     auto *img = static_cast<lv_img_dsc_t *>(lv_mem_alloc(sizeof(lv_img_dsc_t)));
-    if (!img)
-        return nullptr;
+    if (!img) return nullptr;
     std::memset(img, 0, sizeof *img);
     const uint32_t size = static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * (alpha ? 3u : 2u);
     auto *px = static_cast<uint8_t *>(lv_mem_alloc(size));
@@ -125,8 +115,7 @@ lv_img_dsc_t *ui_img_buf_create(lv_coord_t w, lv_coord_t h, bool alpha)
 
 void ui_img_buf_free(lv_img_dsc_t *img)
 {
-    if (!img)
-        return;
+    if (!img) return;
     lv_mem_free(const_cast<uint8_t *>(img->data));
     lv_mem_free(img);
 }
@@ -146,14 +135,11 @@ snapshot_t g_snap;
 
 lv_draw_ctx_t *ui_snapshot_create(lv_img_dsc_t *img)
 {
-    if (g_snap.open || !img || !img->data || img->header.w == 0 || img->header.h == 0)
-        return nullptr;
+    if (g_snap.open || !img || !img->data || img->header.w == 0 || img->header.h == 0) return nullptr;
     const bool alpha = img->header.cf == LV_IMG_CF_TRUE_COLOR_ALPHA;
-    if (!alpha && img->header.cf != LV_IMG_CF_TRUE_COLOR)
-        return nullptr;
+    if (!alpha && img->header.cf != LV_IMG_CF_TRUE_COLOR) return nullptr;
     const auto w = static_cast<lv_coord_t>(img->header.w), h = static_cast<lv_coord_t>(img->header.h);
-    if (img->data_size < static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * (alpha ? 3u : 2u))
-        return nullptr;
+    if (img->data_size < static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * (alpha ? 3u : 2u)) return nullptr;
     snapshot_t &s = g_snap;
     s = {};
     lv_disp_drv_init(&s.drv);
@@ -175,8 +161,7 @@ lv_draw_ctx_t *ui_snapshot_create(lv_img_dsc_t *img)
 
 void ui_snapshot_render(lv_draw_ctx_t *ctx)
 {
-    if (!g_snap.open || ctx != &g_snap.ctx)
-        return;
+    if (!g_snap.open || ctx != &g_snap.ctx) return;
     _lv_refr_set_disp_refreshing(g_snap.prev);
     lv_draw_sw_deinit_ctx(&g_snap.drv, &g_snap.ctx);
     g_snap.open = false;
@@ -184,12 +169,10 @@ void ui_snapshot_render(lv_draw_ctx_t *ctx)
 
 lv_img_dsc_t *ui_img_from_png(const uint8_t *bytes, size_t size)
 {
-    if (!bytes || size == 0)
-        return nullptr;
+    if (!bytes || size == 0) return nullptr;
     unsigned char *rgba = nullptr;
     unsigned w = 0, h = 0;
-    if (lodepng_decode32(&rgba, &w, &h, bytes, size) != 0 || !rgba || w == 0 || h == 0 || w > 2047 ||
-        h > 2047) {
+    if (lodepng_decode32(&rgba, &w, &h, bytes, size) != 0 || !rgba || w == 0 || h == 0 || w > 2047 || h > 2047) {
         lv_mem_free(rgba);
         return nullptr;
     }
@@ -221,12 +204,10 @@ lv_img_dsc_t *ui_img_from_png(const uint8_t *bytes, size_t size)
 lv_img_dsc_t *ui_img_load_file(const char *path)
 {
     lv_img_header_t header{};
-    if (!path || lv_img_decoder_get_info(path, &header) != LV_RES_OK)
-        return nullptr;
+    if (!path || lv_img_decoder_get_info(path, &header) != LV_RES_OK) return nullptr;
     uint32_t size = 0;
     uint8_t *bytes = toolkit_fs_load_file(path, &size);
-    if (!bytes)
-        return nullptr;
+    if (!bytes) return nullptr;
     lv_img_dsc_t *img = ui_img_from_png(bytes, size);
     lv_mem_free(bytes);
     if (img && (img->header.w != header.w || img->header.h != header.h)) {

@@ -27,37 +27,18 @@ struct view_reg_t {
 };
 
 const view_reg_t k_views[] = {
-    {&home_view, 1, 1},
-    {&brief_cont_view, 2, 2},
-    {&brief_channel_view, 3, 3},
-    {&brief_fader_view, 4, 4},
-    {&edit_cont_view, 5, 5},
-    {&edit_input_view, 6, 6},
-    {&edit_efx_view, 7, 7},
-    {&edit_output_view, 8, 8},
-    {&edit_dca_view, 9, 9},
-    {&player_view, 14, 14},
-    {&setting_view, 15, 15},
-    {&set_scene_view, 16, 16},
-    {&set_copy_view, 17, 17},
-    {&set_mute_group_view, 19, 19},
-    {&set_phantom_group_view, 20, 20},
-    {&set_record_view, 21, 21},
-    {&set_phones_view, 22, 22},
-    {&set_monitor_view, 23, 23},
-    {&network_view, 24, 24},
-    {&signal_view, 25, 25},
-    {&lamp_view, -1, 26},
-    {&set_input_view, 27, 28},
-    {&set_output_view, 28, 29},
-    {&set_sys_view, 30, 31},
+    {&home_view, 1, 1},           {&brief_cont_view, 2, 2},       {&brief_channel_view, 3, 3},
+    {&brief_fader_view, 4, 4},    {&edit_cont_view, 5, 5},        {&edit_input_view, 6, 6},
+    {&edit_efx_view, 7, 7},       {&edit_output_view, 8, 8},      {&edit_dca_view, 9, 9},
+    {&player_view, 14, 14},       {&setting_view, 15, 15},        {&set_scene_view, 16, 16},
+    {&set_copy_view, 17, 17},     {&set_mute_group_view, 19, 19}, {&set_phantom_group_view, 20, 20},
+    {&set_record_view, 21, 21},   {&set_phones_view, 22, 22},     {&set_monitor_view, 23, 23},
+    {&network_view, 24, 24},      {&signal_view, 25, 25},         {&lamp_view, -1, 26},
+    {&set_input_view, 27, 28},    {&set_output_view, 28, 29},     {&set_sys_view, 30, 31},
     {&factory_mode_view, 32, 33},
 };
 
-view_container_t *cont_of(lv_obj_t *cont)
-{
-    return cont ? static_cast<view_container_t *>(lv_obj_get_user_data(cont)) : nullptr;
-}
+view_container_t *cont_of(lv_obj_t *cont) { return cont ? static_cast<view_container_t *>(lv_obj_get_user_data(cont)) : nullptr; }
 
 view_host_t *host_of(lv_obj_t *obj)
 {
@@ -68,8 +49,7 @@ void container_delete_cb(lv_event_t *e)
 {
     lv_obj_t *cont = lv_event_get_target(e);
     view_container_t *c = cont_of(cont);
-    if (!c)
-        return;
+    if (!c) return;
     lv_obj_set_user_data(cont, nullptr);
     delete[] c->entries;
     delete c;
@@ -83,15 +63,9 @@ void view_host_destroy(const lv_obj_class_t *, lv_obj_t *obj)
     h->slot_count = 0;
 }
 
-void view_host_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&view_host_class, e);
-}
+void view_host_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&view_host_class, e); }
 
-const view_desc_t *desc_of(int32_t id)
-{
-    return id >= 0 && id < VIEW_TABLE_SIZE ? view_table[id] : nullptr;
-}
+const view_desc_t *desc_of(int32_t id) { return id >= 0 && id < VIEW_TABLE_SIZE ? view_table[id] : nullptr; }
 
 void plain_look(lv_obj_t *obj)
 {
@@ -104,9 +78,16 @@ void plain_look(lv_obj_t *obj)
 
 } // namespace
 
-const lv_obj_class_t view_host_class = {
-    &lv_obj_class, nullptr, view_host_destroy, nullptr, view_host_event_cb, 80, 40,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(view_host_t)};
+const lv_obj_class_t view_host_class = {&lv_obj_class,
+                                        nullptr,
+                                        view_host_destroy,
+                                        nullptr,
+                                        view_host_event_cb,
+                                        80,
+                                        40,
+                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                        sizeof(view_host_t)};
 
 WIDGET_THEME_CB(view_host)
 
@@ -115,24 +96,21 @@ void view_register_all(void)
     bool wide = g_edition.numbering == NUMBERING_ID_32CH;
     for (const view_reg_t &r : k_views) {
         int32_t id = wide ? r.id_32ch : r.id_24ch;
-        if (id >= 0 && id < VIEW_TABLE_SIZE)
-            view_table[id] = r.desc;
+        if (id >= 0 && id < VIEW_TABLE_SIZE) view_table[id] = r.desc;
     }
 }
 
 int32_t view_id_by_name(const char *name)
 {
     for (int32_t id = 0; id < VIEW_TABLE_SIZE; ++id)
-        if (view_table[id] && view_table[id]->name && name && std::strcmp(view_table[id]->name, name) == 0)
-            return id;
+        if (view_table[id] && view_table[id]->name && name && std::strcmp(view_table[id]->name, name) == 0) return id;
     return -1;
 }
 
 lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n)
 {
     lv_obj_t *cont = lv_obj_create(parent);
-    if (!cont)
-        return nullptr;
+    if (!cont) return nullptr;
     auto *c = new (std::nothrow) view_container_t{};
     if (!c) {
         lv_obj_del(cont);
@@ -144,8 +122,7 @@ lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n
         lv_obj_del(cont);
         return nullptr;
     }
-    for (uint32_t i = 0; i < n; ++i)
-        c->entries[i] = {nullptr, ids[i]};
+    for (uint32_t i = 0; i < n; ++i) c->entries[i] = {nullptr, ids[i]};
     c->count = n;
     c->current_id = -1;
     lv_obj_set_user_data(cont, c);
@@ -158,15 +135,12 @@ lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n
 void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg)
 {
     view_container_t *c = cont_of(cont);
-    if (!c)
-        return;
+    if (!c) return;
     view_container_entry_t *entry = nullptr;
     for (uint32_t i = 0; i < c->count && !entry; ++i)
-        if (c->entries[i].id == id)
-            entry = &c->entries[i];
+        if (c->entries[i].id == id) entry = &c->entries[i];
     const view_desc_t *d = desc_of(id);
-    if (!entry || !d || !d->create)
-        return;
+    if (!entry || !d || !d->create) return;
 
     // Pop-ups that belong to no view close on every switch.
     textentry_close();
@@ -175,40 +149,33 @@ void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg)
 
     if (!entry->obj) {
         lv_obj_t *obj = view_host_create(cont);
-        if (!obj)
-            return;
+        if (!obj) return;
         plain_look(obj);
         entry->obj = obj;
         d->create(obj, id);
     }
     lv_obj_t *obj = entry->obj;
     if (obj == c->current) {
-        if (arg != VIEW_NO_ARG && d->on_select)
-            d->on_select(obj, arg);
+        if (arg != VIEW_NO_ARG && d->on_select) d->on_select(obj, arg);
         return;
     }
     if (c->current) {
         const view_desc_t *old = desc_of(c->current_id);
-        if (old && old->on_leave)
-            old->on_leave(c->current);
+        if (old && old->on_leave) old->on_leave(c->current);
         lv_obj_add_flag(c->current, LV_OBJ_FLAG_HIDDEN);
     }
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_HIDDEN);
     c->current = obj;
     c->current_id = id;
-    if (d->on_enter)
-        d->on_enter(obj);
-    if (arg != VIEW_NO_ARG && d->on_select)
-        d->on_select(obj, arg);
+    if (d->on_enter) d->on_enter(obj);
+    if (arg != VIEW_NO_ARG && d->on_select) d->on_select(obj, arg);
 }
 
 const view_desc_t *view_container_current(lv_obj_t *cont, lv_obj_t **obj)
 {
     view_container_t *c = cont_of(cont);
-    if (!c || !c->current)
-        return nullptr;
-    if (obj)
-        *obj = c->current;
+    if (!c || !c->current) return nullptr;
+    if (obj) *obj = c->current;
     return desc_of(c->current_id);
 }
 
@@ -218,21 +185,15 @@ lv_obj_t *view_container_current_obj(lv_obj_t *cont)
     return c ? c->current : nullptr;
 }
 
-lv_obj_t *view_host_create(lv_obj_t *parent)
-{
-    return widget_create(&view_host_class, parent, view_host_theme_cb);
-}
+lv_obj_t *view_host_create(lv_obj_t *parent) { return widget_create(&view_host_class, parent, view_host_theme_cb); }
 
 bool view_host_set_slots(lv_obj_t *host, lv_obj_t *const *containers, uint32_t n)
 {
     view_host_t *h = host_of(host);
-    if (!h)
-        return false;
+    if (!h) return false;
     auto *slots = new (std::nothrow) lv_obj_t *[n ? n : 1];
-    if (!slots)
-        return false;
-    for (uint32_t i = 0; i < n; ++i)
-        slots[i] = containers[i];
+    if (!slots) return false;
+    for (uint32_t i = 0; i < n; ++i) slots[i] = containers[i];
     delete[] h->slots;
     h->slots = slots;
     h->slot_count = n;
@@ -242,8 +203,7 @@ bool view_host_set_slots(lv_obj_t *host, lv_obj_t *const *containers, uint32_t n
 lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, int32_t id, int32_t arg)
 {
     view_host_t *h = host_of(host);
-    if (!h || slot >= h->slot_count)
-        return nullptr;
+    if (!h || slot >= h->slot_count) return nullptr;
     view_container_switch(h->slots[slot], id, arg);
     return view_container_current_obj(h->slots[slot]);
 }
@@ -252,47 +212,33 @@ const view_desc_t *view_host_current(lv_obj_t *host, uint32_t slot, lv_obj_t **o
 {
     view_host_t *h = host_of(host);
     if (!h || slot >= h->slot_count) {
-        if (obj)
-            *obj = nullptr;
+        if (obj) *obj = nullptr;
         return nullptr;
     }
     return view_container_current(h->slots[slot], obj);
 }
 
-void view_set_root(lv_obj_t *host)
-{
-    g_root = host;
-}
+void view_set_root(lv_obj_t *host) { g_root = host; }
 
-lv_obj_t *view_show(int32_t id, int32_t arg)
-{
-    return view_host_show(g_root, 0, id, arg);
-}
+lv_obj_t *view_show(int32_t id, int32_t arg) { return view_host_show(g_root, 0, id, arg); }
 
-const view_desc_t *view_current(lv_obj_t **obj)
-{
-    return view_host_current(g_root, 0, obj);
-}
+const view_desc_t *view_current(lv_obj_t **obj) { return view_host_current(g_root, 0, obj); }
 
 void view_notify_param(uint16_t id)
 {
-    if (param_no_notify)
-        return;
+    if (param_no_notify) return;
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
-    if (d && obj && d->on_param_changed)
-        d->on_param_changed(obj, id, param_get(id), 0);
+    if (d && obj && d->on_param_changed) d->on_param_changed(obj, id, param_get(id), 0);
     view_notify_meter(id);
 }
 
 void view_notify_meter(uint16_t id)
 {
     constexpr int k_level_type = 15;
-    if (!app_navbar || pdesc_value_type(id) != k_level_type)
-        return;
+    if (!app_navbar || pdesc_value_type(id) != k_level_type) return;
     pdesc_t p = pdesc_get(id);
-    navbar_set_level(app_navbar, p.strip_type, p.strip_index,
-                     pdesc_raw_to_value(k_level_type, param_get(id)));
+    navbar_set_level(app_navbar, p.strip_type, p.strip_index, pdesc_raw_to_value(k_level_type, param_get(id)));
 }
 
 // The protocol engine's calls down the shown views.
@@ -306,22 +252,19 @@ void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
 {
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
-    if (d && obj && d->on_param_changed)
-        d->on_param_changed(obj, id, value, from_console);
+    if (d && obj && d->on_param_changed) d->on_param_changed(obj, id, value, from_console);
 }
 
 void proto_view_name(uint8_t pos, const char *text)
 {
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
-    if (d && obj && d->on_name_changed)
-        d->on_name_changed(obj, pos, text);
+    if (d && obj && d->on_name_changed) d->on_name_changed(obj, pos, text);
 }
 
 void proto_view_scene_name(uint8_t n, const char *text)
 {
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
-    if (d && obj && d->on_scene_name)
-        d->on_scene_name(obj, n, text);
+    if (d && obj && d->on_scene_name) d->on_scene_name(obj, n, text);
 }

@@ -25,10 +25,7 @@ struct view_desc_t {
 };
 
 // The empty operation, usable in any slot.
-template <class... A>
-void ui_noop(A...)
-{
-}
+template <class... A> void ui_noop(A...) {}
 
 // on_select is not called for this argument.
 constexpr int32_t VIEW_NO_ARG = INT32_MIN;

@@ -48,17 +48,52 @@ struct kinds_t {
     uint8_t first[3], last[3];
     uint8_t dca_first, dca_last;
 };
-constexpr kinds_t k_kinds_24 = {1, 2, 8, 11, 13, 21, 25, 2, 29, 68,
-                                {10, 172, 64}, {12, 171, 62}, {23, 183, 74}, 75, 173, 181, 217, 218,
-                                {0, 171, 62}, {61, 216, 170}, 217, 225};
-constexpr kinds_t k_kinds_32 = {1, 2, 8, 11, 13, 29, 33, 4, 39, 78,
-                                {10, 182, 74}, {12, 181, 72}, {31, 201, 84}, 85, 183, 199, 235, 236,
-                                {0, 181, 72}, {71, 234, 180}, 235, 243};
+constexpr kinds_t k_kinds_24 = {1,
+                                2,
+                                8,
+                                11,
+                                13,
+                                21,
+                                25,
+                                2,
+                                29,
+                                68,
+                                {10, 172, 64},
+                                {12, 171, 62},
+                                {23, 183, 74},
+                                75,
+                                173,
+                                181,
+                                217,
+                                218,
+                                {0, 171, 62},
+                                {61, 216, 170},
+                                217,
+                                225};
+constexpr kinds_t k_kinds_32 = {1,
+                                2,
+                                8,
+                                11,
+                                13,
+                                29,
+                                33,
+                                4,
+                                39,
+                                78,
+                                {10, 182, 74},
+                                {12, 181, 72},
+                                {31, 201, 84},
+                                85,
+                                183,
+                                199,
+                                235,
+                                236,
+                                {0, 181, 72},
+                                {71, 234, 180},
+                                235,
+                                243};
 
-const kinds_t &K()
-{
-    return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24;
-}
+const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
 constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
 // The flag bits of a level word; bit 13 is level.
@@ -71,38 +106,24 @@ constexpr uint16_t eq_thumb = 0x1082;
 constexpr uint16_t confirm_panel = 0xFCC0;
 } // namespace look
 
-uint16_t id_of(int type, int index, int kind)
-{
-    return pdesc_param_id(type, index, kind);
-}
+uint16_t id_of(int type, int index, int kind) { return pdesc_param_id(type, index, kind); }
 
-bool is_pair_left(int type, int index)
-{
-    return type == STRIP_INPUT && strip_is_stereo_left(STRIP_INPUT, index);
-}
+bool is_pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_stereo_left(STRIP_INPUT, index); }
 
-chcard_t *card_rec(lv_obj_t *card)
-{
-    return reinterpret_cast<chcard_t *>(card);
-}
+chcard_t *card_rec(lv_obj_t *card) { return reinterpret_cast<chcard_t *>(card); }
 
 int card_slot(brief_channel_state_t *st, lv_obj_t *card)
 {
     for (int i = 0; i < st->card_count; ++i)
-        if (st->cards[i] == card)
-            return i;
+        if (st->cards[i] == card) return i;
     return -1;
 }
 
-bool visible(lv_obj_t *o)
-{
-    return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
+bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 void show(lv_obj_t *o, bool on)
 {
-    if (!o)
-        return;
+    if (!o) return;
     if (on)
         lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
     else
@@ -113,18 +134,15 @@ void select_strip(ui_btngroup_t *, lv_obj_t *card);
 
 void layout_layer(brief_channel_state_t *st, int layer)
 {
-    if (layer < 0 || layer >= strip_layer_count())
-        return;
+    if (layer < 0 || layer >= strip_layer_count()) return;
     int type = 0, index = 0;
     const int n = [&] {
         int c = 0;
-        while (strip_layer_entry(layer, c, &type, &index))
-            ++c;
+        while (strip_layer_entry(layer, c, &type, &index)) ++c;
         return c;
     }();
     if (n > 0 && strip_layer_entry(layer, n - 1, &type, &index) && type == STRIP_DCA) {
-        for (int i = 0; i < st->dca_count; ++i)
-            chstrip_set_name(st->dcas[i], strip_name(STRIP_DCA, i));
+        for (int i = 0; i < st->dca_count; ++i) chstrip_set_name(st->dcas[i], strip_name(STRIP_DCA, i));
         show(st->grid, false);
         show(st->dca_row, true);
         return;
@@ -134,8 +152,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         st->card_rec[i] = {};
         chcard_set_stereo(st->cards[i], false);
         chcard_show_sends(st->cards[i], true);
-        if (chcard_t *c = card_rec(st->cards[i]); c->sends)
-            sendpanel_set_kind(c->sends, 0, 0);
+        if (chcard_t *c = card_rec(st->cards[i]); c->sends) sendpanel_set_kind(c->sends, 0, 0);
     }
     struct entry_t {
         int type, index;
@@ -143,23 +160,18 @@ void layout_layer(brief_channel_state_t *st, int layer)
     entry_t entries[64];
     int count = 0;
     for (int i = 0; i < n && count < 64; ++i)
-        if (strip_layer_entry(layer, i, &type, &index))
-            entries[count++] = {type, index};
+        if (strip_layer_entry(layer, i, &type, &index)) entries[count++] = {type, index};
     std::stable_sort(entries, entries + count, [](const entry_t &a, const entry_t &b) { return a.type < b.type; });
     int card = 0, cell = 0;
     for (int e = 0; e < count && card < st->card_count; ++e) {
-        if (strip_is_hidden(entries[e].type, entries[e].index))
-            continue;
-        if (entries[e].type != entries[0].type && cell < st->cols)
-            cell = st->cols;
-        if (cell >= st->cols * st->rows)
-            break;
+        if (strip_is_hidden(entries[e].type, entries[e].index)) continue;
+        if (entries[e].type != entries[0].type && cell < st->cols) cell = st->cols;
+        if (cell >= st->cols * st->rows) break;
         lv_obj_set_grid_cell(st->cards[card], LV_GRID_ALIGN_STRETCH, static_cast<uint8_t>(cell % st->cols), 1,
                              LV_GRID_ALIGN_STRETCH, static_cast<uint8_t>(cell / st->cols), 1);
         st->card_rec[card] = {1, entries[e].type, entries[e].index};
         const int pos = strip_position(entries[e].type, entries[e].index);
-        if (pos >= 0 && pos < st->pos_count && st->pos_map[pos] == 0xFF)
-            st->pos_map[pos] = static_cast<uint8_t>(card);
+        if (pos >= 0 && pos < st->pos_count && st->pos_map[pos] == 0xFF) st->pos_map[pos] = static_cast<uint8_t>(card);
         ++card;
         ++cell;
     }
@@ -167,8 +179,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         lv_obj_t *o = st->cards[i];
         const brief_card_t &r = st->card_rec[i];
         show(o, r.used);
-        if (!r.used)
-            continue;
+        if (!r.used) continue;
         chcard_t *c = card_rec(o);
         chcard_set_name(o, strip_name(r.type, r.index));
         show(c->info, true);
@@ -178,8 +189,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         show(c->g_dot, true);
         show(c->buttons, true);
         show(c->phantom, true);
-        if (c->sends)
-            sendpanel_set_kind(c->sends, r.type, r.index);
+        if (c->sends) sendpanel_set_kind(c->sends, r.type, r.index);
         if (r.type == STRIP_INPUT) {
             if (is_pair_left(r.type, r.index)) {
                 chcard_set_stereo(o, true);
@@ -210,10 +220,8 @@ void replay(brief_channel_state_t *st)
     const kinds_t &k = K();
     for (int i = 0; i < st->card_count; ++i) {
         const brief_card_t &r = st->card_rec[i];
-        if (!r.used || r.type < STRIP_INPUT || r.type > STRIP_OUTPUT)
-            continue;
-        for (int kind = k.first[r.type - 1]; kind <= k.last[r.type - 1]; ++kind)
-            view_notify_param(id_of(r.type, r.index, kind));
+        if (!r.used || r.type < STRIP_INPUT || r.type > STRIP_OUTPUT) continue;
+        for (int kind = k.first[r.type - 1]; kind <= k.last[r.type - 1]; ++kind) view_notify_param(id_of(r.type, r.index, kind));
         if (is_pair_left(r.type, r.index)) {
             for (int a = 0; a < strip_layout().family->aux; ++a)
                 view_notify_param(id_of(STRIP_INPUT, r.index + 1, k.aux_send + a));
@@ -221,8 +229,7 @@ void replay(brief_channel_state_t *st)
         }
     }
     for (int d = 0; d < st->dca_count; ++d)
-        for (int kind = k.dca_first; kind <= k.dca_last; ++kind)
-            view_notify_param(id_of(STRIP_DCA, d, kind));
+        for (int kind = k.dca_first; kind <= k.dca_last; ++kind) view_notify_param(id_of(STRIP_DCA, d, kind));
     const pdesc_numbering_t &num = pdesc_numbering();
     const int ml = strip_main_left_index(), mr = strip_main_right_index();
     view_notify_param(id_of(STRIP_OUTPUT, ml, num.kind_fader));
@@ -233,18 +240,15 @@ void replay(brief_channel_state_t *st)
     view_notify_param(id_of(STRIP_OUTPUT, mr, k.out_solo_r));
     view_notify_param(strip_layout().family->link_input_id);
     view_notify_param(strip_layout().family->link_aux_id);
-    for (int pos = 0; pos < st->pos_count; ++pos)
-        view_notify_param(chcolor_param_id(pos));
+    for (int pos = 0; pos < st->pos_count; ++pos) view_notify_param(chcolor_param_id(pos));
 }
 
 void mark_selection(brief_channel_state_t *st)
 {
     lv_obj_t *sel = st->group ? ui_btngroup_selected(st->group) : nullptr;
-    for (int i = 0; i < st->card_count; ++i)
-        lv_obj_clear_state(st->cards[i], LV_STATE_CHECKED);
+    for (int i = 0; i < st->card_count; ++i) lv_obj_clear_state(st->cards[i], LV_STATE_CHECKED);
     const int s = sel ? card_slot(st, sel) : -1;
-    if (s < 0)
-        return;
+    if (s < 0) return;
     const brief_card_t &r = st->card_rec[s];
     if (r.used && strip_linked(r.type, r.index)) {
         const int even = r.index & ~1;
@@ -259,12 +263,9 @@ void mark_selection(brief_channel_state_t *st)
 void select_strip(ui_btngroup_t *, lv_obj_t *card)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
-    if (st->layer >= 0 && st->layer < 4)
-        st->remembered[st->layer] = card;
-    if (st->group && ui_btngroup_selected(st->group) != card)
-        ui_btngroup_select(st->group, card);
+    if (!st) return;
+    if (st->layer >= 0 && st->layer < 4) st->remembered[st->layer] = card;
+    if (st->group && ui_btngroup_selected(st->group) != card) ui_btngroup_select(st->group, card);
     mark_selection(st);
     surface_leds_refresh_all();
 }
@@ -289,8 +290,7 @@ void ask_phantom(brief_channel_state_t *st, int type, int index)
 void answer_phantom(brief_channel_state_t *st, bool yes)
 {
     show(st->confirm, false);
-    if (yes && st->confirm_type == STRIP_INPUT)
-        param_set(id_of(STRIP_INPUT, st->confirm_index, K().phantom), 1);
+    if (yes && st->confirm_type == STRIP_INPUT) param_set(id_of(STRIP_INPUT, st->confirm_index, K().phantom), 1);
     st->confirm_type = -1;
     st->confirm_index = -1;
 }
@@ -299,8 +299,7 @@ void write_send(brief_channel_state_t *st, int slot, lv_obj_t *panel)
 {
     const brief_card_t &r = st->card_rec[slot];
     const sendpanel_event_t *ev = sendpanel_event_record(panel);
-    if (!ev)
-        return;
+    if (!ev) return;
     const kinds_t &k = K();
     const auto *fam = strip_layout().family;
     const int n = ev->index;
@@ -322,8 +321,7 @@ void write_send(brief_channel_state_t *st, int slot, lv_obj_t *panel)
         else if (ev->group == SENDPANEL_MAIN && n < 2)
             kind = k.ret_main_send + n;
     }
-    if (kind < 0)
-        return;
+    if (kind < 0) return;
     const uint16_t id = id_of(r.type, r.index, kind);
     flag_source = from_partner ? param_get(id_of(r.type, r.index + 1, kind)) : param_get(id);
     const uint16_t level = pdesc_percent_to_value(k_send_type, ev->fraction);
@@ -333,11 +331,9 @@ void write_send(brief_channel_state_t *st, int slot, lv_obj_t *panel)
 void strip_cb(lv_obj_t *card, uint8_t code, void *)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     const int slot = card_slot(st, card);
-    if (slot < 0 || !st->card_rec[slot].used)
-        return;
+    if (slot < 0 || !st->card_rec[slot].used) return;
     const brief_card_t &r = st->card_rec[slot];
     chcard_t *c = card_rec(card);
     const pdesc_numbering_t &num = pdesc_numbering();
@@ -352,8 +348,7 @@ void strip_cb(lv_obj_t *card, uint8_t code, void *)
         strip_solo_set(r.type, r.index, lv_obj_has_state(c->s, LV_STATE_CHECKED));
         break;
     case CHCARD_48V:
-        if (r.type != STRIP_INPUT)
-            break;
+        if (r.type != STRIP_INPUT) break;
         if (param_get(id_of(r.type, r.index, K().phantom)) != 0) {
             param_set(id_of(r.type, r.index, K().phantom), 0);
         } else {
@@ -365,12 +360,10 @@ void strip_cb(lv_obj_t *card, uint8_t code, void *)
         param_set(id_of(r.type, r.index, num.kind_fader), pdesc_value_to_raw(k_level_type, fader_value(c->fader)));
         break;
     case CHCARD_PAN:
-        if (r.type == STRIP_INPUT)
-            param_set(id_of(r.type, r.index, K().pan), pdesc_value_to_raw(k_pan_type, pan_value(c->pan)));
+        if (r.type == STRIP_INPUT) param_set(id_of(r.type, r.index, K().pan), pdesc_value_to_raw(k_pan_type, pan_value(c->pan)));
         break;
     case CHCARD_SEND:
-        if (c->sends)
-            write_send(st, slot, c->sends);
+        if (c->sends) write_send(st, slot, c->sends);
         break;
     default:
         break;
@@ -392,8 +385,7 @@ void main_solo(int half, bool on)
 void main_btn_cb(lv_event_t *e)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     const int ml = strip_main_left_index(), mr = strip_main_right_index();
     if (t == st->main_label)
@@ -411,25 +403,20 @@ void main_btn_cb(lv_event_t *e)
 void main_fader_cb(lv_event_t *e)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     const int idx = t == st->main_fader[0] ? strip_main_left_index() : strip_main_right_index();
-    param_set(id_of(STRIP_OUTPUT, idx, pdesc_numbering().kind_fader),
-              pdesc_value_to_raw(k_level_type, fader_value(t)));
+    param_set(id_of(STRIP_OUTPUT, idx, pdesc_numbering().kind_fader), pdesc_value_to_raw(k_level_type, fader_value(t)));
 }
 
 void dca_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     int d = -1;
     for (int i = 0; i < st->dca_count; ++i)
-        if (st->dcas[i] == strip)
-            d = i;
-    if (d < 0)
-        return;
+        if (st->dcas[i] == strip) d = i;
+    if (d < 0) return;
     if (code == CHSTRIP_ENTER)
         home_show(5, strip_position(STRIP_DCA, d));
     else if (code == CHSTRIP_OFF) {
@@ -444,25 +431,20 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
 void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *text)
 {
     int type = 0, index = 0;
-    if (!strip_at_position(position, &type, &index))
-        return;
+    if (!strip_at_position(position, &type, &index)) return;
     const char *name = text && *text ? text : strip_long_name(type, index);
     param_set_strip_name(position, name);
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
-    if (type == STRIP_DCA && index < st->dca_count)
-        chstrip_set_name(st->dcas[index], name);
+    if (!st) return;
+    if (type == STRIP_DCA && index < st->dca_count) chstrip_set_name(st->dcas[index], name);
     const int card = brief_channel_card_of(position);
-    if (card >= 0)
-        chcard_set_name(st->cards[card], name);
+    if (card >= 0) chcard_set_name(st->cards[card], name);
 }
 
 void name_edit_cb(lv_event_t *e)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     for (int i = 0; i < st->card_count; ++i) {
         const brief_card_t &r = st->card_rec[i];
@@ -566,10 +548,8 @@ void build_confirm(brief_channel_state_t *st)
 void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<brief_channel_state_t *>(lv_event_get_user_data(e));
-    if (brief_channel_state == st)
-        brief_channel_state = nullptr;
-    if (st->meter_timer)
-        lv_timer_del(st->meter_timer);
+    if (brief_channel_state == st) brief_channel_state = nullptr;
+    if (st->meter_timer) lv_timer_del(st->meter_timer);
     ui_btngroup_free(st->group);
     delete[] st->pos_map;
     delete st;
@@ -578,8 +558,7 @@ void delete_cb(lv_event_t *e)
 void brief_channel_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) brief_channel_state_t{};
-    if (!st)
-        return;
+    if (!st) return;
     st->pos_count = strip_layout().family->positions;
     st->pos_map = new (std::nothrow) uint8_t[static_cast<size_t>(st->pos_count)];
     if (!st->pos_map) {
@@ -601,8 +580,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     st->cols = wide ? 7 : 4;
     st->rows = 2;
     st->card_count = std::min(strip_layer_max_size(), BRIEF_MAX_CARDS);
-    for (int i = 0; i < st->cols; ++i)
-        st->col_dsc[i] = LV_GRID_FR(1);
+    for (int i = 0; i < st->cols; ++i) st->col_dsc[i] = LV_GRID_FR(1);
     st->col_dsc[st->cols] = LV_GRID_TEMPLATE_LAST;
     st->row_dsc[0] = st->row_dsc[1] = LV_GRID_FR(1);
     st->row_dsc[2] = LV_GRID_TEMPLATE_LAST;
@@ -666,15 +644,13 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     st->layer = 0;
     layout_layer(st, 0);
     st->group = ui_btngroup_create(st->cards, static_cast<uint32_t>(st->card_count));
-    if (st->group)
-        ui_btngroup_set_callback(st->group, select_strip);
+    if (st->group) ui_btngroup_set_callback(st->group, select_strip);
 }
 
 void brief_channel_on_enter(lv_obj_t *)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (st && !st->meter_timer)
-        st->meter_timer = lv_timer_create(brief_channel_meter_timer_cb, 100, st);
+    if (st && !st->meter_timer) st->meter_timer = lv_timer_create(brief_channel_meter_timer_cb, 100, st);
 }
 
 void brief_channel_on_leave(lv_obj_t *)
@@ -689,19 +665,16 @@ void brief_channel_on_leave(lv_obj_t *)
 void brief_channel_on_select(lv_obj_t *, int32_t position)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     lv_obj_t *bridge = meterbridge_get();
-    if (bridge && lv_obj_get_parent(bridge) != st->bridge_frame)
-        lv_obj_set_parent(bridge, st->bridge_frame);
+    if (bridge && lv_obj_get_parent(bridge) != st->bridge_frame) lv_obj_set_parent(bridge, st->bridge_frame);
     show(st->confirm, false);
     st->confirm_type = st->confirm_index = -1;
 
     const int L = position >= 0 ? strip_layer_of_position(position) : -1;
     if (L >= 0 || ui_current_layer != st->layer) {
         st->layer = L >= 0 ? L : ui_current_layer;
-        if (st->group)
-            ui_btngroup_select(st->group, nullptr);
+        if (st->group) ui_btngroup_select(st->group, nullptr);
         layout_layer(st, st->layer);
         for (int i = 0; i < st->card_count; ++i) {
             const brief_card_t &r = st->card_rec[i];
@@ -715,16 +688,11 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     }
     lv_obj_t *sel = nullptr;
     const int card = brief_channel_card_of(position);
-    if (card >= 0 && visible(st->cards[card]))
-        sel = st->cards[card];
-    if (!sel && st->group)
-        sel = ui_btngroup_selected(st->group);
-    if (!sel && st->layer >= 0 && st->layer < 4 && visible(st->remembered[st->layer]))
-        sel = st->remembered[st->layer];
-    if (!sel && st->card_rec[0].used)
-        sel = st->cards[0];
-    if (sel)
-        select_strip(st->group, sel);
+    if (card >= 0 && visible(st->cards[card])) sel = st->cards[card];
+    if (!sel && st->group) sel = ui_btngroup_selected(st->group);
+    if (!sel && st->layer >= 0 && st->layer < 4 && visible(st->remembered[st->layer])) sel = st->remembered[st->layer];
+    if (!sel && st->card_rec[0].used) sel = st->cards[0];
+    if (sel) select_strip(st->group, sel);
     for (int i = 0; i < st->card_count; ++i)
         if (st->card_rec[i].used && visible(st->cards[i]))
             chcard_set_name(st->cards[i], strip_name(st->card_rec[i].type, st->card_rec[i].index));
@@ -732,8 +700,7 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     surface_leds_refresh_all();
 }
 
-void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int index, int kind, uint16_t id,
-                     uint16_t value)
+void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int index, int kind, uint16_t id, uint16_t value)
 {
     const kinds_t &k = K();
     chcard_t *c = card_rec(card);
@@ -755,8 +722,7 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
     else if ((type == STRIP_INPUT && kind == k.in_comp) || (type == STRIP_OUTPUT && kind == k.out_comp))
         chcard_set_c(card, value != 0);
     else if (c->sends && pdesc_value_type(id) == k_send_type) {
-        if (is_pair_left(type, index) && kind == k.main_send + 1)
-            return;
+        if (is_pair_left(type, index) && kind == k.main_send + 1) return;
         sendpanel_on_param(c->sends, id, value);
     }
     (void)st;
@@ -765,8 +731,7 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
 void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     const kinds_t &k = K();
     const pdesc_t d = pdesc_get(id);
     const int type = d.strip_type, index = d.strip_index, kind = d.kind;
@@ -776,8 +741,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
     if (type == STRIP_INPUT && index > 0 && strip_is_stereo_left(STRIP_INPUT, index - 1)) {
         const int card = brief_channel_card_of(strip_position(STRIP_INPUT, index - 1));
         chcard_t *c = card >= 0 ? card_rec(st->cards[card]) : nullptr;
-        if (!c || !c->sends)
-            return;
+        if (!c || !c->sends) return;
         const int n = kind - k.aux_send;
         if ((n >= 0 && n < fam->aux && strip_stereo_send_mode(index - 1, n) == 2) || kind == k.main_send + 1)
             sendpanel_on_param(c->sends, id, value);
@@ -803,8 +767,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
         }
     } else if (type >= STRIP_INPUT && type <= STRIP_OUTPUT) {
         const int card = brief_channel_card_of(strip_position(type, index));
-        if (card >= 0)
-            show_card_param(st, st->cards[card], type, index, kind, id, value);
+        if (card >= 0) show_card_param(st, st->cards[card], type, index, kind, id, value);
     }
 
     if (id == fam->link_aux_id) {
@@ -814,8 +777,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
         mark_selection(st);
     } else {
         for (int pos = 0; pos < st->pos_count; ++pos) {
-            if (chcolor_param_id(pos) != id)
-                continue;
+            if (chcolor_param_id(pos) != id) continue;
             int t = 0, i = 0;
             const int card = brief_channel_card_of(pos);
             if (card >= 0 && strip_at_position(pos, &t, &i) && !strip_is_stereo_right(t, i))
@@ -828,11 +790,9 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
 void brief_channel_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st)
-        return;
+    if (!st) return;
     const int card = brief_channel_card_of(position);
-    if (card < 0)
-        return;
+    if (card < 0) return;
     const brief_card_t &r = st->card_rec[card];
     chcard_set_name(st->cards[card], text && *text ? text : strip_long_name(r.type, r.index));
 }
@@ -842,8 +802,7 @@ void brief_channel_on_name_changed(lv_obj_t *, uint8_t position, const char *tex
 int brief_channel_card_of(int position)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st || position < 0 || position >= st->pos_count || st->pos_map[position] == 0xFF)
-        return -1;
+    if (!st || position < 0 || position >= st->pos_count || st->pos_map[position] == 0xFF) return -1;
     const int c = st->pos_map[position];
     return c < st->card_count && st->card_rec[c].used ? c : -1;
 }
@@ -851,17 +810,14 @@ int brief_channel_card_of(int position)
 void brief_channel_meter_timer_cb(lv_timer_t *)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st || !link_online)
-        return;
+    if (!st || !link_online) return;
     const pdesc_numbering_t &num = pdesc_numbering();
     for (int i = 0; i < st->card_count; ++i) {
         const brief_card_t &r = st->card_rec[i];
-        if (!r.used || !visible(st->cards[i]))
-            continue;
+        if (!r.used || !visible(st->cards[i])) continue;
         int half = 0;
         const int id = strip_meter_param(r.type, r.index, &half);
-        if (id < 0)
-            continue;
+        if (id < 0) continue;
         const uint16_t w = param_get(static_cast<uint16_t>(id));
         // half 0: the low byte
         int8_t b[2] = {static_cast<int8_t>(w & 0xFF), static_cast<int8_t>(w >> 8)};
@@ -873,8 +829,7 @@ void brief_channel_meter_timer_cb(lv_timer_t *)
         };
         chcard_t *c = card_rec(st->cards[i]);
         meterstrip_set_db(c->meter_l, db(b[half & 1]), 10);
-        if (is_pair_left(r.type, r.index))
-            meterstrip_set_db(c->meter_r, db(b[(half + 1) & 1]), 10);
+        if (is_pair_left(r.type, r.index)) meterstrip_set_db(c->meter_r, db(b[(half + 1) & 1]), 10);
     }
 }
 

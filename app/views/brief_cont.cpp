@@ -35,8 +35,7 @@ void set_icon(lv_obj_t *img, bool online)
 void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<brief_cont_state_t *>(lv_event_get_user_data(e));
-    if (brief_cont_state == st)
-        brief_cont_state = nullptr;
+    if (brief_cont_state == st) brief_cont_state = nullptr;
     ui_btngroup_free(st->group);
     delete[] st->tabs;
     delete st;
@@ -46,11 +45,9 @@ void tab_cb(ui_btngroup_t *group, lv_obj_t *tab)
 {
     auto *st = static_cast<brief_cont_state_t *>(ui_btngroup_get_user_data(group));
     uint32_t i = 0;
-    while (i < st->tab_count && st->tabs[i] != tab)
-        ++i;
+    while (i < st->tab_count && st->tabs[i] != tab) ++i;
     const uint32_t n = st->tab_count;
-    if (i >= n)
-        return;
+    if (i >= n) return;
     if (i == n - 1)
         view_host_show(st->root, 0, 15, 0);
     else if (i == n - 2)
@@ -79,8 +76,7 @@ void link_icon_cb(lv_event_t *)
 void brief_cont_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) brief_cont_state_t{};
-    if (!st)
-        return;
+    if (!st) return;
     const int layers = strip_layer_count();
     st->tab_count = static_cast<uint32_t>(layers + 3);
     st->tabs = new (std::nothrow) lv_obj_t *[st->tab_count];
@@ -135,7 +131,8 @@ void brief_cont_create(lv_obj_t *obj, int32_t)
         ui_btngroup_set_callback(st->group, tab_cb);
     }
     lv_obj_add_flag(st->link_box, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_add_event_cb(st->link_box, [](lv_event_t *e) { link_icon_cb(e); }, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_add_event_cb(
+        st->link_box, [](lv_event_t *e) { link_icon_cb(e); }, LV_EVENT_SHORT_CLICKED, nullptr);
 }
 
 void brief_cont_on_enter(lv_obj_t *)
@@ -146,8 +143,7 @@ void brief_cont_on_enter(lv_obj_t *)
 void brief_cont_on_select(lv_obj_t *, int32_t tab)
 {
     brief_cont_state_t *st = brief_cont_state;
-    if (!st || !st->group)
-        return;
+    if (!st || !st->group) return;
     const int32_t n = static_cast<int32_t>(st->tab_count);
     if (tab == n - 1 || tab == n - 2 || tab == n - 3)
         ui_btngroup_select(st->group, st->tabs[tab]);
@@ -155,16 +151,13 @@ void brief_cont_on_select(lv_obj_t *, int32_t tab)
         ui_btngroup_select(st->group, st->tabs[ui_current_layer]);
 }
 
-template <class F, class... A>
-void forward(lv_obj_t *obj, F pick, A... a)
+template <class F, class... A> void forward(lv_obj_t *obj, F pick, A... a)
 {
     lv_obj_t *cur = nullptr;
     const view_desc_t *d = view_host_current(obj, 0, &cur);
-    if (!d || !cur)
-        return;
+    if (!d || !cur) return;
     auto slot = pick(d);
-    if (slot)
-        slot(cur, a...);
+    if (slot) slot(cur, a...);
 }
 
 } // namespace
@@ -176,33 +169,37 @@ lv_obj_t *brief_cont_show(int32_t id, int32_t arg)
 
 void brief_cont_set_link_icon(bool online)
 {
-    if (brief_cont_state && brief_cont_state->link_icon)
-        set_icon(brief_cont_state->link_icon, online);
+    if (brief_cont_state && brief_cont_state->link_icon) set_icon(brief_cont_state->link_icon, online);
 }
 
 void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_key; }, key);
+    forward(
+        obj, [](const view_desc_t *d) { return d->on_key; }, key);
 }
 
 void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_step; }, encoder, delta);
+    forward(
+        obj, [](const view_desc_t *d) { return d->on_step; }, encoder, delta);
 }
 
 void brief_cont_fwd_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_param_changed; }, id, value, flag);
+    forward(
+        obj, [](const view_desc_t *d) { return d->on_param_changed; }, id, value, flag);
 }
 
 void brief_cont_fwd_name_changed(lv_obj_t *obj, uint8_t index, const char *text)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_name_changed; }, index, text);
+    forward(
+        obj, [](const view_desc_t *d) { return d->on_name_changed; }, index, text);
 }
 
 void brief_cont_fwd_scene_name(lv_obj_t *obj, uint8_t index, const char *text)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_scene_name; }, index, text);
+    forward(
+        obj, [](const view_desc_t *d) { return d->on_scene_name; }, index, text);
 }
 
 const view_desc_t brief_cont_view = {

@@ -16,16 +16,14 @@ constexpr int32_t k_home_views[] = {2, 5};
 void home_delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<home_state_t *>(lv_event_get_user_data(e));
-    if (home_state == st)
-        home_state = nullptr;
+    if (home_state == st) home_state = nullptr;
     delete st;
 }
 
 void home_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) home_state_t{};
-    if (!st)
-        return;
+    if (!st) return;
     st->root = obj;
     home_state = st;
     lv_obj_add_event_cb(obj, home_delete_cb, LV_EVENT_DELETE, st);
@@ -42,16 +40,14 @@ void home_on_select(lv_obj_t *obj, int32_t arg)
 {
     lv_obj_t *cur = nullptr;
     const view_desc_t *d = view_host_current(obj, 0, &cur);
-    if (d && cur && d->on_select)
-        d->on_select(cur, arg);
+    if (d && cur && d->on_select) d->on_select(cur, arg);
 }
 
 } // namespace
 
 lv_obj_t *home_show(int32_t id, int32_t arg)
 {
-    if (!home_state)
-        return nullptr;
+    if (!home_state) return nullptr;
     return view_host_show(home_state->root, 0, id, arg);
 }
 
@@ -61,8 +57,7 @@ void surface_goto_strip(int position)
 {
     view_show(1, VIEW_NO_ARG);
     int layer = position >= 0 ? strip_layer_of_position(position) : -1;
-    if (layer < 0)
-        layer = ui_current_layer;
+    if (layer < 0) layer = ui_current_layer;
     ui_current_layer = layer;
     home_show(2, layer);
     brief_cont_show(3, position);
@@ -72,11 +67,9 @@ bool surface_on_overview(void)
 {
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
-    if (!d || d != &home_view || !home_state)
-        return false;
+    if (!d || d != &home_view || !home_state) return false;
     d = view_host_current(home_state->root, 0, &obj);
-    if (!d || d->id != 2 || !brief_cont_state)
-        return false;
+    if (!d || d->id != 2 || !brief_cont_state) return false;
     d = view_host_current(brief_cont_state->root, 0, &obj);
     return d && (d->id == 3 || d->id == 4);
 }

@@ -31,8 +31,7 @@ constexpr uint16_t names_bg = 0x43F4, names2_bg = 0x3B71, rule = 0x4476;
 
 void add_entry(int type, int index)
 {
-    if (meterbridge_chan_count >= MB_MAX_ENTRIES)
-        return;
+    if (meterbridge_chan_count >= MB_MAX_ENTRIES) return;
     meterbridge_entry_t &e = meterbridge_chan_table[meterbridge_chan_count++];
     e = {};
     std::snprintf(e.name, sizeof e.name, "%s", strip_short_name(type, index));
@@ -42,8 +41,7 @@ void add_entry(int type, int index)
 
 void layout_cb(lv_event_t *)
 {
-    if (!g_bar_row)
-        return;
+    if (!g_bar_row) return;
     int visible = 0;
     lv_coord_t widths = 0;
     for (int i = 0; i < meterbridge_chan_count; ++i) {
@@ -53,16 +51,14 @@ void layout_cb(lv_event_t *)
             widths = static_cast<lv_coord_t>(widths + lv_obj_get_width(b));
         }
     }
-    const lv_coord_t free_w =
-        static_cast<lv_coord_t>(lv_obj_get_width(g_bar_row) - lv_obj_get_style_pad_left(g_bar_row, 0) -
-                                lv_obj_get_style_pad_right(g_bar_row, 0) -
-                                2 * lv_obj_get_style_border_width(g_bar_row, 0) - widths);
+    const lv_coord_t free_w = static_cast<lv_coord_t>(lv_obj_get_width(g_bar_row) - lv_obj_get_style_pad_left(g_bar_row, 0) -
+                                                      lv_obj_get_style_pad_right(g_bar_row, 0) -
+                                                      2 * lv_obj_get_style_border_width(g_bar_row, 0) - widths);
     const float gap = static_cast<float>(free_w) / static_cast<float>(visible + 1);
     float x = gap;
     for (int i = 0; i < meterbridge_chan_count; ++i) {
         meterbridge_entry_t &e = meterbridge_chan_table[i];
-        if (!e.bar || lv_obj_has_flag(e.bar, LV_OBJ_FLAG_HIDDEN))
-            continue;
+        if (!e.bar || lv_obj_has_flag(e.bar, LV_OBJ_FLAG_HIDDEN)) continue;
         const lv_coord_t bx = static_cast<lv_coord_t>(x);
         lv_obj_set_x(e.bar, bx);
         if (e.label) {
@@ -79,8 +75,7 @@ void delete_cb(lv_event_t *)
     meterbridge_stop();
     g_bridge = nullptr;
     g_bar_row = nullptr;
-    for (int i = 0; i < meterbridge_chan_count; ++i)
-        meterbridge_chan_table[i].label = meterbridge_chan_table[i].bar = nullptr;
+    for (int i = 0; i < meterbridge_chan_count; ++i) meterbridge_chan_table[i].label = meterbridge_chan_table[i].bar = nullptr;
 }
 
 lv_obj_t *name_row(lv_obj_t *parent, uint16_t bg)
@@ -102,26 +97,19 @@ void meterbridge_fill_table(void)
     const auto *fam = strip_layout().family;
     const int digital = fam->inputs - 2; // the digital pair's first input
     for (int i = 0; i < digital; ++i)
-        if (strip_exists(STRIP_INPUT, i) && !strip_is_stereo_right(STRIP_INPUT, i))
-            add_entry(STRIP_INPUT, i);
+        if (strip_exists(STRIP_INPUT, i) && !strip_is_stereo_right(STRIP_INPUT, i)) add_entry(STRIP_INPUT, i);
     add_entry(STRIP_INPUT, digital);
-    for (int f = 0; f < fam->fx; ++f)
-        add_entry(STRIP_FX, f);
-    for (int a = 0; a < fam->aux; ++a)
-        add_entry(STRIP_OUTPUT, a);
+    for (int f = 0; f < fam->fx; ++f) add_entry(STRIP_FX, f);
+    for (int a = 0; a < fam->aux; ++a) add_entry(STRIP_OUTPUT, a);
     add_entry(STRIP_OUTPUT, strip_main_left_index());
     add_entry(STRIP_OUTPUT, strip_main_right_index());
     const bool two_rows = fam->wide;
-    for (int i = 0; i < meterbridge_chan_count; ++i)
-        meterbridge_chan_table[i].row = two_rows ? static_cast<uint8_t>(i & 1) : 0;
+    for (int i = 0; i < meterbridge_chan_count; ++i) meterbridge_chan_table[i].row = two_rows ? static_cast<uint8_t>(i & 1) : 0;
     if (two_rows && meterbridge_chan_count >= 2)
         meterbridge_chan_table[meterbridge_chan_count - 1].row = meterbridge_chan_table[meterbridge_chan_count - 2].row = 1;
 }
 
-int meterbridge_height(void)
-{
-    return 180;
-}
+int meterbridge_height(void) { return 180; }
 
 lv_obj_t *meterbridge_create(lv_obj_t *parent)
 {
@@ -135,8 +123,7 @@ lv_obj_t *meterbridge_create(lv_obj_t *parent)
     lv_obj_t *rows[2] = {name_row(b, look::names_bg), nullptr};
     lv_obj_t *rule = lv_obj_create(b);
     ui_style_box(rule, lv_pct(100), 1, 0, LV_OPA_COVER, look::rule, 0, 0);
-    if (strip_layout().family->wide)
-        rows[1] = name_row(b, look::names2_bg);
+    if (strip_layout().family->wide) rows[1] = name_row(b, look::names2_bg);
     g_bar_row = lv_obj_create(b);
     ui_style_box(g_bar_row, lv_pct(100), 0, 4, LV_OPA_TRANSP, 0, 0, 0);
     lv_obj_set_flex_grow(g_bar_row, 1);
@@ -166,15 +153,11 @@ lv_obj_t *meterbridge_create(lv_obj_t *parent)
     return b;
 }
 
-lv_obj_t *meterbridge_get(void)
-{
-    return g_bridge;
-}
+lv_obj_t *meterbridge_get(void) { return g_bridge; }
 
 void meterbridge_stop(void)
 {
-    if (g_timer)
-        lv_timer_del(g_timer);
+    if (g_timer) lv_timer_del(g_timer);
     g_timer = nullptr;
 }
 
@@ -182,22 +165,17 @@ void meterbridge_timer_cb(lv_timer_t *)
 {
     const uint32_t now = lv_tick_get();
     const uint32_t elapsed = now - g_last_request;
-    if (elapsed > 49)
-        g_last_request = now;
+    if (elapsed > 49) g_last_request = now;
     const bool ask = elapsed >= 50 && link_online && surface_on_overview();
     const pdesc_numbering_t &num = pdesc_numbering();
     for (int i = 0; i < meterbridge_chan_count; ++i) {
         meterbridge_entry_t &e = meterbridge_chan_table[i];
-        if (!e.bar)
-            continue;
+        if (!e.bar) continue;
         int half = 0;
         const int id = strip_meter_param(e.type, e.index, &half);
-        if (id < 0)
-            continue;
-        if (ask)
-            proto_query_param(static_cast<uint16_t>(id));
-        if (!link_online)
-            continue;
+        if (id < 0) continue;
+        if (ask) proto_query_param(static_cast<uint16_t>(id));
+        if (!link_online) continue;
         const uint16_t w = param_get(static_cast<uint16_t>(id));
         const int8_t lo = static_cast<int8_t>(w & 0xFF), hi = static_cast<int8_t>(w >> 8);
         int b = (half & 1) ? hi : lo;

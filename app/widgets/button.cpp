@@ -9,23 +9,13 @@
 
 namespace {
 
-constexpr lv_style_selector_t k_active[] = {LV_STATE_PRESSED,
-                                            LV_STATE_CHECKED}; // main part
+constexpr lv_style_selector_t k_active[] = {LV_STATE_PRESSED, LV_STATE_CHECKED}; // main part
 
-void button_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&button_class, e);
-}
+void button_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&button_class, e); }
 
-void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&flatbutton_class, e);
-}
+void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&flatbutton_class, e); }
 
-button_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj));
-}
+button_t *rec(const lv_obj_t *obj) { return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj)); }
 
 // Look shared by both classes: no padding, radius 4, opaque, thin border.
 void base_look(lv_obj_t *b)
@@ -62,13 +52,27 @@ void set_bar(lv_obj_t *button, int percent)
 
 } // namespace
 
-const lv_obj_class_t button_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, button_event_cb, 80, 40,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(button_t)};
+const lv_obj_class_t button_class = {&lv_obj_class,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     button_event_cb,
+                                     80,
+                                     40,
+                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                     sizeof(button_t)};
 
-const lv_obj_class_t flatbutton_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, flatbutton_event_cb, 80, 40,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(button_t)};
+const lv_obj_class_t flatbutton_class = {&lv_obj_class,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         flatbutton_event_cb,
+                                         80,
+                                         40,
+                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                         sizeof(button_t)};
 
 WIDGET_THEME_CB(button)
 WIDGET_THEME_CB(flatbutton)
@@ -76,8 +80,7 @@ WIDGET_THEME_CB(flatbutton)
 lv_obj_t *button_create(lv_obj_t *parent)
 {
     lv_obj_t *b = widget_create(&button_class, parent, button_theme_cb);
-    if (!b)
-        return nullptr;
+    if (!b) return nullptr;
     base_look(b);
     lv_obj_set_style_bg_grad_color(b, ui_rgb565(pal::button_bottom), 0);
     lv_obj_set_style_bg_grad_dir(b, LV_GRAD_DIR_VER, 0);
@@ -87,10 +90,7 @@ lv_obj_t *button_create(lv_obj_t *parent)
     return b;
 }
 
-bool button_is(const lv_obj_t *obj)
-{
-    return obj && lv_obj_check_type(obj, &button_class);
-}
+bool button_is(const lv_obj_t *obj) { return obj && lv_obj_check_type(obj, &button_class); }
 
 void button_set_color(lv_obj_t *button, uint16_t rgb565)
 {
@@ -106,10 +106,7 @@ void button_set_scheme(lv_obj_t *button, int scheme)
     };
     static const colours_t k_schemes[] = {
         {pal::blue, pal::blue_dark}, // default
-        {pal::red, pal::red_dark},
-        {pal::orange, pal::orange_dark},
-        {pal::green, pal::green_dark},
-        {pal::teal, pal::teal_dark},
+        {pal::red, pal::red_dark},   {pal::orange, pal::orange_dark}, {pal::green, pal::green_dark}, {pal::teal, pal::teal_dark},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 4 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {
@@ -123,8 +120,7 @@ void button_set_text(lv_obj_t *button, const char *text)
     button_t *b = rec(button);
     bool empty = !text || !*text;
     if (!b->label) {
-        if (empty)
-            return;
+        if (empty) return;
         b->label = lv_label_create(button);
         lv_obj_set_style_text_color(b->label, lv_color_white(), 0);
         lv_obj_set_style_text_align(b->label, LV_TEXT_ALIGN_CENTER, 0);
@@ -153,10 +149,7 @@ void button_set_text_fmt(lv_obj_t *button, const char *fmt, ...)
     va_end(ap2);
 }
 
-void button_set_bar(lv_obj_t *button, int percent)
-{
-    set_bar(button, percent);
-}
+void button_set_bar(lv_obj_t *button, int percent) { set_bar(button, percent); }
 
 const char *button_text(const lv_obj_t *button)
 {
@@ -167,8 +160,7 @@ const char *button_text(const lv_obj_t *button)
 lv_obj_t *flatbutton_create(lv_obj_t *parent)
 {
     lv_obj_t *b = widget_create(&flatbutton_class, parent, flatbutton_theme_cb);
-    if (!b)
-        return nullptr;
+    if (!b) return nullptr;
     base_look(b);
     flatbutton_set_scheme(b, 0);
     return b;
@@ -200,7 +192,4 @@ void flatbutton_set_scheme(lv_obj_t *button, int scheme)
     }
 }
 
-void flatbutton_set_bar(lv_obj_t *button, int percent)
-{
-    set_bar(button, percent);
-}
+void flatbutton_set_bar(lv_obj_t *button, int percent) { set_bar(button, percent); }

@@ -16,10 +16,7 @@
 
 namespace {
 
-chcard_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<chcard_t *>(const_cast<lv_obj_t *>(obj));
-}
+chcard_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chcard_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
 {
@@ -40,8 +37,7 @@ void child_cb(lv_event_t *e)
 
 void chcard_sends_cb(lv_obj_t *panel, sendpanel_event_t *ev, void *, float)
 {
-    if (ev->kind == SENDPANEL_SLIDER_MOVED)
-        widget_report(lv_obj_get_parent(panel), CHCARD_SEND);
+    if (ev->kind == SENDPANEL_SLIDER_MOVED) widget_report(lv_obj_get_parent(panel), CHCARD_SEND);
 }
 
 lv_obj_t *toggle(lv_obj_t *row, lv_obj_t *card, const char *text, int scheme)
@@ -89,24 +85,27 @@ lv_obj_t *card_meter(lv_obj_t *pair)
     return m;
 }
 
-void chcard_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&chcard_class, e);
-}
+void chcard_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&chcard_class, e); }
 
 } // namespace
 
-const lv_obj_class_t chcard_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, chcard_event_cb, 140, 272,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(chcard_t)};
+const lv_obj_class_t chcard_class = {&lv_obj_class,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     chcard_event_cb,
+                                     140,
+                                     272,
+                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                     sizeof(chcard_t)};
 
 WIDGET_THEME_CB(chcard)
 
 lv_obj_t *chcard_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&chcard_class, parent, chcard_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     chcard_t *c = rec(obj);
     lv_obj_set_style_pad_all(obj, 6, 0);
     look_fill(obj, pal::strip_bg);
@@ -217,15 +216,9 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     return obj;
 }
 
-void chcard_set_name(lv_obj_t *card, const char *text)
-{
-    button_set_text(rec(card)->name, text);
-}
+void chcard_set_name(lv_obj_t *card, const char *text) { button_set_text(rec(card)->name, text); }
 
-void chcard_set_color(lv_obj_t *card, uint16_t rgb565)
-{
-    button_set_color(rec(card)->name, rgb565);
-}
+void chcard_set_color(lv_obj_t *card, uint16_t rgb565) { button_set_color(rec(card)->name, rgb565); }
 
 void chcard_set_gain(lv_obj_t *card, float db)
 {
@@ -234,35 +227,17 @@ void chcard_set_gain(lv_obj_t *card, float db)
     lv_label_set_text_fmt(rec(card)->gain, "GAIN\n%sdB", num);
 }
 
-void chcard_set_g(lv_obj_t *card, bool on)
-{
-    widget_set_checked(rec(card)->g_dot, on);
-}
+void chcard_set_g(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->g_dot, on); }
 
-void chcard_set_c(lv_obj_t *card, bool on)
-{
-    widget_set_checked(rec(card)->c_dot, on);
-}
+void chcard_set_c(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->c_dot, on); }
 
-void chcard_set_48v(lv_obj_t *card, bool on)
-{
-    widget_set_checked(rec(card)->phantom, on);
-}
+void chcard_set_48v(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->phantom, on); }
 
-void chcard_set_mute(lv_obj_t *card, bool on)
-{
-    widget_set_checked(rec(card)->m, on);
-}
+void chcard_set_mute(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->m, on); }
 
-void chcard_set_solo(lv_obj_t *card, bool on)
-{
-    widget_set_checked(rec(card)->s, on);
-}
+void chcard_set_solo(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->s, on); }
 
-void chcard_set_pan(lv_obj_t *card, int32_t value)
-{
-    pan_set_value(rec(card)->pan, value);
-}
+void chcard_set_pan(lv_obj_t *card, int32_t value) { pan_set_value(rec(card)->pan, value); }
 
 void chcard_set_level(lv_obj_t *card, float db)
 {
@@ -284,11 +259,9 @@ void chcard_set_stereo(lv_obj_t *card, bool on)
 void chcard_show_sends(lv_obj_t *card, bool show)
 {
     chcard_t *c = rec(card);
-    if (g_edition.numbering != NUMBERING_ID_24CH)
-        return; // the 32-channel editions carry the bus-send selector instead
+    if (g_edition.numbering != NUMBERING_ID_24CH) return; // the 32-channel editions carry the bus-send selector instead
     if (!c->sends) {
-        if (!show)
-            return;
+        if (!show) return;
         c->sends = sendpanel_create(card);
         lv_obj_set_flex_grow(c->inner, 1);
         lv_obj_set_flex_grow(c->sends, 1);

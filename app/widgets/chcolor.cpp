@@ -12,8 +12,7 @@
 namespace {
 
 const uint16_t k_colours[CHCOLOR_COUNT] = {
-    pal::button_top, 0x43B8, 0x50DE, 0x069A, 0x84C6, 0x060A, 0x053F,
-    0xA0BE,          0xEEA8, 0xF008, 0xFAEC, 0xF87E, 0xC305,
+    pal::button_top, 0x43B8, 0x50DE, 0x069A, 0x84C6, 0x060A, 0x053F, 0xA0BE, 0xEEA8, 0xF008, 0xFAEC, 0xF87E, 0xC305,
 };
 
 constexpr int k_cells = 12;
@@ -37,10 +36,8 @@ void picker_close()
     picker.panel = nullptr;
     picker.content = nullptr;
     picker.clear = nullptr;
-    for (lv_obj_t *&c : picker.cells)
-        c = nullptr;
-    if (panel)
-        lv_obj_del_async(panel);
+    for (lv_obj_t *&c : picker.cells) c = nullptr;
+    if (panel) lv_obj_del_async(panel);
 }
 
 void on_panel_delete(lv_event_t *e)
@@ -49,8 +46,7 @@ void on_panel_delete(lv_event_t *e)
         picker.panel = nullptr;
         picker.content = nullptr;
         picker.clear = nullptr;
-        for (lv_obj_t *&c : picker.cells)
-            c = nullptr;
+        for (lv_obj_t *&c : picker.cells) c = nullptr;
     }
 }
 
@@ -95,7 +91,7 @@ void build()
     look_holder(holder);
     lv_obj_set_style_pad_all(holder, 8, 0);
     lv_obj_set_size(holder, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
-    static const lv_coord_t cols[] = {LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_CONTENT,
+    static const lv_coord_t cols[] = {LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_CONTENT,      LV_GRID_CONTENT,
                                       LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_TEMPLATE_LAST};
     static const lv_coord_t rows[] = {LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_TEMPLATE_LAST};
     lv_obj_set_grid_dsc_array(holder, cols, rows);
@@ -148,33 +144,25 @@ void popup_event_cb(lv_event_t *e)
 {
     lv_obj_t *t = lv_event_get_current_target(e);
     int colour = -1;
-    if (t == picker.clear)
-        colour = 0;
+    if (t == picker.clear) colour = 0;
     for (int i = 0; i < k_cells; ++i)
-        if (t == picker.cells[i])
-            colour = i + 1;
-    if (t != picker.panel && colour < 0)
-        return;
+        if (t == picker.cells[i]) colour = i + 1;
+    if (t != picker.panel && colour < 0) return;
     if (colour >= 0) {
         int pos = strip_position(picker.strip_type, picker.strip_index);
         uint16_t id = chcolor_param_id(pos);
-        if (id != pdesc_invalid_id())
-            param_set(id, static_cast<uint16_t>(colour));
+        if (id != pdesc_invalid_id()) param_set(id, static_cast<uint16_t>(colour));
     }
     picker_close();
 }
 
 } // namespace
 
-uint16_t chcolor_get(unsigned index)
-{
-    return k_colours[index < CHCOLOR_COUNT ? index : 0];
-}
+uint16_t chcolor_get(unsigned index) { return k_colours[index < CHCOLOR_COUNT ? index : 0]; }
 
 uint16_t chcolor_param_id(int position)
 {
-    if (position < 0 || position > k_last_position)
-        return pdesc_invalid_id();
+    if (position < 0 || position > k_last_position) return pdesc_invalid_id();
     uint16_t base = &pdesc_numbering() == &id_32ch ? 5131 : 3110;
     return static_cast<uint16_t>(base + position);
 }
@@ -183,22 +171,12 @@ void chcolor_popup_open(lv_point_t point, int strip_type, int strip_index)
 {
     picker.strip_type = strip_type;
     picker.strip_index = strip_index;
-    if (!picker.panel)
-        build();
+    if (!picker.panel) build();
     lv_obj_set_pos(picker.content, point.x, point.y);
 }
 
-lv_obj_t *chcolor_popup_panel(void)
-{
-    return picker.panel;
-}
+lv_obj_t *chcolor_popup_panel(void) { return picker.panel; }
 
-lv_obj_t *chcolor_popup_cell(int i)
-{
-    return picker.panel && i >= 0 && i < k_cells ? picker.cells[i] : nullptr;
-}
+lv_obj_t *chcolor_popup_cell(int i) { return picker.panel && i >= 0 && i < k_cells ? picker.cells[i] : nullptr; }
 
-lv_obj_t *chcolor_popup_clear_button(void)
-{
-    return picker.clear;
-}
+lv_obj_t *chcolor_popup_clear_button(void) { return picker.clear; }

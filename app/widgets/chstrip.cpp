@@ -17,10 +17,7 @@ namespace {
 
 constexpr int k_level_type = 15;
 
-chstrip_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<chstrip_t *>(const_cast<lv_obj_t *>(obj));
-}
+chstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
 {
@@ -28,10 +25,8 @@ void child_cb(lv_event_t *e)
     chstrip_t *s = rec(strip);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
-        if (t != s->fader)
-            return; // a toggle button's own state change
-        if (s->value)
-            lv_label_set_text(s->value, widget_level_text(fader_value(s->fader)));
+        if (t != s->fader) return; // a toggle button's own state change
+        if (s->value) lv_label_set_text(s->value, widget_level_text(fader_value(s->fader)));
         widget_report(strip, CHSTRIP_FADER);
         return;
     }
@@ -45,45 +40,43 @@ lv_obj_t *strip_button(lv_obj_t *strip, const char *text, int scheme, bool check
     lv_obj_set_size(b, lv_pct(100), 32);
     button_set_scheme(b, scheme);
     button_set_text(b, i18n_get_text(text));
-    if (checkable)
-        lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
+    if (checkable) lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
     lv_obj_add_event_cb(b, child_cb, LV_EVENT_SHORT_CLICKED, strip);
     return b;
 }
 
-void chstrip_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&chstrip_class, e);
-}
+void chstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&chstrip_class, e); }
 
 } // namespace
 
-const lv_obj_class_t chstrip_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, chstrip_event_cb, 84, 420,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(chstrip_t)};
+const lv_obj_class_t chstrip_class = {&lv_obj_class,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      chstrip_event_cb,
+                                      84,
+                                      420,
+                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                      sizeof(chstrip_t)};
 
 WIDGET_THEME_CB(chstrip)
 
 void widget_set_checked(lv_obj_t *obj, bool on)
 {
-    if (!obj || lv_obj_has_state(obj, LV_STATE_CHECKED) == on)
-        return;
+    if (!obj || lv_obj_has_state(obj, LV_STATE_CHECKED) == on) return;
     if (on)
         lv_obj_add_state(obj, LV_STATE_CHECKED);
     else
         lv_obj_clear_state(obj, LV_STATE_CHECKED);
 }
 
-const char *widget_level_text(float db)
-{
-    return pdesc_format_value(k_level_type, pdesc_value_to_raw(k_level_type, db));
-}
+const char *widget_level_text(float db) { return pdesc_format_value(k_level_type, pdesc_value_to_raw(k_level_type, db)); }
 
 lv_obj_t *chstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&chstrip_class, parent, chstrip_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     chstrip_t *s = rec(obj);
     look_strip_panel(obj);
     lv_obj_set_style_pad_all(obj, 2, 0);
@@ -120,8 +113,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
 void chstrip_add_enter(lv_obj_t *strip)
 {
     chstrip_t *s = rec(strip);
-    if (s->enter)
-        return;
+    if (s->enter) return;
     s->enter = strip_button(strip, "ENTER", 0, false);
     lv_obj_move_to_index(s->enter, static_cast<int32_t>(lv_obj_get_index(s->name) + 1));
 }
@@ -129,8 +121,7 @@ void chstrip_add_enter(lv_obj_t *strip)
 void chstrip_add_off(lv_obj_t *strip)
 {
     chstrip_t *s = rec(strip);
-    if (s->off)
-        return;
+    if (s->off) return;
     s->off = strip_button(strip, "OFF", 3, true);
     lv_obj_move_to_index(s->off, static_cast<int32_t>(lv_obj_get_index(s->mute)));
 }
@@ -138,8 +129,7 @@ void chstrip_add_off(lv_obj_t *strip)
 void chstrip_add_value_label(lv_obj_t *strip)
 {
     chstrip_t *s = rec(strip);
-    if (s->value)
-        return;
+    if (s->value) return;
     s->value = lv_label_create(strip);
     look_level_label(s->value);
     lv_obj_set_size(s->value, lv_pct(90), LV_SIZE_CONTENT);
@@ -174,25 +164,15 @@ void chstrip_set_name_fmt(lv_obj_t *strip, const char *fmt, ...)
     va_end(ap2);
 }
 
-void chstrip_set_off(lv_obj_t *strip, bool on)
-{
-    widget_set_checked(rec(strip)->off, on);
-}
+void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->off, on); }
 
-void chstrip_set_mute(lv_obj_t *strip, bool on)
-{
-    widget_set_checked(rec(strip)->mute, on);
-}
+void chstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->mute, on); }
 
-void chstrip_set_solo(lv_obj_t *strip, bool on)
-{
-    widget_set_checked(rec(strip)->solo, on);
-}
+void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->solo, on); }
 
 void chstrip_set_level(lv_obj_t *strip, float db)
 {
     chstrip_t *s = rec(strip);
     fader_set_value(s->fader, db);
-    if (s->value)
-        lv_label_set_text(s->value, widget_level_text(db));
+    if (s->value) lv_label_set_text(s->value, widget_level_text(db));
 }

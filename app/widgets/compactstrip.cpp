@@ -13,10 +13,7 @@ namespace {
 
 constexpr int k_level_type = 15;
 
-compactstrip_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<compactstrip_t *>(const_cast<lv_obj_t *>(obj));
-}
+compactstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<compactstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
 {
@@ -25,12 +22,10 @@ void child_cb(lv_event_t *e)
     lv_obj_t *t = lv_event_get_current_target(e);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_VALUE_CHANGED:
-        if (t == s->fader)
-            widget_report(strip, COMPACTSTRIP_FADER);
+        if (t == s->fader) widget_report(strip, COMPACTSTRIP_FADER);
         break;
     case LV_EVENT_CLICKED:
-        if (t == s->fader)
-            widget_report(strip, COMPACTSTRIP_FADER_CLICK);
+        if (t == s->fader) widget_report(strip, COMPACTSTRIP_FADER_CLICK);
         break;
     case LV_EVENT_SHORT_CLICKED:
         widget_report(strip, t == s->name ? COMPACTSTRIP_NAME
@@ -74,29 +69,29 @@ lv_obj_t *lr_button(lv_obj_t *strip, const char *text)
     return b;
 }
 
-void compactstrip_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    widget_event_base_only(&compactstrip_class, e);
-}
+void compactstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&compactstrip_class, e); }
 
 } // namespace
 
-const lv_obj_class_t compactstrip_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, compactstrip_event_cb, 76, 274,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(compactstrip_t)};
+const lv_obj_class_t compactstrip_class = {&lv_obj_class,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           compactstrip_event_cb,
+                                           76,
+                                           274,
+                                           LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                           LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                           sizeof(compactstrip_t)};
 
 WIDGET_THEME_CB(compactstrip)
 
-bool compactstrip_is(const lv_obj_t *obj)
-{
-    return obj && lv_obj_check_type(obj, &compactstrip_class);
-}
+bool compactstrip_is(const lv_obj_t *obj) { return obj && lv_obj_check_type(obj, &compactstrip_class); }
 
 lv_obj_t *compactstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&compactstrip_class, parent, compactstrip_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     compactstrip_t *s = rec(obj);
     look_strip_panel(obj);
     lv_obj_set_style_pad_all(obj, 4, 0);
@@ -147,10 +142,7 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     return obj;
 }
 
-void compactstrip_set_name(lv_obj_t *strip, const char *text)
-{
-    button_set_text(rec(strip)->name, text);
-}
+void compactstrip_set_name(lv_obj_t *strip, const char *text) { button_set_text(rec(strip)->name, text); }
 
 void compactstrip_set_level(lv_obj_t *strip, float db)
 {
@@ -159,10 +151,7 @@ void compactstrip_set_level(lv_obj_t *strip, float db)
     lv_label_set_text(s->level, pdesc_format_value_bare(k_level_type, pdesc_value_to_raw(k_level_type, db)));
 }
 
-void compactstrip_set_mute(lv_obj_t *strip, bool on)
-{
-    widget_set_checked(rec(strip)->m, on);
-}
+void compactstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->m, on); }
 
 void compactstrip_show_lr(lv_obj_t *strip, bool show)
 {

@@ -9,10 +9,7 @@ const eqview_grid_t compgraph_default_axis[6] = {{-80, "-80", 0}, {-60, "-60", 0
 
 namespace {
 
-compgraph_t *state(lv_obj_t *obj)
-{
-    return obj ? static_cast<compgraph_t *>(lv_obj_get_user_data(obj)) : nullptr;
-}
+compgraph_t *state(lv_obj_t *obj) { return obj ? static_cast<compgraph_t *>(lv_obj_get_user_data(obj)) : nullptr; }
 
 void update_points(compgraph_t *g)
 {
@@ -34,15 +31,11 @@ void update_points(compgraph_t *g)
     }
 }
 
-void layout(lv_obj_t *obj, compgraph_t *g, int32_t w, int32_t h)
-{
-    graph_frame_layout(obj, &g->f, w, h, "888", false);
-}
+void layout(lv_obj_t *obj, compgraph_t *g, int32_t w, int32_t h) { graph_frame_layout(obj, &g->f, w, h, "888", false); }
 
 void schedule(compgraph_t *g)
 {
-    if (!g->pending)
-        g->pending = 1;
+    if (!g->pending) g->pending = 1;
     lv_timer_resume(g->timer);
 }
 
@@ -52,8 +45,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, compgraph_t *g)
     const graph_frame_t *f = &g->f;
     graph_draw_frame(ctx, obj, f);
     lv_area_t clip = {static_cast<lv_coord_t>(f->plot_x + 1), static_cast<lv_coord_t>(f->plot_y + 1),
-                      static_cast<lv_coord_t>(f->plot_x + f->plot_w),
-                      static_cast<lv_coord_t>(f->plot_y + f->plot_h - 1)};
+                      static_cast<lv_coord_t>(f->plot_x + f->plot_w), static_cast<lv_coord_t>(f->plot_y + f->plot_h - 1)};
     graph_draw_curve(ctx, obj, g->pts, 3, g->enabled, &clip);
     static const char *const letters[3] = {nullptr, "T", "R"};
     graph_draw_handles(ctx, obj, f, g->pts, letters, 3, g->enabled);
@@ -92,8 +84,7 @@ void pressing(lv_obj_t *obj, compgraph_t *g)
             update_points(g);
         }
     } else if (g->drag_mode == 2) {
-        if (y >= g->pts[1].y)
-            y = g->pts[1].y - 1;
+        if (y >= g->pts[1].y) y = g->pts[1].y - 1;
         double last = f->nx ? f->x[f->nx - 1].value : 0;
         int32_t dx = f->plot_x + static_cast<int32_t>(std::trunc(graph_x(f, last))) - g->pts[1].x;
         int32_t dy = g->pts[1].y - y;
@@ -117,8 +108,7 @@ void compgraph_event_cb(lv_event_t *e)
 {
     lv_obj_t *obj = lv_event_get_target(e);
     compgraph_t *g = state(obj);
-    if (!g)
-        return;
+    if (!g) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, g, lv_obj_get_width(obj), lv_obj_get_height(obj));
@@ -128,16 +118,13 @@ void compgraph_event_cb(lv_event_t *e)
         draw(e, obj, g);
         break;
     case LV_EVENT_PRESSED:
-        if (g->enabled)
-            pressed(obj, g);
+        if (g->enabled) pressed(obj, g);
         break;
     case LV_EVENT_PRESSING:
-        if (g->enabled && g->drag_mode)
-            pressing(obj, g);
+        if (g->enabled && g->drag_mode) pressing(obj, g);
         break;
     case LV_EVENT_RELEASED:
-        if (!g->enabled)
-            break;
+        if (!g->enabled) break;
         g->drag_mode = 0;
         lv_obj_invalidate(obj);
         lv_obj_add_flag(obj, LV_OBJ_FLAG_SCROLL_CHAIN);
@@ -145,8 +132,7 @@ void compgraph_event_cb(lv_event_t *e)
         break;
     case LV_EVENT_DELETE:
         graph_frame_free(&g->f);
-        if (g->timer)
-            lv_timer_del(g->timer);
+        if (g->timer) lv_timer_del(g->timer);
         lv_mem_free(g);
         lv_obj_set_user_data(obj, nullptr);
         break;
@@ -159,24 +145,18 @@ void timer_cb(lv_timer_t *t)
 {
     auto *obj = static_cast<lv_obj_t *>(t->user_data);
     lv_obj_invalidate(obj);
-    if (compgraph_t *g = state(obj))
-        g->pending = 0;
+    if (compgraph_t *g = state(obj)) g->pending = 0;
     lv_timer_pause(t);
 }
 
 } // namespace
 
-compgraph_t *compgraph_state(lv_obj_t *graph)
-{
-    return state(graph);
-}
+compgraph_t *compgraph_state(lv_obj_t *graph) { return state(graph); }
 
-lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
-                           uint32_t ny)
+lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
     lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     auto *g = static_cast<compgraph_t *>(lv_mem_alloc(sizeof(compgraph_t)));
     if (!g) {
         lv_obj_del(obj);
@@ -227,20 +207,11 @@ static void set_value(lv_obj_t *graph, double compgraph_t::*field, double v)
     }
 }
 
-void compgraph_set_threshold(lv_obj_t *graph, double db)
-{
-    set_value(graph, &compgraph_t::threshold, db);
-}
+void compgraph_set_threshold(lv_obj_t *graph, double db) { set_value(graph, &compgraph_t::threshold, db); }
 
-void compgraph_set_ratio(lv_obj_t *graph, double ratio)
-{
-    set_value(graph, &compgraph_t::ratio, ratio);
-}
+void compgraph_set_ratio(lv_obj_t *graph, double ratio) { set_value(graph, &compgraph_t::ratio, ratio); }
 
-void compgraph_set_gain(lv_obj_t *graph, double db)
-{
-    set_value(graph, &compgraph_t::gain, db);
-}
+void compgraph_set_gain(lv_obj_t *graph, double db) { set_value(graph, &compgraph_t::gain, db); }
 
 double compgraph_threshold(lv_obj_t *graph)
 {

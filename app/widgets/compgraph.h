@@ -21,8 +21,7 @@ struct compgraph_t {
 
 extern const eqview_grid_t compgraph_default_axis[6];
 
-lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
-                           uint32_t ny);
+lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny);
 void compgraph_set_compact(lv_obj_t *graph, bool on);
 void compgraph_set_enabled(lv_obj_t *graph, bool on);
 void compgraph_set_threshold(lv_obj_t *graph, double db);

@@ -12,39 +12,37 @@
 #include "ui.h"
 #include "widget.h"
 
-const float eqview_spectrum_freqs[EQVIEW_SPECTRUM_BARS] = {
-    20,   25,   32,   40,   50,   63,   80,   101,  125,  161,   202,   250,   315,   405,   500,   630,
-    809,  1000, 1260, 1620, 2000, 2520, 3170, 4000, 5040, 6350, 8000, 10100, 12500, 16000, 20000, 26000};
+const float eqview_spectrum_freqs[EQVIEW_SPECTRUM_BARS] = {20,   25,   32,   40,   50,   63,    80,    101,   125,   161,  202,
+                                                           250,  315,  405,  500,  630,  809,   1000,  1260,  1620,  2000, 2520,
+                                                           3170, 4000, 5040, 6350, 8000, 10100, 12500, 16000, 20000, 26000};
 
 const eqview_grid_t eqview_default_freqs[30] = {
-    {14, "Hz", 0},   {20, "20", 0},    {30, "", 0},     {40, "", 0},     {50, "50", 0},     {60, "", 0},
-    {70, "", 0},     {80, "", 0},      {90, "", 0},     {100, "100", 0}, {200, "200", 0},   {300, "", 0},
-    {400, "", 0},    {500, "500", 0},  {600, "", 0},    {700, "", 0},    {800, "", 0},      {900, "", 0},
-    {1000, "1K", 0}, {2000, "2K", 0},  {3000, "", 0},   {4000, "", 0},   {5000, "5K", 0},   {6000, "", 0},
-    {7000, "", 0},   {8000, "", 0},    {9000, "", 0},   {10000, "10K", 0}, {20000, "20K", 0}, {24000, "", 0}};
+    {14, "Hz", 0},   {20, "20", 0},   {30, "", 0},   {40, "", 0},       {50, "50", 0},     {60, "", 0},
+    {70, "", 0},     {80, "", 0},     {90, "", 0},   {100, "100", 0},   {200, "200", 0},   {300, "", 0},
+    {400, "", 0},    {500, "500", 0}, {600, "", 0},  {700, "", 0},      {800, "", 0},      {900, "", 0},
+    {1000, "1K", 0}, {2000, "2K", 0}, {3000, "", 0}, {4000, "", 0},     {5000, "5K", 0},   {6000, "", 0},
+    {7000, "", 0},   {8000, "", 0},   {9000, "", 0}, {10000, "10K", 0}, {20000, "20K", 0}, {24000, "", 0}};
 
-const eqview_grid_t eqview_default_gains[9] = {{-12, "dB", 0}, {-9, "", 0}, {-6, "-6", 0}, {-3, "", 0}, {0, "0", 0},
-                                               {3, "", 0},     {6, "+6", 0}, {9, "", 0},   {12, "+12", 0}};
+const eqview_grid_t eqview_default_gains[9] = {{-12, "dB", 0}, {-9, "", 0},  {-6, "-6", 0}, {-3, "", 0},   {0, "0", 0},
+                                               {3, "", 0},     {6, "+6", 0}, {9, "", 0},    {12, "+12", 0}};
 
 namespace {
 
 constexpr double two_pi_f = 6.2831854820251465; // 2 pi as a float
 constexpr double rate = 48000;
-constexpr double ln_fmax = 10.085809109330082;  // ln 24000
-constexpr double ln_fmin = 2.6390573296152584;  // ln 14
+constexpr double ln_fmax = 10.085809109330082; // ln 24000
+constexpr double ln_fmin = 2.6390573296152584; // ln 14
 constexpr int16_t floor_value = -32767;
 
 // Second-order qualities of the cut cascades: high-pass, low-pass.
 enum { QA, QB, QC, QD1, QD2, QE1, QE2, QF1, QF2, QG1, QG2, QG3, QH1, QH2, QH3, QH4, FIRST = 0xFF };
 const double cut_q[16][2] = {
-    {0.707106544800711, 0.7071446287005226},   {0.5773504926818718, 0.5774155654292669},
-    {0.9999992045996837, 0.9997589510477013},  {1.3065644940070889, 1.3067514717803075},
-    {0.5411964065845227, 0.5411366136198881},  {1.6180339888271817, 1.6180339888271817},
-    {0.6180339887902606, 0.6180339887902606},  {0.5176381882164414, 0.5175921050402528},
-    {1.931851489633714, 1.9314301856396467},   {2.246979603823764, 2.246979603823764},
-    {0.8019377357999808, 0.8019377357999808},  {0.5549581321144866, 0.5549581321144866},
-    {0.5097956299341924, 0.509862408694738},   {0.6013447988467182, 0.6013821034084735},
-    {0.8999759830684372, 0.9000991248190391},  {2.5629186436560953, 2.563485122055519}};
+    {0.707106544800711, 0.7071446287005226},  {0.5773504926818718, 0.5774155654292669}, {0.9999992045996837, 0.9997589510477013},
+    {1.3065644940070889, 1.3067514717803075}, {0.5411964065845227, 0.5411366136198881}, {1.6180339888271817, 1.6180339888271817},
+    {0.6180339887902606, 0.6180339887902606}, {0.5176381882164414, 0.5175921050402528}, {1.931851489633714, 1.9314301856396467},
+    {2.246979603823764, 2.246979603823764},   {0.8019377357999808, 0.8019377357999808}, {0.5549581321144866, 0.5549581321144866},
+    {0.5097956299341924, 0.509862408694738},  {0.6013447988467182, 0.6013821034084735}, {0.8999759830684372, 0.9000991248190391},
+    {2.5629186436560953, 2.563485122055519}};
 
 struct cascade_t {
     uint8_t code; // the high-pass code; +1 is the low-pass one
@@ -85,8 +83,7 @@ struct biquad_t {
 const cascade_t *find_cascade(int code)
 {
     for (const cascade_t &c : cascades)
-        if (c.code == (code & ~1))
-            return &c;
+        if (c.code == (code & ~1)) return &c;
     return nullptr; // 64..69 and codes the table does not list: flat
 }
 
@@ -122,27 +119,21 @@ int32_t gain_row(const eqview_t *s, double db)
 
 int32_t freq_x(const eqview_t *s, double hz)
 {
-    if (!(hz > 0))
-        return 0;
+    if (!(hz > 0)) return 0;
     return static_cast<int32_t>(std::trunc(s->plot_w * (std::log(hz) - ln_fmin) / (ln_fmax - ln_fmin)));
 }
 
-eqview_t *state(lv_obj_t *view)
-{
-    return view ? static_cast<eqview_t *>(lv_obj_get_user_data(view)) : nullptr;
-}
+eqview_t *state(lv_obj_t *view) { return view ? static_cast<eqview_t *>(lv_obj_get_user_data(view)) : nullptr; }
 
 void notify(eqview_handle_t *h)
 {
     eqview_t *s = state(h->view);
-    if (s && s->change_event >= 0)
-        lv_event_send(h->view, static_cast<lv_event_code_t>(s->change_event), nullptr);
+    if (s && s->change_event >= 0) lv_event_send(h->view, static_cast<lv_event_code_t>(s->change_event), nullptr);
 }
 
 bool ensure_len(int16_t **arr, int32_t *len, int32_t want)
 {
-    if (*arr && *len == want)
-        return true;
+    if (*arr && *len == want) return true;
     lv_mem_free(*arr);
     *arr = want > 0 ? static_cast<int16_t *>(lv_mem_alloc(sizeof(int16_t) * static_cast<size_t>(want))) : nullptr;
     *len = *arr ? want : 0;
@@ -167,11 +158,9 @@ void band_coeffs(const eqview_handle_t *h, biquad_t *q)
 // The sections of a cut filter; 0 for a flat one.
 int cut_sections(const eqview_handle_t *h, biquad_t *out)
 {
-    if ((h->kind == EQVIEW_LOWCUT && h->freq <= 19.6) || (h->kind == EQVIEW_HIGHCUT && h->freq >= 20001))
-        return 0;
+    if ((h->kind == EQVIEW_LOWCUT && h->freq <= 19.6) || (h->kind == EQVIEW_HIGHCUT && h->freq >= 20001)) return 0;
     const cascade_t *c = find_cascade(h->code);
-    if (!c)
-        return 0;
+    if (!c) return 0;
     bool lp = h->code & 1;
     double w0 = h->freq * two_pi_f / rate;
     double sn = std::sin(w0), cs = std::cos(w0);
@@ -198,8 +187,7 @@ int cut_sections(const eqview_handle_t *h, biquad_t *out)
 
 void handle_response(eqview_t *s, eqview_handle_t *h)
 {
-    if (!ensure_len(&h->response, &h->response_len, s->plot_w))
-        return;
+    if (!ensure_len(&h->response, &h->response_len, s->plot_w)) return;
     biquad_t q[4];
     int n;
     if (h->kind == EQVIEW_BAND) {
@@ -210,8 +198,7 @@ void handle_response(eqview_t *s, eqview_handle_t *h)
     }
     for (int32_t i = 0; i < h->response_len; ++i) {
         double db = 0;
-        for (int k = 0; k < n; ++k)
-            db += 10 * std::log10(magnitude_sq(q[k], s->points[i]));
+        for (int k = 0; k < n; ++k) db += 10 * std::log10(magnitude_sq(q[k], s->points[i]));
         h->response[i] = n ? to_value(db) : 0;
     }
     h->dirty = 0;
@@ -219,18 +206,15 @@ void handle_response(eqview_t *s, eqview_handle_t *h)
 
 void sum_curves(eqview_t *s)
 {
-    if (!ensure_len(&s->rows, &s->nrows, s->plot_w))
-        return;
+    if (!ensure_len(&s->rows, &s->nrows, s->plot_w)) return;
     for (int32_t i = 0; i < s->nrows; ++i) {
         int32_t sum = 0;
         auto add = [&](const eqview_handle_t *h) {
-            if (h && i < h->response_len)
-                sum += h->response[i];
+            if (h && i < h->response_len) sum += h->response[i];
         };
         add(s->lowcut);
         add(s->highcut);
-        for (int32_t b = 0; b < s->nbands; ++b)
-            add(s->bands[b]);
+        for (int32_t b = 0; b < s->nbands; ++b) add(s->bands[b]);
         s->rows[i] = static_cast<int16_t>(gain_row(s, sum / 100.0));
     }
 }
@@ -239,8 +223,7 @@ void build_point_table(eqview_t *s)
 {
     lv_mem_free(s->points);
     s->points = nullptr;
-    if (s->plot_w <= 0)
-        return;
+    if (s->plot_w <= 0) return;
     s->points = static_cast<eqview_point_t *>(lv_mem_alloc(sizeof(eqview_point_t) * static_cast<size_t>(s->plot_w)));
     if (!s->points) {
         s->plot_w = 0;
@@ -259,8 +242,7 @@ void geometry(lv_obj_t *obj, eqview_t *s, int32_t w, int32_t h)
         s->label_w = s->label_h = s->label_gap = 0;
     } else {
         lv_point_t size;
-        lv_txt_get_size(&size, "888", lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
-                        LV_TEXT_FLAG_NONE);
+        lv_txt_get_size(&size, "888", lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
         s->label_w = size.x;
         s->label_h = size.y;
         s->label_gap = 4;
@@ -275,8 +257,7 @@ void geometry(lv_obj_t *obj, eqview_t *s, int32_t w, int32_t h)
 void spectrum_areas(eqview_t *s)
 {
     int32_t x[EQVIEW_SPECTRUM_BARS], b[EQVIEW_SPECTRUM_BARS];
-    for (int j = 0; j < EQVIEW_SPECTRUM_BARS; ++j)
-        x[j] = s->plot_x + freq_x(s, s->spec_freqs[j]);
+    for (int j = 0; j < EQVIEW_SPECTRUM_BARS; ++j) x[j] = s->plot_x + freq_x(s, s->spec_freqs[j]);
     for (int j = 0; j < EQVIEW_SPECTRUM_BARS; ++j)
         b[j] = j + 1 < EQVIEW_SPECTRUM_BARS ? (x[j] + x[j + 1]) / 2 : s->plot_x + s->plot_w - 1;
     for (int j = 0; j < EQVIEW_SPECTRUM_BARS; ++j) {
@@ -285,8 +266,8 @@ void spectrum_areas(eqview_t *s)
             x1 = b[j - 1] + 4;
         else
             x1 = x[0] - s->plot_x > b[0] - x[0] ? 2 * x[0] - b[0] : s->plot_x;
-        s->spec_areas[j] = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(s->plot_y),
-                            static_cast<lv_coord_t>(b[j] - 1), static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
+        s->spec_areas[j] = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(s->plot_y), static_cast<lv_coord_t>(b[j] - 1),
+                            static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
     }
 }
 
@@ -310,12 +291,9 @@ void layout(lv_obj_t *obj, eqview_t *s)
             g.pos = s->gains[0].pos + s->plot_h + 1;
     }
     build_point_table(s);
-    if (s->lowcut)
-        handle_response(s, s->lowcut);
-    if (s->highcut)
-        handle_response(s, s->highcut);
-    for (int32_t b = 0; b < s->nbands; ++b)
-        handle_response(s, s->bands[b]);
+    if (s->lowcut) handle_response(s, s->lowcut);
+    if (s->highcut) handle_response(s, s->highcut);
+    for (int32_t b = 0; b < s->nbands; ++b) handle_response(s, s->bands[b]);
     sum_curves(s);
     lv_obj_invalidate(obj);
 }
@@ -328,12 +306,10 @@ void draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const int1
                 lv_opa_t opa, bool line)
 {
     lv_area_t plot = {static_cast<lv_coord_t>(s->plot_x), static_cast<lv_coord_t>(s->plot_y),
-                      static_cast<lv_coord_t>(s->plot_x + s->plot_w - 1),
-                      static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
+                      static_cast<lv_coord_t>(s->plot_x + s->plot_w - 1), static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
     ui_area_translate(obj, &plot);
     lv_area_t clip;
-    if (!_lv_area_intersect(&clip, &plot, ctx->clip_area) || !_lv_area_intersect(&clip, &clip, ctx->buf_area))
-        return;
+    if (!_lv_area_intersect(&clip, &plot, ctx->clip_area) || !_lv_area_intersect(&clip, &clip, ctx->buf_area)) return;
     auto *buf = static_cast<lv_color_t *>(ctx->buf);
     int32_t stride = lv_area_get_width(ctx->buf_area);
     auto inside = [&](int32_t x, int32_t y) { return x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2; };
@@ -341,8 +317,7 @@ void draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const int1
         return buf[(y - ctx->buf_area->y1) * stride + (x - ctx->buf_area->x1)];
     };
     auto set = [&](int32_t x, int32_t y) {
-        if (inside(x, y))
-            at(x, y).full = colour;
+        if (inside(x, y)) at(x, y).full = colour;
     };
     uint32_t a = (static_cast<uint32_t>(opa) + 4) / 8;
     uint32_t fg = (colour * 65537u) & 0x07E0F81Fu;
@@ -366,16 +341,14 @@ void draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const int1
                 set(x, y);
             } else {
                 int32_t d = std::abs(y - prev), dir = y > prev ? 1 : -1, half = d / 2;
-                for (int32_t k = 1; k <= d; ++k)
-                    set(k <= half ? x - 1 : x, prev + dir * k);
+                for (int32_t k = 1; k <= d; ++k) set(k <= half ? x - 1 : x, prev + dir * k);
             }
         }
         prev = y;
     }
 }
 
-void draw_line(lv_draw_ctx_t *ctx, uint16_t colour, bool dashed, lv_coord_t x1, lv_coord_t y1, lv_coord_t x2,
-               lv_coord_t y2)
+void draw_line(lv_draw_ctx_t *ctx, uint16_t colour, bool dashed, lv_coord_t x1, lv_coord_t y1, lv_coord_t x2, lv_coord_t y2)
 {
     lv_draw_line_dsc_t d;
     lv_draw_line_dsc_init(&d);
@@ -396,8 +369,8 @@ void draw_grid(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, bool dashed
     for (int32_t i = 0; i < s->nfreqs; ++i) {
         bool edge = i == 0 || i == s->nfreqs - 1;
         auto x = static_cast<lv_coord_t>(ox + s->plot_x + s->freqs[i].pos);
-        draw_line(ctx, edge ? pal::eq_grid_edge : pal::eq_grid, dashed && !edge, x,
-                  static_cast<lv_coord_t>(oy + s->plot_y), x, static_cast<lv_coord_t>(oy + s->plot_y + s->plot_h));
+        draw_line(ctx, edge ? pal::eq_grid_edge : pal::eq_grid, dashed && !edge, x, static_cast<lv_coord_t>(oy + s->plot_y), x,
+                  static_cast<lv_coord_t>(oy + s->plot_y + s->plot_h));
     }
     for (int32_t i = 0; i < s->ngains; ++i) {
         bool edge = i == 0 || i == s->ngains - 1;
@@ -424,12 +397,10 @@ void draw_labels(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s)
     d.align = LV_TEXT_ALIGN_RIGHT;
     for (int32_t j = 0; j < s->ngains; ++j) {
         const char *text = s->gains[s->ngains - 1 - j].label;
-        if (!text[0])
-            continue;
+        if (!text[0]) continue;
         int32_t pos = s->gains[j].pos; // positions count down from the top
         int32_t y1 = s->plot_y + pos - s->label_h / 2, y2 = y1 + s->label_h;
-        if (j == s->ngains - 1)
-            y1 = s->plot_y + pos - s->label_h;
+        if (j == s->ngains - 1) y1 = s->plot_y + pos - s->label_h;
         lv_area_t a = {static_cast<lv_coord_t>(ox + s->margin[0]), static_cast<lv_coord_t>(oy + y1),
                        static_cast<lv_coord_t>(ox + s->margin[0] + s->label_w), static_cast<lv_coord_t>(oy + y2)};
         lv_draw_label(ctx, &d, &a, text, nullptr);
@@ -437,25 +408,24 @@ void draw_labels(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s)
     d.align = LV_TEXT_ALIGN_LEFT;
     for (int32_t i = 0; i < s->nfreqs; ++i) {
         const char *text = s->freqs[i].label;
-        if (!text[0])
-            continue;
+        if (!text[0]) continue;
         lv_point_t size;
         lv_txt_get_size(&size, text, d.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
         int32_t x1 = ox + s->plot_x + s->freqs[i].pos - size.x / 2, y1 = oy + s->plot_y + s->plot_h;
-        lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1),
-                       static_cast<lv_coord_t>(x1 + size.x), static_cast<lv_coord_t>(y1 + size.y)};
+        lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1), static_cast<lv_coord_t>(x1 + size.x),
+                       static_cast<lv_coord_t>(y1 + size.y)};
         lv_draw_label(ctx, &d, &a, text, nullptr);
     }
 }
 
-void draw_handle(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const eqview_handle_t *h, uint16_t colour,
-                 lv_opa_t opa, const char *text)
+void draw_handle(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const eqview_handle_t *h, uint16_t colour, lv_opa_t opa,
+                 const char *text)
 {
     bool dragged = h == s->dragged;
     int32_t cx, cy, r = s->label_h / 2;
     handle_centre(s, h, &cx, &cy);
-    lv_area_t circle = {static_cast<lv_coord_t>(cx - r), static_cast<lv_coord_t>(cy - r),
-                        static_cast<lv_coord_t>(cx + r), static_cast<lv_coord_t>(cy + r)};
+    lv_area_t circle = {static_cast<lv_coord_t>(cx - r), static_cast<lv_coord_t>(cy - r), static_cast<lv_coord_t>(cx + r),
+                        static_cast<lv_coord_t>(cy + r)};
     ui_area_translate(obj, &circle);
     lv_draw_rect_dsc_t rd;
     lv_draw_rect_dsc_init(&rd);
@@ -470,16 +440,14 @@ void draw_handle(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const eqv
     ld.color = ui_rgb565(pal::white);
     ld.align = LV_TEXT_ALIGN_CENTER;
     ui_draw_label_vcenter(ctx, &ld, &circle, text, nullptr);
-    if (!dragged || !s->dragging)
-        return;
+    if (!dragged || !s->dragging) return;
     // The info box beside the dragged handle.
     int32_t bx = circle.x2 + s->label_h / 2, by = circle.y1 + s->label_h / 2;
     lv_area_t box = {static_cast<lv_coord_t>(bx), static_cast<lv_coord_t>(by), static_cast<lv_coord_t>(bx + 64),
                      static_cast<lv_coord_t>(by + 3 * s->label_h)};
     if (box.x2 > obj->coords.x1 + s->plot_x + s->plot_w)
         lv_area_move(&box, static_cast<lv_coord_t>(-((circle.x2 - circle.x1) + s->label_h + 66)), 0);
-    if (box.y2 > obj->coords.y1 + s->plot_y + s->plot_h)
-        lv_area_move(&box, 0, static_cast<lv_coord_t>(-(box.y2 - box.y1 + 1)));
+    if (box.y2 > obj->coords.y1 + s->plot_y + s->plot_h) lv_area_move(&box, 0, static_cast<lv_coord_t>(-(box.y2 - box.y1 + 1)));
     lv_draw_rect_dsc_init(&rd);
     rd.bg_color = ui_rgb565(pal::eq_band);
     rd.bg_opa = LV_OPA_30;
@@ -491,16 +459,14 @@ void draw_handle(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const eqv
     ld.align = LV_TEXT_ALIGN_LEFT;
     lv_area_t ta = box;
     ta.x1 = static_cast<lv_coord_t>(ta.x1 + 4);
-    if (h->kind != EQVIEW_BAND)
-        ta.y1 = static_cast<lv_coord_t>(ta.y1 + (lv_area_get_height(&box) - s->label_h) / 2);
+    if (h->kind != EQVIEW_BAND) ta.y1 = static_cast<lv_coord_t>(ta.y1 + (lv_area_get_height(&box) - s->label_h) / 2);
     lv_draw_label(ctx, &ld, &ta, info, nullptr);
 }
 
 void draw(lv_event_t *e, lv_obj_t *obj, eqview_t *s)
 {
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
-    if (!ctx)
-        return;
+    if (!ctx) return;
     if (s->spec_visible) {
         lv_draw_rect_dsc_t rd;
         lv_draw_rect_dsc_init(&rd);
@@ -531,22 +497,17 @@ void draw(lv_event_t *e, lv_obj_t *obj, eqview_t *s)
             own[static_cast<size_t>(i)] = static_cast<int16_t>(gain_row(s, s->dragged->response[i] / 100.0));
         draw_curve(ctx, obj, s, own.data(), s->plot_w, pal::eq_own_curve, LV_OPA_50, true);
     }
-    if (s->compact)
-        return;
+    if (s->compact) return;
     draw_labels(ctx, obj, s);
     lv_area_t plot = {static_cast<lv_coord_t>(s->plot_x), static_cast<lv_coord_t>(s->plot_y),
-                      static_cast<lv_coord_t>(s->plot_x + s->plot_w - 1),
-                      static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
+                      static_cast<lv_coord_t>(s->plot_x + s->plot_w - 1), static_cast<lv_coord_t>(s->plot_y + s->plot_h - 1)};
     ui_area_translate(obj, &plot);
     lv_area_t clip;
-    if (!_lv_area_intersect(&clip, &plot, ctx->clip_area))
-        return;
+    if (!_lv_area_intersect(&clip, &plot, ctx->clip_area)) return;
     const lv_area_t *saved = ctx->clip_area;
     ctx->clip_area = &clip;
-    if (s->lowcut)
-        draw_handle(ctx, obj, s, s->lowcut, pal::eq_lowcut, LV_OPA_COVER, "H");
-    if (s->highcut)
-        draw_handle(ctx, obj, s, s->highcut, pal::eq_highcut, LV_OPA_COVER, "L");
+    if (s->lowcut) draw_handle(ctx, obj, s, s->lowcut, pal::eq_lowcut, LV_OPA_COVER, "H");
+    if (s->highcut) draw_handle(ctx, obj, s, s->highcut, pal::eq_highcut, LV_OPA_COVER, "L");
     for (int32_t b = 0; b < s->nbands; ++b) {
         char num[12];
         std::snprintf(num, sizeof num, "%d", static_cast<int>(b + 1));
@@ -560,8 +521,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, eqview_t *s)
 void pointer(lv_obj_t *obj, int32_t *x, int32_t *y)
 {
     lv_point_t p = {0, 0};
-    if (lv_indev_t *in = lv_indev_get_act())
-        lv_indev_get_point(in, &p);
+    if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
     *x = p.x - obj->coords.x1;
     *y = p.y - obj->coords.y1;
 }
@@ -572,8 +532,7 @@ void press(lv_obj_t *obj, eqview_t *s)
     pointer(obj, &x, &y);
     s->dragged = nullptr;
     auto hit = [&](eqview_handle_t *h) {
-        if (!h || s->dragged)
-            return;
+        if (!h || s->dragged) return;
         int32_t cx, cy;
         handle_centre(s, h, &cx, &cy);
         if (std::abs(x - cx) <= s->label_h && std::abs(y - cy) <= s->label_h) {
@@ -583,16 +542,14 @@ void press(lv_obj_t *obj, eqview_t *s)
     };
     hit(s->lowcut);
     hit(s->highcut);
-    for (int32_t b = 0; b < s->nbands; ++b)
-        hit(s->bands[b]);
+    for (int32_t b = 0; b < s->nbands; ++b) hit(s->bands[b]);
     lv_obj_invalidate(obj);
 }
 
 void pressing(lv_obj_t *obj, eqview_t *s)
 {
     eqview_handle_t *h = s->dragged;
-    if (!h || s->plot_w <= 0 || s->plot_h <= 0)
-        return;
+    if (!h || s->plot_w <= 0 || s->plot_h <= 0) return;
     int32_t x, y;
     pointer(obj, &x, &y);
     int32_t px = std::clamp(x - s->plot_x + 1, 0, s->plot_w - 1);
@@ -608,14 +565,12 @@ void pressing(lv_obj_t *obj, eqview_t *s)
     }
     eqview_handle_set_freq(h, f);
     eqview_handle_set_gain(h, g);
-    if (h->dirty && s->cb)
-        s->cb(obj, h, s->user);
+    if (h->dirty && s->cb) s->cb(obj, h, s->user);
 }
 
 void free_handle(eqview_handle_t *h)
 {
-    if (!h)
-        return;
+    if (!h) return;
     lv_mem_free(h->response);
     lv_mem_free(h);
 }
@@ -627,12 +582,10 @@ void destroy(lv_obj_t *obj, eqview_t *s)
     lv_mem_free(s->gains);
     free_handle(s->lowcut);
     free_handle(s->highcut);
-    for (int32_t b = 0; b < s->nbands; ++b)
-        free_handle(s->bands[b]);
+    for (int32_t b = 0; b < s->nbands; ++b) free_handle(s->bands[b]);
     lv_mem_free(s->bands);
     lv_mem_free(s->rows);
-    if (s->timer)
-        lv_timer_del(s->timer);
+    if (s->timer) lv_timer_del(s->timer);
     lv_mem_free(s);
     lv_obj_set_user_data(obj, nullptr);
 }
@@ -641,8 +594,7 @@ void eqview_event_cb(lv_event_t *e)
 {
     lv_obj_t *obj = lv_event_get_target(e);
     eqview_t *s = state(obj);
-    if (!s)
-        return;
+    if (!s) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, s);
@@ -674,27 +626,20 @@ void eqview_event_cb(lv_event_t *e)
 void eqview_change_cb(lv_event_t *e)
 {
     eqview_t *s = state(lv_event_get_target(e));
-    if (!s || s->pending)
-        return;
+    if (!s || s->pending) return;
     s->pending = 1;
     lv_timer_resume(s->timer);
 }
 
-void eqview_timer_cb(lv_timer_t *t)
-{
-    eqview_recompute(static_cast<lv_obj_t *>(t->user_data));
-}
+void eqview_timer_cb(lv_timer_t *t) { eqview_recompute(static_cast<lv_obj_t *>(t->user_data)); }
 
 int add_handle(lv_obj_t *view, int32_t kind, double hz, double gain, double q, int code)
 {
     eqview_t *s = state(view);
-    if (!s)
-        return -1;
-    if ((kind == EQVIEW_LOWCUT && s->lowcut) || (kind == EQVIEW_HIGHCUT && s->highcut))
-        return -1;
+    if (!s) return -1;
+    if ((kind == EQVIEW_LOWCUT && s->lowcut) || (kind == EQVIEW_HIGHCUT && s->highcut)) return -1;
     auto *h = static_cast<eqview_handle_t *>(lv_mem_alloc(sizeof(eqview_handle_t)));
-    if (!h)
-        return -1;
+    if (!h) return -1;
     std::memset(h, 0, sizeof *h);
     if (kind == EQVIEW_BAND) {
         auto **grown = static_cast<eqview_handle_t **>(
@@ -744,14 +689,11 @@ eqview_grid_t *copy_grid(const eqview_grid_t *src, uint32_t n, int32_t *count)
 
 void set_key(eqview_handle_t *h, double v, double *field, int32_t *key)
 {
-    if (!h)
-        return;
+    if (!h) return;
     double r = std::round(v * 100);
-    if (!(std::fabs(r) < 2e9))
-        return; // not a value the view can show
+    if (!(std::fabs(r) < 2e9)) return; // not a value the view can show
     auto k = static_cast<int32_t>(r);
-    if (k == *key)
-        return;
+    if (k == *key) return;
     *key = k;
     *field = v;
     h->dirty = 1;
@@ -760,17 +702,13 @@ void set_key(eqview_handle_t *h, double v, double *field, int32_t *key)
 
 } // namespace
 
-eqview_t *eqview_state(lv_obj_t *view)
-{
-    return state(view);
-}
+eqview_t *eqview_state(lv_obj_t *view) { return state(view); }
 
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
                         uint32_t ngains)
 {
     lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::black), 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
@@ -825,21 +763,16 @@ lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t n
 void eqview_recompute(lv_obj_t *view)
 {
     eqview_t *s = state(view);
-    if (!s)
-        return;
-    if (s->lowcut && s->lowcut->dirty)
-        handle_response(s, s->lowcut);
-    if (s->highcut && s->highcut->dirty)
-        handle_response(s, s->highcut);
+    if (!s) return;
+    if (s->lowcut && s->lowcut->dirty) handle_response(s, s->lowcut);
+    if (s->highcut && s->highcut->dirty) handle_response(s, s->highcut);
     for (int32_t b = 0; b < s->nbands; ++b)
-        if (s->bands[b]->dirty)
-            handle_response(s, s->bands[b]);
+        if (s->bands[b]->dirty) handle_response(s, s->bands[b]);
     sum_curves(s);
     lv_obj_invalidate(view);
     s->pending = 0;
     s->recomputations++;
-    if (s->timer)
-        lv_timer_pause(s->timer);
+    if (s->timer) lv_timer_pause(s->timer);
 }
 
 void eqview_set_callback(lv_obj_t *view, eqview_cb_t fn, void *user)
@@ -850,15 +783,9 @@ void eqview_set_callback(lv_obj_t *view, eqview_cb_t fn, void *user)
     }
 }
 
-int eqview_add_lowcut(lv_obj_t *view, double hz, int code)
-{
-    return add_handle(view, EQVIEW_LOWCUT, hz, 0, 0, code);
-}
+int eqview_add_lowcut(lv_obj_t *view, double hz, int code) { return add_handle(view, EQVIEW_LOWCUT, hz, 0, 0, code); }
 
-int eqview_add_highcut(lv_obj_t *view, double hz, int code)
-{
-    return add_handle(view, EQVIEW_HIGHCUT, hz, 0, 0, code);
-}
+int eqview_add_highcut(lv_obj_t *view, double hz, int code) { return add_handle(view, EQVIEW_HIGHCUT, hz, 0, 0, code); }
 
 int eqview_add_band(lv_obj_t *view, double hz, double gain_db, double q)
 {
@@ -880,8 +807,7 @@ eqview_handle_t *eqview_highcut(lv_obj_t *view)
 eqview_handle_t *eqview_band(lv_obj_t *view, int index)
 {
     eqview_t *s = state(view);
-    if (!s || index < 0 || index >= s->nbands)
-        return nullptr;
+    if (!s || index < 0 || index >= s->nbands) return nullptr;
     return s->bands[index];
 }
 
@@ -893,61 +819,47 @@ int eqview_band_count(lv_obj_t *view)
 
 void eqview_handle_set_freq(eqview_handle_t *h, double hz)
 {
-    if (h)
-        set_key(h, hz, &h->freq, &h->freq_key);
+    if (h) set_key(h, hz, &h->freq, &h->freq_key);
 }
 
 void eqview_handle_set_gain(eqview_handle_t *h, double db)
 {
-    if (h)
-        set_key(h, db, &h->gain, &h->gain_key);
+    if (h) set_key(h, db, &h->gain, &h->gain_key);
 }
 
 void eqview_handle_set_q(eqview_handle_t *h, double q)
 {
-    if (h)
-        set_key(h, q, &h->q, &h->q_key);
+    if (h) set_key(h, q, &h->q, &h->q_key);
 }
 
 void eqview_handle_set_type(eqview_handle_t *h, int code)
 {
-    if (!h || h->code == code)
-        return;
+    if (!h || h->code == code) return;
     h->code = code;
     h->dirty = 1;
     notify(h);
 }
 
-double eqview_handle_freq(const eqview_handle_t *h)
-{
-    return h ? h->freq : 0.0;
-}
+double eqview_handle_freq(const eqview_handle_t *h) { return h ? h->freq : 0.0; }
 
-double eqview_handle_gain(const eqview_handle_t *h)
-{
-    return h ? h->gain : 0.0;
-}
+double eqview_handle_gain(const eqview_handle_t *h) { return h ? h->gain : 0.0; }
 
 int eqview_handle_curve(const eqview_handle_t *h, const int16_t **curve)
 {
     if (!h) {
-        if (curve)
-            *curve = nullptr;
+        if (curve) *curve = nullptr;
         return 0;
     }
-    if (curve)
-        *curve = h->response;
+    if (curve) *curve = h->response;
     return h->response_len;
 }
 
 void eqview_handle_label(const eqview_handle_t *h, char *buf)
 {
     const size_t cap = 64;
-    if (!buf)
-        return;
+    if (!buf) return;
     buf[0] = 0;
-    if (!h)
-        return;
+    if (!h) return;
     double f = h->freq;
     int n;
     if (f < 20)
@@ -1016,8 +928,7 @@ void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
 {
     eqview_t *s = state(view);
-    if (!s || !levels)
-        return;
+    if (!s || !levels) return;
     bool changed = false;
     for (int j = 0; j < std::min(n, static_cast<int>(EQVIEW_SPECTRUM_BARS)); ++j) {
         int32_t v = std::max<int32_t>(0, std::max(levels[j], s->spec_levels[j] - 10));
@@ -1026,14 +937,12 @@ void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
             changed = true;
         }
     }
-    if (changed)
-        lv_obj_invalidate(view);
+    if (changed) lv_obj_invalidate(view);
 }
 
 void eqview_set_spectrum_color(lv_obj_t *view, uint16_t rgb565)
 {
-    if (eqview_t *s = state(view))
-        s->spec_color = rgb565;
+    if (eqview_t *s = state(view)) s->spec_color = rgb565;
 }
 
 void eqview_add_demo_bands(lv_obj_t *view, int n)
@@ -1048,14 +957,12 @@ void eqview_add_demo_bands(lv_obj_t *view, int n)
 void eqview_reset_demo_bands(lv_obj_t *view, int n)
 {
     eqview_t *s = state(view);
-    if (!s)
-        return;
+    if (!s) return;
     if (s->dragged && s->dragged->kind == EQVIEW_BAND) {
         s->dragged = nullptr;
         s->dragging = 0;
     }
-    for (int32_t b = 0; b < s->nbands; ++b)
-        free_handle(s->bands[b]);
+    for (int32_t b = 0; b < s->nbands; ++b) free_handle(s->bands[b]);
     lv_mem_free(s->bands);
     s->bands = nullptr;
     s->nbands = 0;
@@ -1091,8 +998,7 @@ double eqview_gain_max(lv_obj_t *view)
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached)
 {
     eqview_t *s = state(view);
-    if (!s || s->plot_w <= 0)
-        return 0.0;
+    if (!s || s->plot_w <= 0) return 0.0;
     column = std::clamp(column, 0, s->plot_w - 1);
     double f, sn, cs;
     if (cached && s->points) {
@@ -1105,9 +1011,7 @@ double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_
         sn = std::sin(w);
         cs = std::cos(w);
     }
-    if (sin_w)
-        *sin_w = sn;
-    if (cos_w)
-        *cos_w = cs;
+    if (sin_w) *sin_w = sn;
+    if (cos_w) *cos_w = cs;
     return f;
 }

@@ -11,11 +11,10 @@
 #include "widget.h"
 
 const float fader_taper_a[FADER_TAPER_A_POINTS] = {
-    -120,  -110,  -100,  -90,   -80,  -70,   -60,   -50,   -48.3f, -46.7f, -45,  -43.3f, -41.7f,
-    -40,   -38.6f, -37.1f, -35.7f, -34.3f, -32.9f, -31.4f, -30,   -28.3f, -26.7f, -25,  -23.3f, -21.7f,
-    -20,   -18.3f, -16.7f, -15,   -13.3f, -11.7f, -10,   -9.3f, -8.6f, -7.9f,  -7.1f, -6.4f, -5.7f,
-    -5,    -4.4f, -3.9f, -3.3f, -2.8f, -2.2f, -1.7f, -1.1f, -0.6f, 0,      0.7f,  1.4f, 2.1f,
-    2.9f,  3.6f,  4.3f,  5,     6,     7,     8,     9,     10,
+    -120,   -110,   -100,   -90,    -80,   -70,    -60,    -50, -48.3f, -46.7f, -45,   -43.3f, -41.7f, -40,   -38.6f, -37.1f,
+    -35.7f, -34.3f, -32.9f, -31.4f, -30,   -28.3f, -26.7f, -25, -23.3f, -21.7f, -20,   -18.3f, -16.7f, -15,   -13.3f, -11.7f,
+    -10,    -9.3f,  -8.6f,  -7.9f,  -7.1f, -6.4f,  -5.7f,  -5,  -4.4f,  -3.9f,  -3.3f, -2.8f,  -2.2f,  -1.7f, -1.1f,  -0.6f,
+    0,      0.7f,   1.4f,   2.1f,   2.9f,  3.6f,   4.3f,   5,   6,      7,      8,     9,      10,
 };
 const float *const fader_taper_b = fader_taper_a;
 
@@ -24,20 +23,11 @@ namespace {
 const float k_marks_a[] = {-120, -50, -40, -30, -20, -10, -5, 0, 5, 10};
 const float k_marks_b[] = {-120, -50, -40, -30, -20, -10, -5, 0};
 
-fader_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<fader_t *>(const_cast<lv_obj_t *>(obj));
-}
+fader_t *rec(const lv_obj_t *obj) { return reinterpret_cast<fader_t *>(const_cast<lv_obj_t *>(obj)); }
 
-int16_t c16(int32_t v)
-{
-    return static_cast<int16_t>(v);
-}
+int16_t c16(int32_t v) { return static_cast<int16_t>(v); }
 
-const lv_font_t *text_font(const lv_obj_t *obj)
-{
-    return lv_obj_get_style_text_font(obj, LV_PART_MAIN);
-}
+const lv_font_t *text_font(const lv_obj_t *obj) { return lv_obj_get_style_text_font(obj, LV_PART_MAIN); }
 
 void update_marks(fader_t *f)
 {
@@ -52,19 +42,13 @@ void update_marks(fader_t *f)
     } else {
         return; // a caller's table or a range keeps the last ticks
     }
-    if (!f->marks)
-        f->marks = static_cast<int32_t *>(lv_mem_alloc(FADER_MAX_MARKS * sizeof(int32_t)));
-    if (!f->marks)
-        return;
-    for (int i = 0; i < n; ++i)
-        f->marks[i] = fader_table_pos(f->table, f->count, marks[i]);
+    if (!f->marks) f->marks = static_cast<int32_t *>(lv_mem_alloc(FADER_MAX_MARKS * sizeof(int32_t)));
+    if (!f->marks) return;
+    for (int i = 0; i < n; ++i) f->marks[i] = fader_table_pos(f->table, f->count, marks[i]);
     f->mark_count = n;
 }
 
-bool shows_labels(const fader_t *f)
-{
-    return f->labels && (f->mode == FADER_TABLE_A || f->mode == FADER_TABLE_B);
-}
+bool shows_labels(const fader_t *f) { return f->labels && (f->mode == FADER_TABLE_A || f->mode == FADER_TABLE_B); }
 
 void layout(fader_t *f)
 {
@@ -152,8 +136,7 @@ void draw(fader_t *f, lv_draw_ctx_t *ctx)
             else
                 std::snprintf(text, sizeof text, "%d", static_cast<int>(marks[i]));
             lv_area_t la = {ox, c16(y - line_h / 2), c16(lx1 - f->label_gap), c16(y - line_h / 2 + line_h - 1)};
-            if (la.x2 >= la.x1)
-                lv_draw_label(ctx, &label, &la, text, nullptr);
+            if (la.x2 >= la.x1) lv_draw_label(ctx, &label, &la, text, nullptr);
         }
         lv_coord_t rx1 = c16(ox + f->track_x2 + f->eff_tick_gap + 1);
         draw_tick(ctx, &tick, rx1, c16(rx1 + f->tick_len), y);
@@ -168,8 +151,7 @@ void draw(fader_t *f, lv_draw_ctx_t *ctx)
         glow_rect(f, &fill);
         fill.radius = LV_RADIUS_CIRCLE;
         lv_area_t fa = {ta.x1, c16(cy), ta.x2, ta.y2};
-        if (fa.y2 >= fa.y1)
-            lv_draw_rect(ctx, &fill, &fa);
+        if (fa.y2 >= fa.y1) lv_draw_rect(ctx, &fill, &fa);
         if (f->dragging && f->glow) {
             lv_draw_rect_dsc_t hl;
             glow_rect(f, &hl);
@@ -204,15 +186,13 @@ void pointer(lv_obj_t *obj, lv_point_t *p)
 {
     lv_indev_t *indev = lv_indev_get_act();
     p->x = p->y = 0;
-    if (indev)
-        lv_indev_get_point(indev, p);
+    if (indev) lv_indev_get_point(indev, p);
     ui_area_to_rel(obj, p);
 }
 
 void end_drag(fader_t *f)
 {
-    if (!f->dragging)
-        return;
+    if (!f->dragging) return;
     f->dragging = 0;
     lv_obj_invalidate(&f->obj);
     set_scrolling(&f->obj, true);
@@ -222,26 +202,21 @@ void pressing(fader_t *f)
 {
     lv_point_t p;
     pointer(&f->obj, &p);
-    if (p.x == f->last_x && p.y == f->last_y)
-        return;
+    if (p.x == f->last_x && p.y == f->last_y) return;
     f->last_x = p.x;
     f->last_y = p.y;
     int32_t travel = f->travel_bottom - f->travel_top;
-    if (travel <= 0)
-        return;
+    if (travel <= 0) return;
     int32_t q = (f->travel_bottom - p.y) * 1000 / travel;
     if (f->mode == FADER_INT) {
         int32_t v = q < 0 ? f->int_min : f->int_min + (f->int_max - f->int_min) * q / 1000;
-        if (v > f->int_max)
-            v = f->int_max;
-        if (v == f->int_value)
-            return;
+        if (v > f->int_max) v = f->int_max;
+        if (v == f->int_value) return;
         f->int_value = v;
         f->value = static_cast<float>(v);
     } else {
         float v = fader_table_value(f->table, f->count, q);
-        if (v == f->value)
-            return;
+        if (v == f->value) return;
         f->value = v;
         f->int_value = static_cast<int32_t>(std::lround(v));
     }
@@ -251,8 +226,7 @@ void pressing(fader_t *f)
 
 void fader_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&fader_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&fader_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     fader_t *f = rec(obj);
     switch (lv_event_get_code(e)) {
@@ -260,8 +234,7 @@ void fader_event_cb(const lv_obj_class_t *, lv_event_t *e)
         layout(f);
         break;
     case LV_EVENT_REFR_EXT_DRAW_SIZE:
-        if (f->glow)
-            lv_event_set_ext_draw_size(e, 25);
+        if (f->glow) lv_event_set_ext_draw_size(e, 25);
         break;
     case LV_EVENT_DRAW_MAIN:
         draw(f, lv_event_get_draw_ctx(e));
@@ -280,8 +253,7 @@ void fader_event_cb(const lv_obj_class_t *, lv_event_t *e)
         break;
     }
     case LV_EVENT_PRESSING:
-        if (f->dragging)
-            pressing(f);
+        if (f->dragging) pressing(f);
         break;
     case LV_EVENT_RELEASED:
     case LV_EVENT_PRESS_LOST: // the drag ends with the press
@@ -327,14 +299,20 @@ void invalidate_and_layout(fader_t *f)
 
 } // namespace
 
-const lv_obj_class_t fader_class = {
-    &lv_obj_class, fader_constructor, fader_destructor, nullptr, fader_event_cb, 130, 130,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(fader_t)};
+const lv_obj_class_t fader_class = {&lv_obj_class,
+                                    fader_constructor,
+                                    fader_destructor,
+                                    nullptr,
+                                    fader_event_cb,
+                                    130,
+                                    130,
+                                    LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                    sizeof(fader_t)};
 
 int32_t fader_table_pos(const float *t, int32_t n, float v)
 {
-    if (!t || n < 2)
-        return 0;
+    if (!t || n < 2) return 0;
     int32_t d = n - 1;
     int32_t idx = 0;
     if (v <= t[0]) {
@@ -349,47 +327,38 @@ int32_t fader_table_pos(const float *t, int32_t n, float v)
             }
         }
     }
-    if (v == t[idx])
-        return idx * 1000 / d;
+    if (v == t[idx]) return idx * 1000 / d;
     float r;
     if (v < t[idx]) {
-        if (idx == 0)
-            return 0;
+        if (idx == 0) return 0;
         float span = t[idx] - t[idx - 1];
         float frac = span != 0 ? (v - t[idx - 1]) / span : 0; // equal points: the lower one
         r = (static_cast<float>(idx - 1) + frac) / static_cast<float>(d) * 1000;
     } else {
-        if (idx == d)
-            return 1000;
+        if (idx == d) return 1000;
         float span = t[idx + 1] - t[idx];
         float frac = span != 0 ? (v - t[idx]) / span : 0;
         r = (static_cast<float>(idx) + frac) / static_cast<float>(d) * 1000;
     }
-    if (r < 0)
-        return 0;
+    if (r < 0) return 0;
     return r > 1000 ? 1000 : static_cast<int32_t>(r);
 }
 
 float fader_table_value(const float *t, int32_t n, int32_t pos)
 {
-    if (!t || n < 1)
-        return 0;
-    if (pos < 0)
-        pos = 0;
-    if (pos > 1000)
-        pos = 1000;
+    if (!t || n < 1) return 0;
+    if (pos < 0) pos = 0;
+    if (pos > 1000) pos = 1000;
     float s = static_cast<float>(n - 1) * static_cast<float>(pos) / 1000.0f;
     int32_t g = static_cast<int32_t>(s);
-    if (g < n - 1)
-        return t[g] + (t[g + 1] - t[g]) * (s - static_cast<float>(g));
+    if (g < n - 1) return t[g] + (t[g + 1] - t[g]) * (s - static_cast<float>(g));
     return t[n - 1];
 }
 
 int32_t fader_pos(const lv_obj_t *fader)
 {
     const fader_t *f = rec(fader);
-    if (f->mode == FADER_INT)
-        return f->int_max > f->int_min ? (f->int_value - f->int_min) * 1000 / (f->int_max - f->int_min) : 0;
+    if (f->mode == FADER_INT) return f->int_max > f->int_min ? (f->int_value - f->int_min) * 1000 / (f->int_max - f->int_min) : 0;
     return fader_table_pos(f->table, f->count, f->value);
 }
 
@@ -406,8 +375,7 @@ void fader_knob_area(const lv_obj_t *fader, lv_area_t *a)
 lv_obj_t *fader_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&fader_class, parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     lv_obj_class_init_obj(obj);
     fader_t *f = rec(obj);
     f->track_width = 4;
@@ -457,8 +425,7 @@ void fader_set_knob(lv_obj_t *fader, const char *path)
         }
         size_t n = std::strlen(path) + 1;
         f->knob_path = static_cast<char *>(lv_mem_alloc(n));
-        if (f->knob_path)
-            std::memcpy(f->knob_path, path, n);
+        if (f->knob_path) std::memcpy(f->knob_path, path, n);
     }
     lv_obj_invalidate(fader);
 }
@@ -488,8 +455,7 @@ void fader_set_custom_table(lv_obj_t *fader, const float *table, int32_t count)
         fader_set_table(fader, b ? 1 : 0);
         return;
     }
-    if (count < 2)
-        return; // nothing to spread over the travel
+    if (count < 2) return; // nothing to spread over the travel
     f->table = table;
     f->count = count;
     f->mode = FADER_CUSTOM;
@@ -499,15 +465,12 @@ void fader_set_custom_table(lv_obj_t *fader, const float *table, int32_t count)
 
 void fader_set_int_range(lv_obj_t *fader, int32_t minimum, int32_t maximum)
 {
-    if (minimum >= maximum)
-        return;
+    if (minimum >= maximum) return;
     fader_t *f = rec(fader);
     f->int_min = minimum;
     f->int_max = maximum;
-    if (f->int_value < minimum)
-        f->int_value = minimum;
-    if (f->int_value > maximum)
-        f->int_value = maximum;
+    if (f->int_value < minimum) f->int_value = minimum;
+    if (f->int_value > maximum) f->int_value = maximum;
     f->value = static_cast<float>(f->int_value);
     f->mode = FADER_INT;
     f->table = fader_taper_a;
@@ -521,19 +484,14 @@ void fader_set_value(lv_obj_t *fader, float v)
     f->value = v;
     f->int_value = static_cast<int32_t>(std::lround(v));
     if (f->mode == FADER_INT) {
-        if (f->int_value < f->int_min)
-            f->int_value = f->int_min;
-        if (f->int_value > f->int_max)
-            f->int_value = f->int_max;
+        if (f->int_value < f->int_min) f->int_value = f->int_min;
+        if (f->int_value > f->int_max) f->int_value = f->int_max;
         f->value = static_cast<float>(f->int_value);
     }
     lv_obj_invalidate(fader);
 }
 
-uint8_t fader_mode(const lv_obj_t *fader)
-{
-    return rec(fader)->mode;
-}
+uint8_t fader_mode(const lv_obj_t *fader) { return rec(fader)->mode; }
 
 float fader_value(const lv_obj_t *fader)
 {

@@ -8,7 +8,7 @@
 
 #include "lvgl.h"
 
-extern const float fader_taper_a[61]; // -120 .. +10 dB
+extern const float fader_taper_a[61];    // -120 .. +10 dB
 extern const float *const fader_taper_b; // its first 49 points, -120 .. 0 dB
 constexpr int FADER_TAPER_A_POINTS = 61;
 constexpr int FADER_TAPER_B_POINTS = 49;

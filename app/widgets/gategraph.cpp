@@ -11,15 +11,9 @@ const eqview_grid_t gategraph_default_levels[9] = {{-80, "-80", 0}, {-70, "-70",
 
 namespace {
 
-gategraph_t *state(lv_obj_t *obj)
-{
-    return obj ? static_cast<gategraph_t *>(lv_obj_get_user_data(obj)) : nullptr;
-}
+gategraph_t *state(lv_obj_t *obj) { return obj ? static_cast<gategraph_t *>(lv_obj_get_user_data(obj)) : nullptr; }
 
-int32_t trunc_px(double v)
-{
-    return graph_px(std::trunc(v));
-}
+int32_t trunc_px(double v) { return graph_px(std::trunc(v)); }
 
 void update_points(gategraph_t *g)
 {
@@ -30,19 +24,14 @@ void update_points(gategraph_t *g)
     int32_t xt = f->plot_x + trunc_px(graph_x(f, graph_x_value(f, xd) + g->hold));
     int32_t xr = f->plot_x + trunc_px(graph_x(f, graph_x_value(f, xt) + g->release));
     const int32_t xy[4][2] = {{f->plot_x, bottom}, {xd, level}, {xt, level}, {xr, bottom}};
-    for (int i = 0; i < 4; ++i)
-        g->pts[i] = {graph_px(xy[i][0]), graph_px(xy[i][1])};
+    for (int i = 0; i < 4; ++i) g->pts[i] = {graph_px(xy[i][0]), graph_px(xy[i][1])};
 }
 
-void layout(lv_obj_t *obj, gategraph_t *g, int32_t w, int32_t h)
-{
-    graph_frame_layout(obj, &g->f, w, h, "8888", true);
-}
+void layout(lv_obj_t *obj, gategraph_t *g, int32_t w, int32_t h) { graph_frame_layout(obj, &g->f, w, h, "8888", true); }
 
 void schedule(gategraph_t *g)
 {
-    if (!g->pending)
-        g->pending = 1;
+    if (!g->pending) g->pending = 1;
     lv_timer_resume(g->timer);
 }
 
@@ -51,8 +40,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, gategraph_t *g)
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
     const graph_frame_t *f = &g->f;
     graph_draw_frame(ctx, obj, f);
-    lv_area_t clip = {f->plot_x, static_cast<lv_coord_t>(f->plot_y + 1),
-                      static_cast<lv_coord_t>(f->plot_x + f->plot_w - 1),
+    lv_area_t clip = {f->plot_x, static_cast<lv_coord_t>(f->plot_y + 1), static_cast<lv_coord_t>(f->plot_x + f->plot_w - 1),
                       static_cast<lv_coord_t>(f->plot_y + f->plot_h - 1)};
     graph_draw_curve(ctx, obj, g->pts, 4, g->enabled, &clip);
     static const char *const letters[4] = {nullptr, "D", "T", nullptr};
@@ -97,16 +85,14 @@ void pressing(lv_obj_t *obj, gategraph_t *g)
     }
     update_points(g);
     lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
-    if (state(obj) == g)
-        schedule(g);
+    if (state(obj) == g) schedule(g);
 }
 
 void gategraph_event_cb(lv_event_t *e)
 {
     lv_obj_t *obj = lv_event_get_target(e);
     gategraph_t *g = state(obj);
-    if (!g)
-        return;
+    if (!g) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, g, lv_obj_get_width(obj), lv_obj_get_height(obj));
@@ -127,8 +113,7 @@ void gategraph_event_cb(lv_event_t *e)
         break;
     case LV_EVENT_DELETE:
         graph_frame_free(&g->f);
-        if (g->timer)
-            lv_timer_del(g->timer);
+        if (g->timer) lv_timer_del(g->timer);
         lv_mem_free(g);
         lv_obj_set_user_data(obj, nullptr);
         break;
@@ -141,8 +126,7 @@ void timer_cb(lv_timer_t *t)
 {
     auto *obj = static_cast<lv_obj_t *>(t->user_data);
     lv_obj_invalidate(obj);
-    if (gategraph_t *g = state(obj))
-        g->pending = 0;
+    if (gategraph_t *g = state(obj)) g->pending = 0;
     lv_timer_pause(t);
 }
 
@@ -158,24 +142,18 @@ template <typename T> void set_value(lv_obj_t *graph, double gategraph_t::*field
 int32_t rounded(lv_obj_t *graph, double gategraph_t::*field)
 {
     gategraph_t *g = state(graph);
-    if (!g)
-        return 0;
+    if (!g) return 0;
     return static_cast<int32_t>(std::clamp(std::round(g->*field), -2147483648.0, 2147483647.0));
 }
 
 } // namespace
 
-gategraph_t *gategraph_state(lv_obj_t *graph)
-{
-    return state(graph);
-}
+gategraph_t *gategraph_state(lv_obj_t *graph) { return state(graph); }
 
-lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
-                           uint32_t ny)
+lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
     lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     auto *g = static_cast<gategraph_t *>(lv_mem_alloc(sizeof(gategraph_t)));
     if (!g) {
         lv_obj_del(obj);
@@ -191,8 +169,8 @@ lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t n
     std::vector<eqview_grid_t> times;
     if (!xs || !nx) {
         for (uint32_t i = 0; i < ny; ++i)
-            times.push_back({ny > 1 ? static_cast<double>(5000 * static_cast<int32_t>(i) / static_cast<int32_t>(ny - 1)) : 0.0,
-                             "", 0});
+            times.push_back(
+                {ny > 1 ? static_cast<double>(5000 * static_cast<int32_t>(i) / static_cast<int32_t>(ny - 1)) : 0.0, "", 0});
         xs = times.data();
         nx = ny;
     }
@@ -222,25 +200,13 @@ void gategraph_set_compact(lv_obj_t *graph, bool on)
     }
 }
 
-void gategraph_set_threshold(lv_obj_t *graph, float db)
-{
-    set_value(graph, &gategraph_t::threshold, db);
-}
+void gategraph_set_threshold(lv_obj_t *graph, float db) { set_value(graph, &gategraph_t::threshold, db); }
 
-void gategraph_set_attack(lv_obj_t *graph, int32_t v)
-{
-    set_value(graph, &gategraph_t::attack, v);
-}
+void gategraph_set_attack(lv_obj_t *graph, int32_t v) { set_value(graph, &gategraph_t::attack, v); }
 
-void gategraph_set_hold(lv_obj_t *graph, int32_t v)
-{
-    set_value(graph, &gategraph_t::hold, v);
-}
+void gategraph_set_hold(lv_obj_t *graph, int32_t v) { set_value(graph, &gategraph_t::hold, v); }
 
-void gategraph_set_release(lv_obj_t *graph, int32_t v)
-{
-    set_value(graph, &gategraph_t::release, v);
-}
+void gategraph_set_release(lv_obj_t *graph, int32_t v) { set_value(graph, &gategraph_t::release, v); }
 
 float gategraph_threshold(lv_obj_t *graph)
 {
@@ -248,17 +214,8 @@ float gategraph_threshold(lv_obj_t *graph)
     return g ? static_cast<float>(g->threshold) : 0.0f;
 }
 
-int32_t gategraph_attack(lv_obj_t *graph)
-{
-    return rounded(graph, &gategraph_t::attack);
-}
+int32_t gategraph_attack(lv_obj_t *graph) { return rounded(graph, &gategraph_t::attack); }
 
-int32_t gategraph_hold(lv_obj_t *graph)
-{
-    return rounded(graph, &gategraph_t::hold);
-}
+int32_t gategraph_hold(lv_obj_t *graph) { return rounded(graph, &gategraph_t::hold); }
 
-int32_t gategraph_release(lv_obj_t *graph)
-{
-    return rounded(graph, &gategraph_t::release);
-}
+int32_t gategraph_release(lv_obj_t *graph) { return rounded(graph, &gategraph_t::release); }

@@ -22,8 +22,7 @@ struct gategraph_t {
 extern const eqview_grid_t gategraph_default_levels[9];
 
 // Without time records: as many as the level axis has, 0 .. 5000 evenly.
-lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys,
-                           uint32_t ny);
+lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny);
 void gategraph_set_compact(lv_obj_t *graph, bool on);
 void gategraph_set_threshold(lv_obj_t *graph, float db);
 void gategraph_set_attack(lv_obj_t *graph, int32_t v);

@@ -45,9 +45,8 @@ void line(lv_draw_ctx_t *ctx, uint16_t colour, lv_coord_t x1, lv_coord_t y1, lv_
 
 } // namespace
 
-bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x,
-                      uint32_t def_nx, const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y,
-                      uint32_t def_ny)
+bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
+                      const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y, uint32_t def_ny)
 {
     if (!xs || !nx) {
         xs = def_x;
@@ -73,8 +72,7 @@ void graph_frame_free(graph_frame_t *f)
 
 int16_t graph_px(double v)
 {
-    if (!(v == v))
-        return 0;
+    if (!(v == v)) return 0;
     return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
 }
 
@@ -84,8 +82,7 @@ void graph_frame_layout(lv_obj_t *obj, graph_frame_t *f, int32_t w, int32_t h, c
         f->label_w = f->label_h = f->label_gap = 0;
     } else {
         lv_point_t size;
-        lv_txt_get_size(&size, sample, lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
-                        LV_TEXT_FLAG_NONE);
+        lv_txt_get_size(&size, sample, lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
         f->label_w = size.x;
         f->label_h = size.y;
         f->label_gap = 4;
@@ -93,10 +90,8 @@ void graph_frame_layout(lv_obj_t *obj, graph_frame_t *f, int32_t w, int32_t h, c
     int32_t bottom = f->label_h;
     if (half_bottom) {
         bool any = false;
-        for (int32_t i = 0; i < f->nx; ++i)
-            any = any || f->x[i].label[0];
-        if (!any)
-            bottom = f->label_h / 2;
+        for (int32_t i = 0; i < f->nx; ++i) any = any || f->x[i].label[0];
+        if (!any) bottom = f->label_h / 2;
     }
     std::fill(std::begin(f->offset), std::end(f->offset), 0);
     int32_t px = f->margin[0] + f->label_w + f->label_gap;
@@ -165,12 +160,10 @@ void graph_draw_frame(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f)
         int32_t lx = f->offset[0] + f->margin[0];
         for (int32_t j = 0; j < f->ny; ++j) {
             const char *text = f->y[f->ny - 1 - j].label;
-            if (!text[0])
-                continue;
+            if (!text[0]) continue;
             int32_t pos = f->y[j].pos;
             int32_t y1 = f->plot_y + pos - f->label_h / 2, y2 = y1 + f->label_h;
-            if (j == f->ny - 1)
-                y1 = f->plot_y + pos - f->label_h;
+            if (j == f->ny - 1) y1 = f->plot_y + pos - f->label_h;
             lv_area_t a = {static_cast<lv_coord_t>(ox + lx), static_cast<lv_coord_t>(oy + y1),
                            static_cast<lv_coord_t>(ox + lx + f->label_w), static_cast<lv_coord_t>(oy + y2)};
             lv_draw_label(ctx, &d, &a, text, nullptr);
@@ -178,13 +171,12 @@ void graph_draw_frame(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f)
         d.align = LV_TEXT_ALIGN_LEFT;
         for (int32_t i = 0; i < f->nx; ++i) {
             const char *text = f->x[i].label;
-            if (!text[0])
-                continue;
+            if (!text[0]) continue;
             lv_point_t size;
             lv_txt_get_size(&size, text, d.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
             int32_t x1 = ox + f->plot_x + f->x[i].pos - size.x / 2, y1 = oy + f->plot_y + f->plot_h;
-            lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1),
-                           static_cast<lv_coord_t>(x1 + size.x), static_cast<lv_coord_t>(y1 + size.y)};
+            lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1), static_cast<lv_coord_t>(x1 + size.x),
+                           static_cast<lv_coord_t>(y1 + size.y)};
             lv_draw_label(ctx, &d, &a, text, nullptr);
         }
     }
@@ -198,18 +190,16 @@ void graph_draw_frame(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f)
         auto y = static_cast<lv_coord_t>(oy + f->plot_y + f->y[i].pos);
         bool last = i > 0 && i == f->ny - 1;
         int32_t x1 = ox + f->plot_x + (last ? 0 : 1), x2 = ox + f->plot_x + f->plot_w + (last ? 1 : 0);
-        line(ctx, i == 0 || last ? pal::graph_edge : pal::graph_grid, static_cast<lv_coord_t>(x1), y,
-             static_cast<lv_coord_t>(x2), y);
+        line(ctx, i == 0 || last ? pal::graph_edge : pal::graph_grid, static_cast<lv_coord_t>(x1), y, static_cast<lv_coord_t>(x2),
+             y);
     }
 }
 
-void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, int n, bool enabled,
-                      const lv_area_t *clip)
+void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, int n, bool enabled, const lv_area_t *clip)
 {
     lv_area_t c = *clip, area;
     ui_area_translate(obj, &c);
-    if (!_lv_area_intersect(&area, &c, ctx->clip_area))
-        return;
+    if (!_lv_area_intersect(&area, &c, ctx->clip_area)) return;
     const lv_area_t *saved = ctx->clip_area;
     ctx->clip_area = &area;
     lv_color_t colour = lv_obj_get_style_bg_color(obj, LV_PART_INDICATOR);
@@ -225,8 +215,7 @@ void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, 
             d.opa = LV_OPA_COVER;
             lv_draw_line(ctx, &d, &a, &b);
         }
-        if (b.x <= a.x)
-            continue;
+        if (b.x <= a.x) continue;
         lv_draw_mask_line_param_t m;
         lv_draw_mask_line_points_init(&m, a.x, a.y, b.x, b.y, LV_DRAW_MASK_LINE_SIDE_BOTTOM);
         int16_t id = lv_draw_mask_add(&m, nullptr);
@@ -247,16 +236,14 @@ void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, 
 void graph_draw_handles(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f, const lv_point_t *pts,
                         const char *const *letters, int n, bool enabled)
 {
-    if (f->compact)
-        return;
+    if (f->compact) return;
     int32_t half = f->label_h / 2;
     lv_area_t c = {static_cast<lv_coord_t>(f->plot_x - half), static_cast<lv_coord_t>(f->plot_y - half),
                    static_cast<lv_coord_t>(f->plot_x + f->plot_w + half + 1),
                    static_cast<lv_coord_t>(f->plot_y + f->plot_h + half + 1)};
     ui_area_translate(obj, &c);
     lv_area_t area;
-    if (!_lv_area_intersect(&area, &c, ctx->clip_area))
-        return;
+    if (!_lv_area_intersect(&area, &c, ctx->clip_area)) return;
     const lv_area_t *saved = ctx->clip_area;
     ctx->clip_area = &area;
     lv_draw_rect_dsc_t rd;
@@ -274,11 +261,9 @@ void graph_draw_handles(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *
     ld.align = LV_TEXT_ALIGN_CENTER;
     int32_t side = f->label_h & ~1;
     for (int i = 0; i < n; ++i) {
-        if (!letters[i])
-            continue;
+        if (!letters[i]) continue;
         lv_area_t sq = {static_cast<lv_coord_t>(pts[i].x - half), static_cast<lv_coord_t>(pts[i].y - half),
-                        static_cast<lv_coord_t>(pts[i].x - half + side),
-                        static_cast<lv_coord_t>(pts[i].y - half + side)};
+                        static_cast<lv_coord_t>(pts[i].x - half + side), static_cast<lv_coord_t>(pts[i].y - half + side)};
         ui_area_translate(obj, &sq);
         lv_draw_rect(ctx, &rd, &sq);
         ui_draw_label_vcenter(ctx, &ld, &sq, letters[i], nullptr);
@@ -295,8 +280,7 @@ bool graph_hit(const graph_frame_t *f, lv_point_t p, int32_t x, int32_t y)
 void graph_pointer(lv_obj_t *obj, int32_t *x, int32_t *y)
 {
     lv_point_t p = {0, 0};
-    if (lv_indev_t *in = lv_indev_get_act())
-        lv_indev_get_point(in, &p);
+    if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
     *x = p.x - obj->coords.x1;
     *y = p.y - obj->coords.y1;
 }

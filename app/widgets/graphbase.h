@@ -11,17 +11,16 @@ struct graph_frame_t {
     uint8_t compact;
     eqview_grid_t *x, *y;
     int32_t nx, ny;
-    int16_t margin[4];  // left, top, right, bottom
-    int16_t offset[4];  // space added to make the plot square
+    int16_t margin[4]; // left, top, right, bottom
+    int16_t offset[4]; // space added to make the plot square
     int16_t label_w, label_h, label_gap;
     int16_t plot_x, plot_y, plot_w, plot_h;
     double xmin, xmax, ymin, ymax;
 };
 
 // Copies the axes (null or empty: the defaults); false when out of memory.
-bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x,
-                      uint32_t def_nx, const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y,
-                      uint32_t def_ny);
+bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
+                      const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y, uint32_t def_ny);
 void graph_frame_free(graph_frame_t *f);
 // sample: the widest label text; half_bottom: reserve half a label below
 // when no x record has a text.
@@ -39,8 +38,7 @@ int16_t graph_px(double v);
 void graph_draw_frame(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f);
 // The curve through pts (object-relative), filled below, inside clip
 // (object-relative).
-void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, int n, bool enabled,
-                      const lv_area_t *clip);
+void graph_draw_curve(lv_draw_ctx_t *ctx, lv_obj_t *obj, const lv_point_t *pts, int n, bool enabled, const lv_area_t *clip);
 // Handles with their letters (null letter: none drawn).
 void graph_draw_handles(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f, const lv_point_t *pts,
                         const char *const *letters, int n, bool enabled);

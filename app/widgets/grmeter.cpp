@@ -9,23 +9,17 @@
 
 namespace {
 
-grmeter_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<grmeter_t *>(const_cast<lv_obj_t *>(obj));
-}
+grmeter_t *rec(const lv_obj_t *obj) { return reinterpret_cast<grmeter_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&grmeter_class, e) != LV_RES_OK)
-        return;
-    if (lv_event_get_code(e) != LV_EVENT_DRAW_MAIN)
-        return;
+    if (lv_obj_event_base(&grmeter_class, e) != LV_RES_OK) return;
+    if (lv_event_get_code(e) != LV_EVENT_DRAW_MAIN) return;
     lv_obj_t *obj = lv_event_get_target(e);
     grmeter_t *m = rec(obj);
     int32_t h = lv_obj_get_height(obj);
     int32_t len = (m->value - m->min) * h / (m->max - m->min);
-    if (len <= 0)
-        return;
+    if (len <= 0) return;
     lv_draw_rect_dsc_t d;
     lv_draw_rect_dsc_init(&d);
     lv_obj_init_draw_rect_dsc(obj, LV_PART_INDICATOR, &d);
@@ -36,17 +30,23 @@ void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t grmeter_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, grmeter_event_cb, 12, 200,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(grmeter_t)};
+const lv_obj_class_t grmeter_class = {&lv_obj_class,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      grmeter_event_cb,
+                                      12,
+                                      200,
+                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                      sizeof(grmeter_t)};
 
 WIDGET_THEME_CB(grmeter)
 
 lv_obj_t *grmeter_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&grmeter_class, parent, grmeter_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     grmeter_t *m = rec(obj);
     m->min = 0;
     m->max = 100;
@@ -64,8 +64,7 @@ lv_obj_t *grmeter_create(lv_obj_t *parent)
 
 void grmeter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 {
-    if (min >= max)
-        return;
+    if (min >= max) return;
     grmeter_t *m = rec(meter);
     m->min = min;
     m->max = max;
@@ -76,13 +75,9 @@ void grmeter_set_value(lv_obj_t *meter, int32_t v)
 {
     grmeter_t *m = rec(meter);
     v = std::clamp(v, m->min, m->max);
-    if (v == m->value)
-        return;
+    if (v == m->value) return;
     m->value = v;
     lv_obj_invalidate(meter);
 }
 
-int32_t grmeter_value(const lv_obj_t *meter)
-{
-    return rec(meter)->value;
-}
+int32_t grmeter_value(const lv_obj_t *meter) { return rec(meter)->value; }

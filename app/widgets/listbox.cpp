@@ -10,10 +10,7 @@
 
 namespace {
 
-listbox_t *state(lv_obj_t *obj)
-{
-    return obj ? static_cast<listbox_t *>(lv_obj_get_user_data(obj)) : nullptr;
-}
+listbox_t *state(lv_obj_t *obj) { return obj ? static_cast<listbox_t *>(lv_obj_get_user_data(obj)) : nullptr; }
 
 void update_cache(listbox_t *s)
 {
@@ -38,24 +35,19 @@ void set_offset(lv_obj_t *obj, listbox_t *s, int32_t offset)
     lv_obj_invalidate(obj);
 }
 
-int32_t end_offset(const listbox_t *s)
-{
-    return s->visible_h - s->item_h * s->count;
-}
+int32_t end_offset(const listbox_t *s) { return s->visible_h - s->item_h * s->count; }
 
 void anim_to(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
-    if (listbox_t *s = state(obj))
-        set_offset(obj, s, v);
+    if (listbox_t *s = state(obj)) set_offset(obj, s, v);
 }
 
 void anim_momentum(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
     listbox_t *s = state(obj);
-    if (!s)
-        return;
+    if (!s) return;
     set_offset(obj, s, std::max(std::min(s->offset + v, 0), end_offset(s)));
 }
 
@@ -73,8 +65,8 @@ void start_anim(lv_obj_t *obj, lv_anim_exec_xcb_t cb, int32_t from, int32_t to, 
 
 void measure(lv_obj_t *obj, listbox_t *s)
 {
-    int32_t h = lv_obj_get_height(obj) - lv_obj_get_style_pad_top(obj, LV_PART_MAIN) -
-                lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN) - 1;
+    int32_t h =
+        lv_obj_get_height(obj) - lv_obj_get_style_pad_top(obj, LV_PART_MAIN) - lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN) - 1;
     s->visible_h = static_cast<int16_t>(std::clamp<int32_t>(h, -32768, 32767));
 }
 
@@ -82,18 +74,15 @@ void released(lv_obj_t *obj, listbox_t *s)
 {
     if (!s->dragging) {
         lv_point_t p = {0, 0};
-        if (lv_indev_t *in = lv_indev_get_act())
-            lv_indev_get_point(in, &p);
+        if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
         int32_t y = p.y - (obj->coords.y1 + lv_obj_get_style_pad_top(obj, LV_PART_MAIN));
         if (s->item_h >= 1 && y >= s->offset && (y - s->offset) / s->item_h < s->count) {
             int32_t index = (y - s->offset) / s->item_h;
             s->selected = index;
             lv_obj_invalidate(obj);
             listbox_item_t *item = s->items[index];
-            if (lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) != LV_RES_OK)
-                return;
-            if (s->cb)
-                s->cb(obj, index, item);
+            if (lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) != LV_RES_OK) return;
+            if (s->cb) s->cb(obj, index, item);
         }
         return;
     }
@@ -113,8 +102,7 @@ void released(lv_obj_t *obj, listbox_t *s)
 void pressing(lv_obj_t *obj, listbox_t *s)
 {
     lv_indev_t *in = lv_indev_get_act();
-    if (!in || s->count == 0)
-        return;
+    if (!in || s->count == 0) return;
     int32_t sum = in->proc.types.pointer.scroll_sum.y;
     if (!s->dragging) {
         int32_t limit = in->driver ? in->driver->scroll_limit : 10;
@@ -139,11 +127,9 @@ void draw(lv_event_t *e, lv_obj_t *obj, listbox_t *s)
                      static_cast<lv_coord_t>(obj->coords.x2 + 1 - lv_obj_get_style_pad_right(obj, LV_PART_MAIN)),
                      static_cast<lv_coord_t>(obj->coords.y2 - lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN))};
     int32_t content_h = box.y2 - box.y1;
-    if (!ctx || content_h < 0 || s->item_h < 1 || s->first_index < 0)
-        return;
+    if (!ctx || content_h < 0 || s->item_h < 1 || s->first_index < 0) return;
     lv_area_t clip;
-    if (!_lv_area_intersect(&clip, &box, ctx->clip_area))
-        return;
+    if (!_lv_area_intersect(&clip, &box, ctx->clip_area)) return;
     const lv_area_t *saved = ctx->clip_area;
     ctx->clip_area = &clip;
     int32_t rows = (content_h - s->first_y + s->item_h - 1) / s->item_h;
@@ -161,11 +147,9 @@ void draw(lv_event_t *e, lv_obj_t *obj, listbox_t *s)
     lv_draw_img_dsc_init(&id);
     for (int32_t row = 0; row <= rows; ++row) {
         int32_t index = s->first_index + row;
-        if (index >= s->count)
-            break;
+        if (index >= s->count) break;
         int32_t y1 = box.y1 + s->first_y + row * s->item_h;
-        lv_area_t item = {box.x1, static_cast<lv_coord_t>(y1), box.x2,
-                          static_cast<lv_coord_t>(y1 + s->item_h - 1)};
+        lv_area_t item = {box.x1, static_cast<lv_coord_t>(y1), box.x2, static_cast<lv_coord_t>(y1 + s->item_h - 1)};
         if (index + 1 < s->count) {
             lv_area_t line = {item.x1, item.y2, item.x2, item.y2};
             lv_draw_rect(ctx, &sep, &line);
@@ -173,8 +157,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, listbox_t *s)
         if (index == s->selected) {
             lv_area_t a = item;
             a.y2 = static_cast<lv_coord_t>(a.y2 - 1);
-            if (index == 0)
-                a.y1 = static_cast<lv_coord_t>(a.y1 + 1);
+            if (index == 0) a.y1 = static_cast<lv_coord_t>(a.y1 + 1);
             lv_draw_rect(ctx, &sel, &a);
         }
         lv_area_t text = item;
@@ -196,8 +179,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, listbox_t *s)
 
 void free_items(listbox_t *s)
 {
-    for (int32_t i = 0; i < s->count; ++i)
-        lv_mem_free(s->items[i]);
+    for (int32_t i = 0; i < s->count; ++i) lv_mem_free(s->items[i]);
     s->count = 0;
 }
 
@@ -205,8 +187,7 @@ void listbox_event_cb(lv_event_t *e)
 {
     lv_obj_t *obj = lv_event_get_target(e);
     listbox_t *s = state(obj);
-    if (!s)
-        return;
+    if (!s) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         measure(obj, s);
@@ -241,16 +222,12 @@ void listbox_event_cb(lv_event_t *e)
 
 } // namespace
 
-listbox_t *listbox_state(lv_obj_t *list)
-{
-    return state(list);
-}
+listbox_t *listbox_state(lv_obj_t *list) { return state(list); }
 
 lv_obj_t *listbox_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     auto *s = static_cast<listbox_t *>(lv_mem_alloc(sizeof(listbox_t)));
     if (!s) {
         lv_obj_del(obj);
@@ -268,39 +245,32 @@ lv_obj_t *listbox_create(lv_obj_t *parent)
 
 void listbox_set_callback(lv_obj_t *list, listbox_cb_t fn)
 {
-    if (listbox_t *s = state(list))
-        s->cb = fn;
+    if (listbox_t *s = state(list)) s->cb = fn;
 }
 
 int32_t listbox_add(lv_obj_t *list, int32_t index, const char *text, void *user)
 {
     listbox_t *s = state(list);
-    if (!s)
-        return -1;
+    if (!s) return -1;
     if (s->count == s->cap) {
         int32_t cap = s->cap ? s->cap * 2 : 16;
         auto **grown =
             static_cast<listbox_item_t **>(lv_mem_realloc(s->items, sizeof(listbox_item_t *) * static_cast<size_t>(cap)));
-        if (!grown)
-            return -1;
+        if (!grown) return -1;
         s->items = grown;
         s->cap = cap;
     }
     auto *item = static_cast<listbox_item_t *>(lv_mem_alloc(sizeof(listbox_item_t)));
-    if (!item)
-        return -1;
+    if (!item) return -1;
     std::memset(item, 0, sizeof *item);
     std::snprintf(item->text, sizeof item->text, "%s", text ? text : "");
     item->user = user;
-    if (index < 0 || index >= s->count)
-        index = s->count;
+    if (index < 0 || index >= s->count) index = s->count;
     std::memmove(s->items + index + 1, s->items + index, sizeof(listbox_item_t *) * static_cast<size_t>(s->count - index));
     s->items[index] = item;
     s->count++;
-    if (s->selected >= index)
-        s->selected++; // the selection stays on its item
-    if (s->count == 1)
-        s->offset = 0;
+    if (s->selected >= index) s->selected++; // the selection stays on its item
+    if (s->count == 1) s->offset = 0;
     update_cache(s);
     lv_obj_invalidate(list);
     return index;
@@ -309,19 +279,16 @@ int32_t listbox_add(lv_obj_t *list, int32_t index, const char *text, void *user)
 listbox_item_t *listbox_item(lv_obj_t *list, int32_t index)
 {
     listbox_t *s = state(list);
-    if (!s || index < 0 || index >= s->count)
-        return nullptr;
+    if (!s || index < 0 || index >= s->count) return nullptr;
     return s->items[index];
 }
 
 listbox_item_t *listbox_next(lv_obj_t *list, const listbox_item_t *item)
 {
     listbox_t *s = state(list);
-    if (!s || !item)
-        return nullptr;
+    if (!s || !item) return nullptr;
     for (int32_t i = 0; i + 1 < s->count; ++i)
-        if (s->items[i] == item)
-            return s->items[i + 1];
+        if (s->items[i] == item) return s->items[i + 1];
     return nullptr;
 }
 
@@ -345,8 +312,7 @@ void listbox_set_icon(lv_obj_t *list, const lv_img_dsc_t *icon)
 void listbox_clear(lv_obj_t *list)
 {
     listbox_t *s = state(list);
-    if (!s)
-        return;
+    if (!s) return;
     lv_anim_del(list, nullptr);
     free_items(s);
     s->selected = -1;
@@ -359,8 +325,7 @@ void listbox_clear(lv_obj_t *list)
 void listbox_select(lv_obj_t *list, int32_t index)
 {
     listbox_t *s = state(list);
-    if (!s || index < 0 || index >= s->count)
-        return;
+    if (!s || index < 0 || index >= s->count) return;
     s->selected = index;
     lv_obj_invalidate(list);
     lv_event_send(list, LV_EVENT_VALUE_CHANGED, nullptr);
@@ -369,22 +334,18 @@ void listbox_select(lv_obj_t *list, int32_t index)
 void listbox_scroll_to(lv_obj_t *list, int32_t index)
 {
     listbox_t *s = state(list);
-    if (!s || index < 0 || index >= s->count)
-        return;
+    if (!s || index < 0 || index >= s->count) return;
     int32_t y = index * s->item_h;
-    if ((y + s->offset < 0 && 0 < y + s->offset + s->item_h) || (y + s->offset >= 0 && y + s->offset < s->visible_h))
-        return;
+    if ((y + s->offset < 0 && 0 < y + s->offset + s->item_h) || (y + s->offset >= 0 && y + s->offset < s->visible_h)) return;
     int32_t offset = -y;
-    if (offset + s->item_h * s->count < s->visible_h)
-        offset = end_offset(s);
+    if (offset + s->item_h * s->count < s->visible_h) offset = end_offset(s);
     set_offset(list, s, offset);
 }
 
 void listbox_page_up(lv_obj_t *list)
 {
     listbox_t *s = state(list);
-    if (!s)
-        return;
+    if (!s) return;
     bool taller = s->item_h * s->count > s->visible_h;
     set_offset(list, s, taller ? std::min(s->offset + s->visible_h, 0) : 0);
 }
@@ -392,8 +353,7 @@ void listbox_page_up(lv_obj_t *list)
 void listbox_page_down(lv_obj_t *list)
 {
     listbox_t *s = state(list);
-    if (!s)
-        return;
+    if (!s) return;
     bool taller = s->item_h * s->count > s->visible_h;
     set_offset(list, s, taller ? std::max(s->offset - s->visible_h, end_offset(s)) : 0);
 }

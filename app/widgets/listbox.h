@@ -20,10 +20,10 @@ struct listbox_t {
     int16_t visible_h, item_h;
     listbox_item_t **items; // in order
     int32_t count, cap;
-    int32_t selected;       // -1: none
-    int32_t offset;         // y of item 0's top against the content's top
+    int32_t selected; // -1: none
+    int32_t offset;   // y of item 0's top against the content's top
     int32_t press_offset;
-    int32_t first_index;    // first visible item, -1: none
+    int32_t first_index; // first visible item, -1: none
     int32_t first_y;
     uint8_t dragging;
     int32_t drag_dist, drag_threshold, last_move;

@@ -13,8 +13,7 @@ struct shared_t {
 shared_t &shared()
 {
     static shared_t s;
-    if (s.built)
-        return s;
+    if (s.built) return s;
     lv_style_init(&s.holder);
     lv_style_set_pad_all(&s.holder, 0);
     lv_style_set_border_width(&s.holder, 0);
@@ -63,10 +62,7 @@ void look_holder(lv_obj_t *obj)
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_CLICKABLE);
 }
 
-void look_gradient(lv_obj_t *obj)
-{
-    lv_obj_add_style(obj, &shared().gradient, 0);
-}
+void look_gradient(lv_obj_t *obj) { lv_obj_add_style(obj, &shared().gradient, 0); }
 
 void look_level_label(lv_obj_t *obj)
 {
@@ -80,10 +76,7 @@ void look_strip_panel(lv_obj_t *obj)
     lv_obj_add_style(obj, &shared().strip_on, LV_STATE_CHECKED);
 }
 
-void look_white_text(lv_obj_t *obj)
-{
-    lv_obj_add_style(obj, &shared().white, 0);
-}
+void look_white_text(lv_obj_t *obj) { lv_obj_add_style(obj, &shared().white, 0); }
 
 void look_fill(lv_obj_t *obj, uint16_t rgb565, lv_style_selector_t sel)
 {

@@ -7,10 +7,7 @@
 
 namespace {
 
-matrix_t *rec(lv_obj_t *obj)
-{
-    return reinterpret_cast<matrix_t *>(obj);
-}
+matrix_t *rec(lv_obj_t *obj) { return reinterpret_cast<matrix_t *>(obj); }
 
 lv_coord_t text_width(lv_obj_t *obj, const char *text)
 {
@@ -19,15 +16,11 @@ lv_coord_t text_width(lv_obj_t *obj, const char *text)
     return size.x;
 }
 
-lv_coord_t line_height(lv_obj_t *obj)
-{
-    return lv_font_get_line_height(lv_obj_get_style_text_font(obj, LV_PART_MAIN));
-}
+lv_coord_t line_height(lv_obj_t *obj) { return lv_font_get_line_height(lv_obj_get_style_text_font(obj, LV_PART_MAIN)); }
 
 void identity(matrix_t *m)
 {
-    for (int i = 0; i < MATRIX_MAX_COLS; ++i)
-        m->route[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < MATRIX_MAX_COLS; ++i) m->route[i] = static_cast<uint8_t>(i);
 }
 
 void layout(lv_obj_t *obj)
@@ -58,8 +51,7 @@ int32_t find(const int16_t *pos, int32_t n, int32_t v)
     int32_t d = pos[1] - pos[0];
     for (int32_t i = 0; i < n; ++i) {
         int32_t lo = pos[i] - d / 2;
-        if (v >= lo && v <= lo + d)
-            return i;
+        if (v >= lo && v <= lo + d) return i;
     }
     return -1;
 }
@@ -68,8 +60,7 @@ void pointer(lv_obj_t *obj, int32_t *row, int32_t *col)
 {
     matrix_t *m = rec(obj);
     lv_point_t p = {0, 0};
-    if (lv_indev_t *in = lv_indev_get_act())
-        lv_indev_get_point(in, &p);
+    if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
     *row = find(m->row_y, m->rows, p.y - obj->coords.y1);
     *col = find(m->col_x, m->cols, p.x - obj->coords.x1);
 }
@@ -125,8 +116,7 @@ void draw(lv_event_t *e, lv_obj_t *obj)
     int32_t n = by_row ? m->rows : m->cols;
     for (int32_t i = 0; i < n; ++i) {
         int32_t other = m->route[i];
-        if (other == MATRIX_NO_ROUTE || other >= (by_row ? m->cols : m->rows))
-            continue;
+        if (other == MATRIX_NO_ROUTE || other >= (by_row ? m->cols : m->rows)) continue;
         int32_t r = by_row ? i : other, c = by_row ? other : i;
         lv_coord_t cx = static_cast<lv_coord_t>(ox + m->col_x[c]), cy = static_cast<lv_coord_t>(oy + m->row_y[r]);
         lv_area_t a = {static_cast<lv_coord_t>(cx - lh / 2), static_cast<lv_coord_t>(cy - lh / 2),
@@ -137,8 +127,7 @@ void draw(lv_event_t *e, lv_obj_t *obj)
 
 void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&matrix_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&matrix_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     matrix_t *m = rec(obj);
     switch (lv_event_get_code(e)) {
@@ -156,8 +145,7 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
     case LV_EVENT_CLICKED: {
         int32_t r, c;
         pointer(obj, &r, &c);
-        if (r >= 0 && c >= 0)
-            matrix_set_route(obj, r, c);
+        if (r >= 0 && c >= 0) matrix_set_route(obj, r, c);
         break;
     }
     case LV_EVENT_RELEASED:
@@ -171,17 +159,23 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t matrix_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, matrix_event_cb, 480, 320,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(matrix_t)};
+const lv_obj_class_t matrix_class = {&lv_obj_class,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     matrix_event_cb,
+                                     480,
+                                     320,
+                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                     sizeof(matrix_t)};
 
 WIDGET_THEME_CB(matrix)
 
 lv_obj_t *matrix_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&matrix_class, parent, matrix_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     matrix_t *m = rec(obj);
     lv_obj_set_style_pad_all(obj, 6, 0);
     lv_obj_set_style_radius(obj, 4, 0);
@@ -206,15 +200,12 @@ lv_obj_t *matrix_create(lv_obj_t *parent)
 
 bool matrix_set_size(lv_obj_t *matrix, int32_t rows, int32_t cols)
 {
-    if (rows < 2 || rows > MATRIX_MAX_ROWS || cols < 2 || cols > MATRIX_MAX_COLS)
-        return false;
+    if (rows < 2 || rows > MATRIX_MAX_ROWS || cols < 2 || cols > MATRIX_MAX_COLS) return false;
     matrix_t *m = rec(matrix);
     m->rows = rows;
     m->cols = cols;
-    for (int i = 0; i < MATRIX_MAX_ROWS; ++i)
-        std::snprintf(m->row_label[i], sizeof m->row_label[i], "REC%d", i + 1);
-    for (int i = 0; i < MATRIX_MAX_COLS; ++i)
-        std::snprintf(m->col_label[i], sizeof m->col_label[i], "%d", i + 1);
+    for (int i = 0; i < MATRIX_MAX_ROWS; ++i) std::snprintf(m->row_label[i], sizeof m->row_label[i], "REC%d", i + 1);
+    for (int i = 0; i < MATRIX_MAX_COLS; ++i) std::snprintf(m->col_label[i], sizeof m->col_label[i], "%d", i + 1);
     identity(m);
     m->pressed_row = m->pressed_col = -1;
     layout(matrix); // the rows and columns spread over the grid at once
@@ -224,8 +215,7 @@ bool matrix_set_size(lv_obj_t *matrix, int32_t rows, int32_t cols)
 void matrix_set_col_label(lv_obj_t *matrix, int32_t col, const char *text)
 {
     matrix_t *m = rec(matrix);
-    if (col < 0 || col >= m->cols || !text)
-        return;
+    if (col < 0 || col >= m->cols || !text) return;
     std::snprintf(m->col_label[col], sizeof m->col_label[col], "%s", text);
     lv_obj_invalidate(matrix);
 }
@@ -236,8 +226,7 @@ void matrix_set_route(lv_obj_t *matrix, int32_t row, int32_t col)
     if (row == -1 && col == -1) {
         identity(m);
     } else {
-        if (row < 0 || row >= m->rows || col < 0 || col >= m->cols)
-            return;
+        if (row < 0 || row >= m->rows || col < 0 || col >= m->cols) return;
         if (m->rows <= m->cols)
             m->route[row] = static_cast<uint8_t>(col);
         else
@@ -249,34 +238,26 @@ void matrix_set_route(lv_obj_t *matrix, int32_t row, int32_t col)
 void matrix_size(lv_obj_t *matrix, int32_t *rows, int32_t *cols)
 {
     matrix_t *m = rec(matrix);
-    if (rows)
-        *rows = m->rows;
-    if (cols)
-        *cols = m->cols;
+    if (rows) *rows = m->rows;
+    if (cols) *cols = m->cols;
 }
 
 int32_t matrix_col_of_row(lv_obj_t *matrix, int32_t row)
 {
     matrix_t *m = rec(matrix);
-    if (row < 0 || row >= m->rows)
-        return -1;
-    if (m->rows <= m->cols)
-        return m->route[row] < m->cols ? m->route[row] : -1;
+    if (row < 0 || row >= m->rows) return -1;
+    if (m->rows <= m->cols) return m->route[row] < m->cols ? m->route[row] : -1;
     for (int32_t c = 0; c < m->cols; ++c)
-        if (m->route[c] == row)
-            return c;
+        if (m->route[c] == row) return c;
     return -1;
 }
 
 int32_t matrix_row_of_col(lv_obj_t *matrix, int32_t col)
 {
     matrix_t *m = rec(matrix);
-    if (col < 0 || col >= m->cols)
-        return -1;
-    if (m->rows > m->cols)
-        return m->route[col] < m->rows ? m->route[col] : -1;
+    if (col < 0 || col >= m->cols) return -1;
+    if (m->rows > m->cols) return m->route[col] < m->rows ? m->route[col] : -1;
     for (int32_t r = 0; r < m->rows; ++r)
-        if (m->route[r] == col)
-            return r;
+        if (m->route[r] == col) return r;
     return -1;
 }

@@ -19,8 +19,7 @@ void free_images(meter_t *m)
 
 void band(lv_draw_ctx_t *ctx, int32_t w, int32_t y1, int32_t y2, uint16_t top, uint16_t bottom)
 {
-    if (y2 < y1)
-        return;
+    if (y2 < y1) return;
     lv_draw_rect_dsc_t d;
     lv_draw_rect_dsc_init(&d);
     d.bg_opa = LV_OPA_COVER;
@@ -38,8 +37,7 @@ void band(lv_draw_ctx_t *ctx, int32_t w, int32_t y1, int32_t y2, uint16_t top, u
 lv_img_dsc_t *zone_image(int32_t w, int32_t h, int32_t red_h, int32_t yellow_h, int32_t green_h, bool lit)
 {
     lv_img_dsc_t *img = ui_img_buf_create(static_cast<lv_coord_t>(w), static_cast<lv_coord_t>(h), false);
-    if (!img)
-        return nullptr;
+    if (!img) return nullptr;
     lv_draw_ctx_t *ctx = ui_snapshot_create(img);
     if (!ctx) {
         ui_img_buf_free(img);
@@ -65,29 +63,23 @@ void make_images(lv_obj_t *obj, meter_t *m)
     free_images(m);
     int32_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
     int32_t span = m->max - m->min;
-    if (w <= 0 || h <= 0 || span <= 0)
-        return;
+    if (w <= 0 || h <= 0 || span <= 0) return;
     int32_t green_h = (m->yellow - m->min) * h / span;
     int32_t yellow_h = (m->red - m->yellow) * h / span;
     int32_t red_h = h - green_h - yellow_h;
-    if (green_h <= 0 || yellow_h <= 0 || red_h <= 0)
-        return;
+    if (green_h <= 0 || yellow_h <= 0 || red_h <= 0) return;
     m->unlit = zone_image(w, h, red_h, yellow_h, green_h, false);
     m->lit = zone_image(w, h, red_h, yellow_h, green_h, true);
-    if (!m->unlit || !m->lit)
-        free_images(m);
+    if (!m->unlit || !m->lit) free_images(m);
 }
 
 // Draws rows y1..y2 of an object-sized image at the object's place.
 void draw_rows(lv_draw_ctx_t *ctx, const lv_area_t *coords, const lv_img_dsc_t *img, int32_t y1, int32_t y2)
 {
-    if (y2 < y1)
-        return;
-    lv_area_t rows = {coords->x1, static_cast<lv_coord_t>(coords->y1 + y1), coords->x2,
-                      static_cast<lv_coord_t>(coords->y1 + y2)};
+    if (y2 < y1) return;
+    lv_area_t rows = {coords->x1, static_cast<lv_coord_t>(coords->y1 + y1), coords->x2, static_cast<lv_coord_t>(coords->y1 + y2)};
     lv_area_t clip;
-    if (!_lv_area_intersect(&clip, &rows, ctx->clip_area))
-        return;
+    if (!_lv_area_intersect(&clip, &rows, ctx->clip_area)) return;
     const lv_area_t *saved = ctx->clip_area;
     ctx->clip_area = &clip;
     lv_draw_img_dsc_t d;
@@ -102,16 +94,14 @@ void meter_event_cb(lv_event_t *e)
 {
     lv_obj_t *obj = lv_event_get_target(e);
     meter_t *m = static_cast<meter_t *>(lv_obj_get_user_data(obj));
-    if (!m)
-        return;
+    if (!m) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         make_images(obj, m);
         lv_obj_invalidate(obj);
         break;
     case LV_EVENT_DRAW_MAIN: {
-        if (!m->unlit || !m->lit)
-            break;
+        if (!m->unlit || !m->lit) break;
         int32_t h = m->lit->header.h;
         int32_t lit_top = h - (m->value - m->min) * h / (m->max - m->min);
         lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
@@ -139,8 +129,7 @@ meter_t *meter_state(const lv_obj_t *meter)
 lv_obj_t *meter_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
@@ -165,25 +154,21 @@ lv_obj_t *meter_create(lv_obj_t *parent)
 void meter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 {
     meter_t *m = meter_state(meter);
-    if (!m || min >= max)
-        return;
+    if (!m || min >= max) return;
     m->min = min;
     m->max = max;
     m->value = std::clamp(m->value, min, max);
     m->yellow = (max - min) * 7 / 12;
     m->red = (max - min) * 11 / 12;
-    if (m->lit)
-        make_images(meter, m); // zones drawn for the old range would stay wrong
+    if (m->lit) make_images(meter, m); // zones drawn for the old range would stay wrong
 }
 
 void meter_set_value(lv_obj_t *meter, int32_t value)
 {
     meter_t *m = meter_state(meter);
-    if (!m)
-        return;
+    if (!m) return;
     value = std::clamp(value, m->min, m->max);
-    if (value == m->value)
-        return;
+    if (value == m->value) return;
     m->value = value;
     lv_obj_invalidate(meter);
 }
@@ -191,10 +176,8 @@ void meter_set_value(lv_obj_t *meter, int32_t value)
 void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max)
 {
     const meter_t *m = meter_state(meter);
-    if (min)
-        *min = m ? m->min : 0;
-    if (max)
-        *max = m ? m->max : 0;
+    if (min) *min = m ? m->min : 0;
+    if (max) *max = m ? m->max : 0;
 }
 
 int32_t meter_value(const lv_obj_t *meter)

@@ -10,10 +10,7 @@ const int8_t meterstrip_scale[METERSTRIP_MARKS] = {-40, -30, -20, -10, -7, -4, -
 
 namespace {
 
-meterstrip_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<meterstrip_t *>(const_cast<lv_obj_t *>(obj));
-}
+meterstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<meterstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void bare(lv_obj_t *o)
 {
@@ -26,10 +23,7 @@ void bare(lv_obj_t *o)
 
 // The meter redraws its zones on its own size change; the strip has nothing
 // to add there.
-void meterstrip_event_cb(const lv_obj_class_t *, lv_event_t *e)
-{
-    lv_obj_event_base(&meterstrip_class, e);
-}
+void meterstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { lv_obj_event_base(&meterstrip_class, e); }
 
 void meterstrip_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
@@ -41,17 +35,23 @@ void meterstrip_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 } // namespace
 
-const lv_obj_class_t meterstrip_class = {
-    &lv_obj_class, nullptr, meterstrip_destructor, nullptr, meterstrip_event_cb, 32, 320,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(meterstrip_t)};
+const lv_obj_class_t meterstrip_class = {&lv_obj_class,
+                                         nullptr,
+                                         meterstrip_destructor,
+                                         nullptr,
+                                         meterstrip_event_cb,
+                                         32,
+                                         320,
+                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                         sizeof(meterstrip_t)};
 
 WIDGET_THEME_CB(meterstrip)
 
 lv_obj_t *meterstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&meterstrip_class, parent, meterstrip_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     meterstrip_t *s = rec(obj);
     bare(obj);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::white), 0);
@@ -115,10 +115,7 @@ void meterstrip_show_scale(lv_obj_t *strip, bool show)
         lv_obj_add_flag(s->scale, LV_OBJ_FLAG_HIDDEN);
 }
 
-lv_obj_t *meterstrip_meter(const lv_obj_t *strip)
-{
-    return rec(strip)->meter;
-}
+lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return rec(strip)->meter; }
 
 void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
 {
@@ -133,19 +130,16 @@ void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
         x = 100; // the meter clamps it to the top
     } else {
         int k = 0;
-        while (k < METERSTRIP_MARKS - 1 && db >= meterstrip_scale[k + 1])
-            ++k;
-        float frac = k < METERSTRIP_MARKS - 1
-                         ? static_cast<float>(db - meterstrip_scale[k]) /
-                               static_cast<float>(meterstrip_scale[k + 1] - meterstrip_scale[k])
-                         : 0.0f;
+        while (k < METERSTRIP_MARKS - 1 && db >= meterstrip_scale[k + 1]) ++k;
+        float frac = k < METERSTRIP_MARKS - 1 ? static_cast<float>(db - meterstrip_scale[k]) /
+                                                    static_cast<float>(meterstrip_scale[k + 1] - meterstrip_scale[k])
+                                              : 0.0f;
         x = (static_cast<float>(k) + frac) / 12.0f;
     }
     int32_t pos = static_cast<int32_t>(x * static_cast<float>(span));
     if (decay != 0) {
         int32_t floor = meter_value(meter) - static_cast<int32_t>(static_cast<float>(decay) / 100.0f * static_cast<float>(span));
-        if (pos < floor)
-            pos = floor;
+        if (pos < floor) pos = floor;
     }
     meter_set_value(meter, pos);
 }
@@ -156,12 +150,10 @@ int8_t meterstrip_db(const lv_obj_t *strip)
     int32_t min, max;
     meter_range(meter, &min, &max);
     float x = static_cast<float>(meter_value(meter) - min) / static_cast<float>(max - min);
-    if (x < 0)
-        x = 0;
+    if (x < 0) x = 0;
     float x12 = 12 * x;
     int k = static_cast<int>(x12);
-    if (k > 11)
-        return 14;
+    if (k > 11) return 14;
     float db = static_cast<float>(meterstrip_scale[k + 1] - meterstrip_scale[k]) * (x12 - static_cast<float>(k)) +
                static_cast<float>(meterstrip_scale[k]);
     return static_cast<int8_t>(static_cast<int>(db));

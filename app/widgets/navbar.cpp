@@ -67,10 +67,7 @@ void on_group_delete(lv_event_t *e)
     lv_mem_free(g);
 }
 
-void navbar_click_cb(lv_event_t *)
-{
-    discover_open_dialog();
-}
+void navbar_click_cb(lv_event_t *) { discover_open_dialog(); }
 
 // The views these buttons name stand in no container the bar can reach, so
 // they do nothing and are drawn as such.
@@ -101,8 +98,7 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
     const group_def_t &def = k_groups[gi];
     bool lr = gi == GROUP_LR;
     lv_obj_t *b = outlined(bar, lr ? 32 : k_button_width);
-    if (lr)
-        lv_obj_set_style_border_width(b, 0, 0);
+    if (lr) lv_obj_set_style_border_width(b, 0, 0);
     lv_obj_set_style_pad_gap(b, 0, 0);
     auto *g = static_cast<navbar_group_t *>(lv_mem_alloc(sizeof(navbar_group_t)));
     auto **bars = static_cast<lv_obj_t **>(lv_mem_alloc(sizeof(lv_obj_t *) * static_cast<size_t>(def.bars)));
@@ -166,16 +162,12 @@ void set_online_picture(lv_obj_t *img, bool online)
 
 } // namespace
 
-navbar_t *navbar_state(lv_obj_t *bar)
-{
-    return bar ? static_cast<navbar_t *>(lv_obj_get_user_data(bar)) : nullptr;
-}
+navbar_t *navbar_state(lv_obj_t *bar) { return bar ? static_cast<navbar_t *>(lv_obj_get_user_data(bar)) : nullptr; }
 
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index)
 {
     navbar_t *n = navbar_state(bar);
-    if (!n || group < 0 || group >= NAVBAR_GROUPS)
-        return nullptr;
+    if (!n || group < 0 || group >= NAVBAR_GROUPS) return nullptr;
     auto *g = static_cast<navbar_group_t *>(lv_obj_get_user_data(n->groups[group]));
     return g && index >= 0 && index < g->count ? g->bars[index] : nullptr;
 }
@@ -183,8 +175,7 @@ lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index)
 lv_obj_t *navbar_create(lv_obj_t *parent)
 {
     auto *n = static_cast<navbar_t *>(lv_mem_alloc(sizeof(navbar_t)));
-    if (!n)
-        return nullptr;
+    if (!n) return nullptr;
     *n = {};
     lv_obj_t *bar = lv_obj_create(parent);
     lv_obj_remove_style_all(bar);
@@ -199,8 +190,7 @@ lv_obj_t *navbar_create(lv_obj_t *parent)
     lv_obj_set_user_data(bar, n);
     lv_obj_add_event_cb(bar, on_bar_delete, LV_EVENT_DELETE, n);
 
-    for (int gi = 0; gi < NAVBAR_GROUPS; ++gi)
-        n->groups[gi] = navbar_group_create(bar, gi);
+    for (int gi = 0; gi < NAVBAR_GROUPS; ++gi) n->groups[gi] = navbar_group_create(bar, gi);
     lv_obj_t *rule = lv_obj_create(bar);
     lv_obj_remove_style_all(rule);
     lv_obj_set_size(rule, 1, lv_pct(100));
@@ -234,16 +224,13 @@ lv_obj_t *navbar_create(lv_obj_t *parent)
 void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db)
 {
     int group, index;
-    if (!bar || !bar_of(strip_type, strip_index, &group, &index))
-        return;
+    if (!bar || !bar_of(strip_type, strip_index, &group, &index)) return;
     lv_obj_t *s = navbar_level_bar(bar, group, index);
-    if (s)
-        lv_slider_set_value(s, pdesc_step_index(k_level_type, db), LV_ANIM_OFF);
+    if (s) lv_slider_set_value(s, pdesc_step_index(k_level_type, db), LV_ANIM_OFF);
 }
 
 void navbar_set_online(lv_obj_t *bar, bool online)
 {
     navbar_t *n = navbar_state(bar);
-    if (n)
-        set_online_picture(n->online, online);
+    if (n) set_online_picture(n->online, online);
 }

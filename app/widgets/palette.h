@@ -7,7 +7,7 @@
 namespace pal {
 
 // Buttons and bars.
-constexpr uint16_t button_top = 0x5AEB;   // also "no colour chosen"
+constexpr uint16_t button_top = 0x5AEB; // also "no colour chosen"
 constexpr uint16_t button_bottom = 0x3186;
 constexpr uint16_t blue = 0x34DF, blue_dark = 0x020F;
 constexpr uint16_t red = 0xE002, red_dark = 0x7800;
@@ -23,7 +23,7 @@ constexpr uint16_t bar_lit = 0x07E0;
 
 // Value box.
 constexpr uint16_t box_border = 0x52CB;
-constexpr uint16_t highlight = 0xFCC0;  // value box pressed, send sliders
+constexpr uint16_t highlight = 0xFCC0; // value box pressed, send sliders
 constexpr uint16_t box_panel = 0x39E8;
 constexpr uint16_t box_panel_on = 0x146A;
 

@@ -8,15 +8,9 @@
 
 namespace {
 
-pan_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<pan_t *>(const_cast<lv_obj_t *>(obj));
-}
+pan_t *rec(const lv_obj_t *obj) { return reinterpret_cast<pan_t *>(const_cast<lv_obj_t *>(obj)); }
 
-lv_coord_t c16(int32_t v)
-{
-    return static_cast<lv_coord_t>(v);
-}
+lv_coord_t c16(int32_t v) { return static_cast<lv_coord_t>(v); }
 
 lv_coord_t text_width(const char *t, const lv_font_t *font)
 {
@@ -93,20 +87,16 @@ void draw(pan_t *p, lv_draw_ctx_t *ctx)
 void pressing(pan_t *p)
 {
     lv_indev_t *indev = lv_indev_get_act();
-    if (!indev)
-        return;
+    if (!indev) return;
     lv_point_t pt;
     lv_indev_get_point(indev, &pt);
     int32_t w = p->track_x2 - p->track_x1 + 1;
-    if (w <= 0)
-        return;
+    if (w <= 0) return;
     double d = (pt.x - (p->track_x1 + p->track_x2 + 1) * 0.5) / (w * 0.5);
-    if (d > -0.1 && d < 0.1)
-        d = 0; // dead zone round the centre
+    if (d > -0.1 && d < 0.1) d = 0; // dead zone round the centre
     double v = std::round((p->max - p->min) * d * 0.5);
     int32_t nv = v < p->min ? p->min : v > p->max ? p->max : static_cast<int32_t>(v);
-    if (nv == p->value)
-        return;
+    if (nv == p->value) return;
     p->value = nv;
     lv_event_send(&p->obj, LV_EVENT_VALUE_CHANGED, nullptr);
     lv_obj_invalidate(&p->obj);
@@ -114,8 +104,7 @@ void pressing(pan_t *p)
 
 void pan_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&pan_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&pan_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     pan_t *p = rec(obj);
     switch (lv_event_get_code(e)) {
@@ -134,8 +123,7 @@ void pan_event_cb(const lv_obj_class_t *, lv_event_t *e)
         lv_obj_invalidate(obj);
         break;
     case LV_EVENT_PRESSING:
-        if (p->dragging)
-            pressing(p);
+        if (p->dragging) pressing(p);
         break;
     case LV_EVENT_RELEASED:
     case LV_EVENT_PRESS_LOST:
@@ -158,16 +146,15 @@ void part_look(lv_obj_t *obj, lv_part_t part, uint16_t colour, lv_coord_t radius
 } // namespace
 
 const lv_obj_class_t pan_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, pan_event_cb, 96, 32,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(pan_t)};
+    &lv_obj_class, nullptr, nullptr, nullptr, pan_event_cb, 96, 32, LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(pan_t)};
 
 WIDGET_THEME_CB(pan)
 
 lv_obj_t *pan_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&pan_class, parent, pan_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     pan_t *p = rec(obj);
     p->min = -100;
     p->max = 100;
@@ -193,7 +180,4 @@ void pan_set_value(lv_obj_t *pan, int32_t v)
     lv_obj_invalidate(pan);
 }
 
-int32_t pan_value(const lv_obj_t *pan)
-{
-    return rec(pan)->value;
-}
+int32_t pan_value(const lv_obj_t *pan) { return rec(pan)->value; }

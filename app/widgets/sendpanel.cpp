@@ -16,35 +16,29 @@ const char *const k_titles[SENDPANEL_GROUPS] = {"AUX", "FX", "MAIN"};
 
 // Send kinds of the two numberings.
 struct send_kinds_t {
-    int aux_base, main_l, main_r, fx_base;   // input
+    int aux_base, main_l, main_r, fx_base;    // input
     int ret_aux_base, ret_main_l, ret_main_r; // FX return
 };
 const send_kinds_t k_kinds_24 = {13, 21, 22, 25, 173, 181, 182};
 const send_kinds_t k_kinds_32 = {13, 29, 30, 33, 183, 199, 200};
 
-sendpanel_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<sendpanel_t *>(const_cast<lv_obj_t *>(obj));
-}
+sendpanel_t *rec(const lv_obj_t *obj) { return reinterpret_cast<sendpanel_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void slider_cb(lv_event_t *e)
 {
     lv_obj_t *slider = lv_event_get_target(e);
     lv_obj_t *panel = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
     sendpanel_t *p = rec(panel);
-    if (!p->cb)
-        return;
+    if (!p->cb) return;
     uintptr_t tag = reinterpret_cast<uintptr_t>(lv_obj_get_user_data(slider));
     uint8_t group = static_cast<uint8_t>(tag & 0xFF);
     int32_t index = static_cast<int32_t>(tag >> 8);
-    if (group >= SENDPANEL_GROUPS || index >= p->groups[group].count)
-        return;
+    if (group >= SENDPANEL_GROUPS || index >= p->groups[group].count) return;
     sendpanel_item_t &item = p->groups[group].items[index];
     int32_t v = lv_slider_get_value(slider);
     // Compared with this slider's own last report: another slider reporting
     // the same value must not hide this one's move.
-    if (v == item.reported)
-        return;
+    if (v == item.reported) return;
     item.reported = v;
     sendpanel_event_t &ev = p->event;
     ev.kind = SENDPANEL_SLIDER_MOVED;
@@ -65,15 +59,11 @@ void title_turn_cb(lv_event_t *e)
     lv_obj_set_style_transform_angle(box, 2700, 0);
 }
 
-void layout_async(void *panel)
-{
-    sendpanel_layout(static_cast<lv_obj_t *>(panel));
-}
+void layout_async(void *panel) { sendpanel_layout(static_cast<lv_obj_t *>(panel)); }
 
 void sendpanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&sendpanel_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&sendpanel_class, e) != LV_RES_OK) return;
     if (lv_event_get_code(e) == LV_EVENT_SIZE_CHANGED) {
         lv_obj_t *panel = lv_event_get_target(e);
         lv_async_call_cancel(layout_async, panel);
@@ -147,8 +137,7 @@ void build_group(sendpanel_t *p, int gi)
     lv_obj_set_size(g.title_box, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
     lv_obj_center(g.title_box);
     lv_obj_clear_flag(g.title_box, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SCROLLABLE));
-    if (rot)
-        lv_obj_add_event_cb(g.title_box, title_turn_cb, LV_EVENT_SIZE_CHANGED, nullptr);
+    if (rot) lv_obj_add_event_cb(g.title_box, title_turn_cb, LV_EVENT_SIZE_CHANGED, nullptr);
     g.title_label = lv_label_create(g.title_box);
     look_white_text(g.title_label);
     lv_obj_set_style_text_align(g.title_label, LV_TEXT_ALIGN_CENTER, 0);
@@ -211,23 +200,18 @@ void build_group(sendpanel_t *p, int gi)
     }
 }
 
-bool hidden(const lv_obj_t *o)
-{
-    return !o || lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
+bool hidden(const lv_obj_t *o) { return !o || lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 lv_coord_t rows_height(const sendpanel_group_t &g)
 {
     lv_coord_t sum = 0;
-    for (int32_t i = 0; i < g.count; ++i)
-        sum = static_cast<lv_coord_t>(sum + lv_obj_get_height(g.items[i].row));
+    for (int32_t i = 0; i < g.count; ++i) sum = static_cast<lv_coord_t>(sum + lv_obj_get_height(g.items[i].row));
     return sum;
 }
 
 void show(lv_obj_t *o, bool on)
 {
-    if (!o)
-        return;
+    if (!o) return;
     if (on)
         lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
     else
@@ -236,17 +220,23 @@ void show(lv_obj_t *o, bool on)
 
 } // namespace
 
-const lv_obj_class_t sendpanel_class = {
-    &lv_obj_class, nullptr, sendpanel_destructor, nullptr, sendpanel_event_cb, 128, 258,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(sendpanel_t)};
+const lv_obj_class_t sendpanel_class = {&lv_obj_class,
+                                        nullptr,
+                                        sendpanel_destructor,
+                                        nullptr,
+                                        sendpanel_event_cb,
+                                        128,
+                                        258,
+                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                        sizeof(sendpanel_t)};
 
 WIDGET_THEME_CB(sendpanel)
 
 lv_obj_t *sendpanel_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&sendpanel_class, parent, sendpanel_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     sendpanel_t *p = rec(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_radius(obj, 0, 0);
@@ -269,13 +259,11 @@ lv_obj_t *sendpanel_create(lv_obj_t *parent)
 
 void sendpanel_build(lv_obj_t *panel, int32_t aux_count, int32_t fx_count)
 {
-    if (aux_count < 1 || fx_count < 1 || aux_count > 255 || fx_count > 255)
-        return;
+    if (aux_count < 1 || fx_count < 1 || aux_count > 255 || fx_count > 255) return;
     sendpanel_t *p = rec(panel);
     free_items(p);
     for (sendpanel_group_t &g : p->groups) {
-        if (g.box)
-            lv_obj_del(g.box);
+        if (g.box) lv_obj_del(g.box);
         g = {};
     }
     const int32_t counts[SENDPANEL_GROUPS] = {aux_count, fx_count, k_main_count};
@@ -289,8 +277,7 @@ void sendpanel_build(lv_obj_t *panel, int32_t aux_count, int32_t fx_count)
         std::fill(g.items, g.items + counts[gi], sendpanel_item_t{});
         g.count = counts[gi];
     }
-    for (int gi = 0; gi < SENDPANEL_GROUPS; ++gi)
-        build_group(p, gi);
+    for (int gi = 0; gi < SENDPANEL_GROUPS; ++gi) build_group(p, gi);
     if (p->list_layout) {
         lv_obj_set_flex_align(panel, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_START);
         lv_obj_set_style_pad_gap(panel, 7, 0);
@@ -325,16 +312,12 @@ void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
     sendpanel_layout(panel);
 }
 
-sendpanel_event_t *sendpanel_event_record(lv_obj_t *panel)
-{
-    return &rec(panel)->event;
-}
+sendpanel_event_t *sendpanel_event_record(lv_obj_t *panel) { return &rec(panel)->event; }
 
 lv_obj_t *sendpanel_slider(const lv_obj_t *panel, uint8_t group, int32_t index)
 {
     const sendpanel_t *p = rec(panel);
-    if (group >= SENDPANEL_GROUPS || index < 0 || index >= p->groups[group].count)
-        return nullptr;
+    if (group >= SENDPANEL_GROUPS || index < 0 || index >= p->groups[group].count) return nullptr;
     return p->groups[group].items[index].slider;
 }
 
@@ -345,35 +328,30 @@ void sendpanel_equalize_labels(lv_obj_t *panel)
     for (const sendpanel_group_t &g : p->groups)
         for (int32_t i = 0; i < g.count; ++i) {
             lv_point_t sz;
-            lv_txt_get_size(&sz, lv_label_get_text(g.items[i].label),
-                            lv_obj_get_style_text_font(g.items[i].label, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
-                            LV_TEXT_FLAG_NONE);
+            lv_txt_get_size(&sz, lv_label_get_text(g.items[i].label), lv_obj_get_style_text_font(g.items[i].label, LV_PART_MAIN),
+                            0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
             widest = std::max(widest, sz.x);
         }
     for (const sendpanel_group_t &g : p->groups)
-        for (int32_t i = 0; i < g.count; ++i)
-            lv_obj_set_width(g.items[i].label, widest);
+        for (int32_t i = 0; i < g.count; ++i) lv_obj_set_width(g.items[i].label, widest);
     p->labels_pending = 0;
 }
 
 void sendpanel_layout(lv_obj_t *panel)
 {
     sendpanel_t *p = rec(panel);
-    if (p->list_layout)
-        return;
+    if (p->list_layout) return;
     sendpanel_group_t &aux = p->groups[SENDPANEL_AUX];
     sendpanel_group_t &fx = p->groups[SENDPANEL_FX];
     sendpanel_group_t &mn = p->groups[SENDPANEL_MAIN];
-    if (!aux.box || !fx.box || !mn.box)
-        return;
+    if (!aux.box || !fx.box || !mn.box) return;
     lv_obj_update_layout(panel);
     int32_t H = lv_obj_get_height(panel);
     int32_t P = 2 * lv_obj_get_style_border_width(panel, LV_PART_MAIN) + lv_obj_get_style_pad_top(panel, LV_PART_MAIN) +
                 lv_obj_get_style_pad_bottom(panel, LV_PART_MAIN);
     int32_t h = 2 * lv_obj_get_style_border_width(aux.box, LV_PART_MAIN) + lv_obj_get_style_pad_top(aux.box, LV_PART_MAIN) +
                 lv_obj_get_style_pad_bottom(aux.box, LV_PART_MAIN);
-    if (!p->rotated_titles)
-        h += lv_obj_get_height(aux.title_label) + 2;
+    if (!p->rotated_titles) h += lv_obj_get_height(aux.title_label) + 2;
     bool fx_hidden = hidden(fx.box);
     int32_t sa = rows_height(aux), sf = fx_hidden ? 0 : rows_height(fx), sm = rows_height(mn);
     int32_t free_space = H - P - sa - sf - sm - (fx_hidden ? 2 * h + 8 : 3 * h + 16);
@@ -387,12 +365,10 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
 {
     sendpanel_t *p = rec(panel);
     pdesc_t d = pdesc_get(id);
-    if (d.strip_type != p->kind || d.value_type != k_send_level_type)
-        return;
-    bool ours = d.strip_index == p->channel ||
-                (d.strip_index == p->channel + 1 && strip_is_stereo_left(d.strip_type, d.strip_index - 1));
-    if (!ours)
-        return;
+    if (d.strip_type != p->kind || d.value_type != k_send_level_type) return;
+    bool ours =
+        d.strip_index == p->channel || (d.strip_index == p->channel + 1 && strip_is_stereo_left(d.strip_type, d.strip_index - 1));
+    if (!ours) return;
     const send_kinds_t &k = &pdesc_numbering() == &id_32ch ? k_kinds_32 : k_kinds_24;
     const int32_t A = p->groups[SENDPANEL_AUX].count, X = p->groups[SENDPANEL_FX].count;
     int kind = d.kind;
@@ -425,8 +401,7 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
         return;
     }
     lv_obj_t *s = sendpanel_slider(panel, group, index);
-    if (!s)
-        return;
+    if (!s) return;
     lv_slider_set_value(s, param_get_percent(id), LV_ANIM_OFF);
     uint16_t colour = pdesc_level_on(value) ? pal::send_on : pal::highlight;
     lv_obj_set_style_bg_color(s, ui_rgb565(colour), LV_PART_MAIN);

@@ -45,7 +45,7 @@ struct sendpanel_t {
     widget_cb_t cb; // a sendpanel_cb_t
     void *user;
     sendpanel_event_t event;
-    int32_t kind;    // strip_type_t: 1 input, 2 FX return, 3 output
+    int32_t kind; // strip_type_t: 1 input, 2 FX return, 3 output
     int32_t channel;
     uint8_t list_layout;
     uint8_t rotated_titles;

@@ -6,15 +6,11 @@
 
 namespace {
 
-titlepanel_t *rec(lv_obj_t *obj)
-{
-    return reinterpret_cast<titlepanel_t *>(obj);
-}
+titlepanel_t *rec(lv_obj_t *obj) { return reinterpret_cast<titlepanel_t *>(obj); }
 
 void free_bars(titlepanel_t *p)
 {
-    for (int32_t i = 0; i < p->nbars; ++i)
-        lv_obj_del(p->bars[i]);
+    for (int32_t i = 0; i < p->nbars; ++i) lv_obj_del(p->bars[i]);
     lv_mem_free(p->bars);
     p->bars = nullptr;
     p->nbars = 0;
@@ -37,8 +33,7 @@ void layout_bars(void *user)
     float gap = static_cast<float>(free) / static_cast<float>(visible + 1);
     float x = gap;
     for (int32_t i = 0; i < p->nbars; ++i) {
-        if (lv_obj_has_flag(p->bars[i], LV_OBJ_FLAG_HIDDEN))
-            continue;
+        if (lv_obj_has_flag(p->bars[i], LV_OBJ_FLAG_HIDDEN)) continue;
         lv_obj_set_x(p->bars[i], static_cast<lv_coord_t>(x));
         x = static_cast<float>(static_cast<int32_t>(x)) + static_cast<float>(lv_obj_get_width(p->bars[i])) + gap;
     }
@@ -48,15 +43,14 @@ void titlepanel_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     titlepanel_t *p = rec(obj);
     lv_async_call_cancel(layout_bars, obj); // a layout still queued
-    lv_mem_free(p->bars); // the bars themselves go with the row
+    lv_mem_free(p->bars);                   // the bars themselves go with the row
     p->bars = nullptr;
     p->nbars = 0;
 }
 
 void titlepanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&titlepanel_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&titlepanel_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
     if (lv_event_get_code(e) == LV_EVENT_SIZE_CHANGED && rec(obj)->row) {
         lv_async_call_cancel(layout_bars, obj);
@@ -66,17 +60,23 @@ void titlepanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t titlepanel_class = {
-    &lv_obj_class, nullptr, titlepanel_destructor, nullptr, titlepanel_event_cb, 120, 60,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(titlepanel_t)};
+const lv_obj_class_t titlepanel_class = {&lv_obj_class,
+                                         nullptr,
+                                         titlepanel_destructor,
+                                         nullptr,
+                                         titlepanel_event_cb,
+                                         120,
+                                         60,
+                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                         sizeof(titlepanel_t)};
 
 WIDGET_THEME_CB(titlepanel)
 
 lv_obj_t *titlepanel_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&titlepanel_class, parent, titlepanel_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     titlepanel_t *p = rec(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_radius(obj, 4, 0);
@@ -107,20 +107,15 @@ lv_obj_t *titlepanel_create(lv_obj_t *parent)
     return obj;
 }
 
-void titlepanel_set_title(lv_obj_t *panel, const char *text)
-{
-    lv_label_set_text(rec(panel)->title, text ? text : "");
-}
+void titlepanel_set_title(lv_obj_t *panel, const char *text) { lv_label_set_text(rec(panel)->title, text ? text : ""); }
 
 void titlepanel_set_bar_count(lv_obj_t *panel, int32_t n)
 {
     titlepanel_t *p = rec(panel);
     free_bars(p);
-    if (n < 1)
-        return;
+    if (n < 1) return;
     p->bars = static_cast<lv_obj_t **>(lv_mem_alloc(sizeof(lv_obj_t *) * static_cast<size_t>(n)));
-    if (!p->bars)
-        return;
+    if (!p->bars) return;
     for (int32_t i = 0; i < n; ++i) {
         lv_obj_t *b = lv_slider_create(p->row);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_CLICKABLE);
@@ -137,15 +132,13 @@ void titlepanel_set_bar_count(lv_obj_t *panel, int32_t n)
 void titlepanel_set_bar(lv_obj_t *panel, int32_t i, int32_t value)
 {
     titlepanel_t *p = rec(panel);
-    if (i >= 0 && i < p->nbars)
-        lv_slider_set_value(p->bars[i], value, LV_ANIM_OFF);
+    if (i >= 0 && i < p->nbars) lv_slider_set_value(p->bars[i], value, LV_ANIM_OFF);
 }
 
 void titlepanel_hide_bar(lv_obj_t *panel, int32_t i, bool hidden)
 {
     titlepanel_t *p = rec(panel);
-    if (i < 0 || i >= p->nbars)
-        return;
+    if (i < 0 || i >= p->nbars) return;
     if (hidden)
         lv_obj_add_flag(p->bars[i], LV_OBJ_FLAG_HIDDEN);
     else

@@ -9,10 +9,7 @@
 
 namespace {
 
-valuebox_t *rec(const lv_obj_t *obj)
-{
-    return reinterpret_cast<valuebox_t *>(const_cast<lv_obj_t *>(obj));
-}
+valuebox_t *rec(const lv_obj_t *obj) { return reinterpret_cast<valuebox_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void mark(lv_obj_t *o, bool on)
 {
@@ -24,11 +21,9 @@ void mark(lv_obj_t *o, bool on)
 
 void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    if (lv_obj_event_base(&valuebox_class, e) != LV_RES_OK)
-        return;
+    if (lv_obj_event_base(&valuebox_class, e) != LV_RES_OK) return;
     lv_event_code_t code = lv_event_get_code(e);
-    if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_VALUE_CHANGED)
-        return;
+    if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_VALUE_CHANGED) return;
     lv_obj_t *obj = lv_event_get_target(e);
     valuebox_t *b = rec(obj);
     bool lit = lv_obj_has_state(obj, LV_STATE_CHECKED) || lv_obj_has_state(obj, LV_STATE_PRESSED);
@@ -38,17 +33,23 @@ void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t valuebox_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, valuebox_event_cb, 100, 60,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(valuebox_t)};
+const lv_obj_class_t valuebox_class = {&lv_obj_class,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       valuebox_event_cb,
+                                       100,
+                                       60,
+                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                       sizeof(valuebox_t)};
 
 WIDGET_THEME_CB(valuebox)
 
 lv_obj_t *valuebox_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&valuebox_class, parent, valuebox_theme_cb);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     valuebox_t *b = rec(obj);
     lv_obj_set_flex_flow(obj, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_flex_align(obj, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
@@ -92,10 +93,7 @@ lv_obj_t *valuebox_create(lv_obj_t *parent)
     return obj;
 }
 
-void valuebox_set_title(lv_obj_t *box, const char *text)
-{
-    lv_label_set_text(rec(box)->title, text ? text : "");
-}
+void valuebox_set_title(lv_obj_t *box, const char *text) { lv_label_set_text(rec(box)->title, text ? text : ""); }
 
 void valuebox_set_value(lv_obj_t *box, const char *text)
 {

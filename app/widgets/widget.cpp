@@ -14,9 +14,7 @@ void build_styles(widget_theme_t *t, const lv_theme_t *th)
 {
     lv_disp_t *disp = lv_disp_get_default();
     lv_coord_t hor = disp ? lv_disp_get_hor_res(disp) : 0;
-    lv_coord_t dpi = (th && th->disp) ? lv_disp_get_dpi(th->disp)
-                     : disp           ? lv_disp_get_dpi(disp)
-                                      : LV_DPI_DEF;
+    lv_coord_t dpi = (th && th->disp) ? lv_disp_get_dpi(th->disp) : disp ? lv_disp_get_dpi(disp) : LV_DPI_DEF;
     size_class_t size = hor <= 320 ? SIZE_SMALL : hor < 720 ? SIZE_MEDIUM : SIZE_LARGE;
     bool dark = th && (th->flags & 1);
 
@@ -41,8 +39,7 @@ void build_styles(widget_theme_t *t, const lv_theme_t *th)
     lv_style_set_line_width(&t->card, dpx(1, dpi));
 
     lv_style_init(&t->scrollbar);
-    lv_style_set_bg_color(&t->scrollbar, dark ? lv_palette_darken(LV_PALETTE_GREY, 2)
-                                              : lv_palette_main(LV_PALETTE_GREY));
+    lv_style_set_bg_color(&t->scrollbar, dark ? lv_palette_darken(LV_PALETTE_GREY, 2) : lv_palette_main(LV_PALETTE_GREY));
     lv_style_set_radius(&t->scrollbar, LV_RADIUS_CIRCLE);
     lv_style_set_pad_all(&t->scrollbar, dpx(7, dpi));
     lv_style_set_width(&t->scrollbar, dpx(5, dpi));
@@ -57,8 +54,7 @@ void build_styles(widget_theme_t *t, const lv_theme_t *th)
 
 void widget_theme_apply(widget_theme_t *theme, lv_obj_t *obj)
 {
-    if (!theme->built)
-        build_styles(theme, lv_theme_get_from_obj(obj));
+    if (!theme->built) build_styles(theme, lv_theme_get_from_obj(obj));
     lv_obj_add_style(obj, &theme->card, LV_PART_MAIN);
     lv_obj_add_style(obj, &theme->scrollbar, LV_PART_SCROLLBAR);
     lv_obj_add_style(obj, &theme->scrolled, static_cast<lv_style_selector_t>(LV_PART_SCROLLBAR) | LV_STATE_SCROLLED);
@@ -67,8 +63,7 @@ void widget_theme_apply(widget_theme_t *theme, lv_obj_t *obj)
 lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_apply_cb_t theme_cb)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(cls, parent);
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     lv_theme_t *th = lv_theme_get_from_obj(obj);
     if (!th) {
         lv_obj_class_init_obj(obj);
@@ -81,15 +76,11 @@ lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_ap
     return obj;
 }
 
-void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e)
-{
-    lv_obj_event_base(cls, e);
-}
+void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e) { lv_obj_event_base(cls, e); }
 
 void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user)
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     widget_cb_head_t *h = reinterpret_cast<widget_cb_head_t *>(widget);
     h->cb = fn;
     h->user = user;
@@ -98,6 +89,5 @@ void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user)
 void widget_report(lv_obj_t *widget, uint8_t code)
 {
     widget_cb_head_t *h = reinterpret_cast<widget_cb_head_t *>(widget);
-    if (h->cb)
-        h->cb(widget, code, h->user);
+    if (h->cb) h->cb(widget, code, h->user);
 }

@@ -29,11 +29,11 @@ struct widget_theme_t {
 void widget_theme_apply(widget_theme_t *theme, lv_obj_t *obj);
 
 // One theme callback per class, all with the same body.
-#define WIDGET_THEME_CB(name)                                     \
-    void name##_theme_cb(lv_theme_t *, lv_obj_t *obj)             \
-    {                                                             \
-        static widget_theme_t styles;                             \
-        widget_theme_apply(&styles, obj);                         \
+#define WIDGET_THEME_CB(name) \
+    void name##_theme_cb(lv_theme_t *, lv_obj_t *obj) \
+    { \
+        static widget_theme_t styles; \
+        widget_theme_apply(&styles, obj); \
     }
 
 // Creates an object of an own class under parent; while it is initialised

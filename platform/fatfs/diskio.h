@@ -6,11 +6,11 @@
 using DSTATUS = BYTE;
 
 enum DRESULT {
-  RES_OK = 0,
-  RES_ERROR,
-  RES_WRPRT,
-  RES_NOTRDY,
-  RES_PARERR,
+    RES_OK = 0,
+    RES_ERROR,
+    RES_WRPRT,
+    RES_NOTRDY,
+    RES_PARERR,
 };
 
 constexpr DSTATUS STA_NOINIT = 0x01;
@@ -25,6 +25,6 @@ constexpr BYTE GET_BLOCK_SIZE = 3;
 
 DSTATUS disk_initialize(BYTE pdrv);
 DSTATUS disk_status(BYTE pdrv);
-DRESULT disk_read(BYTE pdrv, BYTE* buff, LBA_t sector, UINT count);
-DRESULT disk_write(BYTE pdrv, const BYTE* buff, LBA_t sector, UINT count);
-DRESULT disk_ioctl(BYTE pdrv, BYTE cmd, void* buff);
+DRESULT disk_read(BYTE pdrv, BYTE *buff, LBA_t sector, UINT count);
+DRESULT disk_write(BYTE pdrv, const BYTE *buff, LBA_t sector, UINT count);
+DRESULT disk_ioctl(BYTE pdrv, BYTE cmd, void *buff);

@@ -22,8 +22,7 @@ namespace {
 // Shift held while the program starts switches factory mode on.
 bool shift_held()
 {
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
     SDL_PumpEvents();
     bool held = (SDL_GetModState() & KMOD_SHIFT) != 0;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -41,8 +40,7 @@ bool env_set(const char *name)
 // back to drawing into memory, leaving a program nobody can see or close.
 bool choose_video_driver()
 {
-    if (env_set("SDL_VIDEODRIVER"))
-        return true;
+    if (env_set("SDL_VIDEODRIVER")) return true;
     if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         return true;
@@ -50,8 +48,7 @@ bool choose_video_driver()
     std::string why;
     for (const char *driver : {"x11", "wayland"}) {
         const char *var = std::strcmp(driver, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
-        if (!env_set(var))
-            continue;
+        if (!env_set(var)) continue;
         setenv("SDL_VIDEODRIVER", driver, 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,8 +58,7 @@ bool choose_video_driver()
     }
     unsetenv("SDL_VIDEODRIVER");
     SDL_Quit(); // the program ends here
-    std::fprintf(stderr, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless\n",
-                 why.c_str());
+    std::fprintf(stderr, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless\n", why.c_str());
     return false;
 }
 
@@ -70,33 +66,28 @@ bool choose_video_driver()
 
 int main(int argc, char **argv)
 {
-    if (shift_held())
-        factory_mode_flag = true;
+    if (shift_held()) factory_mode_flag = true;
     preset_file_sync("preset.bin");
 
     int rc = app_cmdline_first_pass(argc, argv);
-    if (rc != APP_RUN)
-        return rc;
+    if (rc != APP_RUN) return rc;
 
     char debug[13] = "";
     plat_ini_get("DEBUG", debug, sizeof debug);
     const bool debug_mode = std::strcmp(debug, "yes") == 0;
 
-    if (!choose_video_driver())
-        return -1;
+    if (!choose_video_driver()) return -1;
 
     // The debug options window is drawn with the toolkit in the main window,
     // so the disk with its font and the window come first here.
-    if (resdisk_mount() != 0)
-        std::fprintf(stderr, "resource disk: mount failed\n");
+    if (resdisk_mount() != 0) std::fprintf(stderr, "resource disk: mount failed\n");
     std::srand(plat_tick_ms());
     lv_init();
     toolkit_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     // Before the main window opens; in debug mode that puts it ahead of the
     // options window, which is drawn in the main window here.
-    if (parse_uint(app_splash_enabled_text()) != 0)
-        plat_splash_show();
+    if (parse_uint(app_splash_enabled_text()) != 0) plat_splash_show();
     if (!windrv_init(1280, 800, app_model_name())) {
         std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
         windrv_deinit();
@@ -104,8 +95,7 @@ int main(int argc, char **argv)
         return -1;
     }
     plat_main_window = plat_find_main_window();
-    if (plat_main_window)
-        plat_window_set_title(plat_main_window, app_model_name());
+    if (plat_main_window) plat_window_set_title(plat_main_window, app_model_name());
 
     if (debug_mode) {
         app_freetype_start();
@@ -123,8 +113,7 @@ int main(int argc, char **argv)
         windrv_edit_set_font(app_font_get(20, false));
         // Closing the window ends the loop; so does SIGTERM or Ctrl+C, which
         // SDL turns into the same quit event.
-        while (!windrv_quit)
-            app_main_loop_step();
+        while (!windrv_quit) app_main_loop_step();
         rc = 0;
     }
     app_exit();

@@ -13,18 +13,15 @@
 static int plat_adapter_list_system(plat_adapter_t *out, int max)
 {
     ifaddrs *list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return -1;
+    if (getifaddrs(&list) != 0) return -1;
     int count = 0;
     for (ifaddrs *a = list; a && count < max; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) ||
-            (a->ifa_flags & IFF_LOOPBACK))
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
             continue;
         bool seen = false;
         for (int i = 0; i < count && !seen; ++i)
             seen = std::strncmp(out[i].description, a->ifa_name, sizeof out[i].description - 1) == 0;
-        if (seen)
-            continue;
+        if (seen) continue;
         plat_adapter_t &e = out[count++];
         e.addr = reinterpret_cast<const sockaddr_in *>(a->ifa_addr)->sin_addr.s_addr;
         e.netmask = a->ifa_netmask ? reinterpret_cast<const sockaddr_in *>(a->ifa_netmask)->sin_addr.s_addr : 0;
@@ -38,12 +35,8 @@ static std::atomic<plat_adapter_source_fn> adapter_source{plat_adapter_list_syst
 
 int plat_adapter_list(plat_adapter_t *out, int max)
 {
-    if (!out || max <= 0)
-        return 0;
+    if (!out || max <= 0) return 0;
     return adapter_source.load()(out, max);
 }
 
-void plat_adapter_set_source(plat_adapter_source_fn fn)
-{
-    adapter_source.store(fn ? fn : plat_adapter_list_system);
-}
+void plat_adapter_set_source(plat_adapter_source_fn fn) { adapter_source.store(fn ? fn : plat_adapter_list_system); }

@@ -27,10 +27,7 @@ struct edit_state {
 };
 edit_state box;
 
-bool is_continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 size_t char_count(const std::string &s)
 {
@@ -39,28 +36,21 @@ size_t char_count(const std::string &s)
 
 size_t prev_char(const std::string &s, size_t pos)
 {
-    if (pos == 0)
-        return 0;
-    do
-        --pos;
+    if (pos == 0) return 0;
+    do --pos;
     while (pos > 0 && is_continuation(s[pos]));
     return pos;
 }
 
 size_t next_char(const std::string &s, size_t pos)
 {
-    if (pos >= s.size())
-        return s.size();
-    do
-        ++pos;
+    if (pos >= s.size()) return s.size();
+    do ++pos;
     while (pos < s.size() && is_continuation(s[pos]));
     return pos;
 }
 
-void changed()
-{
-    ++box.version;
-}
+void changed() { ++box.version; }
 
 // Every edit goes through here so that Ctrl+Z can take it back.
 void replace(size_t from, size_t to, std::string_view with)
@@ -100,8 +90,7 @@ void move_caret(size_t to)
 
 void text_input(bool on)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (on) {
         SDL_Rect r{box.x, box.y, box.w, box.h};
         SDL_SetTextInputRect(&r);
@@ -114,10 +103,7 @@ void text_input(bool on)
 } // namespace
 
 // The box exists from the start; kept for callers written for a native control.
-bool plat_edit_create()
-{
-    return true;
-}
+bool plat_edit_create() { return true; }
 
 void plat_edit_show(int x, int y, int w, int h, const char *text)
 {
@@ -137,27 +123,21 @@ void plat_edit_show(int x, int y, int w, int h, const char *text)
 void plat_edit_hide()
 {
     box.password = false;
-    if (!box.visible)
-        return;
+    if (!box.visible) return;
     box.visible = false;
     changed();
     text_input(false);
 }
 
-bool plat_edit_visible()
-{
-    return box.visible;
-}
+bool plat_edit_visible() { return box.visible; }
 
 void plat_edit_get_text(char *buf, size_t size)
 {
-    if (!buf || size == 0)
-        return;
+    if (!buf || size == 0) return;
     size_t n = std::min(box.text.size(), size - 1);
     // Never end the copy inside a character.
     if (n < box.text.size())
-        while (n > 0 && is_continuation(box.text[n]))
-            --n;
+        while (n > 0 && is_continuation(box.text[n])) --n;
     std::memcpy(buf, box.text.data(), n);
     buf[n] = '\0';
 }
@@ -170,49 +150,40 @@ void plat_edit_set_handlers(void (*commit)(), void (*cancel)())
 
 void plat_edit_set_password(bool on)
 {
-    if (box.password == on)
-        return;
+    if (box.password == on) return;
     box.password = on;
     changed();
 }
 
 void plat_edit_input_text(const char *utf8)
 {
-    if (!box.visible || !utf8)
-        return;
+    if (!box.visible || !utf8) return;
     std::string_view s(utf8);
     for (size_t i = 0; i < s.size();) {
         size_t end = i + 1;
-        while (end < s.size() && is_continuation(s[end]))
-            ++end;
+        while (end < s.size() && is_continuation(s[end])) ++end;
         std::string_view ch = s.substr(i, end - i);
         i = end;
-        if (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F)
-            continue;
-        if (ch != "." && char_count(box.text) >= plat_edit_max_typed)
-            continue;
+        if (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F) continue;
+        if (ch != "." && char_count(box.text) >= plat_edit_max_typed) continue;
         insert(ch);
     }
 }
 
 void plat_edit_paste(const char *utf8)
 {
-    if (!box.visible || !utf8)
-        return;
+    if (!box.visible || !utf8) return;
     // Line breaks stay, as the text entry delivers them: CR LF as LF.
     std::string s;
     for (const char *c = utf8; *c; ++c)
-        if (*c != '\r')
-            s += *c;
-    if (s.empty() || char_count(box.text) >= plat_edit_max_typed)
-        return;
+        if (*c != '\r') s += *c;
+    if (s.empty() || char_count(box.text) >= plat_edit_max_typed) return;
     insert(s);
 }
 
 void plat_edit_input_key(uint32_t key, bool ctrl)
 {
-    if (!box.visible)
-        return;
+    if (!box.visible) return;
     if (ctrl) {
         if (key == 'a') {
             box.all_selected = true;
@@ -226,30 +197,39 @@ void plat_edit_input_key(uint32_t key, bool ctrl)
     }
     switch (key) {
     case LV_KEY_ENTER:
-        if (box.commit)
-            box.commit();
+        if (box.commit) box.commit();
         break;
     case LV_KEY_ESC:
-        if (box.cancel)
-            box.cancel();
+        if (box.cancel) box.cancel();
         break;
-    case LV_KEY_BACKSPACE: erase(true); break;
-    case LV_KEY_DEL: erase(false); break;
-    case LV_KEY_LEFT: move_caret(box.all_selected ? 0 : prev_char(box.text, box.caret)); break;
-    case LV_KEY_RIGHT: move_caret(box.all_selected ? box.text.size() : next_char(box.text, box.caret)); break;
-    case LV_KEY_HOME: move_caret(0); break;
-    case LV_KEY_END: move_caret(box.text.size()); break;
-    default: break;
+    case LV_KEY_BACKSPACE:
+        erase(true);
+        break;
+    case LV_KEY_DEL:
+        erase(false);
+        break;
+    case LV_KEY_LEFT:
+        move_caret(box.all_selected ? 0 : prev_char(box.text, box.caret));
+        break;
+    case LV_KEY_RIGHT:
+        move_caret(box.all_selected ? box.text.size() : next_char(box.text, box.caret));
+        break;
+    case LV_KEY_HOME:
+        move_caret(0);
+        break;
+    case LV_KEY_END:
+        move_caret(box.text.size());
+        break;
+    default:
+        break;
     }
 }
 
 void plat_edit_get_view(plat_edit_view_t *view)
 {
-    if (!view)
-        return;
+    if (!view) return;
     if (!box.password) {
-        *view = {box.visible, box.x, box.y, box.w, box.h, box.text.c_str(), box.caret, box.all_selected, false,
-                 box.version};
+        *view = {box.visible, box.x, box.y, box.w, box.h, box.text.c_str(), box.caret, box.all_selected, false, box.version};
         return;
     }
     // The real characters never leave the box for drawing.

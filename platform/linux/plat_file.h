@@ -29,5 +29,4 @@ uint8_t *plat_file_load(const char *path, size_t *size);
 // The read callback of a FreeType stream whose descriptor is a plat_file_t:
 // reads count bytes at offset; with count 0 only seeks and returns 0 on
 // success. Returns the bytes read (a failed seek: 1 with count 0, else 0).
-unsigned long plat_file_stream_read(plat_file_t *file, unsigned long offset, unsigned char *buffer,
-                                    unsigned long count);
+unsigned long plat_file_stream_read(plat_file_t *file, unsigned long offset, unsigned char *buffer, unsigned long count);

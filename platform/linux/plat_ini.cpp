@@ -21,10 +21,8 @@ std::string ini_path = "nativecfg.ini";
 
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -37,11 +35,9 @@ bool same_name(std::string_view a, std::string_view b)
 bool section_header(std::string_view line, std::string_view *name)
 {
     line = trim(line);
-    if (line.size() < 2 || line.front() != '[')
-        return false;
+    if (line.size() < 2 || line.front() != '[') return false;
     size_t close = line.find(']');
-    if (close == std::string_view::npos)
-        return false;
+    if (close == std::string_view::npos) return false;
     *name = trim(line.substr(1, close - 1));
     return true;
 }
@@ -49,11 +45,9 @@ bool section_header(std::string_view line, std::string_view *name)
 bool key_line(std::string_view line, std::string_view *key, std::string_view *value)
 {
     line = trim(line);
-    if (line.empty() || line.front() == ';')
-        return false;
+    if (line.empty() || line.front() == ';') return false;
     size_t eq = line.find('=');
-    if (eq == std::string_view::npos)
-        return false;
+    if (eq == std::string_view::npos) return false;
     *key = trim(line.substr(0, eq));
     *value = trim(line.substr(eq + 1));
     return true;
@@ -64,8 +58,7 @@ std::vector<std::string> read_lines(const std::string &path, bool *crlf)
     std::vector<std::string> lines;
     *crlf = false;
     FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return lines;
+    if (!f) return lines;
     std::string cur;
     int c;
     while ((c = std::fgetc(f)) != EOF) {
@@ -80,41 +73,32 @@ std::vector<std::string> read_lines(const std::string &path, bool *crlf)
             cur.push_back(static_cast<char>(c));
         }
     }
-    if (!cur.empty())
-        lines.push_back(std::move(cur));
+    if (!cur.empty()) lines.push_back(std::move(cur));
     std::fclose(f);
     return lines;
 }
 
-bool valid_name(const char *s)
-{
-    return s && *s && !std::strpbrk(s, "=[]\r\n") && !trim(s).empty();
-}
+bool valid_name(const char *s) { return s && *s && !std::strpbrk(s, "=[]\r\n") && !trim(s).empty(); }
 
 } // namespace
 
 bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size)
 {
-    if (!buf || size == 0)
-        return false;
+    if (!buf || size == 0) return false;
     buf[0] = '\0';
-    if (!section || !key)
-        return false;
+    if (!section || !key) return false;
     std::lock_guard lock(ini_mutex);
     bool crlf;
     bool in_section = false;
     for (const std::string &line : read_lines(ini_path, &crlf)) {
         std::string_view name, k, v;
         if (section_header(line, &name)) {
-            if (in_section)
-                break; // a later section of the same name is never read
+            if (in_section) break; // a later section of the same name is never read
             in_section = same_name(name, section);
             continue;
         }
-        if (!in_section || !key_line(line, &k, &v) || !same_name(k, key))
-            continue;
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
+        if (!in_section || !key_line(line, &k, &v) || !same_name(k, key)) continue;
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
         // A stray NUL in the file ends the value, so the result and the
         // text the caller gets agree (an empty LANG still reads as "en").
         v = v.substr(0, v.find('\0'));
@@ -128,8 +112,7 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
 
 int plat_ini_set_in(const char *section, const char *key, const char *value)
 {
-    if (!valid_name(section) || !valid_name(key) || !value || std::strpbrk(value, "\r\n"))
-        return -1;
+    if (!valid_name(section) || !valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
     std::lock_guard lock(ini_mutex);
     bool crlf;
     std::vector<std::string> lines = read_lines(ini_path, &crlf);
@@ -141,8 +124,7 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     for (size_t i = 0; i < lines.size() && !done; ++i) {
         std::string_view name, k, v;
         if (section_header(lines[i], &name)) {
-            if (in_section)
-                break;
+            if (in_section) break;
             in_section = same_name(name, section);
             if (in_section) {
                 found_section = true;
@@ -165,34 +147,22 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
         lines.insert(lines.begin() + static_cast<ptrdiff_t>(insert_at), entry);
     }
     std::string data;
-    for (const std::string &l : lines)
-        data += l + (crlf ? "\r\n" : "\n");
+    for (const std::string &l : lines) data += l + (crlf ? "\r\n" : "\n");
     return plat_write_whole(ini_path.c_str(), data.data(), data.size());
 }
 
-bool plat_ini_get(const char *key, char *buf, size_t size)
-{
-    return plat_ini_get_in("app", key, buf, size);
-}
+bool plat_ini_get(const char *key, char *buf, size_t size) { return plat_ini_get_in("app", key, buf, size); }
 
-int plat_ini_set(const char *key, const char *value)
-{
-    return plat_ini_set_in("app", key, value);
-}
+int plat_ini_set(const char *key, const char *value) { return plat_ini_set_in("app", key, value); }
 
 int plat_ini_get_lang(char *buf, size_t size)
 {
-    if (plat_ini_get("LANG", buf, size))
-        return static_cast<int>(std::strlen(buf));
-    if (buf && size > 0)
-        std::snprintf(buf, size, "%s", "en");
+    if (plat_ini_get("LANG", buf, size)) return static_cast<int>(std::strlen(buf));
+    if (buf && size > 0) std::snprintf(buf, size, "%s", "en");
     return 0;
 }
 
-int plat_ini_set_lang(const char *value)
-{
-    return plat_ini_set("LANG", value);
-}
+int plat_ini_set_lang(const char *value) { return plat_ini_set("LANG", value); }
 
 void plat_ini_set_path(const char *path)
 {

@@ -19,7 +19,7 @@ sockaddr_in addr_of(uint32_t addr, uint16_t port)
     return a;
 }
 
-}  // namespace
+} // namespace
 
 int plat_net_udp() { return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
 
@@ -37,10 +37,7 @@ int plat_net_allow_broadcast(int s)
     return setsockopt(s, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) == 0 ? 0 : -1;
 }
 
-int plat_net_set_rcvbuf(int s, int bytes)
-{
-    return setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 ? 0 : -1;
-}
+int plat_net_set_rcvbuf(int s, int bytes) { return setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 ? 0 : -1; }
 
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {

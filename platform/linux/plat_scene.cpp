@@ -20,14 +20,13 @@ extern char **environ;
 namespace {
 
 constexpr uint8_t scramble_table[128] = {
-    0x8A, 0x1C, 0x4A, 0x3A, 0x2B, 0x0B, 0x13, 0x55, 0x35, 0xFB, 0x3B, 0xCC, 0x93, 0x44, 0xE9, 0xA2,
-    0x86, 0x05, 0x29, 0x96, 0x8D, 0x22, 0x56, 0x20, 0xFC, 0xF0, 0x7E, 0x28, 0x9A, 0xFE, 0xA5, 0x8F,
-    0x11, 0xA1, 0xBF, 0xF6, 0x88, 0x75, 0xBC, 0xA2, 0xFA, 0x3B, 0x4C, 0xB7, 0x11, 0x8A, 0x6B, 0x3E,
-    0x6D, 0x6F, 0xC7, 0x29, 0xD7, 0x12, 0xC3, 0xEC, 0x2F, 0xDD, 0x3C, 0x1A, 0xB7, 0xDB, 0x04, 0x6A,
-    0x4E, 0x78, 0x50, 0x4A, 0x5F, 0xE8, 0xDF, 0x2F, 0xEF, 0x66, 0x5B, 0x1B, 0x29, 0xDD, 0x0F, 0x7C,
-    0x86, 0x0D, 0xDD, 0xF9, 0xB1, 0x17, 0xF8, 0xDF, 0x7F, 0xF4, 0xB2, 0x4A, 0xC0, 0xF7, 0x85, 0x83,
-    0x0E, 0xB9, 0x49, 0xAD, 0x87, 0x4E, 0x3B, 0x5B, 0x1E, 0x59, 0xF3, 0x4C, 0x75, 0x87, 0xE9, 0xF5,
-    0x31, 0x07, 0xE4, 0x94, 0x2E, 0x32, 0x15, 0xB1, 0x69, 0x82, 0x5D, 0x2E, 0xFD, 0x1C, 0x96, 0x3E,
+    0x8A, 0x1C, 0x4A, 0x3A, 0x2B, 0x0B, 0x13, 0x55, 0x35, 0xFB, 0x3B, 0xCC, 0x93, 0x44, 0xE9, 0xA2, 0x86, 0x05, 0x29,
+    0x96, 0x8D, 0x22, 0x56, 0x20, 0xFC, 0xF0, 0x7E, 0x28, 0x9A, 0xFE, 0xA5, 0x8F, 0x11, 0xA1, 0xBF, 0xF6, 0x88, 0x75,
+    0xBC, 0xA2, 0xFA, 0x3B, 0x4C, 0xB7, 0x11, 0x8A, 0x6B, 0x3E, 0x6D, 0x6F, 0xC7, 0x29, 0xD7, 0x12, 0xC3, 0xEC, 0x2F,
+    0xDD, 0x3C, 0x1A, 0xB7, 0xDB, 0x04, 0x6A, 0x4E, 0x78, 0x50, 0x4A, 0x5F, 0xE8, 0xDF, 0x2F, 0xEF, 0x66, 0x5B, 0x1B,
+    0x29, 0xDD, 0x0F, 0x7C, 0x86, 0x0D, 0xDD, 0xF9, 0xB1, 0x17, 0xF8, 0xDF, 0x7F, 0xF4, 0xB2, 0x4A, 0xC0, 0xF7, 0x85,
+    0x83, 0x0E, 0xB9, 0x49, 0xAD, 0x87, 0x4E, 0x3B, 0x5B, 0x1E, 0x59, 0xF3, 0x4C, 0x75, 0x87, 0xE9, 0xF5, 0x31, 0x07,
+    0xE4, 0x94, 0x2E, 0x32, 0x15, 0xB1, 0x69, 0x82, 0x5D, 0x2E, 0xFD, 0x1C, 0x96, 0x3E,
 };
 
 std::atomic<void (*)(const char *)> import_handler{nullptr};
@@ -44,8 +43,7 @@ enum dialog_result { dialog_failed = -1, dialog_cancelled = 0, dialog_chosen = 1
 dialog_result run_dialog(bool save, std::string *path)
 {
     char program[256];
-    if (!plat_ini_get("FILE_DIALOG", program, sizeof program))
-        std::strcpy(program, "zenity");
+    if (!plat_ini_get("FILE_DIALOG", program, sizeof program)) std::strcpy(program, "zenity");
     std::vector<const char *> argv = {program, "--file-selection"};
     if (save) {
         argv.insert(argv.end(), {"--save", "--confirm-overwrite", "--title=Export scene", "--filename=scene.scn"});
@@ -55,8 +53,7 @@ dialog_result run_dialog(bool save, std::string *path)
     argv.insert(argv.end(), {"--file-filter=SCN Files (*.scn) | *.scn", "--file-filter=All Files (*.*) | *", nullptr});
 
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return dialog_failed;
+    if (pipe2(out, O_CLOEXEC) != 0) return dialog_failed;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -73,24 +70,18 @@ dialog_result run_dialog(bool save, std::string *path)
     char chunk[512];
     for (;;) {
         ssize_t n = read(out[0], chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        if (text.size() < dialog_output_max)
-            text.append(chunk, static_cast<size_t>(n));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (text.size() < dialog_output_max) text.append(chunk, static_cast<size_t>(n));
     }
     close(out[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1 || text.size() >= dialog_output_max)
-        return dialog_failed;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1 || text.size() >= dialog_output_max) return dialog_failed;
     size_t eol = text.find_first_of("\r\n");
-    if (eol != std::string::npos)
-        text.resize(eol);
-    if (WEXITSTATUS(status) == 1 || text.empty())
-        return dialog_cancelled;
+    if (eol != std::string::npos) text.resize(eol);
+    if (WEXITSTATUS(status) == 1 || text.empty()) return dialog_cancelled;
     *path = text;
     return dialog_chosen;
 }
@@ -101,12 +92,10 @@ void add_default_extension(std::string *path)
 {
     size_t slash = path->rfind('/');
     std::string base = path->substr(slash == std::string::npos ? 0 : slash + 1);
-    if (base.find('.') != std::string::npos)
-        return;
+    if (base.find('.') != std::string::npos) return;
     struct stat st;
     std::string with = *path + ".scn";
-    if (stat(with.c_str(), &st) != 0)
-        *path = with;
+    if (stat(with.c_str(), &st) != 0) *path = with;
 }
 
 // The whole file, or false when it cannot be read or is too large to be a
@@ -114,8 +103,7 @@ void add_default_extension(std::string *path)
 bool read_file(const std::string &path, std::string *data)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= plat_scene_file_max;
     if (ok) {
@@ -123,10 +111,8 @@ bool read_file(const std::string &path, std::string *data)
         size_t done = 0;
         while (done < data->size()) {
             ssize_t n = read(fd, data->data() + done, data->size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
             done += static_cast<size_t>(n);
         }
         ok = done == data->size();
@@ -137,8 +123,7 @@ bool read_file(const std::string &path, std::string *data)
 
 void hand_over(const char *text)
 {
-    if (auto fn = import_handler.load())
-        fn(text);
+    if (auto fn = import_handler.load()) fn(text);
 }
 
 void export_worker(std::string text)
@@ -187,14 +172,12 @@ template <class Fn> bool start_detached(Fn fn)
 
 void plat_scene_scramble(uint8_t *data, size_t len)
 {
-    for (size_t i = 0; i < len; ++i)
-        data[i] ^= scramble_table[i % sizeof scramble_table];
+    for (size_t i = 0; i < len; ++i) data[i] ^= scramble_table[i % sizeof scramble_table];
 }
 
 int plat_scene_export(const char *text)
 {
-    if (!text)
-        return -1;
+    if (!text) return -1;
     export_workers.fetch_add(1);
     if (!start_detached([copy = std::string(text)]() mutable { export_worker(std::move(copy)); })) {
         export_workers.fetch_sub(1);
@@ -203,21 +186,14 @@ int plat_scene_export(const char *text)
     return 0;
 }
 
-int plat_scene_export_poll()
-{
-    return export_outcome.exchange(0);
-}
+int plat_scene_export_poll() { return export_outcome.exchange(0); }
 
-bool plat_scene_export_busy()
-{
-    return export_workers.load() > 0;
-}
+bool plat_scene_export_busy() { return export_workers.load() > 0; }
 
 int plat_scene_import()
 {
     bool expected = false;
-    if (!import_running.compare_exchange_strong(expected, true))
-        return -1;
+    if (!import_running.compare_exchange_strong(expected, true)) return -1;
     if (!start_detached(import_worker)) {
         import_running.store(false);
         return -1;
@@ -225,12 +201,6 @@ int plat_scene_import()
     return 0;
 }
 
-bool plat_scene_import_busy()
-{
-    return import_running.load();
-}
+bool plat_scene_import_busy() { return import_running.load(); }
 
-void plat_scene_set_import_handler(void (*fn)(const char *text))
-{
-    import_handler.store(fn);
-}
+void plat_scene_set_import_handler(void (*fn)(const char *text)) { import_handler.store(fn); }

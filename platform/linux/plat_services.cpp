@@ -31,13 +31,10 @@ static void *plat_thread_entry(void *p)
 
 int plat_thread_start(plat_thread_t *thread, const void *, plat_thread_fn fn, void *arg)
 {
-    if (thread)
-        *thread = nullptr;
-    if (!thread || !fn)
-        return -1;
+    if (thread) *thread = nullptr;
+    if (!thread || !fn) return -1;
     auto *rec = new (std::nothrow) plat_thread_s{{}, fn, arg};
-    if (!rec)
-        return -1;
+    if (!rec) return -1;
     if (pthread_create(&rec->tid, nullptr, plat_thread_entry, rec) != 0) {
         delete rec;
         return -1;
@@ -48,14 +45,11 @@ int plat_thread_start(plat_thread_t *thread, const void *, plat_thread_fn fn, vo
 
 int plat_thread_join(plat_thread_t thread, void **result)
 {
-    if (!thread || pthread_equal(thread->tid, pthread_self()))
-        return -1;
+    if (!thread || pthread_equal(thread->tid, pthread_self())) return -1;
     void *res = nullptr;
-    if (pthread_join(thread->tid, &res) != 0)
-        return -1;
+    if (pthread_join(thread->tid, &res) != 0) return -1;
     delete thread;
-    if (result)
-        *result = res;
+    if (result) *result = res;
     return 0;
 }
 
@@ -67,24 +61,16 @@ struct plat_sem_s {
 
 static constexpr uint32_t sem_max_count = 65536;
 
-plat_sem_t plat_sem_create()
-{
-    return new (std::nothrow) plat_sem_s;
-}
+plat_sem_t plat_sem_create() { return new (std::nothrow) plat_sem_s; }
 
-void plat_sem_destroy(plat_sem_t sem)
-{
-    delete sem;
-}
+void plat_sem_destroy(plat_sem_t sem) { delete sem; }
 
 void plat_sem_post(plat_sem_t sem)
 {
-    if (!sem)
-        return;
+    if (!sem) return;
     {
         std::lock_guard lock(sem->m);
-        if (sem->count < sem_max_count)
-            ++sem->count;
+        if (sem->count < sem_max_count) ++sem->count;
     }
     sem->cv.notify_one();
 }
@@ -96,8 +82,7 @@ int plat_sem_wait(plat_sem_t sem, uint32_t ms)
         return 0;
     }
     std::unique_lock lock(sem->m);
-    if (!sem->cv.wait_for(lock, std::chrono::milliseconds(ms), [sem] { return sem->count > 0; }))
-        return 0;
+    if (!sem->cv.wait_for(lock, std::chrono::milliseconds(ms), [sem] { return sem->count > 0; })) return 0;
     --sem->count;
     return -1;
 }
@@ -113,20 +98,16 @@ uint32_t plat_tick_ms()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 size_t plat_temp_dir(char *buf, size_t size)
 {
-    if (!buf || size == 0)
-        return 0;
+    if (!buf || size == 0) return 0;
     const char *dir = std::getenv("TMPDIR");
-    if (!dir || dir[0] != '/')
-        dir = "/tmp";
+    if (!dir || dir[0] != '/') dir = "/tmp";
     size_t len = std::strlen(dir);
-    while (len > 1 && dir[len - 1] == '/')
-        --len;
+    while (len > 1 && dir[len - 1] == '/') --len;
     size_t need = len + (dir[len - 1] == '/' ? 0 : 1);
     if (need + 1 > size) {
         buf[0] = '\0';
@@ -140,21 +121,17 @@ size_t plat_temp_dir(char *buf, size_t size)
 
 int plat_write_whole(const char *path, const void *data, size_t len)
 {
-    if (!path || (!data && len > 0))
-        return -1;
+    if (!path || (!data && len > 0)) return -1;
     std::string tmp = std::string(path) + ".XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     fchmod(fd, 0644);
     const auto *p = static_cast<const uint8_t *>(data);
     size_t done = 0;
     while (done < len) {
         ssize_t n = write(fd, p + done, len - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
     bool ok = done == len && fsync(fd) == 0;

@@ -25,13 +25,13 @@ int run_window(const std::vector<uint32_t> &px, int w, int h)
 {
     // A still picture needs no GL, whose libraries keep what they allocate.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface *pic = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(px.data()), w, h, 32, w * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface *pic =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(px.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
     // Where the window system can, the corners outside the clip are cut away;
     // elsewhere they show black.
-    SDL_Window *win = SDL_CreateShapedWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             static_cast<unsigned>(w), static_cast<unsigned>(h), flags);
+    SDL_Window *win = SDL_CreateShapedWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<unsigned>(w),
+                                             static_cast<unsigned>(h), flags);
     if (win && pic) {
         SDL_WindowShapeMode mode{};
         mode.mode = ShapeModeBinarizeAlpha;
@@ -41,16 +41,14 @@ int run_window(const std::vector<uint32_t> &px, int w, int h)
             win = nullptr;
         }
     }
-    if (!win)
-        win = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) win = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
         SDL_FreeSurface(pic);
         return -1;
     }
     int rc = pic ? 1 : -1;
     const uint32_t start = SDL_GetTicks();
-    for (uint32_t elapsed = 0; rc > 0 && elapsed < plat_splash_fade_ms + plat_splash_hold_ms;
-         elapsed = SDL_GetTicks() - start) {
+    for (uint32_t elapsed = 0; rc > 0 && elapsed < plat_splash_fade_ms + plat_splash_hold_ms; elapsed = SDL_GetTicks() - start) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
@@ -71,8 +69,7 @@ int run_window(const std::vector<uint32_t> &px, int w, int h)
 
 bool plat_splash_inside(int w, int h, int x, int y)
 {
-    if (x < 0 || y < 0 || x >= w || y >= h)
-        return false;
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
     // The corner ellipse's centre nearest the pixel; pixels between the
     // corners are always inside.
     const double r = static_cast<int>(plat_splash_corner) / 2.0;
@@ -86,8 +83,7 @@ bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h)
 {
     unsigned char *rgba = nullptr;
     unsigned pw = 0, ph = 0;
-    if (lodepng_decode32(&rgba, &pw, &ph, res_logo_png_begin,
-                         static_cast<size_t>(res_logo_png_end - res_logo_png_begin)) != 0 ||
+    if (lodepng_decode32(&rgba, &pw, &ph, res_logo_png_begin, static_cast<size_t>(res_logo_png_end - res_logo_png_begin)) != 0 ||
         !rgba || pw == 0 || ph == 0 || pw > 4096 || ph > 4096) {
         lv_mem_free(rgba);
         return false;
@@ -97,8 +93,7 @@ bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h)
     argb->assign(static_cast<size_t>(pw) * ph, 0);
     for (int y = 0; y < *h; ++y)
         for (int x = 0; x < *w; ++x) {
-            if (!plat_splash_inside(*w, *h, x, y))
-                continue;
+            if (!plat_splash_inside(*w, *h, x, y)) continue;
             const unsigned char *p = rgba + (static_cast<size_t>(y) * pw + static_cast<size_t>(x)) * 4;
             // Shown on black: the picture's own transparency is blended in.
             const uint32_t a = p[3];
@@ -111,15 +106,13 @@ bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h)
 
 uint8_t plat_splash_alpha(uint32_t elapsed_ms)
 {
-    if (elapsed_ms >= plat_splash_fade_ms)
-        return 255;
+    if (elapsed_ms >= plat_splash_fade_ms) return 255;
     return static_cast<uint8_t>(elapsed_ms * 255u / plat_splash_fade_ms);
 }
 
 int plat_splash_run()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return -1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
     std::vector<uint32_t> px;
     int w = 0, h = 0, rc = -1;
     if (!plat_splash_picture(&px, &w, &h))
@@ -132,8 +125,7 @@ int plat_splash_run()
 
 int plat_splash_show()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
     const bool skip = headless(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return skip ? 0 : plat_splash_run();

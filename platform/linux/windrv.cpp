@@ -75,16 +75,47 @@ struct sdl_vk {
     uint32_t vk;
 };
 constexpr sdl_vk sdl_vk_table[] = {
-    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},       {SDLK_RETURN, 13},  {SDLK_KP_ENTER, 13}, {SDLK_LSHIFT, 16},
-    {SDLK_RSHIFT, 16},   {SDLK_LCTRL, 17},    {SDLK_RCTRL, 17},   {SDLK_LALT, 18},     {SDLK_RALT, 18},
-    {SDLK_PAUSE, 19},    {SDLK_CAPSLOCK, 20}, {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},      {SDLK_HOME, 36},    {SDLK_LEFT, 37},     {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},     {SDLK_INSERT, 45},  {SDLK_DELETE, 46},   {SDLK_KP_MULTIPLY, 106},
-    {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},
+    {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},
+    {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},
+    {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},
+    {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},
+    {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},
+    {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},
+    {SDLK_DOWN, 40},
+    {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},
+    {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},
     // The punctuation keys of a US layout (VK_OEM_*).
-    {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB}, {SDLK_COMMA, 0xBC}, {SDLK_MINUS, 0xBD}, {SDLK_PERIOD, 0xBE},
-    {SDLK_SLASH, 0xBF},     {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},
-    {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+    {SDLK_SEMICOLON, 0xBA},
+    {SDLK_EQUALS, 0xBB},
+    {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},
+    {SDLK_PERIOD, 0xBE},
+    {SDLK_SLASH, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB},
+    {SDLK_BACKSLASH, 0xDC},
+    {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},
 };
 
 // The toolkit's keys of desktop virtual keys (letters handled apart).
@@ -93,17 +124,15 @@ struct vk_key {
     uint32_t key;
 };
 constexpr vk_key vk_key_table[] = {
-    {8, LV_KEY_BACKSPACE}, {27, LV_KEY_ESC},  {13, LV_KEY_ENTER}, {33, LV_KEY_PREV}, {34, LV_KEY_NEXT},
-    {35, LV_KEY_END},      {36, LV_KEY_HOME}, {37, LV_KEY_LEFT},  {38, LV_KEY_UP},   {39, LV_KEY_RIGHT},
-    {40, LV_KEY_DOWN},     {46, LV_KEY_DEL},
+    {8, LV_KEY_BACKSPACE}, {27, LV_KEY_ESC},  {13, LV_KEY_ENTER}, {33, LV_KEY_PREV},  {34, LV_KEY_NEXT}, {35, LV_KEY_END},
+    {36, LV_KEY_HOME},     {37, LV_KEY_LEFT}, {38, LV_KEY_UP},    {39, LV_KEY_RIGHT}, {40, LV_KEY_DOWN}, {46, LV_KEY_DEL},
 };
 
 // The frame's place in the window, scaled to fit and centred, in the units
 // of the given size (window points for input, pixels for drawing).
 SDL_Rect fit(int out_w, int out_h)
 {
-    if (out_w <= 0 || out_h <= 0 || drv.w <= 0 || drv.h <= 0)
-        return {0, 0, std::max(drv.w, 1), std::max(drv.h, 1)};
+    if (out_w <= 0 || out_h <= 0 || drv.w <= 0 || drv.h <= 0) return {0, 0, std::max(drv.w, 1), std::max(drv.h, 1)};
     int64_t sw = out_w, sh = static_cast<int64_t>(out_w) * drv.h / drv.w;
     if (sh > out_h) {
         sh = out_h;
@@ -126,8 +155,7 @@ void present()
     SDL_RenderPresent(drv.ren);
     drv.frame_shown = true;
     drv.last_present = lv_tick_get();
-    if (drv.frame_flushed)
-        ++drv.presents;
+    if (drv.frame_flushed) ++drv.presents;
     drv.frame_flushed = false;
 }
 
@@ -140,10 +168,7 @@ void windrv_flush(lv_disp_drv_t *d, const lv_area_t *, lv_color_t *)
     lv_disp_flush_ready(d);
 }
 
-const pointer_state &pointer_latest()
-{
-    return drv.pointer_queue.empty() ? drv.pointer : drv.pointer_queue.back();
-}
+const pointer_state &pointer_latest() { return drv.pointer_queue.empty() ? drv.pointer : drv.pointer_queue.back(); }
 
 void pointer_queue(pointer_state p)
 {
@@ -151,8 +176,7 @@ void pointer_queue(pointer_state p)
         drv.pointer_queue.back() = p; // only where a move ends matters
         return;
     }
-    if (drv.pointer_queue.size() >= input_queue_max)
-        drv.pointer_queue.pop_front();
+    if (drv.pointer_queue.size() >= input_queue_max) drv.pointer_queue.pop_front();
     drv.pointer_queue.push_back(p);
 }
 
@@ -166,15 +190,11 @@ void set_pointer_from_window(int wx, int wy)
 
 void key_queue(uint32_t vk, bool pressed)
 {
-    if (drv.key_queue.size() >= input_queue_max)
-        drv.key_queue.pop_front();
+    if (drv.key_queue.size() >= input_queue_max) drv.key_queue.pop_front();
     drv.key_queue.push_back({vk, pressed});
 }
 
-bool key_latest_pressed()
-{
-    return drv.key_queue.empty() ? drv.key.pressed : drv.key_queue.back().pressed;
-}
+bool key_latest_pressed() { return drv.key_queue.empty() ? drv.key.pressed : drv.key_queue.back().pressed; }
 
 bool in_edit_box(int fx, int fy)
 {
@@ -188,8 +208,7 @@ void pointer_press(int wx, int wy, bool pressed)
 {
     int fx, fy;
     windrv_window_to_frame(wx, wy, &fx, &fy);
-    if (pressed && in_edit_box(fx, fy))
-        return;
+    if (pressed && in_edit_box(fx, fy)) return;
     pointer_queue({fx, fy, pressed, false});
 }
 
@@ -200,8 +219,7 @@ void edit_key(const SDL_KeyboardEvent &k)
     if (ctrl && sym == SDLK_c) {
         plat_edit_view_t v;
         plat_edit_get_view(&v);
-        if (v.password)
-            return; // a typed password stays out of the clipboard
+        if (v.password) return; // a typed password stays out of the clipboard
         char text[512];
         plat_edit_get_text(text, sizeof text);
         SDL_SetClipboardText(text);
@@ -220,7 +238,9 @@ void edit_key(const SDL_KeyboardEvent &k)
 void handle(const SDL_Event &e)
 {
     switch (e.type) {
-    case SDL_QUIT: windrv_quit = 1; break;
+    case SDL_QUIT:
+        windrv_quit = 1;
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             windrv_quit = 1;
@@ -234,8 +254,7 @@ void handle(const SDL_Event &e)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID)
-            break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {
             pointer_press(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN);
             SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
@@ -244,8 +263,7 @@ void handle(const SDL_Event &e)
         }
         break;
     case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID)
-            break;
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         drv.wheel = static_cast<int16_t>(std::clamp(-y, -32768, 32767)); // away from the user: -1
         break;
@@ -275,7 +293,8 @@ void handle(const SDL_Event &e)
     case SDL_TEXTINPUT:
         plat_edit_input_text(e.text.text);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -284,8 +303,7 @@ void sync_edit_box()
 {
     plat_edit_view_t v;
     plat_edit_get_view(&v);
-    if (v.version == drv.edit_version || !drv.disp)
-        return;
+    if (v.version == drv.edit_version || !drv.disp) return;
     drv.edit_version = v.version;
     if (!drv.edit_box) {
         drv.edit_box = lv_obj_create(lv_layer_sys());
@@ -309,8 +327,7 @@ void sync_edit_box()
     lv_obj_set_style_text_font(drv.edit_label, drv.edit_font, 0);
     // Selected text is shown inverted; otherwise a bar marks the caret.
     std::string shown = v.text;
-    if (!v.all_selected)
-        shown.insert(std::min(v.caret, shown.size()), "|");
+    if (!v.all_selected) shown.insert(std::min(v.caret, shown.size()), "|");
     lv_label_set_text(drv.edit_label, shown.c_str());
     lv_obj_set_style_bg_opa(drv.edit_label, v.all_selected && !shown.empty() ? LV_OPA_COVER : LV_OPA_TRANSP, 0);
     lv_obj_set_style_bg_color(drv.edit_label, lv_color_hex(0x3390FF), 0);
@@ -318,10 +335,7 @@ void sync_edit_box()
     lv_obj_move_foreground(drv.edit_box);
 }
 
-void pump_timer_cb(lv_timer_t *)
-{
-    windrv_pump();
-}
+void pump_timer_cb(lv_timer_t *) { windrv_pump(); }
 
 void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
 {
@@ -355,8 +369,7 @@ void windrv_encoder_read(lv_indev_drv_t *, lv_indev_data_t *data)
 
 bool open_window(int w, int h, const char *title)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1"); // the input method draws its own composition
@@ -364,20 +377,16 @@ bool open_window(int w, int h, const char *title)
     // accelerated paths load keep allocations they never free.
     const char *video = SDL_GetCurrentVideoDriver();
     bool headless = video && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0);
-    if (headless)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h))
         flags |= SDL_WINDOW_MAXIMIZED; // a small desktop: the frame is scaled down to fit
     drv.win = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!drv.win)
-        return false;
+    if (!drv.win) return false;
     drv.ren = headless ? nullptr : SDL_CreateRenderer(drv.win, -1, 0);
-    if (!drv.ren)
-        drv.ren = SDL_CreateRenderer(drv.win, -1, SDL_RENDERER_SOFTWARE);
-    if (drv.ren)
-        drv.tex = SDL_CreateTexture(drv.ren, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!drv.ren) drv.ren = SDL_CreateRenderer(drv.win, -1, SDL_RENDERER_SOFTWARE);
+    if (drv.ren) drv.tex = SDL_CreateTexture(drv.ren, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
     SDL_StopTextInput(); // typing goes to the keypad until the text box is shown
     return drv.tex != nullptr;
 }
@@ -386,8 +395,7 @@ bool open_window(int w, int h, const char *title)
 
 bool windrv_init(int hor_res, int ver_res, const char *title)
 {
-    if (drv.win || hor_res <= 0 || ver_res <= 0)
-        return false;
+    if (drv.win || hor_res <= 0 || ver_res <= 0) return false;
     drv.w = hor_res;
     drv.h = ver_res;
     if (!open_window(hor_res, ver_res, title)) {
@@ -427,64 +435,45 @@ bool windrv_init(int hor_res, int ver_res, const char *title)
 
 void windrv_deinit()
 {
-    if (drv.pump_timer)
-        lv_timer_del(drv.pump_timer);
+    if (drv.pump_timer) lv_timer_del(drv.pump_timer);
     for (lv_indev_t *i : drv.indevs)
-        if (i)
-            lv_indev_delete(i);
-    if (drv.edit_box)
-        lv_obj_del(drv.edit_box);
-    if (drv.disp)
-        lv_disp_remove(drv.disp);
-    if (drv.tex)
-        SDL_DestroyTexture(drv.tex);
-    if (drv.ren)
-        SDL_DestroyRenderer(drv.ren);
+        if (i) lv_indev_delete(i);
+    if (drv.edit_box) lv_obj_del(drv.edit_box);
+    if (drv.disp) lv_disp_remove(drv.disp);
+    if (drv.tex) SDL_DestroyTexture(drv.tex);
+    if (drv.ren) SDL_DestroyRenderer(drv.ren);
     if (drv.win) {
         SDL_DestroyWindow(drv.win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (plat_main_window == drv.win)
-        plat_main_window = nullptr;
+    if (plat_main_window == drv.win) plat_main_window = nullptr;
     drv = driver_state{};
 }
 
 void windrv_pump()
 {
-    if (!drv.win)
-        return;
+    if (!drv.win) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
     sync_edit_box();
-    if (!drv.frame_shown && lv_tick_get() - drv.last_present >= windrv_present_ms)
-        present();
+    if (!drv.frame_shown && lv_tick_get() - drv.last_present >= windrv_present_ms) present();
 }
 
 const uint16_t *windrv_frame(int *width, int *height)
 {
-    if (width)
-        *width = drv.w;
-    if (height)
-        *height = drv.h;
+    if (width) *width = drv.w;
+    if (height) *height = drv.h;
     return drv.buf.empty() ? nullptr : drv.buf.data();
 }
 
-void *plat_find_main_window()
-{
-    return drv.win;
-}
+void *plat_find_main_window() { return drv.win; }
 
 void plat_window_set_title(void *window, const char *title)
 {
-    if (window && title)
-        SDL_SetWindowTitle(static_cast<SDL_Window *>(window), title);
+    if (window && title) SDL_SetWindowTitle(static_cast<SDL_Window *>(window), title);
 }
 
-uint32_t windrv_present_count()
-{
-    return drv.presents;
-}
+uint32_t windrv_present_count() { return drv.presents; }
 
 void windrv_edit_set_font(const lv_font_t *font)
 {
@@ -495,8 +484,7 @@ void windrv_edit_set_font(const lv_font_t *font)
 void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
 {
     int ww = drv.w, wh = drv.h;
-    if (drv.win)
-        SDL_GetWindowSize(drv.win, &ww, &wh);
+    if (drv.win) SDL_GetWindowSize(drv.win, &ww, &wh);
     SDL_Rect r = fit(ww, wh);
     int64_t x = static_cast<int64_t>(wx - r.x) * drv.w / r.w;
     int64_t y = static_cast<int64_t>(wy - r.y) * drv.h / r.h;
@@ -506,30 +494,22 @@ void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
 
 uint32_t windrv_vk_from_sdl(int32_t sdl_key)
 {
-    if (sdl_key >= SDLK_a && sdl_key <= SDLK_z)
-        return static_cast<uint32_t>(sdl_key - SDLK_a) + 'A';
-    if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9)
-        return static_cast<uint32_t>(sdl_key - SDLK_0) + '0';
-    if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F12)
-        return static_cast<uint32_t>(sdl_key - SDLK_F1) + 112;
+    if (sdl_key >= SDLK_a && sdl_key <= SDLK_z) return static_cast<uint32_t>(sdl_key - SDLK_a) + 'A';
+    if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9) return static_cast<uint32_t>(sdl_key - SDLK_0) + '0';
+    if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F12) return static_cast<uint32_t>(sdl_key - SDLK_F1) + 112;
     if (sdl_key >= SDLK_F13 && sdl_key <= SDLK_F24) // VK_F13 follows VK_F12
         return static_cast<uint32_t>(sdl_key - SDLK_F13) + 124;
-    if (sdl_key >= SDLK_KP_1 && sdl_key <= SDLK_KP_9)
-        return static_cast<uint32_t>(sdl_key - SDLK_KP_1) + 97;
-    if (sdl_key == SDLK_KP_0)
-        return 96;
+    if (sdl_key >= SDLK_KP_1 && sdl_key <= SDLK_KP_9) return static_cast<uint32_t>(sdl_key - SDLK_KP_1) + 97;
+    if (sdl_key == SDLK_KP_0) return 96;
     for (const sdl_vk &e : sdl_vk_table)
-        if (e.sdl == sdl_key)
-            return e.vk;
+        if (e.sdl == sdl_key) return e.vk;
     return 0;
 }
 
 uint32_t windrv_key_from_vk(uint32_t vk)
 {
-    if (vk >= 'A' && vk <= 'Z')
-        return vk - 'A' + 'a';
+    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
     for (const vk_key &e : vk_key_table)
-        if (e.vk == vk)
-            return e.key;
+        if (e.vk == vk) return e.key;
     return vk;
 }

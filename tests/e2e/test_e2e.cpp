@@ -36,8 +36,7 @@ namespace {
 
 int loopback_adapter(plat_adapter_t *out, int max)
 {
-    if (max < 1)
-        return 0;
+    if (max < 1) return 0;
     out[0] = {};
     out[0].addr = htonl(INADDR_LOOPBACK);
     out[0].netmask = 0xFFFFFFFFu;
@@ -50,8 +49,7 @@ bool run_until(const std::function<bool()> &pred, uint32_t ms)
 {
     const uint32_t start = plat_tick_ms();
     while (plat_tick_ms() - start < ms) {
-        if (pred())
-            return true;
+        if (pred()) return true;
         app_main_loop_step();
     }
     return pred();
@@ -94,8 +92,7 @@ std::string label_texts(lv_obj_t *obj)
     std::string s;
     for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
         lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
-        if (lv_obj_check_type(c, &lv_label_class))
-            s += std::string(lv_label_get_text(c)) + "|";
+        if (lv_obj_check_type(c, &lv_label_class)) s += std::string(lv_label_get_text(c)) + "|";
     }
     return s;
 }
@@ -103,8 +100,7 @@ std::string label_texts(lv_obj_t *obj)
 bool is_meter(uint16_t id)
 {
     for (const edition_id_range_t &r : g_edition.meter_ids)
-        if (r.first <= r.last && id >= r.first && id <= r.last)
-            return true;
+        if (r.first <= r.last && id >= r.first && id <= r.last) return true;
     return false;
 }
 
@@ -115,8 +111,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     console_sim sim(g_edition);
     ASSERT_TRUE(sim.start_udp(LINK_CONSOLE_PORT));
     for (uint16_t id = 0; id < g_edition.param_count; ++id)
-        if (!is_meter(id))
-            sim.set_value(id, static_cast<uint16_t>((id * 7u + 3u) % 1000u));
+        if (!is_meter(id)) sim.set_value(id, static_cast<uint16_t>((id * 7u + 3u) % 1000u));
     plat_adapter_set_source(loopback_adapter);
 
     ASSERT_EQ(resdisk_mount(), 0);
@@ -163,8 +158,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     EXPECT_TRUE(run_until(
         [&] {
             for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_CONFIG_GET))
-                if (std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0)
-                    return true;
+                if (std::string(f.bytes.begin() + 3, f.bytes.end() - 2).find("LAYER=") == 0) return true;
             return false;
         },
         500));
@@ -172,8 +166,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     auto reread_start = [&] {
         for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET)) {
             std::vector<uint16_t> w = f.words();
-            if (f.at > identify_at && std::find(w.begin(), w.end(), 0) != w.end())
-                return f.at;
+            if (f.at > identify_at && std::find(w.begin(), w.end(), 0) != w.end()) return f.at;
         }
         return std::chrono::steady_clock::time_point{};
     };
@@ -184,8 +177,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     ASSERT_TRUE(run_until(
         [&] {
             for (uint16_t id = 0; id < g_edition.param_count; ++id)
-                if (!is_meter(id) && param_get(id) != sim.value(id))
-                    return false;
+                if (!is_meter(id) && param_get(id) != sim.value(id)) return false;
             return true;
         },
         5000));

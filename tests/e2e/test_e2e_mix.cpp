@@ -34,8 +34,7 @@ namespace {
 
 int loopback_adapter(plat_adapter_t *out, int max)
 {
-    if (max < 1)
-        return 0;
+    if (max < 1) return 0;
     out[0] = {};
     out[0].addr = htonl(INADDR_LOOPBACK);
     out[0].netmask = 0xFFFFFFFFu;
@@ -47,8 +46,7 @@ bool run_until(const std::function<bool()> &pred, uint32_t ms)
 {
     const uint32_t start = plat_tick_ms();
     while (plat_tick_ms() - start < ms) {
-        if (pred())
-            return true;
+        if (pred()) return true;
         app_main_loop_step();
     }
     return pred();
@@ -97,8 +95,7 @@ bool set_frame_has(console_sim &sim, uint16_t id)
     for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_SET)) {
         std::vector<uint16_t> w = f.words();
         for (size_t i = 0; i + 1 < w.size(); i += 2)
-            if (w[i] == id)
-                return true;
+            if (w[i] == id) return true;
     }
     return false;
 }
@@ -111,11 +108,9 @@ std::vector<uint16_t> pixels_of(lv_obj_t *obj)
     int w = 0, h = 0;
     const uint16_t *frame = windrv_frame(&w, &h);
     std::vector<uint16_t> v;
-    if (!frame)
-        return v;
+    if (!frame) return v;
     for (int y = LV_MAX(0, a.y1); y <= LV_MIN(h - 1, a.y2); ++y)
-        for (int x = LV_MAX(0, a.x1); x <= LV_MIN(w - 1, a.x2); ++x)
-            v.push_back(frame[y * w + x]);
+        for (int x = LV_MAX(0, a.x1); x <= LV_MIN(w - 1, a.x2); ++x) v.push_back(frame[y * w + x]);
     return v;
 }
 
@@ -164,8 +159,7 @@ protected:
         run_for(40);
         for (int dy = 5; dy <= 40 && param_get(level) == before; dy += 5) {
             push_mouse(SDL_MOUSEMOTION, x, y + dy);
-            for (int i = 0; i < 10 && param_get(level) == before; ++i)
-                app_main_loop_step();
+            for (int i = 0; i < 10 && param_get(level) == before; ++i) app_main_loop_step();
         }
         ASSERT_NE(param_get(level), before);
     }

@@ -34,8 +34,7 @@ bool run_until(const std::function<bool()> &pred, uint32_t ms)
 {
     const uint32_t start = plat_tick_ms();
     while (plat_tick_ms() - start < ms) {
-        if (pred())
-            return true;
+        if (pred()) return true;
         app_main_loop_step();
     }
     return pred();
@@ -71,8 +70,7 @@ std::string label_texts(lv_obj_t *obj)
     std::string s;
     for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
         lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
-        if (lv_obj_check_type(c, &lv_label_class))
-            s += std::string(lv_label_get_text(c)) + "|";
+        if (lv_obj_check_type(c, &lv_label_class)) s += std::string(lv_label_get_text(c)) + "|";
     }
     return s;
 }
@@ -132,21 +130,18 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     EXPECT_TRUE(run_until(
         [&] {
             for (uint16_t id : faders)
-                if (param_get(id) == preset_default_value(id))
-                    return false;
+                if (param_get(id) == preset_default_value(id)) return false;
             return true;
         },
         8000));
 
     // The live console keeps moving a fader; the store follows.
     std::vector<uint16_t> before;
-    for (uint16_t id : faders)
-        before.push_back(param_get(id));
+    for (uint16_t id : faders) before.push_back(param_get(id));
     EXPECT_TRUE(run_until(
         [&] {
             for (size_t i = 0; i < faders.size(); ++i)
-                if (param_get(faders[i]) != before[i])
-                    return true;
+                if (param_get(faders[i]) != before[i]) return true;
             return false;
         },
         3000));

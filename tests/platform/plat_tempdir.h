@@ -13,8 +13,7 @@ struct plat_tempdir {
     plat_tempdir()
     {
         std::string t = (std::filesystem::temp_directory_path() / "plat-test-XXXXXX").string();
-        if (mkdtemp(t.data()))
-            path = t;
+        if (mkdtemp(t.data())) path = t;
     }
     ~plat_tempdir()
     {
@@ -32,7 +31,4 @@ inline std::string plat_read_all(const std::string &path)
     return s.str();
 }
 
-inline void plat_write_all(const std::string &path, const std::string &data)
-{
-    std::ofstream(path, std::ios::binary) << data;
-}
+inline void plat_write_all(const std::string &path, const std::string &data) { std::ofstream(path, std::ios::binary) << data; }

@@ -11,8 +11,7 @@ namespace {
 
 int two_adapters(plat_adapter_t *out, int max)
 {
-    const plat_adapter_t list[] = {{htonl(0x7F000001), htonl(0xFF000000), "lo"},
-                                   {htonl(0x0A000005), htonl(0xFFFFFF00), "test0"}};
+    const plat_adapter_t list[] = {{htonl(0x7F000001), htonl(0xFF000000), "lo"}, {htonl(0x0A000005), htonl(0xFFFFFF00), "test0"}};
     int n = std::min(max, 2);
     std::memcpy(out, list, sizeof list[0] * static_cast<size_t>(n));
     return n;

@@ -74,14 +74,18 @@ TEST_F(EditTest, TypingRules)
         {"and Backspace", max31, {{'k', nullptr, LV_KEY_END}, {'k', nullptr, LV_KEY_BACKSPACE}}, std::string(30, 'x')},
         {"selected 31 characters still take no letter", max31, {{'t', "a"}}, max31},
         {"typing stops at 31", "", {{'t', "0123456789012345678901234567890123"}}, "0123456789012345678901234567890"},
-        {"characters, not bytes, are counted", "", {{'t', "推子推子推子推子推子推子推子推子推子推子推子推子推子推子推子推子推"}},
+        {"characters, not bytes, are counted",
+         "",
+         {{'t', "推子推子推子推子推子推子推子推子推子推子推子推子推子推子推子推子推"}},
          "推子推子推子推子推子推子推子推子推子推子推子推子推子推子推子推"},
         {"Backspace removes a whole character", "音量", {{'k', nullptr, LV_KEY_END}, {'k', nullptr, LV_KEY_BACKSPACE}}, "音"},
         {"Delete after the caret", "abc", {{'k', nullptr, LV_KEY_HOME}, {'k', nullptr, LV_KEY_DEL}}, "bc"},
         {"Backspace on the selection clears it", "abc", {{'k', nullptr, LV_KEY_BACKSPACE}}, ""},
         {"insert in the middle", "ac", {{'k', nullptr, LV_KEY_HOME}, {'k', nullptr, LV_KEY_RIGHT}, {'t', "b"}}, "abc"},
         {"control characters are not typed", "", {{'t', "a\tb\x01"}}, "ab"},
-        {"paste while 30 or fewer may go beyond", std::string(30, 'x'), {{'k', nullptr, LV_KEY_END}, {'p', "abcdef"}},
+        {"paste while 30 or fewer may go beyond",
+         std::string(30, 'x'),
+         {{'k', nullptr, LV_KEY_END}, {'p', "abcdef"}},
          std::string(30, 'x') + "abcdef"},
         {"paste at 31 is dropped", max31, {{'k', nullptr, LV_KEY_END}, {'p', "abc"}}, max31},
         {"paste keeps its line breaks, CR LF as LF", "", {{'p', "line1\r\nline2\nline3"}}, "line1\nline2\nline3"},
@@ -93,10 +97,18 @@ TEST_F(EditTest, TypingRules)
         plat_edit_show(0, 0, 100, 30, c.start.c_str());
         for (const step &s : c.steps) {
             switch (s.kind) {
-            case 't': plat_edit_input_text(s.text); break;
-            case 'k': plat_edit_input_key(s.key, false); break;
-            case 'c': plat_edit_input_key(s.key, true); break;
-            case 'p': plat_edit_paste(s.text); break;
+            case 't':
+                plat_edit_input_text(s.text);
+                break;
+            case 'k':
+                plat_edit_input_key(s.key, false);
+                break;
+            case 'c':
+                plat_edit_input_key(s.key, true);
+                break;
+            case 'p':
+                plat_edit_paste(s.text);
+                break;
             }
         }
         EXPECT_EQ(text(), c.want) << c.name;

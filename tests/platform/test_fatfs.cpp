@@ -60,8 +60,8 @@ TEST_P(fatfs_formats, files_read_back_whole_in_pieces_and_after_seeks)
         // Backwards and forwards seeks, each followed by a read.
         FIL f;
         ASSERT_EQ(f_open(&f, path.c_str(), FA_READ), FR_OK);
-        for (size_t at : {data.size() / 2, size_t(0), data.size() - std::min<size_t>(data.size(), 3), data.size() / 3,
-                          data.size()}) {
+        for (size_t at :
+             {data.size() / 2, size_t(0), data.size() - std::min<size_t>(data.size(), 3), data.size() / 3, data.size()}) {
             ASSERT_EQ(f_lseek(&f, FSIZE_t(at)), FR_OK);
             char buf[700];
             UINT br;
@@ -76,7 +76,9 @@ TEST_P(fatfs_formats, fragmented_file_follows_its_chain)
 {
     format(GetParam().opts);
     unsigned cl = GetParam().cluster_bytes;
-    put_in("", {{"a.bin", fat_pattern(cl, 1)}, {"b.bin", fat_pattern(2 * cl, 2)}, {"c.bin", fat_pattern(cl, 3)},
+    put_in("", {{"a.bin", fat_pattern(cl, 1)},
+                {"b.bin", fat_pattern(2 * cl, 2)},
+                {"c.bin", fat_pattern(cl, 3)},
                 {"e.bin", fat_pattern(cl, 4)}});
     del("/b.bin");
     del("/e.bin");
@@ -92,7 +94,9 @@ TEST_P(fatfs_formats, reads_of_several_sectors_from_any_sector_follow_the_chain)
 {
     format(GetParam().opts);
     const unsigned cl = GetParam().cluster_bytes, spc = cl / 512;
-    put_in("", {{"a.bin", fat_pattern(cl, 1)}, {"b.bin", fat_pattern(2 * cl, 2)}, {"c.bin", fat_pattern(cl, 3)},
+    put_in("", {{"a.bin", fat_pattern(cl, 1)},
+                {"b.bin", fat_pattern(2 * cl, 2)},
+                {"c.bin", fat_pattern(cl, 3)},
                 {"e.bin", fat_pattern(cl, 4)}});
     del("/b.bin");
     del("/e.bin");
@@ -103,8 +107,7 @@ TEST_P(fatfs_formats, reads_of_several_sectors_from_any_sector_follow_the_chain)
     std::vector<unsigned> chain = chain_of("BIG     BIN");
     ASSERT_EQ(chain.size(), 7u);
     bool jumps = false;
-    for (size_t i = 1; i < chain.size(); i++)
-        jumps |= chain[i] != chain[i - 1] + 1;
+    for (size_t i = 1; i < chain.size(); i++) jumps |= chain[i] != chain[i - 1] + 1;
     ASSERT_TRUE(jumps);
 
     FIL f;
@@ -148,7 +151,7 @@ TEST_F(fatfs_names, lookup_ignores_case_and_takes_long_and_short_names)
     } cases[] = {
         {"Fonts/A very long file name, longer than 26 chars.ttf", "long"},
         {"0:/FONTS/a VERY long FILE name, longer than 26 CHARS.TTF", "long"},
-        {"/fonts/averyl~1.ttf", "long"},  // the 8.3 alias mtools gave it
+        {"/fonts/averyl~1.ttf", "long"}, // the 8.3 alias mtools gave it
         {"fonts\\deeper folder\\X.PNG", "deep"},
         {"//fonts//deeper folder//x.png", "deep"},
         {"fonts/upper.txt", "upper"},
@@ -208,11 +211,9 @@ TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
     mkdir({"/d", "/d/Sub Dir"});
     // Enough entries to spill the directory over several clusters.
     std::vector<std::string> names;
-    for (int i = 0; i < 40; i++)
-        names.push_back("item number " + std::to_string(i) + ".dat");
+    for (int i = 0; i < 40; i++) names.push_back("item number " + std::to_string(i) + ".dat");
     std::vector<std::pair<std::string, std::string>> files;
-    for (auto &n : names)
-        files.push_back({n, n});
+    for (auto &n : names) files.push_back({n, n});
     put_in("/d", files);
     del("/d/item number 3.dat");
     load();
@@ -226,8 +227,7 @@ TEST_F(fatfs_names, directory_lists_items_in_order_without_dots_or_deleted_ones)
     bool saw_dir = false;
     for (;;) {
         ASSERT_EQ(f_readdir(&d, &info), FR_OK);
-        if (!info.fname[0])
-            break;
+        if (!info.fname[0]) break;
         if (info.fattrib & AM_DIR) {
             EXPECT_STREQ(info.fname, "Sub Dir");
             saw_dir = true;
@@ -255,7 +255,7 @@ TEST_F(fatfs_names, a_long_name_whose_checksum_fails_is_not_taken)
     load();
     uint8_t *entry = root_entry("LONGFI~1TXT");
     ASSERT_NE(entry, nullptr);
-    entry[-32 + 13] ^= 0x5A;  // the long-name part just before the 8.3 entry
+    entry[-32 + 13] ^= 0x5A; // the long-name part just before the 8.3 entry
     ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
     FILINFO info;
     EXPECT_EQ(f_stat("Long File Name.txt", &info), FR_NO_FILE);
@@ -270,7 +270,7 @@ TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
     using slots = std::vector<std::vector<uint8_t>>;
     struct {
         const char *what;
-        slots (*arrange)(const slots &);  // from {part 2, part 1, 8.3 entry}
+        slots (*arrange)(const slots &); // from {part 2, part 1, 8.3 entry}
         bool attached;
     } cases[] = {
         {"untouched", [](const slots &s) { return s; }, true},
@@ -289,9 +289,21 @@ TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
              return o;
          },
          false},
-        {"last part missing", [](const slots &s) { return slots{s[0], s[2]}; }, false},
-        {"first part missing", [](const slots &s) { return slots{s[1], s[2]}; }, false},
-        {"parts out of order", [](const slots &s) { return slots{s[1], s[0], s[2]}; }, false},
+        {"last part missing",
+         [](const slots &s) {
+             return slots{s[0], s[2]};
+         },
+         false},
+        {"first part missing",
+         [](const slots &s) {
+             return slots{s[1], s[2]};
+         },
+         false},
+        {"parts out of order",
+         [](const slots &s) {
+             return slots{s[1], s[0], s[2]};
+         },
+         false},
         {"volume label between",
          [](const slots &s) {
              std::vector<uint8_t> label(32, 0);
@@ -301,7 +313,7 @@ TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
          },
          false},
     };
-    const char *name = "A Longer File Name.txt";  // two long-name parts
+    const char *name = "A Longer File Name.txt"; // two long-name parts
     format("-F 12 -s 2");
     put("", name, "data");
     load();
@@ -310,28 +322,24 @@ TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
     size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
     uint8_t *dir = b + (reserved + fats * fat_size) * 512;
     int first = 0;
-    while ((dir[32 * first + 11] & 0x3F) == 0x0F || (dir[32 * first + 11] & 0x08))
-        first++;
+    while ((dir[32 * first + 11] & 0x3F) == 0x0F || (dir[32 * first + 11] & 0x08)) first++;
     ASSERT_EQ(first, 2);
     const std::string alias(reinterpret_cast<char *>(dir + 64), 8);
     ASSERT_EQ(alias.substr(0, 7), "ALONGE~");
     slots sound;
-    for (int i = 0; i < 3; i++)
-        sound.emplace_back(dir + 32 * i, dir + 32 * i + 32);
+    for (int i = 0; i < 3; i++) sound.emplace_back(dir + 32 * i, dir + 32 * i + 32);
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(dir, 0, 32 * 8);
         slots s = c.arrange(sound);
-        for (size_t i = 0; i < s.size(); i++)
-            std::memcpy(dir + 32 * i, s[i].data(), 32);
+        for (size_t i = 0; i < s.size(); i++) std::memcpy(dir + 32 * i, s[i].data(), 32);
         ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
         FILINFO info;
         EXPECT_EQ(f_stat(name, &info), c.attached ? FR_OK : FR_NO_FILE);
         DIR d;
         ASSERT_EQ(f_opendir(&d, "/"), FR_OK);
         std::vector<std::string> listed;
-        while (f_readdir(&d, &info) == FR_OK && info.fname[0])
-            listed.push_back(info.fname);
+        while (f_readdir(&d, &info) == FR_OK && info.fname[0]) listed.push_back(info.fname);
         f_closedir(&d);
         EXPECT_EQ(listed, std::vector<std::string>{c.attached ? name : alias.substr(0, 8) + ".TXT"});
         EXPECT_EQ(read_whole((alias.substr(0, 8) + ".txt").c_str()), "data");
@@ -342,12 +350,12 @@ TEST_F(fatfs_names, short_names_show_the_case_their_entry_marks)
 {
     struct {
         const char *sfn;
-        uint8_t flags;  // the entry's reserved byte
+        uint8_t flags; // the entry's reserved byte
         const char *shown;
     } cases[] = {
-        {"ABC     TXT", 0x00, "ABC.TXT"}, {"DEF     TXT", 0x08, "def.TXT"},  {"GHI     TXT", 0x10, "GHI.txt"},
-        {"JKL     TXT", 0x18, "jkl.txt"}, {"README     ", 0x08, "readme"},   {"X1_Y    Z9 ", 0x18, "x1_y.z9"},
-        {"MNO     TXT", 0xE7, "MNO.TXT"},  // other bits mean nothing here
+        {"ABC     TXT", 0x00, "ABC.TXT"}, {"DEF     TXT", 0x08, "def.TXT"}, {"GHI     TXT", 0x10, "GHI.txt"},
+        {"JKL     TXT", 0x18, "jkl.txt"}, {"README     ", 0x08, "readme"},  {"X1_Y    Z9 ", 0x18, "x1_y.z9"},
+        {"MNO     TXT", 0xE7, "MNO.TXT"}, // other bits mean nothing here
     };
     format("-F 12 -s 2");
     std::vector<std::pair<std::string, std::string>> files;
@@ -365,18 +373,16 @@ TEST_F(fatfs_names, short_names_show_the_case_their_entry_marks)
         entry[12] = c.flags;
     }
     ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
-    std::map<std::string, std::string> listed;  // shown name -> 8.3 name
+    std::map<std::string, std::string> listed; // shown name -> 8.3 name
     DIR d;
     FILINFO info;
     ASSERT_EQ(f_opendir(&d, "/"), FR_OK);
-    while (f_readdir(&d, &info) == FR_OK && info.fname[0])
-        listed[info.fname] = info.altname;
+    while (f_readdir(&d, &info) == FR_OK && info.fname[0]) listed[info.fname] = info.altname;
     f_closedir(&d);
     for (auto &c : cases) {
         SCOPED_TRACE(c.shown);
         std::string upper = c.shown;
-        for (char &ch : upper)
-            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        for (char &ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
         ASSERT_EQ(listed.count(c.shown), 1u);
         EXPECT_EQ(listed[c.shown], upper);
         ASSERT_EQ(f_stat(upper.c_str(), &info), FR_OK);
@@ -398,12 +404,16 @@ TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
         {"chain points at cluster 1", [](fat_image_test &t, uint8_t *) { t.set_fat12(2, 1); }, FR_OK, FR_INT_ERR},
         {"chain points past the volume", [](fat_image_test &t, uint8_t *) { t.set_fat12(2, 0xFF0); }, FR_OK, FR_INT_ERR},
         {"chain ends before the size", [](fat_image_test &t, uint8_t *) { t.set_fat12(3, 0xFFF); }, FR_OK, FR_INT_ERR},
-        {"first cluster out of range", [](fat_image_test &, uint8_t *e) { e[26] = 0xFF; e[27] = 0x7F; }, FR_INT_ERR,
-         FR_OK},
+        {"first cluster out of range",
+         [](fat_image_test &, uint8_t *e) {
+             e[26] = 0xFF;
+             e[27] = 0x7F;
+         },
+         FR_INT_ERR, FR_OK},
         {"size beyond the volume", [](fat_image_test &, uint8_t *e) { e[31] = 0x40; }, FR_INT_ERR, FR_OK},
     };
     format("-F 12 -s 2");
-    put("", "file.bin", fat_pattern(4 * 1024, 9));  // clusters 2..5
+    put("", "file.bin", fat_pattern(4 * 1024, 9)); // clusters 2..5
     load();
     std::vector<uint8_t> sound(disk(), disk() + resdisk_size());
     for (auto &c : cases) {
@@ -415,8 +425,7 @@ TEST_F(fatfs_damage, broken_chains_and_entries_give_errors_not_wild_reads)
         ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
         FIL f;
         ASSERT_EQ(f_open(&f, "file.bin", FA_READ), c.open);
-        if (c.open != FR_OK)
-            continue;
+        if (c.open != FR_OK) continue;
         std::string buf(4 * 1024, '\0');
         UINT br;
         EXPECT_EQ(f_read(&f, buf.data(), UINT(buf.size()), &br), c.read);
@@ -459,10 +468,8 @@ TEST_F(fatfs_damage, volumes_it_cannot_read_are_refused)
         SCOPED_TRACE(c.what);
         std::memcpy(disk(), sound.data(), sound.size());
         disk()[c.offset] = c.value;
-        if (c.offset == 17)
-            disk()[18] = 0;
-        if (c.offset == 22)
-            disk()[23] = 0;
+        if (c.offset == 17) disk()[18] = 0;
+        if (c.offset == 22) disk()[23] = 0;
         EXPECT_EQ(f_mount(&fs, "0:", 1), FR_NO_FILESYSTEM);
         FIL f;
         EXPECT_EQ(f_open(&f, "x", FA_READ), FR_NO_FILESYSTEM);
@@ -500,4 +507,4 @@ TEST_F(fatfs_damage, seeking_past_the_end_stops_at_the_end)
     EXPECT_EQ(br, 0u);
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,7 @@ inline int fat_shell(const std::string &cmd)
 inline std::string fat_quote(const std::string &s)
 {
     std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -38,8 +37,7 @@ inline std::string fat_pattern(size_t n, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::string s(n, '\0');
-    for (auto &c : s)
-        c = char(rng());
+    for (auto &c : s) c = char(rng());
     return s;
 }
 
@@ -81,8 +79,7 @@ public:
     void mkdir(std::initializer_list<std::string> paths)
     {
         std::string cmd = "mmd -i " + fat_quote(img);
-        for (auto &p : paths)
-            cmd += " ::" + fat_quote(p);
+        for (auto &p : paths) cmd += " ::" + fat_quote(p);
         ASSERT_EQ(fat_shell(cmd), 0);
     }
     // Files (name, contents) copied into the folder dir in this order by one mcopy.
@@ -116,8 +113,7 @@ public:
         size_t entries = b[17] | b[18] << 8;
         uint8_t *dir = b + (reserved + fats * fat_size) * 512;
         for (size_t i = 0; i < entries; i++)
-            if (std::memcmp(dir + i * 32, sfn, 11) == 0)
-                return dir + i * 32;
+            if (std::memcmp(dir + i * 32, sfn, 11) == 0) return dir + i * 32;
         return nullptr;
     }
     // Sets FAT12 entry cl in every FAT copy.
@@ -143,12 +139,10 @@ public:
         uint8_t *b = disk();
         size_t reserved = b[14] | b[15] << 8, fats = b[16], fat_size = b[22] | b[23] << 8;
         size_t entries = b[17] | b[18] << 8, total = b[19] | b[20] << 8;
-        if (!total)
-            total = b[32] | b[33] << 8 | b[34] << 16 | size_t(b[35]) << 24;
+        if (!total) total = b[32] | b[33] << 8 | b[34] << 16 | size_t(b[35]) << 24;
         size_t data = total - reserved - fats * fat_size - (entries * 32 + 511) / 512;
         uint8_t *fat = b + reserved * 512;
-        if (data / b[13] >= 4085)
-            return fat[2 * cl] | fat[2 * cl + 1] << 8;
+        if (data / b[13] >= 4085) return fat[2 * cl] | fat[2 * cl + 1] << 8;
         unsigned v = fat[cl + cl / 2] | fat[cl + cl / 2 + 1] << 8;
         v = cl & 1 ? v >> 4 : v & 0xFFF;
         return v >= 0xFF7 ? 0xFFFF : v;
@@ -174,8 +168,7 @@ public:
             out.resize(br);
             f_close(&f);
         }
-        if (res)
-            *res = r;
+        if (res) *res = r;
         return out;
     }
 };

@@ -47,17 +47,17 @@ TEST_F(IniTest, ReadRules)
 {
     const get_case cases[] = {
         {"[app]\nDEBUG=yes\n", "DEBUG", 16, true, "yes"},
-        {"[APP]\ndebug=yes\n", "Debug", 16, true, "yes"},        // names ignore case
+        {"[APP]\ndebug=yes\n", "Debug", 16, true, "yes"},          // names ignore case
         {"[ app ]\n  DEBUG =  yes  \n", "DEBUG", 16, true, "yes"}, // blanks around names and values
-        {"[app]\r\nDEBUG=yes\r\n", "DEBUG", 16, true, "yes"},    // CRLF lines
-        {"[app]\nDEBUG=\"a b\"\n", "DEBUG", 16, true, "a b"},    // quotes dropped
-        {"[other]\nDEBUG=yes\n", "DEBUG", 16, false, ""},        // another section
-        {"DEBUG=yes\n[app]\n", "DEBUG", 16, false, ""},          // before any section
-        {"[app]\n;DEBUG=yes\n", "DEBUG", 16, false, ""},         // comment
-        {"[app]\nDEBUG=\n", "DEBUG", 16, false, ""},             // empty value
+        {"[app]\r\nDEBUG=yes\r\n", "DEBUG", 16, true, "yes"},      // CRLF lines
+        {"[app]\nDEBUG=\"a b\"\n", "DEBUG", 16, true, "a b"},      // quotes dropped
+        {"[other]\nDEBUG=yes\n", "DEBUG", 16, false, ""},          // another section
+        {"DEBUG=yes\n[app]\n", "DEBUG", 16, false, ""},            // before any section
+        {"[app]\n;DEBUG=yes\n", "DEBUG", 16, false, ""},           // comment
+        {"[app]\nDEBUG=\n", "DEBUG", 16, false, ""},               // empty value
         {"[app]\nDEBUG=one\nDEBUG=two\n", "DEBUG", 16, true, "one"},
-        {"[app]\nLANG=zh-cn\n", "LANG", 3, true, "zh"},          // cut to the buffer
-        {"[app]\nA=1\nDEBUG=x", "DEBUG", 16, true, "x"},           // no final newline
+        {"[app]\nLANG=zh-cn\n", "LANG", 3, true, "zh"},  // cut to the buffer
+        {"[app]\nA=1\nDEBUG=x", "DEBUG", 16, true, "x"}, // no final newline
         // A second section of the same name is ignored, as the desktop does.
         {"[app]\nA=1\n[b]\n[app]\nDEBUG=x", "DEBUG", 16, false, ""},
         {"[app]\nDEBUG=one\n[APP]\nDEBUG=two\n", "DEBUG", 16, true, "one"},
@@ -78,11 +78,11 @@ TEST_F(IniTest, EnclosingQuotesOfEitherKindAreDropped)
         {"[app]\nDEBUG='a b'\n", "DEBUG", 16, true, "a b"},
         {"[app]\nDEBUG=  'a b'  \n", "DEBUG", 16, true, "a b"},
         {"[app]\nDEBUG='a b'\r\n", "DEBUG", 16, true, "a b"},
-        {"[app]\nDEBUG=\"'a'\"\n", "DEBUG", 16, true, "'a'"},    // only the outer pair
+        {"[app]\nDEBUG=\"'a'\"\n", "DEBUG", 16, true, "'a'"}, // only the outer pair
         {"[app]\nDEBUG='\"a\"'\n", "DEBUG", 16, true, "\"a\""},
         {"[app]\nDEBUG='a b\"\n", "DEBUG", 16, true, "'a b\""}, // unlike quotes stay
-        {"[app]\nDEBUG='\n", "DEBUG", 16, true, "'"},             // a lone quote stays
-        {"[app]\nDEBUG=''\n", "DEBUG", 16, false, ""},            // empty once unquoted
+        {"[app]\nDEBUG='\n", "DEBUG", 16, true, "'"},           // a lone quote stays
+        {"[app]\nDEBUG=''\n", "DEBUG", 16, false, ""},          // empty once unquoted
         {"[app]\nLANG='zh-cn'\n", "LANG", 3, true, "zh"},
     };
     for (const get_case &c : cases) {
@@ -166,8 +166,7 @@ TEST_F(IniTest, FailedWriteLeavesNothingBehind)
     ASSERT_EQ(plat_ini_set_lang("en"), 0);
     ASSERT_EQ(plat_ini_set("DEBUG", "no"), 0);
     int entries = 0;
-    for (const auto &e : std::filesystem::directory_iterator(dir.path))
-        entries += e.path().filename() == "nativecfg.ini" ? 0 : 1;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path)) entries += e.path().filename() == "nativecfg.ini" ? 0 : 1;
     EXPECT_EQ(entries, 0);
 }
 

@@ -29,11 +29,18 @@ TEST_F(plat_file_test, modes_open_for_reading_only)
         const char *mode;
         bool opens;
     } cases[] = {
-        {"r", true}, {"rb", true},
+        {"r", true},
+        {"rb", true},
         // Writing needs a writable disk.
-        {"w", false}, {"wb", false}, {"a", false}, {"r+", false}, {"rb+", false},
+        {"w", false},
+        {"wb", false},
+        {"a", false},
+        {"r+", false},
+        {"rb+", false},
         // Not a mode at all.
-        {"x", false}, {"", false}, {"R", false},
+        {"x", false},
+        {"", false},
+        {"R", false},
     };
     for (auto &c : cases) {
         plat_file_t *f = plat_file_open("hundred.bin", c.mode);
@@ -63,15 +70,10 @@ TEST_F(plat_file_test, read_counts_whole_items)
         size_t size, n, items;
         long end;
     } cases[] = {
-        {0, 30, 4, 3, 100},   // the last item is cut short
-        {0, 1, 100, 100, 100},
-        {0, 100, 1, 1, 100},
-        {0, 101, 1, 0, 100},
-        {90, 4, 5, 2, 100},
-        {100, 1, 10, 0, 100},
-        {10, 0, 5, 0, 10},    // item size 0 reads nothing
-        {10, 5, 0, 0, 10},
-        {0, SIZE_MAX / 2, 4, 0, 100},  // size * n does not fit
+        {0, 30, 4, 3, 100}, // the last item is cut short
+        {0, 1, 100, 100, 100}, {0, 100, 1, 1, 100},          {0, 101, 1, 0, 100},
+        {90, 4, 5, 2, 100},    {100, 1, 10, 0, 100},         {10, 0, 5, 0, 10}, // item size 0 reads nothing
+        {10, 5, 0, 0, 10},     {0, SIZE_MAX / 2, 4, 0, 100},                    // size * n does not fit
     };
     for (auto &c : cases) {
         plat_file_t *f = plat_file_open("hundred.bin", "r");
@@ -93,11 +95,10 @@ TEST_F(plat_file_test, seek_from_start_current_and_end)
         int whence;
         long result;
     } cases[] = {
-        {0, -10, 2, 90},  {0, 0, 2, 100},  {0, 30, 0, 30},   {40, 5, 1, 45},  {40, -40, 1, 0},
-        {40, 500, 0, 100},  // no further than the end of a read-only file
-        {40, -1, 0, -1},    // before the start: refused, position kept
-        {40, -41, 1, -1},
-        {40, 7, 3, 40},     // unknown whence only reports
+        {0, -10, 2, 90},  {0, 0, 2, 100},  {0, 30, 0, 30},
+        {40, 5, 1, 45},   {40, -40, 1, 0}, {40, 500, 0, 100}, // no further than the end of a read-only file
+        {40, -1, 0, -1},                                      // before the start: refused, position kept
+        {40, -41, 1, -1}, {40, 7, 3, 40},                     // unknown whence only reports
     };
     for (auto &c : cases) {
         plat_file_t *f = plat_file_open("hundred.bin", "r");
@@ -122,13 +123,13 @@ TEST_F(plat_file_test, find_by_ext_takes_the_first_matching_file)
         size_t room;
         const char *want;
     } cases[] = {
-        {"0:font", ".ttf", 64, "0:font/The Font.TTF"},  // skips sub.ttf, a folder
+        {"0:font", ".ttf", 64, "0:font/The Font.TTF"}, // skips sub.ttf, a folder
         {"0:font", ".TTF", 64, "0:font/The Font.TTF"},
         {"0:font/", ".ttf", 64, "0:font/The Font.TTF"},
         {"font", ".txt", 64, "font/notes.txt"},
         {"0:font", ".png", 64, ""},
         {"0:nowhere", ".ttf", 64, ""},
-        {"0:font", ".ttf", 19, ""},  // one byte short of the path and its NUL
+        {"0:font", ".ttf", 19, ""}, // one byte short of the path and its NUL
         {"0:font", ".ttf", 20, "0:font/The Font.TTF"},
     };
     for (auto &c : cases) {
@@ -166,4 +167,4 @@ TEST_F(plat_file_test, font_hooks_give_the_bytes)
     plat_file_close(f);
 }
 
-}  // namespace
+} // namespace

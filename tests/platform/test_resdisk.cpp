@@ -26,12 +26,10 @@ std::string run_output(const std::string &cmd)
 {
     std::string out;
     FILE *p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
+    if (!p) return out;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     pclose(p);
     return out;
 }
@@ -39,8 +37,7 @@ std::string run_output(const std::string &cmd)
 uint32_t le(const uint8_t *p, int n)
 {
     uint32_t v = 0;
-    for (int i = n - 1; i >= 0; i--)
-        v = v << 8 | p[i];
+    for (int i = n - 1; i >= 0; i--) v = v << 8 | p[i];
     return v;
 }
 
@@ -56,7 +53,6 @@ public:
         plat_write_all(path, std::string(reinterpret_cast<char *>(resdisk_base()), resdisk_size()));
         return path;
     }
-
 };
 
 TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
@@ -70,16 +66,36 @@ TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
         uint32_t value;
     } fields[] = {
         // partition entry 1
-        {446, 1, 0x00}, {447, 3, 0x000200}, {450, 1, 0x01}, {451, 3, 0x271007}, {454, 4, 1}, {458, 4, 5119},
-        {462, 4, 0}, {478, 4, 0}, {494, 4, 0}, {510, 2, 0xAA55},
+        {446, 1, 0x00},
+        {447, 3, 0x000200},
+        {450, 1, 0x01},
+        {451, 3, 0x271007},
+        {454, 4, 1},
+        {458, 4, 5119},
+        {462, 4, 0},
+        {478, 4, 0},
+        {494, 4, 0},
+        {510, 2, 0xAA55},
         // boot sector
-        {512 + 0, 3, 0x903CEB}, {512 + 11, 2, 512}, {512 + 13, 1, 2}, {512 + 14, 2, 1}, {512 + 16, 1, 2},
-        {512 + 17, 2, 512}, {512 + 19, 2, 5119}, {512 + 21, 1, 0xF8}, {512 + 22, 2, 8}, {512 + 24, 2, 16},
-        {512 + 26, 2, 8}, {512 + 28, 4, 1}, {512 + 32, 4, 0}, {512 + 36, 1, 0x80}, {512 + 37, 1, 0},
-        {512 + 38, 1, 0x29}, {512 + 510, 2, 0xAA55},
+        {512 + 0, 3, 0x903CEB},
+        {512 + 11, 2, 512},
+        {512 + 13, 1, 2},
+        {512 + 14, 2, 1},
+        {512 + 16, 1, 2},
+        {512 + 17, 2, 512},
+        {512 + 19, 2, 5119},
+        {512 + 21, 1, 0xF8},
+        {512 + 22, 2, 8},
+        {512 + 24, 2, 16},
+        {512 + 26, 2, 8},
+        {512 + 28, 4, 1},
+        {512 + 32, 4, 0},
+        {512 + 36, 1, 0x80},
+        {512 + 37, 1, 0},
+        {512 + 38, 1, 0x29},
+        {512 + 510, 2, 0xAA55},
     };
-    for (auto &f : fields)
-        EXPECT_EQ(le(d + f.offset, f.size), f.value) << "offset " << f.offset;
+    for (auto &f : fields) EXPECT_EQ(le(d + f.offset, f.size), f.value) << "offset " << f.offset;
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 512 + 3, 8), "MSDOS5.0");
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 512 + 43, 11), std::string(11, ' '));
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 512 + 54, 8), "FAT12   ");
@@ -114,13 +130,12 @@ TEST_F(resdisk_test, every_file_reads_back_as_mtools_reads_it)
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::set<std::string> mtools_files;
     for (auto &e : std::filesystem::recursive_directory_iterator(out)) {
-        if (!e.is_regular_file())
-            continue;
+        if (!e.is_regular_file()) continue;
         std::string path = std::filesystem::relative(e.path(), out).string();
         mtools_files.insert(path);
         EXPECT_TRUE(fat_file("0:" + path) == plat_read_all(e.path().string())) << path;
     }
-    ASSERT_GT(mtools_files.size(), 50u);  // the pictures and the font: not an empty copy
+    ASSERT_GT(mtools_files.size(), 50u); // the pictures and the font: not an empty copy
 
     // The reader's walk of the tree, with the names mtools shows.
     std::set<std::string> ours;
@@ -149,32 +164,58 @@ TEST_F(resdisk_test, pictures_are_rgba_pngs_of_their_size)
         const char *path;
         uint32_t w, h;
     } pictures[] = {
-        {"res/assets/arrow/img_arrow_down.png", 54, 100}, {"res/assets/arrow/img_arrow_up.png", 54, 100},
-        {"res/common/img_back.png", 36, 26},             {"res/common/img_fullscreen.png", 40, 40},
-        {"res/common/img_offline.png", 58, 40},          {"res/common/img_online.png", 58, 40},
-        {"res/common/img_slider_normal.png", 48, 64},    {"res/common/img_slider_small.png", 32, 42},
-        {"res/common/img_slider_smallest.png", 20, 26},  {"res/common/img_edit.png", 32, 32},
-        {"res/common/img_prev_page.png", 32, 32},        {"res/common/img_close.png", 32, 32},
-        {"res/common/img_next_page.png", 32, 32},        {"res/common/img_switch.png", 20, 20},
-        {"res/common/img_phase_negative.png", 24, 24},   {"res/common/img_phase_positive.png", 24, 24},
-        {"res/common/img_arrow_right.png", 48, 42},      {"res/common/img_arrow_right_disable.png", 48, 42},
-        {"res/media/img_disc_body.png", 240, 240},       {"res/media/img_disc_mask.png", 234, 234},
-        {"res/media/img_disc_tonearm.png", 102, 200},    {"res/media/img_usb_music.png", 32, 32},
-        {"res/media/img_usb_music_small.png", 18, 18},   {"res/media/img_record_small.png", 18, 18},
-        {"res/media/png_icon_leave_folder.png", 52, 52}, {"res/media/png_icon_pagedown.png", 52, 52},
-        {"res/media/png_icon_pageup.png", 52, 52},       {"res/media/png_icon_refresh.png", 52, 52},
-        {"res/media/png_icon_next_song.png", 120, 120},  {"res/media/png_icon_pause.png", 120, 120},
-        {"res/media/png_icon_play.png", 120, 120},       {"res/media/png_icon_prev_song.png", 120, 120},
-        {"res/media/png_icon_repeat_all.png", 78, 66},   {"res/media/png_icon_repeat_one.png", 78, 66},
-        {"res/media/img_bluetooth.png", 192, 192},       {"res/media/img_coaxial.png", 192, 192},
-        {"res/media/img_optical.png", 192, 192},         {"res/png_icon_back.png", 160, 64},
-        {"res/png_pc_conn.png", 116, 116},               {"res/setting/png_icon_copy.png", 32, 32},
-        {"res/setting/png_icon_group.png", 32, 32},      {"res/setting/png_icon_lang.png", 32, 32},
-        {"res/setting/png_icon_mode.png", 32, 32},       {"res/setting/png_icon_record.png", 32, 32},
-        {"res/setting/png_icon_setting.png", 32, 32},    {"res/setting/png_icon_monitor.png", 32, 32},
-        {"res/setting/png_icon_network.png", 32, 32},    {"res/setting/png_icon_lock_scene_key.png", 32, 32},
-        {"res/setting/png_icon_paste.png", 32, 32},      {"res/setting/png_icon_ok.png", 48, 48},
-        {"res/setting/png_icon_wifi_conn.png", 32, 27},  {"res/setting/png_icon_wifi_disconn.png", 32, 29},
+        {"res/assets/arrow/img_arrow_down.png", 54, 100},
+        {"res/assets/arrow/img_arrow_up.png", 54, 100},
+        {"res/common/img_back.png", 36, 26},
+        {"res/common/img_fullscreen.png", 40, 40},
+        {"res/common/img_offline.png", 58, 40},
+        {"res/common/img_online.png", 58, 40},
+        {"res/common/img_slider_normal.png", 48, 64},
+        {"res/common/img_slider_small.png", 32, 42},
+        {"res/common/img_slider_smallest.png", 20, 26},
+        {"res/common/img_edit.png", 32, 32},
+        {"res/common/img_prev_page.png", 32, 32},
+        {"res/common/img_close.png", 32, 32},
+        {"res/common/img_next_page.png", 32, 32},
+        {"res/common/img_switch.png", 20, 20},
+        {"res/common/img_phase_negative.png", 24, 24},
+        {"res/common/img_phase_positive.png", 24, 24},
+        {"res/common/img_arrow_right.png", 48, 42},
+        {"res/common/img_arrow_right_disable.png", 48, 42},
+        {"res/media/img_disc_body.png", 240, 240},
+        {"res/media/img_disc_mask.png", 234, 234},
+        {"res/media/img_disc_tonearm.png", 102, 200},
+        {"res/media/img_usb_music.png", 32, 32},
+        {"res/media/img_usb_music_small.png", 18, 18},
+        {"res/media/img_record_small.png", 18, 18},
+        {"res/media/png_icon_leave_folder.png", 52, 52},
+        {"res/media/png_icon_pagedown.png", 52, 52},
+        {"res/media/png_icon_pageup.png", 52, 52},
+        {"res/media/png_icon_refresh.png", 52, 52},
+        {"res/media/png_icon_next_song.png", 120, 120},
+        {"res/media/png_icon_pause.png", 120, 120},
+        {"res/media/png_icon_play.png", 120, 120},
+        {"res/media/png_icon_prev_song.png", 120, 120},
+        {"res/media/png_icon_repeat_all.png", 78, 66},
+        {"res/media/png_icon_repeat_one.png", 78, 66},
+        {"res/media/img_bluetooth.png", 192, 192},
+        {"res/media/img_coaxial.png", 192, 192},
+        {"res/media/img_optical.png", 192, 192},
+        {"res/png_icon_back.png", 160, 64},
+        {"res/png_pc_conn.png", 116, 116},
+        {"res/setting/png_icon_copy.png", 32, 32},
+        {"res/setting/png_icon_group.png", 32, 32},
+        {"res/setting/png_icon_lang.png", 32, 32},
+        {"res/setting/png_icon_mode.png", 32, 32},
+        {"res/setting/png_icon_record.png", 32, 32},
+        {"res/setting/png_icon_setting.png", 32, 32},
+        {"res/setting/png_icon_monitor.png", 32, 32},
+        {"res/setting/png_icon_network.png", 32, 32},
+        {"res/setting/png_icon_lock_scene_key.png", 32, 32},
+        {"res/setting/png_icon_paste.png", 32, 32},
+        {"res/setting/png_icon_ok.png", 48, 48},
+        {"res/setting/png_icon_wifi_conn.png", 32, 27},
+        {"res/setting/png_icon_wifi_disconn.png", 32, 29},
     };
     for (auto &p : pictures) {
         std::string png = fat_file(res_path(p.path));
@@ -209,9 +250,8 @@ TEST_F(resdisk_test, block_device_checks_its_ranges)
         UINT count;
         DRESULT want;
     } cases[] = {
-        {0, 0, 1, RES_OK},       {0, 5119, 1, RES_OK},         {0, 5118, 2, RES_OK},
-        {0, 5120, 1, RES_PARERR}, {0, 5119, 2, RES_PARERR},     {0, 0xFFFFFFFF, 2, RES_PARERR},
-        {1, 0, 1, RES_PARERR},
+        {0, 0, 1, RES_OK},        {0, 5119, 1, RES_OK},           {0, 5118, 2, RES_OK},  {0, 5120, 1, RES_PARERR},
+        {0, 5119, 2, RES_PARERR}, {0, 0xFFFFFFFF, 2, RES_PARERR}, {1, 0, 1, RES_PARERR},
     };
     for (auto &c : cases) {
         EXPECT_EQ(disk_read(c.drive, buf, c.sector, c.count), c.want) << c.sector << "+" << c.count;
@@ -257,15 +297,12 @@ TEST_F(resdisk_test, paths_share_one_buffer_and_find_the_font)
 // Printable ASCII and every character the program's texts use have a glyph.
 TEST_F(resdisk_test, font_covers_every_text_of_the_program)
 {
-    std::string codes =
-        run_output(std::string(UI_SYSTEM_PYTHON) + " " + UI_RESDISK_TOOL + " charset $(find " + UI_APP_DIR +
-                   " -name '*.cpp' -o -name '*.h')");
+    std::string codes = run_output(std::string(UI_SYSTEM_PYTHON) + " " + UI_RESDISK_TOOL + " charset $(find " + UI_APP_DIR +
+                                   " -name '*.cpp' -o -name '*.h')");
     std::set<unsigned long> chars;
     std::istringstream in(codes);
-    for (std::string line; std::getline(in, line);)
-        chars.insert(std::stoul(line, nullptr, 16));
-    for (unsigned long c = 0x20; c < 0x7F; c++)
-        ASSERT_TRUE(chars.count(c)) << "the character set lacks ASCII " << c;
+    for (std::string line; std::getline(in, line);) chars.insert(std::stoul(line, nullptr, 16));
+    for (unsigned long c = 0x20; c < 0x7F; c++) ASSERT_TRUE(chars.count(c)) << "the character set lacks ASCII " << c;
 
     size_t size = 0;
     uint8_t *data = plat_file_load(res_font_path(), &size);
@@ -292,25 +329,23 @@ TEST(resdisk_charset, string_literals_in_every_spelling_count_and_nothing_else)
 {
     plat_tempdir tmp;
     std::string src = tmp.file("texts.cpp");
-    plat_write_all(src,
-                   "// 注释 comments do not count\n"
-                   "/* 块 nor block comments */\n"
-                   "const char *a = \"频道\";\n"
-                   "const char *b = u8\"静音 \\\"引号\\\" 后\";\n"
-                   "const char *c = \"\\u589e\\U00005f3a\";\n"
-                   "const char *d = \"\\xe2\\x88\\x9e\";\n"
-                   "const char *e = R\"x(原始\"字)x\";\n"
-                   "int f = 1'000'000; char g = '\\'';\n"
-                   "const char *h = \"°\";\n"
-                   "const char *ok = \"\\xEF\\x80\\x8C\";  // a toolkit symbol\n");
+    plat_write_all(src, "// 注释 comments do not count\n"
+                        "/* 块 nor block comments */\n"
+                        "const char *a = \"频道\";\n"
+                        "const char *b = u8\"静音 \\\"引号\\\" 后\";\n"
+                        "const char *c = \"\\u589e\\U00005f3a\";\n"
+                        "const char *d = \"\\xe2\\x88\\x9e\";\n"
+                        "const char *e = R\"x(原始\"字)x\";\n"
+                        "int f = 1'000'000; char g = '\\'';\n"
+                        "const char *h = \"°\";\n"
+                        "const char *ok = \"\\xEF\\x80\\x8C\";  // a toolkit symbol\n");
     std::string out = run_output(std::string(UI_SYSTEM_PYTHON) + " " + UI_RESDISK_TOOL + " charset " + src);
     std::set<unsigned long> got;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (std::stoul(line, nullptr, 16) >= 0x80)
-            got.insert(std::stoul(line, nullptr, 16));
-    std::set<unsigned long> want = {0x9891, 0x9053, 0x9759, 0x97F3, 0x5F15, 0x53F7, 0x540E, 0x589E,
-                                    0x5F3A, 0x221E, 0x539F, 0x59CB, 0x5B57, 0xB0};
+        if (std::stoul(line, nullptr, 16) >= 0x80) got.insert(std::stoul(line, nullptr, 16));
+    std::set<unsigned long> want = {0x9891, 0x9053, 0x9759, 0x97F3, 0x5F15, 0x53F7, 0x540E,
+                                    0x589E, 0x5F3A, 0x221E, 0x539F, 0x59CB, 0x5B57, 0xB0};
     EXPECT_EQ(got, want);
 }
 
@@ -325,4 +360,4 @@ TEST(resdisk_logo, built_in_logo_takes_its_size_from_its_png)
     EXPECT_EQ(res_logo_img.header.cf, LV_IMG_CF_RAW_ALPHA);
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,7 @@ TEST_F(resdisk_lvfs, pictures_read_in_chunks_and_after_seeks)
         uint32_t at;
     } seeks[] = {
         {100, LV_FS_SEEK_SET, 100},
-        {50, LV_FS_SEEK_CUR, 158},  // each read moves on by 8
+        {50, LV_FS_SEEK_CUR, 158}, // each read moves on by 8
         {uint32_t(-20), LV_FS_SEEK_CUR, 146},
         {uint32_t(-16), LV_FS_SEEK_END, uint32_t(want.size() - 16)},
     };
@@ -84,8 +84,7 @@ TEST_F(resdisk_lvfs, listing_marks_directories_with_a_slash)
     char fn[256];
     for (;;) {
         ASSERT_EQ(lv_fs_dir_read(&d, fn), LV_FS_RES_OK);
-        if (!fn[0])
-            break;
+        if (!fn[0]) break;
         names.insert(fn);
     }
     EXPECT_EQ(lv_fs_dir_close(&d), LV_FS_RES_OK);
@@ -112,4 +111,4 @@ TEST_F(resdisk_lvfs, ui_font_opens_through_drive_0)
     EXPECT_FALSE(lv_ft_font_init(&missing));
 }
 
-}  // namespace
+} // namespace

@@ -35,8 +35,7 @@ std::string scrambled(std::string s)
 
 bool wait_until(auto cond)
 {
-    for (int i = 0; i < 1000 && !cond(); ++i)
-        plat_sleep(5);
+    for (int i = 0; i < 1000 && !cond(); ++i) plat_sleep(5);
     return cond();
 }
 
@@ -88,8 +87,7 @@ struct SceneDialogTest : ::testing::Test {
     {
         std::vector<std::string> out;
         std::stringstream s(plat_read_all(dir.file("args")));
-        for (std::string line; std::getline(s, line);)
-            out.push_back(line);
+        for (std::string line; std::getline(s, line);) out.push_back(line);
         return out;
     }
 };
@@ -98,12 +96,10 @@ TEST(SceneScramble, SameOperationBothWaysWithA128BytePeriod)
 {
     std::vector<uint8_t> zeros(300, 0);
     plat_scene_scramble(zeros.data(), zeros.size());
-    for (size_t i = 0; i < zeros.size(); ++i)
-        ASSERT_EQ(zeros[i], zeros[i % 128]) << i;
+    for (size_t i = 0; i < zeros.size(); ++i) ASSERT_EQ(zeros[i], zeros[i % 128]) << i;
     // The table changes text: a scene file is not readable as plain text.
     int changed = 0;
-    for (size_t i = 0; i < 128; ++i)
-        changed += zeros[i] != 0;
+    for (size_t i = 0; i < 128; ++i) changed += zeros[i] != 0;
     EXPECT_GT(changed, 100);
 
     std::string text = "{\"code\":\"0xE001\",\"type\":\"0x2D\"}";
@@ -120,8 +116,8 @@ TEST_F(SceneDialogTest, ExportWritesTheScrambledTextAndReportsIt)
     EXPECT_EQ(export_and_wait("{\"scenes\":[]}"), 1);
     EXPECT_EQ(plat_read_all(target), scrambled("{\"scenes\":[]}"));
     std::vector<std::string> a = args();
-    for (const char *want : {"--file-selection", "--save", "--confirm-overwrite",
-                             "--file-filter=SCN Files (*.scn) | *.scn", "--file-filter=All Files (*.*) | *"})
+    for (const char *want : {"--file-selection", "--save", "--confirm-overwrite", "--file-filter=SCN Files (*.scn) | *.scn",
+                             "--file-filter=All Files (*.*) | *"})
         EXPECT_NE(std::find(a.begin(), a.end(), want), a.end()) << want;
     EXPECT_EQ(plat_scene_export_poll(), 0); // reading clears the outcome
 }

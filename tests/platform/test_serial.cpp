@@ -46,8 +46,7 @@ struct SerialTest : ::testing::Test {
     }
     void TearDown() override
     {
-        if (master >= 0)
-            close(master);
+        if (master >= 0) close(master);
         close(slave);
         plat_ini_set_path(nullptr);
     }
@@ -58,8 +57,7 @@ struct SerialTest : ::testing::Test {
     }
     bool wait_for(auto cond)
     {
-        for (int i = 0; i < 500 && !cond(); ++i)
-            plat_sleep(10);
+        for (int i = 0; i < 500 && !cond(); ++i) plat_sleep(10);
         return cond();
     }
 };
@@ -72,10 +70,9 @@ TEST(SerialNames, OnlyComNamesMapToDevices)
         const char *name;
         const char *path; // null: refused
     } cases[] = {
-        {"COM1", "/dev/ttyS0"}, {"COM8", "/dev/ttyS7"}, {"COM255", "/dev/ttyS254"},
-        {"COM", nullptr},       {"COM0", nullptr},      {"COM256", nullptr},
-        {"COM01", nullptr},     {"COM1x", nullptr},     {"com1", nullptr},
-        {"/dev/ttyS0", nullptr}, {"", nullptr},         {"COM-1", nullptr},
+        {"COM1", "/dev/ttyS0"}, {"COM8", "/dev/ttyS7"}, {"COM255", "/dev/ttyS254"}, {"COM", nullptr},  {"COM0", nullptr},
+        {"COM256", nullptr},    {"COM01", nullptr},     {"COM1x", nullptr},         {"com1", nullptr}, {"/dev/ttyS0", nullptr},
+        {"", nullptr},          {"COM-1", nullptr},
     };
     for (const auto &c : cases) {
         char buf[64];
@@ -131,8 +128,7 @@ TEST_F(SerialTest, ReceivesEveryByteInOrderInChunksOfAtMost256)
     plat_serial_set_rx_callback(port, on_rx);
     // Bytes a terminal would translate (CR, NL, XON/XOFF, ^C) pass unchanged.
     std::vector<uint8_t> sent(3000);
-    for (size_t i = 0; i < sent.size(); ++i)
-        sent[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7 + i / 256);
     ASSERT_EQ(write(master, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
     EXPECT_TRUE(wait_for([&] { return received() >= sent.size(); }));
     plat_serial_close(port);

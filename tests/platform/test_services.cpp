@@ -12,10 +12,7 @@
 
 namespace {
 
-void *double_it(void *arg)
-{
-    return reinterpret_cast<void *>(reinterpret_cast<intptr_t>(arg) * 2);
-}
+void *double_it(void *arg) { return reinterpret_cast<void *>(reinterpret_cast<intptr_t>(arg) * 2); }
 
 TEST(PlatThread, JoinGivesEachThreadsResult)
 {
@@ -34,11 +31,15 @@ TEST(PlatThread, JoinWaitsForTheThreadToEnd)
     static std::atomic<bool> finished;
     finished = false;
     plat_thread_t t;
-    ASSERT_EQ(plat_thread_start(&t, nullptr, [](void *) -> void * {
-        plat_sleep(50);
-        finished = true;
-        return nullptr;
-    }, nullptr), 0);
+    ASSERT_EQ(plat_thread_start(
+                  &t, nullptr,
+                  [](void *) -> void * {
+                      plat_sleep(50);
+                      finished = true;
+                      return nullptr;
+                  },
+                  nullptr),
+              0);
     ASSERT_EQ(plat_thread_join(t, nullptr), 0);
     EXPECT_TRUE(finished);
 }
@@ -55,10 +56,8 @@ TEST(PlatSem, EveryPostIsKept)
 {
     plat_sem_t sem = plat_sem_create();
     ASSERT_NE(sem, nullptr);
-    for (int i = 0; i < 3; ++i)
-        plat_sem_post(sem);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(plat_sem_wait(sem, 0), -1) << i;
+    for (int i = 0; i < 3; ++i) plat_sem_post(sem);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(plat_sem_wait(sem, 0), -1) << i;
     EXPECT_EQ(plat_sem_wait(sem, 0), 0);
     plat_sem_destroy(sem);
 }
@@ -66,11 +65,9 @@ TEST(PlatSem, EveryPostIsKept)
 TEST(PlatSem, CountStopsAt65536)
 {
     plat_sem_t sem = plat_sem_create();
-    for (int i = 0; i < 65536 + 10; ++i)
-        plat_sem_post(sem);
+    for (int i = 0; i < 65536 + 10; ++i) plat_sem_post(sem);
     int taken = 0;
-    while (plat_sem_wait(sem, 0) == -1)
-        ++taken;
+    while (plat_sem_wait(sem, 0) == -1) ++taken;
     EXPECT_EQ(taken, 65536);
     plat_sem_destroy(sem);
 }
@@ -88,11 +85,15 @@ TEST(PlatSem, PostFromAnotherThreadEndsTheWait)
 {
     plat_sem_t sem = plat_sem_create();
     plat_thread_t t;
-    ASSERT_EQ(plat_thread_start(&t, nullptr, [](void *s) -> void * {
-        plat_sleep(20);
-        plat_sem_post(static_cast<plat_sem_t>(s));
-        return nullptr;
-    }, sem), 0);
+    ASSERT_EQ(plat_thread_start(
+                  &t, nullptr,
+                  [](void *s) -> void * {
+                      plat_sleep(20);
+                      plat_sem_post(static_cast<plat_sem_t>(s));
+                      return nullptr;
+                  },
+                  sem),
+              0);
     // A generous limit: the wait must end by the post, not by the time-out.
     EXPECT_EQ(plat_sem_wait(sem, 60000), -1);
     plat_thread_join(t, nullptr);
@@ -162,8 +163,7 @@ TEST(PlatWriteWhole, ReplacesTheFileOrLeavesItAlone)
         EXPECT_EQ(plat_read_all(path), c.data);
     }
     // Nothing but the file itself is left in the folder.
-    for (const auto &e : std::filesystem::directory_iterator(dir.path))
-        EXPECT_EQ(e.path().filename(), "playlist.json");
+    for (const auto &e : std::filesystem::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), "playlist.json");
 
     std::string missing = dir.file("gone/playlist.json");
     EXPECT_EQ(plat_write_whole(missing.c_str(), "x", 1), -1);

@@ -18,8 +18,7 @@ TEST(Splash, FadesInOverOneSecondThenStaysOpaque)
         uint32_t elapsed;
         uint8_t alpha;
     } rows[] = {{0, 0}, {3, 0}, {4, 1}, {500, 127}, {999, 254}, {1000, 255}, {2999, 255}, {70000, 255}};
-    for (const auto &r : rows)
-        EXPECT_EQ(plat_splash_alpha(r.elapsed), r.alpha) << r.elapsed << " ms";
+    for (const auto &r : rows) EXPECT_EQ(plat_splash_alpha(r.elapsed), r.alpha) << r.elapsed << " ms";
 }
 
 TEST(Splash, SkippedWithoutADisplay)
@@ -46,13 +45,12 @@ TEST(Splash, ClipRoundsTheCornersOnly)
         int x, y;
         bool inside;
     } rows[] = {
-        {0, 0, false},      {w - 1, 0, false}, {0, h - 1, false}, {w - 1, h - 1, false}, // the four corners
-        {1, 1, false},      {2, 2, true},      {w - 3, h - 3, true},                    // along the arc
-        {6, 0, true},       {0, 6, true},      {w - 1, h / 2, true},                    // edges past the arc
-        {w / 2, h / 2, true}, {-1, 5, false},  {w, 5, false},
+        {0, 0, false},        {w - 1, 0, false}, {0, h - 1, false},    {w - 1, h - 1, false}, // the four corners
+        {1, 1, false},        {2, 2, true},      {w - 3, h - 3, true},                        // along the arc
+        {6, 0, true},         {0, 6, true},      {w - 1, h / 2, true},                        // edges past the arc
+        {w / 2, h / 2, true}, {-1, 5, false},    {w, 5, false},
     };
-    for (const auto &r : rows)
-        EXPECT_EQ(plat_splash_inside(w, h, r.x, r.y), r.inside) << r.x << "," << r.y;
+    for (const auto &r : rows) EXPECT_EQ(plat_splash_inside(w, h, r.x, r.y), r.inside) << r.x << "," << r.y;
 }
 
 // The window shows the picture at its own size; only the clipped corners differ.
@@ -71,8 +69,7 @@ TEST(Splash, PictureFillsTheWindowInsideTheClip)
         }
     if (const char *out = std::getenv("UI_TEST_PNG_DIR")) {
         std::vector<lv_color_t> shown;
-        for (uint32_t p : px)
-            shown.push_back(lv_color_hex(p & 0xFFFFFF));
+        for (uint32_t p : px) shown.push_back(lv_color_hex(p & 0xFFFFFF));
         lv_test_write_png((std::string(out) + "/splash.png").c_str(), shown.data(), static_cast<lv_coord_t>(w),
                           static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w));
     }

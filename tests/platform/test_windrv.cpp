@@ -19,8 +19,7 @@ constexpr int res_w = 1280, res_h = 800;
 lv_indev_t *find_indev(lv_indev_type_t type)
 {
     for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
-        if (lv_indev_get_type(i) == type)
-            return i;
+        if (lv_indev_get_type(i) == type) return i;
     return nullptr;
 }
 
@@ -30,8 +29,7 @@ lv_indev_data_t read(lv_indev_type_t type)
     windrv_pump();
     lv_indev_t *indev = find_indev(type);
     lv_indev_data_t data{};
-    if (indev)
-        indev->driver->read_cb(indev->driver, &data);
+    if (indev) indev->driver->read_cb(indev->driver, &data);
     return data;
 }
 
@@ -47,10 +45,7 @@ void drain(lv_indev_type_t type)
     } while (data.continue_reading);
 }
 
-void push(SDL_Event e)
-{
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-}
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
 SDL_Event mouse_button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
 {
@@ -130,17 +125,37 @@ TEST(WindrvKeys, DesktopKeysMapToToolkitKeys)
         uint32_t vk;
         uint32_t key;
     } cases[] = {
-        {SDLK_BACKSPACE, 8, LV_KEY_BACKSPACE}, {SDLK_ESCAPE, 27, LV_KEY_ESC},  {SDLK_RETURN, 13, LV_KEY_ENTER},
-        {SDLK_KP_ENTER, 13, LV_KEY_ENTER},     {SDLK_PAGEUP, 33, LV_KEY_PREV}, {SDLK_PAGEDOWN, 34, LV_KEY_NEXT},
-        {SDLK_END, 35, LV_KEY_END},            {SDLK_HOME, 36, LV_KEY_HOME},   {SDLK_LEFT, 37, LV_KEY_LEFT},
-        {SDLK_UP, 38, LV_KEY_UP},              {SDLK_RIGHT, 39, LV_KEY_RIGHT}, {SDLK_DOWN, 40, LV_KEY_DOWN},
-        {SDLK_DELETE, 46, LV_KEY_DEL},         {SDLK_a, 65, 'a'},              {SDLK_z, 90, 'z'},
-        {SDLK_F1, 112, 112},                   {SDLK_F12, 123, 123},           {SDLK_0, 48, 48},
-        {SDLK_SPACE, 32, 32},                  {SDLK_TAB, 9, 9},               {SDLK_KP_0, 96, 96},
+        {SDLK_BACKSPACE, 8, LV_KEY_BACKSPACE},
+        {SDLK_ESCAPE, 27, LV_KEY_ESC},
+        {SDLK_RETURN, 13, LV_KEY_ENTER},
+        {SDLK_KP_ENTER, 13, LV_KEY_ENTER},
+        {SDLK_PAGEUP, 33, LV_KEY_PREV},
+        {SDLK_PAGEDOWN, 34, LV_KEY_NEXT},
+        {SDLK_END, 35, LV_KEY_END},
+        {SDLK_HOME, 36, LV_KEY_HOME},
+        {SDLK_LEFT, 37, LV_KEY_LEFT},
+        {SDLK_UP, 38, LV_KEY_UP},
+        {SDLK_RIGHT, 39, LV_KEY_RIGHT},
+        {SDLK_DOWN, 40, LV_KEY_DOWN},
+        {SDLK_DELETE, 46, LV_KEY_DEL},
+        {SDLK_a, 65, 'a'},
+        {SDLK_z, 90, 'z'},
+        {SDLK_F1, 112, 112},
+        {SDLK_F12, 123, 123},
+        {SDLK_0, 48, 48},
+        {SDLK_SPACE, 32, 32},
+        {SDLK_TAB, 9, 9},
+        {SDLK_KP_0, 96, 96},
         // Punctuation and the upper function keys keep their desktop codes.
-        {SDLK_COMMA, 0xBC, 0xBC},              {SDLK_PERIOD, 0xBE, 0xBE},      {SDLK_MINUS, 0xBD, 0xBD},
-        {SDLK_SLASH, 0xBF, 0xBF},              {SDLK_SEMICOLON, 0xBA, 0xBA},   {SDLK_EQUALS, 0xBB, 0xBB},
-        {SDLK_QUOTE, 0xDE, 0xDE},              {SDLK_F13, 0x7C, 0x7C},         {SDLK_F24, 0x87, 0x87},
+        {SDLK_COMMA, 0xBC, 0xBC},
+        {SDLK_PERIOD, 0xBE, 0xBE},
+        {SDLK_MINUS, 0xBD, 0xBD},
+        {SDLK_SLASH, 0xBF, 0xBF},
+        {SDLK_SEMICOLON, 0xBA, 0xBA},
+        {SDLK_EQUALS, 0xBB, 0xBB},
+        {SDLK_QUOTE, 0xDE, 0xDE},
+        {SDLK_F13, 0x7C, 0x7C},
+        {SDLK_F24, 0x87, 0x87},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(windrv_vk_from_sdl(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
@@ -156,12 +171,12 @@ TEST_F(WindrvTest, PointerFollowsTheScaledFrame)
         int fx, fy;
     } cases[] = {
         {1280, 800, 100, 200, 100, 200},
-        {1280, 800, 5000, -20, 1279, 0},  // outside: clamped to the last column and the first row
+        {1280, 800, 5000, -20, 1279, 0},     // outside: clamped to the last column and the first row
         {2560, 1600, 2000, 1000, 1000, 500}, // twice the size (a 200 % desktop scale)
         {640, 400, 320, 200, 640, 400},
-        {1280, 1000, 10, 150, 10, 50},    // letterboxed: 100 rows above the frame
+        {1280, 1000, 10, 150, 10, 50}, // letterboxed: 100 rows above the frame
         {1280, 1000, 10, 50, 10, 0},
-        {1600, 800, 160, 400, 0, 400},    // pillarboxed: 160 columns left of it
+        {1600, 800, 160, 400, 0, 400}, // pillarboxed: 160 columns left of it
     };
     for (const auto &c : cases) {
         resize(c.win_w, c.win_h);
@@ -286,18 +301,19 @@ TEST_F(WindrvTest, QuickTapSelectsAListItem)
         int taps;
         std::vector<SDL_Event> events;
     } cases[] = {
-        {"mouse", 1, {mouse_motion(x, y), mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
-                   mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
+        {"mouse",
+         1,
+         {mouse_motion(x, y), mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
+          mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
         {"touch", 1, {finger(SDL_FINGERDOWN, fx, fy), finger(SDL_FINGERUP, fx, fy)}},
-        {"two taps", 2, {mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
-                      mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y),
-                      mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
-                      mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
+        {"two taps",
+         2,
+         {mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y),
+          mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}},
     };
     for (const auto &c : cases) {
         lv_obj_clear_state(items[1], LV_STATE_CHECKED);
-        for (const SDL_Event &e : c.events)
-            push(e);
+        for (const SDL_Event &e : c.events) push(e);
         lv_test_run(100, 5);
         EXPECT_EQ(lv_obj_has_state(items[1], LV_STATE_CHECKED), c.taps % 2 == 1) << c.name; // a toggle per tap
         EXPECT_FALSE(lv_obj_has_state(items[0], LV_STATE_CHECKED)) << c.name;
@@ -323,9 +339,10 @@ TEST_F(WindrvTest, QuickKeysReachTheKeypadInOrder)
         indev->driver->read_cb(indev->driver, &d);
         seen.emplace_back(d.key, d.state);
     } while (d.continue_reading && seen.size() < 10);
-    const std::vector<std::pair<uint32_t, lv_indev_state_t>> want = {
-        {'a', LV_INDEV_STATE_PRESSED}, {'a', LV_INDEV_STATE_RELEASED},
-        {'b', LV_INDEV_STATE_PRESSED}, {'b', LV_INDEV_STATE_RELEASED}};
+    const std::vector<std::pair<uint32_t, lv_indev_state_t>> want = {{'a', LV_INDEV_STATE_PRESSED},
+                                                                     {'a', LV_INDEV_STATE_RELEASED},
+                                                                     {'b', LV_INDEV_STATE_PRESSED},
+                                                                     {'b', LV_INDEV_STATE_RELEASED}};
     EXPECT_EQ(seen, want);
 }
 
@@ -410,11 +427,10 @@ TEST_F(WindrvTest, TextBoxIsDrawnOverTheScreen)
     if (const char *out = std::getenv("UI_TEST_PNG_DIR"))
         lv_test_write_png((std::string(out) + "/text_box.png").c_str(), reinterpret_cast<const lv_color_t *>(frame),
                           static_cast<lv_coord_t>(w), static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w));
-    EXPECT_EQ(px(103, 103), 0xFFFF);                           // the box
+    EXPECT_EQ(px(103, 103), 0xFFFF);                             // the box
     EXPECT_EQ(px(103, 100 + plat_edit_line_height + 2), 0x0000); // one line high
     bool selection_shown = false;
-    for (int x = 100; x < 400; ++x)
-        selection_shown |= px(x, 100 + plat_edit_line_height / 2) == lv_color_hex(0x3390FF).full;
+    for (int x = 100; x < 400; ++x) selection_shown |= px(x, 100 + plat_edit_line_height / 2) == lv_color_hex(0x3390FF).full;
     EXPECT_TRUE(selection_shown);
 
     plat_edit_hide();

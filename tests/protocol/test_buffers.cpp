@@ -107,7 +107,7 @@ TEST(Fifo, CopyOutAndDropStayInsideTheCount)
     fifo_t *f = fifo_create(16, false);
     uint8_t data[5] = {1, 2, 3, 4, 5};
     fifo_write(f, data, 5);
-    fifo_write(f, nullptr, 2);  // zeros
+    fifo_write(f, nullptr, 2); // zeros
     uint8_t out[16] = {};
     EXPECT_EQ(fifo_copy_out(f, out, 16, 3), 4);
     EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{4, 5, 0, 0}));

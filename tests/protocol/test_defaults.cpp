@@ -35,19 +35,40 @@ TEST(DefaultImage, StripWordsOfEveryEdition)
 {
     const strip_word_t words[] = {
         // the rows' telling values
-        {STRIP_INPUT, 0, 3, 3, 80}, {STRIP_INPUT, 5, 11, 11, 100}, {STRIP_INPUT, 0, 32, 42, 5000},
-        {STRIP_INPUT, 0, 41, 51, 20600}, {STRIP_INPUT, 3, 43, 53, 0x8320}, {STRIP_INPUT, 0, 55, 65, 12000},
-        {STRIP_INPUT, 1, 21, 29, 1200}, {STRIP_INPUT, 1, 22, 30, 1200},
+        {STRIP_INPUT, 0, 3, 3, 80},
+        {STRIP_INPUT, 5, 11, 11, 100},
+        {STRIP_INPUT, 0, 32, 42, 5000},
+        {STRIP_INPUT, 0, 41, 51, 20600},
+        {STRIP_INPUT, 3, 43, 53, 0x8320},
+        {STRIP_INPUT, 0, 55, 65, 12000},
+        {STRIP_INPUT, 1, 21, 29, 1200},
+        {STRIP_INPUT, 1, 22, 30, 1200},
         // faders and sends closed; filters off; solo words clear
-        {STRIP_INPUT, 0, 12, 12, 0}, {STRIP_INPUT, 7, 13, 13, 0}, {STRIP_INPUT, 7, 20, 26, 0},
-        {STRIP_INPUT, 2, 25, 33, 0}, {STRIP_INPUT, 2, 26, 34, 0}, {STRIP_INPUT, 0, 39, 49, 0x80C4},
-        {STRIP_INPUT, 4, 23, 31, 0}, {STRIP_INPUT, 4, 24, 32, 0}, {STRIP_INPUT, 4, 31, 41, 100},
+        {STRIP_INPUT, 0, 12, 12, 0},
+        {STRIP_INPUT, 7, 13, 13, 0},
+        {STRIP_INPUT, 7, 20, 26, 0},
+        {STRIP_INPUT, 2, 25, 33, 0},
+        {STRIP_INPUT, 2, 26, 34, 0},
+        {STRIP_INPUT, 0, 39, 49, 0x80C4},
+        {STRIP_INPUT, 4, 23, 31, 0},
+        {STRIP_INPUT, 4, 24, 32, 0},
+        {STRIP_INPUT, 4, 31, 41, 100},
         {STRIP_INPUT, 0, 10, 10, 1},
-        {STRIP_FX, 1, 171, 181, 0}, {STRIP_FX, 1, 173, 183, 0}, {STRIP_FX, 1, 180, 196, 0},
-        {STRIP_FX, 1, 181, 199, 1200}, {STRIP_FX, 0, 188, 206, 0x80C4}, {STRIP_FX, 0, 183, 201, 0},
-        {STRIP_FX, 0, 184, 202, 0}, {STRIP_FX, 0, 216, 234, 1}, {STRIP_FX, 1, 216, 234, 1},
-        {STRIP_OUTPUT, 0, 62, 72, 0}, {STRIP_OUTPUT, 7, 62, 72, 0}, {STRIP_OUTPUT, 0, 80, 90, 0x80C4},
-        {STRIP_OUTPUT, 3, 74, 84, 0}, {STRIP_OUTPUT, 3, 75, 85, 0}, {STRIP_OUTPUT, 3, 70, 80, 100},
+        {STRIP_FX, 1, 171, 181, 0},
+        {STRIP_FX, 1, 173, 183, 0},
+        {STRIP_FX, 1, 180, 196, 0},
+        {STRIP_FX, 1, 181, 199, 1200},
+        {STRIP_FX, 0, 188, 206, 0x80C4},
+        {STRIP_FX, 0, 183, 201, 0},
+        {STRIP_FX, 0, 184, 202, 0},
+        {STRIP_FX, 0, 216, 234, 1},
+        {STRIP_FX, 1, 216, 234, 1},
+        {STRIP_OUTPUT, 0, 62, 72, 0},
+        {STRIP_OUTPUT, 7, 62, 72, 0},
+        {STRIP_OUTPUT, 0, 80, 90, 0x80C4},
+        {STRIP_OUTPUT, 3, 74, 84, 0},
+        {STRIP_OUTPUT, 3, 75, 85, 0},
+        {STRIP_OUTPUT, 3, 70, 80, 100},
         {STRIP_DCA, 3, 218, 236, 0},
     };
     for (int e = 0; e < 5; ++e) {
@@ -76,34 +97,90 @@ TEST(DefaultImage, EditionRulesAndFixedIds)
 {
     const id_word_t words[] = {
         // headphone level
-        {SELVAN20E, 2767, 900}, {NEXOR16E, 2767, 1200}, {NEXOR24E, 2767, 1200}, {VX32_KTR, 4853, 900},
+        {SELVAN20E, 2767, 900},
+        {NEXOR16E, 2767, 1200},
+        {NEXOR24E, 2767, 1200},
+        {VX32_KTR, 4853, 900},
         {NEXOR32, 4853, 1200},
         // main outputs solo to their own side
-        {SELVAN20E, 2560, 1200}, {SELVAN20E, 2561, 0}, {SELVAN20E, 2669, 0}, {SELVAN20E, 2670, 1200},
-        {NEXOR32, 4646, 1200}, {NEXOR32, 4647, 0}, {NEXOR32, 4755, 0}, {NEXOR32, 4756, 1200},
+        {SELVAN20E, 2560, 1200},
+        {SELVAN20E, 2561, 0},
+        {SELVAN20E, 2669, 0},
+        {SELVAN20E, 2670, 1200},
+        {NEXOR32, 4646, 1200},
+        {NEXOR32, 4647, 0},
+        {NEXOR32, 4755, 0},
+        {NEXOR32, 4756, 1200},
         // meters read silence in the 24-channel image only
-        {SELVAN20E, 2, 0x8080}, {NEXOR24E, 53, 0x8080}, {NEXOR16E, 54, 0}, {VX32_KTR, 2, 0},
+        {SELVAN20E, 2, 0x8080},
+        {NEXOR24E, 53, 0x8080},
+        {NEXOR16E, 54, 0},
+        {VX32_KTR, 2, 0},
         // stored effect-type blocks: position p is type p with its two parameters
-        {SELVAN20E, 3194, 0}, {SELVAN20E, 3195, 1}, {SELVAN20E, 3196, 0}, {SELVAN20E, 3197, 78},
-        {SELVAN20E, 3205, 3}, {SELVAN20E, 3206, 8}, {SELVAN20E, 3207, 80}, {SELVAN20E, 3270, 16},
-        {SELVAN20E, 3271, 35}, {SELVAN20E, 3275, 1}, {SELVAN20E, 3277, 78}, {SELVAN20E, 3354, 0},
-        {SELVAN20E, 3355, 0}, {SELVAN20E, 3401, 10}, {SELVAN20E, 3402, 70}, {SELVAN20E, 3411, 12},
-        {SELVAN20E, 3412, 25}, {SELVAN20E, 3436, 1}, {SELVAN20E, 3515, 0}, {NEXOR16E, 3245, 11},
+        {SELVAN20E, 3194, 0},
+        {SELVAN20E, 3195, 1},
+        {SELVAN20E, 3196, 0},
+        {SELVAN20E, 3197, 78},
+        {SELVAN20E, 3205, 3},
+        {SELVAN20E, 3206, 8},
+        {SELVAN20E, 3207, 80},
+        {SELVAN20E, 3270, 16},
+        {SELVAN20E, 3271, 35},
+        {SELVAN20E, 3275, 1},
+        {SELVAN20E, 3277, 78},
+        {SELVAN20E, 3354, 0},
+        {SELVAN20E, 3355, 0},
+        {SELVAN20E, 3401, 10},
+        {SELVAN20E, 3402, 70},
+        {SELVAN20E, 3411, 12},
+        {SELVAN20E, 3412, 25},
+        {SELVAN20E, 3436, 1},
+        {SELVAN20E, 3515, 0},
+        {NEXOR16E, 3245, 11},
         {NEXOR16E, 3246, 78},
-        {VX32_KTR, 5217, 0}, {VX32_KTR, 5218, 1}, {VX32_KTR, 5263, 10}, {VX32_KTR, 5264, 30},
-        {VX32_KTR, 5298, 1}, {VX32_KTR, 5300, 78}, {VX32_KTR, 5378, 0}, {VX32_KTR, 5425, 70},
-        {VX32_KTR, 5539, 0}, {VX32_KTR, 5586, 30}, {VX32_KTR, 5700, 0}, {VX32_KTR, 5747, 70},
-        {NEXOR32, 5781, 1}, {NEXOR32, 5860, 0},
+        {VX32_KTR, 5217, 0},
+        {VX32_KTR, 5218, 1},
+        {VX32_KTR, 5263, 10},
+        {VX32_KTR, 5264, 30},
+        {VX32_KTR, 5298, 1},
+        {VX32_KTR, 5300, 78},
+        {VX32_KTR, 5378, 0},
+        {VX32_KTR, 5425, 70},
+        {VX32_KTR, 5539, 0},
+        {VX32_KTR, 5586, 30},
+        {VX32_KTR, 5700, 0},
+        {VX32_KTR, 5747, 70},
+        {NEXOR32, 5781, 1},
+        {NEXOR32, 5860, 0},
         // identity patches
-        {SELVAN20E, 2863, 1}, {SELVAN20E, 2888, 26}, {SELVAN20E, 2889, 1}, {SELVAN20E, 2898, 10},
-        {NEXOR32, 2693, 1}, {NEXOR32, 2726, 34}, {NEXOR32, 4855, 1}, {NEXOR32, 4872, 18},
+        {SELVAN20E, 2863, 1},
+        {SELVAN20E, 2888, 26},
+        {SELVAN20E, 2889, 1},
+        {SELVAN20E, 2898, 10},
+        {NEXOR32, 2693, 1},
+        {NEXOR32, 2726, 34},
+        {NEXOR32, 4855, 1},
+        {NEXOR32, 4872, 18},
         // record routing: mono inputs in order, then main left and right where tracks remain
-        {VX32_KTR, 2533, 1}, {VX32_KTR, 2560, 28}, {VX32_KTR, 2561, 29}, {VX32_KTR, 2562, 30},
-        {VX32_KTR, 2563, 0}, {VX32_KTR, 2564, 0}, {VX32_KTR, 2565, 1}, {VX32_KTR, 2592, 28},
-        {VX32_KTR, 2593, 0}, {VX32_KTR, 2596, 0},
-        {NEXOR32, 2564, 32}, {NEXOR32, 2565, 1}, {NEXOR32, 2566, 2}, {NEXOR32, 2596, 32},
+        {VX32_KTR, 2533, 1},
+        {VX32_KTR, 2560, 28},
+        {VX32_KTR, 2561, 29},
+        {VX32_KTR, 2562, 30},
+        {VX32_KTR, 2563, 0},
+        {VX32_KTR, 2564, 0},
+        {VX32_KTR, 2565, 1},
+        {VX32_KTR, 2592, 28},
+        {VX32_KTR, 2593, 0},
+        {VX32_KTR, 2596, 0},
+        {NEXOR32, 2564, 32},
+        {NEXOR32, 2565, 1},
+        {NEXOR32, 2566, 2},
+        {NEXOR32, 2596, 32},
         // cleared words and channel colours
-        {SELVAN20E, 3017, 0}, {SELVAN20E, 3110, 0}, {SELVAN20E, 3174, 0}, {NEXOR32, 4962, 0},
+        {SELVAN20E, 3017, 0},
+        {SELVAN20E, 3110, 0},
+        {SELVAN20E, 3174, 0},
+        {NEXOR32, 4962, 0},
         {NEXOR32, 5195, 0},
     };
     for (const auto &w : words)
@@ -143,7 +220,7 @@ expected_image_t expected_32ch(int edition)
     for (int i = 0; i < 4; ++i) {
         const std::string s = "FX return " + std::to_string(i) + " ";
         x.put(4873 + 22 * i, 0, s + "fader");
-        x.put(4874 + 22 * i, 1, s + "on");  // its own word, between the fader and the sends
+        x.put(4874 + 22 * i, 1, s + "on"); // its own word, between the fader and the sends
         for (int k = 183; k <= 196; ++k) x.put(fx(i, k), 0, s + "AUX send kind " + std::to_string(k));
         x.put(fx(i, 206), 0x80C4, s + "kind 206");
         x.put(fx(i, 201), 0, s + "kind 201");
@@ -223,10 +300,10 @@ TEST(DefaultImage, FixedPairsSendToTheirOwnSide)
         int edition, input, main_l, main_r;
     };
     const pair_case_t cases[] = {
-        {SELVAN20E, 16, 1200, 0}, {SELVAN20E, 17, 0, 1200}, {SELVAN20E, 18, 1200, 0}, {SELVAN20E, 19, 0, 1200},
-        {SELVAN20E, 24, 1200, 0}, {SELVAN20E, 25, 0, 1200}, {NEXOR16E, 16, 1200, 1200}, {NEXOR16E, 24, 1200, 0},
-        {NEXOR24E, 17, 1200, 1200}, {VX32_KTR, 28, 1200, 0}, {VX32_KTR, 31, 0, 1200}, {VX32_KTR, 33, 0, 1200},
-        {NEXOR32, 28, 1200, 1200}, {NEXOR32, 32, 1200, 0}, {NEXOR32, 33, 0, 1200},
+        {SELVAN20E, 16, 1200, 0},   {SELVAN20E, 17, 0, 1200}, {SELVAN20E, 18, 1200, 0},   {SELVAN20E, 19, 0, 1200},
+        {SELVAN20E, 24, 1200, 0},   {SELVAN20E, 25, 0, 1200}, {NEXOR16E, 16, 1200, 1200}, {NEXOR16E, 24, 1200, 0},
+        {NEXOR24E, 17, 1200, 1200}, {VX32_KTR, 28, 1200, 0},  {VX32_KTR, 31, 0, 1200},    {VX32_KTR, 33, 0, 1200},
+        {NEXOR32, 28, 1200, 1200},  {NEXOR32, 32, 1200, 0},   {NEXOR32, 33, 0, 1200},
     };
     for (const auto &c : cases) {
         const bool wide = wide_edition(c.edition);
@@ -260,10 +337,10 @@ TEST(DefaultImage, ResetImageOfTheBuild)
 {
     const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
     preset_defaults_init();
-    const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200};  // in edition order
+    const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200}; // in edition order
     EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);
     if (!wide) {
-        EXPECT_EQ(preset_default_value(4000), 0);  // beyond the 24-channel store
+        EXPECT_EQ(preset_default_value(4000), 0); // beyond the 24-channel store
     }
     EXPECT_EQ(preset_default_value(g_edition.param_count), 0);
     EXPECT_EQ(preset_default_value(0xFFFF), 0);
@@ -279,7 +356,7 @@ TEST(DefaultImage, StoreStartsFromIt)
     proto_init();
     for (int id = 0; id < g_edition.param_count; ++id)
         ASSERT_EQ(param_get(uint16_t(id)), preset_default_value(uint16_t(id))) << id;
-    EXPECT_FALSE(param_store.writes_pending);  // nothing is sent for it
+    EXPECT_FALSE(param_store.writes_pending); // nothing is sent for it
 }
 
-}  // namespace
+} // namespace

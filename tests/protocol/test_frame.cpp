@@ -26,7 +26,7 @@ bytes frame(uint8_t cmd, const bytes &payload)
     return bytes(buf, buf + n);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Crc16, KnownCheckWords)
 {

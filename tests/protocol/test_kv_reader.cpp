@@ -21,7 +21,7 @@ std::vector<std::pair<std::string, std::string>> pairs(const std::string &text, 
 
 using kvs = std::vector<std::pair<std::string, std::string>>;
 
-}  // namespace
+} // namespace
 
 TEST(KvReader, ReadsPairsLineByLine)
 {
@@ -80,8 +80,9 @@ TEST(ParseUint, DecimalHexAndRubbish)
         const char *text;
         uint32_t want;
     } cases[] = {
-        {"0xE001", 57345}, {"0x3B", 59}, {" 10", 10}, {"10 ", 0}, {"", 0}, {nullptr, 0}, {"   ", 0},
-        {"3B", 59}, {"0x", 0}, {"4294967295", 4294967295u}, {"4294967296", 0}, {"0x100000000", 0}, {"12g", 0},
+        {"0xE001", 57345}, {"0x3B", 59},       {" 10", 10}, {"10 ", 0}, {"", 0},
+        {nullptr, 0},      {"   ", 0},         {"3B", 59},  {"0x", 0},  {"4294967295", 4294967295u},
+        {"4294967296", 0}, {"0x100000000", 0}, {"12g", 0},
     };
     for (auto &c : cases) EXPECT_EQ(parse_uint(c.text), c.want) << (c.text ? c.text : "(null)");
 }

@@ -73,7 +73,7 @@ protected:
     std::string ini_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SerialLinkTest, AnswersTheProbeAndEchoesConsoleChanges)
 {

@@ -71,7 +71,7 @@ uint16_t free_udp_port()
     return ntohs(a.sin_port);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LinkSim, FullReadConvergesToTheConsolesImage)
 {
@@ -115,7 +115,7 @@ TEST(LinkSim, LostAcknowledgementMeansExactlyFourSends)
 TEST(LinkSim, ConsolePushReachesTheStoreAndIsEchoed)
 {
     link_fixture fx;
-    proto_send_identify();  // the console learns where we are
+    proto_send_identify(); // the console learns where we are
     ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
     ASSERT_NE(param_get(51), 4321);
     fx.sim().push_change({{50, 1234}, {51, 4321}});
@@ -230,7 +230,7 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
     static int echoed;
     echoed = 0;
     link_send_tap = [](const uint8_t *data, size_t len) { echoed += len > 2 && data[2] == PROTO_CMD_CONSOLE_CHANGE; };
-    const uint16_t base = 1000;  // plain channel parameters in both numberings
+    const uint16_t base = 1000; // plain channel parameters in both numberings
     for (int d = 0; d < datagrams; d++) {
         std::vector<uint8_t> bytes;
         for (int i = 0; i < frames_per_datagram; i++) {
@@ -242,7 +242,7 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fx.run_until([&] { return echoed >= total; });
     link_send_tap = nullptr;
-    EXPECT_EQ(echoed, total);  // every change reached the dispatcher
+    EXPECT_EQ(echoed, total); // every change reached the dispatcher
     EXPECT_EQ(link_rx_dropped, dropped);
     for (int i = 0; i < frames_per_datagram; i++) EXPECT_EQ(param_get(static_cast<uint16_t>(base + i)), datagrams);
 }
@@ -264,9 +264,9 @@ TEST(LinkSim, ModelCheckEndsTheReceiveThreadAndOpeningTwiceKeepsOne)
 {
     const int before = thread_count();
     {
-        link_fixture fx;  // the simulator's thread and the link's
+        link_fixture fx; // the simulator's thread and the link's
         const int with_link = thread_count();
-        link_open();  // a reopen replaces the transport
+        link_open(); // a reopen replaces the transport
         EXPECT_EQ(thread_count(), with_link);
         EXPECT_TRUE(link_is_open());
         link_close();
@@ -296,7 +296,7 @@ TEST(LinkSim, TcpLinkLosesNothingWhenTheConsoleSendsMoreThanTheFifoHolds)
         auto f = change_frame(static_cast<uint16_t>(1000 + i), 7);
         burst.insert(burst.end(), f.begin(), f.end());
     }
-    fx.sim().send_raw(burst);  // 3600 bytes at once
+    fx.sim().send_raw(burst); // 3600 bytes at once
     ASSERT_TRUE(fx.run_until([] {
         for (int i = 0; i < 400; i++)
             if (param_get(static_cast<uint16_t>(1000 + i)) != 7) return false;

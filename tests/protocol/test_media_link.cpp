@@ -29,12 +29,12 @@ const media_callbacks_t k_hooks = {
     [](uint8_t s) { log("play " + std::to_string(s)); },
     [](bool c, bool p) { log("bt " + std::to_string(c) + std::to_string(p)); },
     [](uint16_t a, uint16_t b, uint8_t c, uint8_t d, uint8_t e, bool f) {
-        log("track " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
-            std::to_string(d) + " " + std::to_string(e) + " " + std::to_string(f));
+        log("track " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d) + " " +
+            std::to_string(e) + " " + std::to_string(f));
     },
     [](uint8_t a, uint8_t b, uint8_t c, uint32_t d, uint32_t e) {
-        log("progress " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
-            std::to_string(d) + " " + std::to_string(e));
+        log("progress " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d) + " " +
+            std::to_string(e));
     },
     [](const uint8_t *raw) { log("raw " + std::to_string(raw[0])); },
     [](const media_node_t *folder, const char *name, uint32_t id, uint16_t, bool new_folder) {
@@ -101,8 +101,7 @@ protected:
     std::vector<std::vector<uint8_t>> requests()
     {
         std::vector<std::vector<uint8_t>> out;
-        for (auto &f : fx.sim().frames_of(PROTO_CMD_MEDIA_REQUEST))
-            out.emplace_back(f.bytes.begin() + 3, f.bytes.end() - 2);
+        for (auto &f : fx.sim().frames_of(PROTO_CMD_MEDIA_REQUEST)) out.emplace_back(f.bytes.begin() + 3, f.bytes.end() - 2);
         return out;
     }
     link_fixture fx;
@@ -110,14 +109,14 @@ protected:
 
 using entry = console_sim::media_entry_t;
 
-}  // namespace
+} // namespace
 
 TEST_F(MediaLink, RequestsCarryTheirItemsLowByteFirst)
 {
     struct row_t {
         const char *what;
         void (*send)();
-        std::vector<uint8_t> items;  // empty: nothing sent
+        std::vector<uint8_t> items; // empty: nothing sent
     };
     const row_t rows[] = {
         {"player", media_select_player, {0, 0, 0xA8}},
@@ -207,17 +206,20 @@ TEST_F(MediaLink, ScannerWalksTheWholeDiskAndFreesItsTree)
     // Sibling folders below a folder that has its own siblings: each file
     // must be reported in its own folder, in walk order.
     fx.sim().set_media_disk({
-        entry{"A", 10, true, {entry{"A1", 11, true, {entry{"f1.mp3", 101, false, {}}}},
-                              entry{"A2", 12, true, {entry{"f2.mp3", 102, false, {}}, entry{"f2b.wav", 103, false, {}}}}}},
+        entry{"A",
+              10,
+              true,
+              {entry{"A1", 11, true, {entry{"f1.mp3", 101, false, {}}}},
+               entry{"A2", 12, true, {entry{"f2.mp3", 102, false, {}}, entry{"f2b.wav", 103, false, {}}}}}},
         entry{"EMPTY", 20, true, {}},
         entry{"B", 30, true, {entry{"B1", 31, true, {entry{"Café ♪.mp3", 104, false, {}}}}}},
         entry{"f0.mp3", 100, false, {}},
     });
     media_scan_start();
     ASSERT_TRUE(scan_to_end());
-    EXPECT_EQ(only("file"), (std::vector<std::string>{"file ROOT/f0.mp3 100 new", "file A1/f1.mp3 101 new",
-                                                      "file A2/f2.mp3 102 new", "file A2/f2b.wav 103",
-                                                      "file B1/Café ♪.mp3 104 new"}));
+    EXPECT_EQ(only("file"),
+              (std::vector<std::string>{"file ROOT/f0.mp3 100 new", "file A1/f1.mp3 101 new", "file A2/f2.mp3 102 new",
+                                        "file A2/f2b.wav 103", "file B1/Café ♪.mp3 104 new"}));
     EXPECT_EQ(only("done"), (std::vector<std::string>{"done 5 0"}));
     EXPECT_EQ(media_status()->live_nodes, 0);
     EXPECT_EQ(media_status()->root, nullptr);
@@ -291,7 +293,8 @@ TEST_F(MediaLink, ListingRecordsAreCutSafely)
     const row_t rows[] = {
         {"nothing", {}},
         {"garbage before the start byte", {0x01, 0x02, 0xFF}},
-        {"bad check byte", [&] {
+        {"bad check byte",
+         [&] {
              auto r = playing_record("bad.mp3", 5);
              r.back() ^= 0x55;
              return r;
@@ -332,7 +335,7 @@ TEST_F(MediaLink, NamesAreCutToTheirLimitOnWholeCharacters)
     };
     const std::string long_ascii(200, 'x');
     std::string euro42;
-    for (int i = 0; i < 43; i++) euro42 += "€";  // 3 bytes each: 42 fit in 126
+    for (int i = 0; i < 43; i++) euro42 += "€"; // 3 bytes each: 42 fit in 126
     const row_t rows[] = {
         {"plain.mp3", false, "plain.mp3"},
         {"Ünïcødé ♫.flac", true, "Ünïcødé ♫.flac"},

@@ -37,7 +37,7 @@ protected:
     static void forget_writes() { proto_cancel_all(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RulesTest, LinkedInputPairSharesAllButItsOwnSends)
 {
@@ -69,7 +69,7 @@ TEST_F(RulesTest, FixedStereoPairFollowsItsSendModeAndFixedKinds)
     struct {
         const char *what;
         int kind;
-        int mode;  // send mode for AUX 1 (only for the AUX send kind)
+        int mode; // send mode for AUX 1 (only for the AUX send kind)
         uint16_t want_left, want_right;
     } cases[] = {
         {"send mode 2: right only", aux1, 2, 0, 900},
@@ -99,7 +99,7 @@ TEST_F(RulesTest, LinkedAuxPairCrossesOverItsCrossKinds)
     EXPECT_EQ(param_get(output(1, b)), 11);
     param_set(output(1, a), 22);
     EXPECT_EQ(param_get(output(0, b)), 22);
-    param_set(output(1, a + 2), 33);  // any other output kind
+    param_set(output(1, a + 2), 33); // any other output kind
     EXPECT_EQ(param_get(output(0, a + 2)), 33);
 }
 
@@ -120,7 +120,7 @@ TEST_F(RulesTest, MuteGroupSwitchMutesMembersAndReleasesOnlyThoseNoOtherGroupHol
     EXPECT_EQ(param_get(shared_on), 0);
     EXPECT_EQ(param_get(alone_on), 0);
     param_set(g0, 0);
-    EXPECT_EQ(param_get(shared_on), 0);  // group 1 still holds it muted
+    EXPECT_EQ(param_get(shared_on), 0); // group 1 still holds it muted
     EXPECT_EQ(param_get(alone_on), 1);
 }
 
@@ -156,7 +156,7 @@ constexpr int32_t LOG_VIEW = 10;
 std::vector<uint16_t> g_told;
 void log_create(lv_obj_t *, int32_t) {}
 void log_param(lv_obj_t *, uint16_t id, uint16_t, uint8_t) { g_told.push_back(id); }
-constexpr view_desc_t log_desc = {LOG_VIEW, "log",   log_create, nullptr, nullptr, nullptr,
+constexpr view_desc_t log_desc = {LOG_VIEW, "log",   log_create, nullptr,   nullptr, nullptr,
                                   nullptr,  nullptr, nullptr,    log_param, nullptr, nullptr};
 
 class NotifyTest : public RulesTest {
@@ -185,7 +185,7 @@ protected:
     lv_obj_t *root_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NotifyTest, WritesTellTheShownViewEveryIdTheRulesName)
 {
@@ -210,19 +210,29 @@ TEST_F(NotifyTest, WritesTellTheShownViewEveryIdTheRulesName)
         {"plain input word", [] {}, input(4, 12), 5, {input(4, 12)}},
         {"word of no strip", [] {}, e.current_scene_id, 5, {e.current_scene_id}},
         {"linked input pair", [] { strip_input_link_set(0, true); }, input(1, 12), 5, {input(0, 12), input(1, 12)}},
-        {"fixed pair, send mode 2", [&] { strip_stereo_send_mode_set(fixed, 0, 2); }, input(fixed, aux1), 5,
+        {"fixed pair, send mode 2",
+         [&] { strip_stereo_send_mode_set(fixed, 0, 2); },
+         input(fixed, aux1),
+         5,
          {input(fixed + 1, aux1)}},
-        {"fixed pair, send mode 1", [&] { strip_stereo_send_mode_set(fixed, 0, 1); }, input(fixed, aux1), 5,
+        {"fixed pair, send mode 1",
+         [&] { strip_stereo_send_mode_set(fixed, 0, 1); },
+         input(fixed, aux1),
+         5,
          {input(fixed, aux1)}},
-        {"fixed pair, right-only kind", [] {}, input(fixed, e.fixed_right_keep_kinds[0]), 5,
+        {"fixed pair, right-only kind",
+         [] {},
+         input(fixed, e.fixed_right_keep_kinds[0]),
+         5,
          {input(fixed + 1, e.fixed_right_keep_kinds[0])}},
         {"fixed pair, other kind", [] {}, input(fixed, 12), 5, {input(fixed, 12)}},
-        {"linked AUX pair, left cross kind", [] { strip_aux_link_set(0, true); }, output(0, a), 5,
-         {output(0, a), output(1, b)}},
-        {"linked AUX pair, right cross kind", [] { strip_aux_link_set(0, true); }, output(1, b), 5,
-         {output(0, a), output(1, b)}},
+        {"linked AUX pair, left cross kind", [] { strip_aux_link_set(0, true); }, output(0, a), 5, {output(0, a), output(1, b)}},
+        {"linked AUX pair, right cross kind", [] { strip_aux_link_set(0, true); }, output(1, b), 5, {output(0, a), output(1, b)}},
         {"linked AUX pair, crossed back", [] { strip_aux_link_set(0, true); }, output(0, b), 5, {}},
-        {"linked AUX pair, other kind", [] { strip_aux_link_set(0, true); }, output(1, a + 2), 5,
+        {"linked AUX pair, other kind",
+         [] { strip_aux_link_set(0, true); },
+         output(1, a + 2),
+         5,
          {output(0, a + 2), output(1, a + 2)}},
         {"mute group on", mute_members, mute0, 1, {mute0, input(2, e.kind_on), input(3, e.kind_on)}},
         {"mute group off, one member held by another group",
@@ -232,13 +242,17 @@ TEST_F(NotifyTest, WritesTellTheShownViewEveryIdTheRulesName)
              param_set(mute1, 1);
              param_set(mute0, 1);
          },
-         mute0, 0, {mute0, input(3, e.kind_on)}},
+         mute0,
+         0,
+         {mute0, input(3, e.kind_on)}},
         {"phantom group on",
          [] {
              strip_phantom_group_member_set(0, 4, true);
              strip_phantom_group_member_set(0, 5, true);
          },
-         ph0, 1, {ph0, input(4, e.phantom_power_kind), input(5, e.phantom_power_kind)}},
+         ph0,
+         1,
+         {ph0, input(4, e.phantom_power_kind), input(5, e.phantom_power_kind)}},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,6 +267,6 @@ TEST_F(NotifyTest, WritesTellTheShownViewEveryIdTheRulesName)
             EXPECT_FALSE(param_no_notify);
             stored[silent].assign(param_store.values, param_store.values + param_count());
         }
-        EXPECT_TRUE(stored[0] == stored[1]);  // silence changes only the telling
+        EXPECT_TRUE(stored[0] == stored[1]); // silence changes only the telling
     }
 }

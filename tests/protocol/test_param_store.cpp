@@ -48,7 +48,7 @@ protected:
 
 const std::vector<int> RETRY_PASSES = {1, 7, 13, 19};
 
-}  // namespace
+} // namespace
 
 TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
 {
@@ -70,13 +70,13 @@ TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
     EXPECT_EQ(send_passes(proto_send_surface_faders, 30, PROTO_CMD_SURFACE_OUTPUT), RETRY_PASSES);
     proto_query_strip_names();
     auto strip_reads = send_passes(proto_send_strip_name_queries, 2, PROTO_CMD_STRIP_NAME_GET);
-    EXPECT_EQ(strip_reads, (std::vector<int>{1, 2}));  // one name a pass, lowest first
+    EXPECT_EQ(strip_reads, (std::vector<int>{1, 2})); // one name a pass, lowest first
 }
 
 TEST_F(StoreTest, MotorFaderFrameCarriesTheSlotsOutputIdAndPosition)
 {
     param_queue_motor(0, 0xC123);
-    param_queue_motor(g_edition.motor_slots, 5);  // beyond the last slot
+    param_queue_motor(g_edition.motor_slots, 5); // beyond the last slot
     proto_send_surface_faders();
     auto frames = trace.take();
     ASSERT_EQ(frames.size(), 1u);
@@ -156,8 +156,7 @@ TEST_F(StoreTest, FullReadAsksForEveryIdOnceWithTheLockIdFirst)
         passes++;
     }
     EXPECT_TRUE(lock_first);
-    for (int id = 0; id < param_count(); id++)
-        EXPECT_GE(asked[id], 1) << id;
+    for (int id = 0; id < param_count(); id++) EXPECT_GE(asked[id], 1) << id;
     EXPECT_LE(passes, param_count() / 60 + 3);
     EXPECT_EQ(proto_status.read_finished, 1);
     EXPECT_EQ(param_get(static_cast<uint16_t>(param_count() - 1)), 1);
@@ -237,13 +236,13 @@ TEST_F(StoreTest, SceneCallTriesThreeTimesAndTheLastReplyStillCounts)
     proto_call_scene(5);
     for (int i = 0; i < 203; i++) proto_send_scene_call();
     trace.take();
-    ASSERT_EQ(proto_scene_call_pending(), 5u);  // third try sent, reply awaited
+    ASSERT_EQ(proto_scene_call_pending(), 5u); // third try sent, reply awaited
     dispatch(PROTO_CMD_CALL_SCENE, {3});
     EXPECT_EQ(proto_status.call_done, 0);
     dispatch(PROTO_CMD_CALL_SCENE, {5});
     EXPECT_EQ(proto_status.call_done, 1);
     EXPECT_EQ(proto_scene_call_pending(), 0u);
-    EXPECT_TRUE(param_read_marked(0));  // everything is read again
+    EXPECT_TRUE(param_read_marked(0)); // everything is read again
 }
 
 TEST_F(StoreTest, SaveIsConfirmedOnlyByItsOwnSceneAndNeverDoubled)

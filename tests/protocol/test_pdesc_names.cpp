@@ -30,15 +30,15 @@ TEST(PdescNames, HeadersEndWhereTheEditionsExpect)
 TEST(PdescNames, StripNamesStandAtTheirIds)
 {
     const name_case_t cases24[] = {
-        {n24::ID_IN1_FADER, 1, 0, 12}, {n24::ID_IN26_EQ4_Q, 1, 25, 57}, {n24::ID_IN3_SEND_OUT10, 1, 2, 22},
+        {n24::ID_IN1_FADER, 1, 0, 12},    {n24::ID_IN26_EQ4_Q, 1, 25, 57},   {n24::ID_IN3_SEND_OUT10, 1, 2, 22},
         {n24::ID_MAIN_L_FADER, 3, 8, 62}, {n24::ID_MAIN_R_SOLO_R, 3, 9, 75}, {n24::ID_AUX8_GEQ15_Q, 3, 7, 170},
         {n24::ID_FX2_FX_TYPE, 2, 1, 211}, {n24::ID_FX1_EQ5_GAIN, 2, 0, 209},
     };
     for (const auto &c : cases24) EXPECT_EQ(c.named, pdesc_param_id_in(id_24ch, c.type, c.index, c.kind)) << c.named;
     const name_case_t cases32[] = {
-        {n32::ID_IN1_FADER, 1, 0, 12}, {n32::ID_IN34_EQ4_Q, 1, 33, 67}, {n32::ID_IN1_SEND_FX4, 1, 0, 36},
+        {n32::ID_IN1_FADER, 1, 0, 12},      {n32::ID_IN34_EQ4_Q, 1, 33, 67},  {n32::ID_IN1_SEND_FX4, 1, 0, 36},
         {n32::ID_MAIN_L_SOLO_L, 3, 16, 84}, {n32::ID_OUT15_FADER, 3, 14, 72}, {n32::ID_AUX14_GEQ15_Q, 3, 13, 180},
-        {n32::ID_FX4_FADER, 2, 3, 181}, {n32::ID_FX4_FX_TYPE, 2, 3, 229},
+        {n32::ID_FX4_FADER, 2, 3, 181},     {n32::ID_FX4_FX_TYPE, 2, 3, 229},
     };
     for (const auto &c : cases32) EXPECT_EQ(c.named, pdesc_param_id_in(id_32ch, c.type, c.index, c.kind)) << c.named;
     EXPECT_EQ(n24::ID_MONITOR_LEVEL, id_24ch.monitor_id);
@@ -57,4 +57,4 @@ TEST(PdescNames, TraceLoaderReadsTheHeader)
     EXPECT_STREQ(app_id_name(uint16_t(g_edition.id_end_index + 1)), "ID_UNDEF");
 }
 
-}  // namespace
+} // namespace

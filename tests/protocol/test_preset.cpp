@@ -72,7 +72,7 @@ protected:
                 ASSERT_EQ(p[2 * i] | p[2 * i + 1] << 8, img[i]) << "block " << b << " word " << i;
             for (size_t i = 2 * img.size(); i < block - 2; ++i) ASSERT_EQ(p[i], 0) << "block " << b << " byte " << i;
         }
-        EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});  // no temporary left behind
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"}); // no temporary left behind
     }
 };
 
@@ -106,15 +106,47 @@ TEST_F(PresetFile, DamagedOrForeignFilesAreRewritten)
         std::vector<uint8_t> (*make)(std::vector<uint8_t>, size_t block);
     };
     const damage_t damages[] = {
-        {"first byte", [](std::vector<uint8_t> d, size_t) { d[0] ^= 1; return d; }},
-        {"check word", [](std::vector<uint8_t> d, size_t b) { d[b - 2] ^= 0x80; return d; }},
-        {"padding of block 7", [](std::vector<uint8_t> d, size_t b) { d[7 * b + b - 10] = 1; return d; }},
-        {"last byte", [](std::vector<uint8_t> d, size_t) { d.back() ^= 0xFF; return d; }},
+        {"first byte",
+         [](std::vector<uint8_t> d, size_t) {
+             d[0] ^= 1;
+             return d;
+         }},
+        {"check word",
+         [](std::vector<uint8_t> d, size_t b) {
+             d[b - 2] ^= 0x80;
+             return d;
+         }},
+        {"padding of block 7",
+         [](std::vector<uint8_t> d, size_t b) {
+             d[7 * b + b - 10] = 1;
+             return d;
+         }},
+        {"last byte",
+         [](std::vector<uint8_t> d, size_t) {
+             d.back() ^= 0xFF;
+             return d;
+         }},
         {"block 15 from another edition's words",
-         [](std::vector<uint8_t> d, size_t b) { d[15 * b + 4] ^= 0x10; d[15 * b + 5] ^= 0x01; return d; }},
-        {"one byte short", [](std::vector<uint8_t> d, size_t) { d.pop_back(); return d; }},
-        {"one byte long", [](std::vector<uint8_t> d, size_t) { d.push_back(0); return d; }},
-        {"fifteen blocks", [](std::vector<uint8_t> d, size_t b) { d.resize(15 * b); return d; }},
+         [](std::vector<uint8_t> d, size_t b) {
+             d[15 * b + 4] ^= 0x10;
+             d[15 * b + 5] ^= 0x01;
+             return d;
+         }},
+        {"one byte short",
+         [](std::vector<uint8_t> d, size_t) {
+             d.pop_back();
+             return d;
+         }},
+        {"one byte long",
+         [](std::vector<uint8_t> d, size_t) {
+             d.push_back(0);
+             return d;
+         }},
+        {"fifteen blocks",
+         [](std::vector<uint8_t> d, size_t b) {
+             d.resize(15 * b);
+             return d;
+         }},
         {"empty", [](std::vector<uint8_t>, size_t) { return std::vector<uint8_t>(); }},
         {"zeros", [](std::vector<uint8_t> d, size_t) { return std::vector<uint8_t>(d.size(), 0); }},
     };
@@ -132,7 +164,7 @@ TEST_F(PresetFile, UnwritableFolderLeavesNothingAndReports)
 {
     const std::string missing = dir + "/no/such/folder/preset.bin";
     EXPECT_EQ(preset_file_sync_path(missing.c_str()), -1);
-    if (geteuid() != 0) {  // root writes anyway
+    if (geteuid() != 0) { // root writes anyway
         ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
         EXPECT_EQ(preset_file_sync_path(path.c_str()), -1);
         chmod(dir.c_str(), 0700);
@@ -159,8 +191,10 @@ TEST_F(PresetFile, SyncByNameUsesTheTemporaryFolder)
     std::string saved = old ? old : "";
     setenv("TMPDIR", dir.c_str(), 1);
     preset_file_sync("preset.bin");
-    if (old) setenv("TMPDIR", saved.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     expect_valid_file();
 }
 
@@ -191,4 +225,4 @@ TEST_F(PresetFile, BufferChecksAndBlockLoad)
     EXPECT_EQ(wide[count], 0x5555);
 }
 
-}  // namespace
+} // namespace

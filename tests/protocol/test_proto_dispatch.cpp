@@ -18,7 +18,6 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-
 bytes text(const std::string &s) { return bytes(s.begin(), s.end()); }
 
 class DispatchTest : public testing::Test {
@@ -45,7 +44,7 @@ protected:
     tx_trace trace;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DispatchTest, ConsoleChangeIsStoredAndEchoedByteForByte)
 {
@@ -58,7 +57,7 @@ TEST_F(DispatchTest, ConsoleChangeIsStoredAndEchoedByteForByte)
     EXPECT_EQ(param_get(20), 900);
     EXPECT_EQ(param_get(22), 6);
     EXPECT_FALSE(param_read_marked(20));
-    EXPECT_FALSE(link_online);  // only read replies say the console is there
+    EXPECT_FALSE(link_online); // only read replies say the console is there
 }
 
 TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
@@ -69,7 +68,7 @@ TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
     EXPECT_EQ(param_get(meter), 77);
     EXPECT_EQ(param_get(30), 1);
     EXPECT_TRUE(link_online);
-    EXPECT_TRUE(trace.take().empty());  // nothing echoed
+    EXPECT_TRUE(trace.take().empty()); // nothing echoed
 }
 
 TEST_F(DispatchTest, OnlyAConsoleChangeOfTheSceneReadsEverythingAgain)
@@ -145,8 +144,7 @@ TEST_F(DispatchTest, StripNameReplyPastTheLastPositionWritesNothing)
     std::memset(&param_store, 0xFF, sizeof param_store);
     std::vector<uint8_t> before(sizeof param_store);
     std::memcpy(before.data(), &param_store, sizeof param_store);
-    for (uint8_t pos : {uint8_t(PARAM_STRIP_NAMES), uint8_t(PARAM_STRIP_NAMES + 1), uint8_t(63), uint8_t(64),
-                        uint8_t(255)}) {
+    for (uint8_t pos : {uint8_t(PARAM_STRIP_NAMES), uint8_t(PARAM_STRIP_NAMES + 1), uint8_t(63), uint8_t(64), uint8_t(255)}) {
         SCOPED_TRACE(int(pos));
         dispatch(PROTO_CMD_STRIP_NAME_GET, {pos, 'x', 'y'});
         EXPECT_EQ(std::memcmp(&param_store, before.data(), sizeof param_store), 0);
@@ -157,8 +155,7 @@ TEST_F(DispatchTest, StripNameReplyPastTheLastPositionWritesNothing)
     EXPECT_STREQ(param_strip_name_slot(last), "xy");
     EXPECT_FALSE(param_store.strip_name_reads.bits[last >> 5] >> (last & 31) & 1);
     EXPECT_EQ(param_store.strip_name_reads.retry[last], proto_retry_clear(0xFF));
-    EXPECT_EQ(std::memcmp(param_store.strip_names, before.data() + offsetof(param_store_t, strip_names),
-                          last * PARAM_NAME_SIZE),
+    EXPECT_EQ(std::memcmp(param_store.strip_names, before.data() + offsetof(param_store_t, strip_names), last * PARAM_NAME_SIZE),
               0);
 }
 
@@ -202,7 +199,7 @@ TEST_F(DispatchTest, TransferRepliesMatchingTheRequestAreStored)
     dispatch(PROTO_CMD_COMMIT, {2});
     EXPECT_EQ(proto_status.commit_done, 1);
 
-    proto_send_stored_name(2, 60);  // beyond the lines: nothing to send
+    proto_send_stored_name(2, 60); // beyond the lines: nothing to send
     EXPECT_TRUE(trace.take().size() == 1u);
 }
 
@@ -291,7 +288,7 @@ TEST_F(DispatchTest, SerialLinkAnswersTheProbe)
     auto sent = trace.take();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (bytes{0x80, 0x07, 0x06, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13}));
-    dispatch(sim_build(PROTO_CMD_GET, {0, 1}));  // another 7-byte read request
+    dispatch(sim_build(PROTO_CMD_GET, {0, 1})); // another 7-byte read request
     EXPECT_TRUE(trace.take().empty());
     link_config.link_type = LINK_KIND_UDP;
     dispatch(bytes{0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});

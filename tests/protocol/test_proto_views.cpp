@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t FAKE_VIEW = 12;  // a number no screen uses
+constexpr int32_t FAKE_VIEW = 12; // a number no screen uses
 
 std::vector<std::string> events;
 
@@ -23,19 +23,13 @@ void on_param(lv_obj_t *, uint16_t id, uint16_t value, uint8_t flag)
 {
     events.push_back("param " + std::to_string(id) + "=" + std::to_string(value) + " flag " + std::to_string(flag));
 }
-void on_name(lv_obj_t *, uint8_t index, const char *text)
-{
-    events.push_back("name " + std::to_string(index) + " " + text);
-}
-void on_scene(lv_obj_t *, uint8_t index, const char *text)
-{
-    events.push_back("scene " + std::to_string(index) + " " + text);
-}
+void on_name(lv_obj_t *, uint8_t index, const char *text) { events.push_back("name " + std::to_string(index) + " " + text); }
+void on_scene(lv_obj_t *, uint8_t index, const char *text) { events.push_back("scene " + std::to_string(index) + " " + text); }
 void create(lv_obj_t *, int32_t) {}
 void tap(const uint8_t *data, size_t) { events.push_back("sent " + std::to_string(data[2])); }
 
-const view_desc_t fake_view = {FAKE_VIEW, "fake", create, nullptr, nullptr, nullptr, nullptr,
-                               nullptr,   nullptr, on_param, on_name, on_scene};
+const view_desc_t fake_view = {FAKE_VIEW, "fake",  create,  nullptr,  nullptr, nullptr,
+                               nullptr,   nullptr, nullptr, on_param, on_name, on_scene};
 
 class ProtoViews : public ShellTest {
 protected:
@@ -72,13 +66,12 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProtoViews, ConsoleChangesAreEchoedBeforeTheViewHearsThemWithFlagOne)
 {
     dispatch(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{100, 1}, {101, 2}, {102, 3}}));
-    EXPECT_EQ(events, (std::vector<std::string>{"sent 37", "param 100=1 flag 1", "param 101=2 flag 1",
-                                                "param 102=3 flag 1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"sent 37", "param 100=1 flag 1", "param 101=2 flag 1", "param 102=3 flag 1"}));
     events.clear();
     dispatch(PROTO_CMD_GET, sim_pairs({{100, 4}}));
     EXPECT_EQ(events, (std::vector<std::string>{"param 100=4 flag 0"}));

@@ -43,16 +43,32 @@ TEST(StripLayers, EveryEditionsLayersAsTabled)
     auto out = [](int a, int b) { return refs(STRIP_OUTPUT, a, b); };
     auto dca = [](int a, int b) { return refs(STRIP_DCA, a, b); };
     const std::vector<layer_case_t> expected[5] = {
-        {{"CH1-8", in(0, 7)}, {"CH9-16", in(8, 15)}, {"ST-FX", in(16, 16) + in(18, 18) + fx(0, 1) + in(24, 24)},
-         {"AUX1-8", out(0, 7)}, {"DCA1-4", dca(0, 3)}},
-        {{"CH1-8", in(0, 7)}, {"CH9-16", in(8, 15)}, {"DIGI-FX", in(24, 24) + fx(0, 1)},
-         {"AUX1-8", out(0, 7)}, {"DCA1-4", dca(0, 3)}},
-        {{"CH1-8", in(0, 7)}, {"CH9-16", in(8, 15)}, {"CH17-24", in(16, 23)}, {"DIGI-FX", in(24, 24) + fx(0, 1)},
-         {"AUX1-8", out(0, 7)}, {"DCA1-4", dca(0, 3)}},
-        {{"CH1-14", in(0, 13)}, {"CH15-28", in(14, 27)}, {"ST-FX", in(28, 28) + in(30, 30) + fx(0, 3) + in(32, 32)},
-         {"AUX1-14", out(0, 13)}, {"DCA1-8", dca(0, 7)}},
-        {{"CH1-14", in(0, 13)}, {"CH15-28", in(14, 27)}, {"CH29-FX", in(28, 31) + fx(0, 3) + in(32, 32)},
-         {"AUX1-14", out(0, 13)}, {"DCA1-8", dca(0, 7)}},
+        {{"CH1-8", in(0, 7)},
+         {"CH9-16", in(8, 15)},
+         {"ST-FX", in(16, 16) + in(18, 18) + fx(0, 1) + in(24, 24)},
+         {"AUX1-8", out(0, 7)},
+         {"DCA1-4", dca(0, 3)}},
+        {{"CH1-8", in(0, 7)},
+         {"CH9-16", in(8, 15)},
+         {"DIGI-FX", in(24, 24) + fx(0, 1)},
+         {"AUX1-8", out(0, 7)},
+         {"DCA1-4", dca(0, 3)}},
+        {{"CH1-8", in(0, 7)},
+         {"CH9-16", in(8, 15)},
+         {"CH17-24", in(16, 23)},
+         {"DIGI-FX", in(24, 24) + fx(0, 1)},
+         {"AUX1-8", out(0, 7)},
+         {"DCA1-4", dca(0, 3)}},
+        {{"CH1-14", in(0, 13)},
+         {"CH15-28", in(14, 27)},
+         {"ST-FX", in(28, 28) + in(30, 30) + fx(0, 3) + in(32, 32)},
+         {"AUX1-14", out(0, 13)},
+         {"DCA1-8", dca(0, 7)}},
+        {{"CH1-14", in(0, 13)},
+         {"CH15-28", in(14, 27)},
+         {"CH29-FX", in(28, 31) + fx(0, 3) + in(32, 32)},
+         {"AUX1-14", out(0, 13)},
+         {"DCA1-8", dca(0, 7)}},
     };
     for (int e = 0; e < 5; ++e) {
         const strip_layout_t &l = strip_layouts[e];
@@ -80,25 +96,23 @@ struct pos_case_t {
 TEST(StripLayers, PositionMapAndLayerMapOfEveryEdition)
 {
     const pos_case_t cases[] = {
-        {SELVAN20E, 0, true, 1, 0, 0}, {SELVAN20E, 8, true, 1, 8, 1}, {SELVAN20E, 16, true, 1, 16, 2},
-        {SELVAN20E, 17, true, 1, 17, -1}, {SELVAN20E, 19, true, 1, 19, -1}, {SELVAN20E, 20, false, 0, 0, -1},
-        {SELVAN20E, 23, false, 0, 0, -1}, {SELVAN20E, 24, true, 1, 24, 2}, {SELVAN20E, 25, true, 1, 25, -1},
-        {SELVAN20E, 26, true, 2, 0, 2}, {SELVAN20E, 27, true, 2, 1, 2}, {SELVAN20E, 28, true, 3, 0, 3},
-        {SELVAN20E, 35, true, 3, 7, 3}, {SELVAN20E, 36, true, 3, 8, -1}, {SELVAN20E, 37, true, 3, 9, -1},
-        {SELVAN20E, 38, true, 4, 0, 4}, {SELVAN20E, 41, true, 4, 3, 4}, {SELVAN20E, 42, false, 0, 0, -1},
-        {SELVAN20E, -1, false, 0, 0, -1}, {SELVAN20E, 255, false, 0, 0, -1},
-        {NEXOR16E, 15, true, 1, 15, 1}, {NEXOR16E, 16, false, 0, 0, -1}, {NEXOR16E, 24, true, 1, 24, 2},
-        {NEXOR16E, 26, true, 2, 0, 2},
-        {NEXOR24E, 16, true, 1, 16, 2}, {NEXOR24E, 23, true, 1, 23, 2}, {NEXOR24E, 24, true, 1, 24, 3},
-        {NEXOR24E, 27, true, 2, 1, 3}, {NEXOR24E, 28, true, 3, 0, 4}, {NEXOR24E, 38, true, 4, 0, 5},
-        {VX32_KTR, 27, true, 1, 27, 1}, {VX32_KTR, 28, true, 1, 28, 2}, {VX32_KTR, 29, true, 1, 29, -1},
-        {VX32_KTR, 30, true, 1, 30, 2}, {VX32_KTR, 32, true, 1, 32, 2}, {VX32_KTR, 33, true, 1, 33, -1},
-        {VX32_KTR, 34, true, 2, 0, 2}, {VX32_KTR, 37, true, 2, 3, 2}, {VX32_KTR, 38, true, 3, 0, 3},
-        {VX32_KTR, 51, true, 3, 13, 3}, {VX32_KTR, 52, false, 0, 0, -1}, {VX32_KTR, 53, false, 0, 0, -1},
-        {VX32_KTR, 54, true, 3, 16, -1}, {VX32_KTR, 55, true, 3, 17, -1}, {VX32_KTR, 56, true, 4, 0, 4},
-        {VX32_KTR, 63, true, 4, 7, 4}, {VX32_KTR, 64, false, 0, 0, -1},
-        {NEXOR32, 29, true, 1, 29, 2}, {NEXOR32, 31, true, 1, 31, 2}, {NEXOR32, 33, true, 1, 33, -1},
-        {NEXOR32, 52, false, 0, 0, -1},
+        {SELVAN20E, 0, true, 1, 0, 0},    {SELVAN20E, 8, true, 1, 8, 1},     {SELVAN20E, 16, true, 1, 16, 2},
+        {SELVAN20E, 17, true, 1, 17, -1}, {SELVAN20E, 19, true, 1, 19, -1},  {SELVAN20E, 20, false, 0, 0, -1},
+        {SELVAN20E, 23, false, 0, 0, -1}, {SELVAN20E, 24, true, 1, 24, 2},   {SELVAN20E, 25, true, 1, 25, -1},
+        {SELVAN20E, 26, true, 2, 0, 2},   {SELVAN20E, 27, true, 2, 1, 2},    {SELVAN20E, 28, true, 3, 0, 3},
+        {SELVAN20E, 35, true, 3, 7, 3},   {SELVAN20E, 36, true, 3, 8, -1},   {SELVAN20E, 37, true, 3, 9, -1},
+        {SELVAN20E, 38, true, 4, 0, 4},   {SELVAN20E, 41, true, 4, 3, 4},    {SELVAN20E, 42, false, 0, 0, -1},
+        {SELVAN20E, -1, false, 0, 0, -1}, {SELVAN20E, 255, false, 0, 0, -1}, {NEXOR16E, 15, true, 1, 15, 1},
+        {NEXOR16E, 16, false, 0, 0, -1},  {NEXOR16E, 24, true, 1, 24, 2},    {NEXOR16E, 26, true, 2, 0, 2},
+        {NEXOR24E, 16, true, 1, 16, 2},   {NEXOR24E, 23, true, 1, 23, 2},    {NEXOR24E, 24, true, 1, 24, 3},
+        {NEXOR24E, 27, true, 2, 1, 3},    {NEXOR24E, 28, true, 3, 0, 4},     {NEXOR24E, 38, true, 4, 0, 5},
+        {VX32_KTR, 27, true, 1, 27, 1},   {VX32_KTR, 28, true, 1, 28, 2},    {VX32_KTR, 29, true, 1, 29, -1},
+        {VX32_KTR, 30, true, 1, 30, 2},   {VX32_KTR, 32, true, 1, 32, 2},    {VX32_KTR, 33, true, 1, 33, -1},
+        {VX32_KTR, 34, true, 2, 0, 2},    {VX32_KTR, 37, true, 2, 3, 2},     {VX32_KTR, 38, true, 3, 0, 3},
+        {VX32_KTR, 51, true, 3, 13, 3},   {VX32_KTR, 52, false, 0, 0, -1},   {VX32_KTR, 53, false, 0, 0, -1},
+        {VX32_KTR, 54, true, 3, 16, -1},  {VX32_KTR, 55, true, 3, 17, -1},   {VX32_KTR, 56, true, 4, 0, 4},
+        {VX32_KTR, 63, true, 4, 7, 4},    {VX32_KTR, 64, false, 0, 0, -1},   {NEXOR32, 29, true, 1, 29, 2},
+        {NEXOR32, 31, true, 1, 31, 2},    {NEXOR32, 33, true, 1, 33, -1},    {NEXOR32, 52, false, 0, 0, -1},
     };
     for (const auto &c : cases) {
         const strip_layout_t &l = strip_layouts[c.edition];
@@ -121,18 +135,43 @@ struct name_case_t {
 TEST(StripNames, DefaultNamesOfEveryEdition)
 {
     const name_case_t cases[] = {
-        {SELVAN20E, 1, 0, "CH1", "1"}, {SELVAN20E, 1, 16, "CH17/18", "17/18"}, {SELVAN20E, 1, 17, "CH18", "18"},
-        {SELVAN20E, 1, 18, "CH19/20", "19/20"}, {SELVAN20E, 1, 24, "DIGI", "DIGI"}, {SELVAN20E, 1, 25, "CH26", "26"},
-        {SELVAN20E, 2, 1, "FX2", "FX2"}, {SELVAN20E, 3, 7, "AUX8", "A8"}, {SELVAN20E, 3, 8, "LEFT", "L"},
-        {SELVAN20E, 3, 9, "RIGHT", "R"}, {SELVAN20E, 4, 3, "DCA4", "D4"}, {SELVAN20E, 1, 26, "", ""},
-        {SELVAN20E, 3, 10, "", ""}, {SELVAN20E, 5, 0, "", ""}, {SELVAN20E, 0, 0, "", ""}, {SELVAN20E, 1, -1, "", ""},
-        {NEXOR16E, 1, 16, "CH17", "17"}, {NEXOR16E, 1, 24, "DIGI", "DIGI"}, {NEXOR16E, 3, 9, "RIGHT", "R"},
-        {NEXOR24E, 1, 16, "CH17", "17"}, {NEXOR24E, 1, 18, "CH19", "19"}, {NEXOR24E, 1, 24, "DIGI", "DIGI"},
-        {VX32_KTR, 1, 28, "CH29/30", "29/30"}, {VX32_KTR, 1, 30, "CH31/32", "31/32"}, {VX32_KTR, 1, 32, "DIGI", "DIGI"},
-        {VX32_KTR, 1, 33, "CH34", "34"}, {VX32_KTR, 3, 13, "AUX14", "A14"}, {VX32_KTR, 3, 14, "AUX15", "A15"},
-        {VX32_KTR, 3, 16, "LEFT", "L"}, {VX32_KTR, 3, 17, "RIGHT", "R"}, {VX32_KTR, 2, 3, "FX4", "FX4"},
-        {VX32_KTR, 4, 7, "DCA8", "D8"}, {VX32_KTR, 4, 8, "", ""}, {VX32_KTR, 3, 18, "", ""},
-        {NEXOR32, 1, 28, "CH29", "29"}, {NEXOR32, 1, 32, "DIGI", "DIGI"}, {NEXOR32, 3, 14, "AUX15", "A15"},
+        {SELVAN20E, 1, 0, "CH1", "1"},
+        {SELVAN20E, 1, 16, "CH17/18", "17/18"},
+        {SELVAN20E, 1, 17, "CH18", "18"},
+        {SELVAN20E, 1, 18, "CH19/20", "19/20"},
+        {SELVAN20E, 1, 24, "DIGI", "DIGI"},
+        {SELVAN20E, 1, 25, "CH26", "26"},
+        {SELVAN20E, 2, 1, "FX2", "FX2"},
+        {SELVAN20E, 3, 7, "AUX8", "A8"},
+        {SELVAN20E, 3, 8, "LEFT", "L"},
+        {SELVAN20E, 3, 9, "RIGHT", "R"},
+        {SELVAN20E, 4, 3, "DCA4", "D4"},
+        {SELVAN20E, 1, 26, "", ""},
+        {SELVAN20E, 3, 10, "", ""},
+        {SELVAN20E, 5, 0, "", ""},
+        {SELVAN20E, 0, 0, "", ""},
+        {SELVAN20E, 1, -1, "", ""},
+        {NEXOR16E, 1, 16, "CH17", "17"},
+        {NEXOR16E, 1, 24, "DIGI", "DIGI"},
+        {NEXOR16E, 3, 9, "RIGHT", "R"},
+        {NEXOR24E, 1, 16, "CH17", "17"},
+        {NEXOR24E, 1, 18, "CH19", "19"},
+        {NEXOR24E, 1, 24, "DIGI", "DIGI"},
+        {VX32_KTR, 1, 28, "CH29/30", "29/30"},
+        {VX32_KTR, 1, 30, "CH31/32", "31/32"},
+        {VX32_KTR, 1, 32, "DIGI", "DIGI"},
+        {VX32_KTR, 1, 33, "CH34", "34"},
+        {VX32_KTR, 3, 13, "AUX14", "A14"},
+        {VX32_KTR, 3, 14, "AUX15", "A15"},
+        {VX32_KTR, 3, 16, "LEFT", "L"},
+        {VX32_KTR, 3, 17, "RIGHT", "R"},
+        {VX32_KTR, 2, 3, "FX4", "FX4"},
+        {VX32_KTR, 4, 7, "DCA8", "D8"},
+        {VX32_KTR, 4, 8, "", ""},
+        {VX32_KTR, 3, 18, "", ""},
+        {NEXOR32, 1, 28, "CH29", "29"},
+        {NEXOR32, 1, 32, "DIGI", "DIGI"},
+        {NEXOR32, 3, 14, "AUX15", "A15"},
     };
     for (const auto &c : cases) {
         const strip_layout_t &l = strip_layouts[c.edition];
@@ -152,11 +191,11 @@ TEST(StripLayers, BuildEditionCounts)
     EXPECT_EQ(strip_main_right_index(), wide() ? 17 : 9);
     EXPECT_EQ(strip_layer_max_size(), wide() ? 14 : 8);
     EXPECT_EQ(strip_visible_aux_count(), wide() ? 14 : 8);
-    const int mono[5] = {16, 16, 24, 28, 32};  // in edition order
+    const int mono[5] = {16, 16, 24, 28, 32}; // in edition order
     EXPECT_EQ(strip_visible_input_count(), mono[edition_index(g_edition.model_name)]);
     const int last = strip_layer_count() - 1;
     EXPECT_TRUE(strip_layer_on_surface(0));
-    EXPECT_EQ(strip_layer_on_surface(last), wide());  // the DCA layer
+    EXPECT_EQ(strip_layer_on_surface(last), wide()); // the DCA layer
     EXPECT_FALSE(strip_layer_on_surface(last + 1));
     EXPECT_FALSE(strip_layer_on_surface(-1));
     int type = -1, index = -1;
@@ -224,15 +263,15 @@ TEST_F(StripStore, StereoSendModes)
     EXPECT_EQ(param_get(p.mode_word + 1), 2 << 2);
     EXPECT_EQ(param_get(p.mode_word), 0);
     EXPECT_EQ(strip_stereo_send_mode(p.left, 9), 2);
-    EXPECT_EQ(strip_stereo_send_mode(p.left + 1, 9), 2);  // either half names the pair
+    EXPECT_EQ(strip_stereo_send_mode(p.left + 1, 9), 2); // either half names the pair
     strip_stereo_send_mode_set(p.left + 1, 0, 1);
     strip_stereo_send_mode_set(p.left, 7, 3);
     EXPECT_EQ(param_get(p.mode_word), 1 | 3 << 14);
     strip_stereo_send_mode_set(p.left, 7, 0);
     EXPECT_EQ(param_get(p.mode_word), 1);
     auto before = snapshot();
-    strip_stereo_send_mode_set(0, 3, 1);        // a mono input
-    strip_stereo_send_mode_set(p.left, 16, 1);  // beyond the slots
+    strip_stereo_send_mode_set(0, 3, 1);       // a mono input
+    strip_stereo_send_mode_set(p.left, 16, 1); // beyond the slots
     strip_stereo_send_mode_set(p.left, -1, 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(strip_stereo_send_mode(0, 3), 0);
@@ -257,7 +296,7 @@ TEST_F(StripStore, MembershipFollowsLinkedPartner)
     EXPECT_TRUE(strip_mute_group_member(2, p2));
 
     // an unlinked strip and a DCA position change their own bit only
-    const int fxpos = strip_position(STRIP_FX, 0);  // in the second word or later
+    const int fxpos = strip_position(STRIP_FX, 0); // in the second word or later
     strip_dca_member_set(0, 6, true);
     strip_dca_member_set(0, fxpos, true);
     EXPECT_EQ(param_get(id(STRIP_DCA, 0, dca_kind())), 1 << 6);
@@ -278,9 +317,15 @@ TEST_F(StripStore, OutOfRangeMembershipWritesNothing)
         int type, group, pos;
     };
     const bad_t bad[] = {
-        {STRIP_DCA, 0, positions}, {STRIP_DCA, wide() ? 8 : 4, 0}, {STRIP_DCA, -1, 0}, {STRIP_DCA, 0, -1},
-        {STRIP_MUTE_GROUP, 0, positions}, {STRIP_MUTE_GROUP, wide() ? 6 : 4, 0},
-        {STRIP_PHANTOM_GROUP, 0, wide() ? 32 : 26}, {STRIP_PHANTOM_GROUP, 4, 0}, {STRIP_INPUT, 0, 0},
+        {STRIP_DCA, 0, positions},
+        {STRIP_DCA, wide() ? 8 : 4, 0},
+        {STRIP_DCA, -1, 0},
+        {STRIP_DCA, 0, -1},
+        {STRIP_MUTE_GROUP, 0, positions},
+        {STRIP_MUTE_GROUP, wide() ? 6 : 4, 0},
+        {STRIP_PHANTOM_GROUP, 0, wide() ? 32 : 26},
+        {STRIP_PHANTOM_GROUP, 4, 0},
+        {STRIP_INPUT, 0, 0},
     };
     for (const auto &b : bad) {
         int kind = b.type == STRIP_DCA ? dca_kind() : b.type == STRIP_MUTE_GROUP ? mute_kind() : phantom_kind();
@@ -396,10 +441,10 @@ TEST(StripMeters, MeterWords)
         int type, index, id24, id32, half;
     };
     const meter_case_t cases[] = {
-        {STRIP_INPUT, 0, 2, 2, 0}, {STRIP_INPUT, 5, 4, 4, 1}, {STRIP_INPUT, 25, 14, 14, 1},
-        {STRIP_FX, 0, 41, 2864, 0}, {STRIP_FX, 1, 42, 2865, 0}, {STRIP_OUTPUT, 0, 43, 2854, 0},
-        {STRIP_OUTPUT, 9, 47, 2858, 1}, {STRIP_DCA, 0, -1, -1, -1}, {STRIP_MUTE_GROUP, 0, -1, -1, -1},
-        {STRIP_INPUT, 40, -1, -1, -1}, {STRIP_INPUT, -1, -1, -1, -1},
+        {STRIP_INPUT, 0, 2, 2, 0},      {STRIP_INPUT, 5, 4, 4, 1},     {STRIP_INPUT, 25, 14, 14, 1},
+        {STRIP_FX, 0, 41, 2864, 0},     {STRIP_FX, 1, 42, 2865, 0},    {STRIP_OUTPUT, 0, 43, 2854, 0},
+        {STRIP_OUTPUT, 9, 47, 2858, 1}, {STRIP_DCA, 0, -1, -1, -1},    {STRIP_MUTE_GROUP, 0, -1, -1, -1},
+        {STRIP_INPUT, 40, -1, -1, -1},  {STRIP_INPUT, -1, -1, -1, -1},
     };
     for (const auto &c : cases) {
         int half = -1;
@@ -422,9 +467,9 @@ TEST(StripMeters, StepsAndPercent)
         int reading, steps;
     };
     const step_case_t steps[] = {
-        {-128, 0}, {-31, 0}, {-30, 1}, {-21, 1}, {-20, 2}, {-11, 2}, {-10, 3}, {-8, 3}, {-7, 4}, {-5, 4},
-        {-4, 5}, {-3, 5}, {-2, 6}, {-1, 6}, {0, 7}, {1, 7}, {2, 8}, {3, 8}, {4, 9}, {6, 9}, {7, 10},
-        {9, 10}, {10, 11}, {13, 11}, {14, 12}, {127, 12},
+        {-128, 0}, {-31, 0}, {-30, 1}, {-21, 1}, {-20, 2}, {-11, 2}, {-10, 3}, {-8, 3},   {-7, 4},
+        {-5, 4},   {-4, 5},  {-3, 5},  {-2, 6},  {-1, 6},  {0, 7},   {1, 7},   {2, 8},    {3, 8},
+        {4, 9},    {6, 9},   {7, 10},  {9, 10},  {10, 11}, {13, 11}, {14, 12}, {127, 12},
     };
     for (const auto &s : steps) EXPECT_EQ(strip_meter_steps(uint8_t(int8_t(s.reading))), s.steps) << s.reading;
     struct pct_case_t {
@@ -434,4 +479,4 @@ TEST(StripMeters, StepsAndPercent)
     for (const auto &p : pcts) EXPECT_EQ(strip_meter_percent(uint8_t(p.reading)), p.pct) << p.reading;
 }
 
-}  // namespace
+} // namespace

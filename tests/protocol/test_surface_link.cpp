@@ -34,17 +34,28 @@ enum : int32_t { HOME = 1, BRIEF_CONT = 2, BRIEF_CHANNEL = 3, EDIT_CONT = 5, EDI
 const char *view_name(int32_t id)
 {
     switch (id) {
-    case 1: return "home";
-    case 2: return "brief_cont";
-    case 3: return "brief_channel";
-    case 4: return "brief_fader";
-    case 5: return "edit_cont";
-    case 6: return "edit_input";
-    case 7: return "edit_efx";
-    case 8: return "edit_output";
-    case 9: return "edit_dca";
-    case 14: return "player";
-    default: return "setting";
+    case 1:
+        return "home";
+    case 2:
+        return "brief_cont";
+    case 3:
+        return "brief_channel";
+    case 4:
+        return "brief_fader";
+    case 5:
+        return "edit_cont";
+    case 6:
+        return "edit_input";
+    case 7:
+        return "edit_efx";
+    case 8:
+        return "edit_output";
+    case 9:
+        return "edit_dca";
+    case 14:
+        return "player";
+    default:
+        return "setting";
     }
 }
 
@@ -78,10 +89,10 @@ template <int32_t ID> void fake_step(lv_obj_t *obj, uint16_t enc, int16_t delta)
 }
 template <int32_t ID> constexpr view_desc_t fake()
 {
-    return {ID, view_name(ID), fake_create<ID>, nullptr, nullptr, fake_select<ID>, fake_key<ID>, fake_step<ID>,
-            nullptr, nullptr, nullptr, nullptr};
+    return {ID,           view_name(ID), fake_create<ID>, nullptr, nullptr, fake_select<ID>,
+            fake_key<ID>, fake_step<ID>, nullptr,         nullptr, nullptr, nullptr};
 }
-const view_desc_t k_fakes[] = {fake<1>(), fake<2>(), fake<3>(), fake<4>(), fake<5>(), fake<6>(),
+const view_desc_t k_fakes[] = {fake<1>(), fake<2>(), fake<3>(), fake<4>(),  fake<5>(), fake<6>(),
                                fake<7>(), fake<8>(), fake<9>(), fake<14>(), fake<15>()};
 
 bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
@@ -163,12 +174,15 @@ protected:
         shell_test_run(120);
         fx->run_for(40);
     }
-    int panel_led_word_at_sim(int led) { return fx->sim().panel_word(static_cast<uint16_t>(g_edition.panel_led_base_id + led / 16)); }
+    int panel_led_word_at_sim(int led)
+    {
+        return fx->sim().panel_word(static_cast<uint16_t>(g_edition.panel_led_base_id + led / 16));
+    }
     std::unique_ptr<link_fixture> fx;
     const view_desc_t *saved[VIEW_TABLE_SIZE] = {};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SurfaceLink, LayerKeysShowTheLayerAndDriveItsMotorFaders)
 {
@@ -214,9 +228,9 @@ TEST_F(SurfaceLink, FaderEventsKeepTheFlagsAndTakeFourteenBitsOfLevel)
     };
     for (const row_t &r : rows) {
         param_set_local(r.id, r.old);
-        ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_fader_ids.first + r.slot), r.position}},
-                          [&] { return param_get(r.id) != r.old; }))
-            << r.what;
+        ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_fader_ids.first + r.slot), r.position}}, [&] {
+            return param_get(r.id) != r.old;
+        })) << r.what;
         EXPECT_EQ(param_get(r.id), r.expect) << r.what;
         EXPECT_FALSE(param_store.surface.bits[r.slot >> 5] >> (r.slot & 31) & 1) << r.what << ": motor not driven back";
         ASSERT_TRUE(fx->run_until([&] { return fx->sim().value(r.id) == r.expect; })) << r.what;
@@ -228,7 +242,7 @@ TEST_F(SurfaceLink, FaderEventBeyondTheLayerChangesNothing)
     const int slot = g_edition.surface_main_slot + 2;
     EXPECT_EQ(surface_fader_param(slot), -1);
     auto before = std::vector<uint16_t>(param_store.values, param_store.values + param_count());
-    key(0xFFFE);  // something for the passes to wait for
+    key(0xFFFE); // something for the passes to wait for
     fx->sim().push_panel({{static_cast<uint16_t>(g_edition.panel_fader_ids.first + slot), 500}});
     fx->run_for(60);
     EXPECT_EQ(std::vector<uint16_t>(param_store.values, param_store.values + param_count()), before);
@@ -257,7 +271,7 @@ TEST_F(SurfaceLink, ChannelKeysActOnTheSurfaceLayerStrips)
     EXPECT_EQ(param_get(mr_own) & LEVEL_PART_MASK, 0);
 
     // An on key of a strip the layer lacks goes to the shown view.
-    surface_layer = strip_layer_count() - 1;  // the DCA layer: fewer strips
+    surface_layer = strip_layer_count() - 1; // the DCA layer: fewer strips
     const int missing = layer_size(surface_layer);
     if (missing < g_edition.surface_main_slot) {
         events.clear();
@@ -287,7 +301,7 @@ TEST_F(SurfaceLink, TransportKeysDriveTheMediaUnit)
         const char *what;
         uint16_t code;
         uint8_t source, state;
-        int tag;  // -1: nothing sent
+        int tag; // -1: nothing sent
     };
     const row_t rows[] = {
         {"previous", keys().prev, 2, 2, 0xA4},
@@ -300,7 +314,7 @@ TEST_F(SurfaceLink, TransportKeysDriveTheMediaUnit)
     for (const row_t &r : rows) {
         media_status()->source = r.source;
         media_status()->play_state = r.state;
-        media_status()->status_tick = plat_tick_ms();  // no silence reset meanwhile
+        media_status()->status_tick = plat_tick_ms(); // no silence reset meanwhile
         fx->sim().clear_log();
         key(r.code);
         fx->run_for(40);
@@ -322,7 +336,8 @@ TEST_F(SurfaceLink, EncodersStepTheMonitorOrReachTheShownView)
 {
     const uint16_t mon = g_edition.monitor_level_id;
     param_set_local(mon, 1000);
-    ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 1), 3}}, [&] { return param_get(mon) != 1000; }));
+    ASSERT_TRUE(
+        press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 1), 3}}, [&] { return param_get(mon) != 1000; }));
     const uint16_t up = param_get(mon);
     EXPECT_GT(up, 1000);
     ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 1), 0}}, [&] { return param_get(mon) != up; }));
@@ -330,7 +345,8 @@ TEST_F(SurfaceLink, EncodersStepTheMonitorOrReachTheShownView)
     if (g_edition.lamp_brightness_id) {
         const uint16_t lamp = g_edition.lamp_brightness_id;
         param_set_local(lamp, 50);
-        ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 2), 1}}, [&] { return param_get(lamp) != 50; }));
+        ASSERT_TRUE(
+            press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 2), 1}}, [&] { return param_get(lamp) != 50; }));
     }
     events.clear();
     ASSERT_TRUE(press({{static_cast<uint16_t>(g_edition.panel_encoder_ids.first + 5), static_cast<uint16_t>(-3)}},

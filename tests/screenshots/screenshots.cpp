@@ -19,20 +19,15 @@ std::vector<shot_t> &shots()
 
 bool wanted(const char *name, int argc, char **argv)
 {
-    if (argc <= 2)
-        return true;
+    if (argc <= 2) return true;
     for (int i = 2; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
+        if (std::strcmp(argv[i], name) == 0) return true;
     return false;
 }
 
 } // namespace
 
-void shots_add(const shot_t &shot)
-{
-    shots().push_back(shot);
-}
+void shots_add(const shot_t &shot) { shots().push_back(shot); }
 
 lv_obj_t *shots_row(lv_obj_t *screen)
 {
@@ -67,8 +62,7 @@ int main(int argc, char **argv)
     }
     int failed = 0;
     for (const shot_t &s : shots()) {
-        if (!wanted(s.name, argc, argv))
-            continue;
+        if (!wanted(s.name, argc, argv)) continue;
         lv_init();
         lv_disp_t *disp = lv_test_disp_create(1280, 800);
         resdisk_lvfs_init();

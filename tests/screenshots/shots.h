@@ -8,7 +8,7 @@
 struct shot_t {
     const char *name; // docs/screens/<name>.png
     lv_obj_t *(*build)(lv_obj_t *screen);
-    int margin;       // pixels kept round the object
+    int margin; // pixels kept round the object
 };
 
 void shots_add(const shot_t &shot);

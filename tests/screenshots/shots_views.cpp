@@ -25,8 +25,7 @@ lv_obj_t *overview(lv_obj_t *screen, int layer)
     // The console's defaults.
     std::vector<uint16_t> image(static_cast<size_t>(param_count()));
     preset_build_defaults(image.data(), param_count());
-    for (int id = 0; id < param_count(); ++id)
-        param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
+    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
     link_online = false;
     ui_current_layer = 0;
     view_register_all();
@@ -47,11 +46,7 @@ lv_obj_t *overview(lv_obj_t *screen, int layer)
     return nullptr;
 }
 
-template <int L>
-lv_obj_t *layer_shot(lv_obj_t *screen)
-{
-    return overview(screen, L);
-}
+template <int L> lv_obj_t *layer_shot(lv_obj_t *screen) { return overview(screen, L); }
 
 struct reg_t {
     reg_t()

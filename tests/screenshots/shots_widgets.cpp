@@ -103,8 +103,7 @@ lv_obj_t *sends(lv_obj_t *scr)
         lv_obj_t *p = sendpanel_create(row);
         lv_obj_set_size(p, 160, 360);
         sendpanel_set_kind(p, kind, 0);
-        for (int i = 0; i < 8; ++i)
-            lv_slider_set_value(sendpanel_slider(p, SENDPANEL_AUX, i), 10 + i * 11, LV_ANIM_OFF);
+        for (int i = 0; i < 8; ++i) lv_slider_set_value(sendpanel_slider(p, SENDPANEL_AUX, i), 10 + i * 11, LV_ANIM_OFF);
         lv_obj_set_style_bg_color(sendpanel_slider(p, SENDPANEL_AUX, 2), ui_rgb565(pal::send_on), LV_PART_INDICATOR);
         lv_obj_set_style_bg_color(sendpanel_slider(p, SENDPANEL_AUX, 2), ui_rgb565(pal::send_on), LV_PART_MAIN);
     }
@@ -132,8 +131,7 @@ lv_obj_t *buttons(lv_obj_t *scr)
         lv_obj_t *b = button_create(row);
         button_set_scheme(b, scheme);
         button_set_text_fmt(b, "%d", scheme);
-        if (scheme)
-            lv_obj_add_state(b, LV_STATE_CHECKED);
+        if (scheme) lv_obj_add_state(b, LV_STATE_CHECKED);
     }
     lv_obj_t *colour = button_create(row);
     button_set_color(colour, chcolor_get(3));
@@ -142,8 +140,7 @@ lv_obj_t *buttons(lv_obj_t *scr)
         lv_obj_t *b = flatbutton_create(row);
         flatbutton_set_scheme(b, scheme);
         button_set_text_fmt(b, "F%d", scheme);
-        if (scheme)
-            lv_obj_add_state(b, LV_STATE_CHECKED);
+        if (scheme) lv_obj_add_state(b, LV_STATE_CHECKED);
     }
     lv_obj_t *bar = button_create(row);
     button_set_text(bar, "USB");
@@ -178,8 +175,7 @@ lv_obj_t *strips(lv_obj_t *scr)
     for (int i = 0; i < 4; ++i) {
         lv_obj_t *s = chstrip_create(row);
         chstrip_set_name_fmt(s, "CH%d", i + 1);
-        if (i >= 1)
-            chstrip_add_value_label(s);
+        if (i >= 1) chstrip_add_value_label(s);
         if (i >= 2) {
             chstrip_add_enter(s);
             chstrip_add_off(s);
@@ -188,8 +184,7 @@ lv_obj_t *strips(lv_obj_t *scr)
         chstrip_set_mute(s, i == 1);
         chstrip_set_solo(s, i == 2);
         chstrip_set_off(s, i == 3);
-        if (i == 3)
-            lv_obj_add_state(s, LV_STATE_CHECKED); // the screens' selection
+        if (i == 3) lv_obj_add_state(s, LV_STATE_CHECKED); // the screens' selection
     }
     return row;
 }
@@ -262,10 +257,8 @@ lv_obj_t *navigation(lv_obj_t *scr)
 {
     lv_obj_set_style_text_font(scr, app_font_get(20, false), 0);
     lv_obj_t *bar = navbar_create(scr);
-    for (uint8_t i = 0; i < 24; ++i)
-        navbar_set_level(bar, 1, i, -60.0 + 3.0 * i);
-    for (uint8_t i = 0; i < 10; ++i)
-        navbar_set_level(bar, 3, i, -30.0 + 4.0 * i);
+    for (uint8_t i = 0; i < 24; ++i) navbar_set_level(bar, 1, i, -60.0 + 3.0 * i);
+    for (uint8_t i = 0; i < 10; ++i) navbar_set_level(bar, 3, i, -30.0 + 4.0 * i);
     navbar_set_level(bar, 2, 0, 0.0);
     navbar_set_online(bar, true);
     return bar;

@@ -45,8 +45,7 @@ lv_obj_t *eqviews(lv_obj_t *scr)
     eqview_add_band(big, 9000, -8, 4);
     eqview_set_spectrum_visible(big, true);
     int32_t levels[32];
-    for (int i = 0; i < 32; ++i)
-        levels[i] = 20 + (i * 37) % 60;
+    for (int i = 0; i < 32; ++i) levels[i] = 20 + (i * 37) % 60;
     eqview_set_spectrum(big, levels, 32);
     lv_obj_update_layout(big);
     eqview_recompute(big);
@@ -117,11 +116,11 @@ lv_obj_t *listbox_shot(lv_obj_t *scr)
     lv_obj_set_style_text_color(l, ui_rgb565(pal::white), 0);
     lv_obj_set_style_border_width(l, 0, 0);
     listbox_set_item_height(l, 36);
-    static const char *const names[] = {"..", "MUSIC", "LIVE 2026-05-01", "song one.mp3", "song two.wav",
-                                        "a rather long file name that does not fit.mp3", "three.mp3", "four.mp3",
-                                        "five.mp3", "six.mp3"};
-    for (const char *n : names)
-        listbox_add(l, -1, n, nullptr);
+    static const char *const names[] = {"..",           "MUSIC",        "LIVE 2026-05-01",
+                                        "song one.mp3", "song two.wav", "a rather long file name that does not fit.mp3",
+                                        "three.mp3",    "four.mp3",     "five.mp3",
+                                        "six.mp3"};
+    for (const char *n : names) listbox_add(l, -1, n, nullptr);
     std::snprintf(listbox_item(l, 1)->second, sizeof listbox_item(l, 1)->second, " (%d)", 12);
     lv_obj_update_layout(l);
     listbox_scroll_to(l, 3);
@@ -156,10 +155,8 @@ lv_obj_t *title_disc(lv_obj_t *scr)
         lv_obj_set_size(p, 200, 72);
         titlepanel_set_title(p, n ? "CH 1-16" : "INPUT");
         titlepanel_set_bar_count(p, n);
-        for (int i = 0; i < n; ++i)
-            titlepanel_set_bar(p, i, (i * 29) % 100);
-        if (n == 16)
-            titlepanel_hide_bar(p, 3, true);
+        for (int i = 0; i < n; ++i) titlepanel_set_bar(p, i, (i * 29) % 100);
+        if (n == 16) titlepanel_hide_bar(p, 3, true);
     }
     lv_obj_t *parked = disc_create(row);
     lv_obj_set_size(parked, 380, 250);

@@ -19,7 +19,4 @@ protected:
 };
 
 // Runs the toolkit's timers for ms of toolkit time.
-inline void shell_test_run(uint32_t ms)
-{
-    lv_test_run(ms, 5);
-}
+inline void shell_test_run(uint32_t ms) { lv_test_run(ms, 5); }

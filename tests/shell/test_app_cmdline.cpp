@@ -36,8 +36,7 @@ protected:
     static std::vector<char *> argv_of(std::vector<std::string> &args)
     {
         std::vector<char *> v{const_cast<char *>("ui")};
-        for (std::string &a : args)
-            v.push_back(a.data());
+        for (std::string &a : args) v.push_back(a.data());
         v.push_back(nullptr);
         return v;
     }
@@ -54,17 +53,16 @@ TEST_F(AppCmdline, OptionsTakeEffectInTheirPass)
         {{"-ps", "-1"}, APP_RUN, APP_RUN, true, false, false, ""}, // a number, not an option
         {{"-gbar", "1"}, APP_RUN, APP_RUN, false, false, true, ""},
         {{"-gbar", "0"}, APP_RUN, APP_RUN, false, false, false, ""},
-        {{"-gbar"}, APP_RUN, APP_RUN, false, false, false, ""},          // missing number is 0
-        {{"-gbar", "x"}, APP_RUN, APP_RUN, false, false, false, ""},     // no digits read as 0
+        {{"-gbar"}, APP_RUN, APP_RUN, false, false, false, ""},      // missing number is 0
+        {{"-gbar", "x"}, APP_RUN, APP_RUN, false, false, false, ""}, // no digits read as 0
         {{"-gbar", "99999999999"}, APP_RUN, APP_RUN, false, false, true, ""},
-        {{"-ps", "-x"}, APP_RUN, APP_RUN, false, false, false, ""},      // -x is -ps's number
+        {{"-ps", "-x"}, APP_RUN, APP_RUN, false, false, false, ""}, // -x is -ps's number
         {{"-log6951", "3", "plain", "-ps", "1"}, APP_RUN, APP_RUN, true, false, false, ""},
         // "-wdc" (waits for the local service) is first-pass only: the second
         // pass takes it silently.
         {{"-wdc"}, SKIP_FIRST, APP_RUN, false, false, false, ""},
         {{"-x"}, APP_RUN, 1, false, false, false, "unknow parameter '-x'!\n"},
-        {{"-ps", "1", "-bogus", "-pr", "1"}, APP_RUN, 1, true, false, false,
-         "unknow parameter '-bogus'!\n"},
+        {{"-ps", "1", "-bogus", "-pr", "1"}, APP_RUN, 1, true, false, false, "unknow parameter '-bogus'!\n"},
         {{"-"}, APP_RUN, 1, false, false, false, "unknow parameter '-'!\n"},
         {{"-PS", "1"}, APP_RUN, 1, false, false, false, "unknow parameter '-PS'!\n"},
         {{"-mkdef"}, 0, APP_RUN, false, false, false, ""},
@@ -74,8 +72,7 @@ TEST_F(AppCmdline, OptionsTakeEffectInTheirPass)
     for (const Row &r : rows) {
         std::vector<std::string> args = r.args;
         std::string trace;
-        for (const std::string &a : args)
-            trace += a + " ";
+        for (const std::string &a : args) trace += a + " ";
         SCOPED_TRACE(trace);
         reset();
         std::vector<char *> argv = argv_of(args);
@@ -147,14 +144,11 @@ TEST_F(AppCmdline, MakeDefaultsReportsAFolderItCannotWrite)
         std::string tmpdir;
         bool needs_unprivileged; // root writes into a read-only folder anyway
     } rows[] = {
-        {locked, true},
-        {base + "/missing", false},
-        {file, false}, // not a folder
+        {locked, true}, {base + "/missing", false}, {file, false}, // not a folder
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tmpdir);
-        if (r.needs_unprivileged && geteuid() == 0)
-            continue;
+        if (r.needs_unprivileged && geteuid() == 0) continue;
         setenv("TMPDIR", r.tmpdir.c_str(), 1);
         std::vector<std::string> args{"-mkdef"};
         std::vector<char *> argv = argv_of(args);

@@ -53,10 +53,8 @@ TEST_F(DebugDialog, ConfirmWritesPortBaudAndSwitches)
         EXPECT_TRUE(lv_obj_has_state(d->checks[8], LV_STATE_CHECKED)); // ticked when it opens
         lv_dropdown_set_selected(d->port, r.port);
         lv_dropdown_set_selected(d->baud, r.baud);
-        for (int i : r.tick)
-            lv_obj_add_state(d->checks[i], LV_STATE_CHECKED);
-        for (int i : r.untick)
-            lv_obj_clear_state(d->checks[i], LV_STATE_CHECKED);
+        for (int i : r.tick) lv_obj_add_state(d->checks[i], LV_STATE_CHECKED);
+        for (int i : r.untick) lv_obj_clear_state(d->checks[i], LV_STATE_CHECKED);
         lv_event_send(d->ok, LV_EVENT_CLICKED, nullptr);
         EXPECT_EQ(d->result, DEBUG_DIALOG_CONFIRMED);
         EXPECT_STREQ(link_config.serial_port, r.want_port);

@@ -40,15 +40,9 @@ std::string ip_text(uint32_t addr)
     return buf;
 }
 
-uint16_t edition_code()
-{
-    return static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
-}
+uint16_t edition_code() { return static_cast<uint16_t>(parse_uint(g_edition.device_code_text)); }
 
-uint8_t edition_type()
-{
-    return static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
-}
+uint8_t edition_type() { return static_cast<uint8_t>(parse_uint(g_edition.device_type_text)); }
 
 // An identify answer as a console sends it.
 std::vector<uint8_t> reply(const std::string &name, uint16_t code, uint8_t type, uint8_t cmd = 0)
@@ -56,8 +50,7 @@ std::vector<uint8_t> reply(const std::string &name, uint16_t code, uint8_t type,
     std::vector<uint8_t> payload{0x00, static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code), type, 0x01};
     payload.insert(payload.end(), name.begin(), name.end());
     std::vector<uint8_t> frame(payload.size() + 5);
-    frame.resize(static_cast<size_t>(
-        proto_frame_build(frame.data(), frame.size(), cmd, payload.data(), payload.size())));
+    frame.resize(static_cast<size_t>(proto_frame_build(frame.data(), frame.size(), cmd, payload.data(), payload.size())));
     return frame;
 }
 
@@ -66,14 +59,10 @@ int fake_adapters(plat_adapter_t *out, int max)
 {
     int n = 0;
     for (const plat_adapter_t &a : g_adapters)
-        if (n < max)
-            out[n++] = a;
+        if (n < max) out[n++] = a;
     return n;
 }
-int no_adapters(plat_adapter_t *, int)
-{
-    return -1;
-}
+int no_adapters(plat_adapter_t *, int) { return -1; }
 
 plat_adapter_t adapter(const char *addr, const char *mask, const char *desc)
 {
@@ -115,20 +104,17 @@ private:
     {
         while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
+            if (::poll(&p, 1, 20) <= 0) continue;
             uint8_t buf[64];
             sockaddr_in from{};
             socklen_t len = sizeof from;
             ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &len);
-            if (n != 6 || buf[2] != 0)
-                continue;
+            if (n != 6 || buf[2] != 0) continue;
             ++requests_;
             do {
                 for (const auto &d : answers_)
                     ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr *>(&from), sizeof from);
-                if (flood_)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (flood_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             } while (flood_ && !stop_);
         }
     }
@@ -178,10 +164,9 @@ TEST_F(Discover, BroadcastAddressComesFromEachAdaptersNetmask)
     uint32_t out[DISCOVER_MAX_ADAPTERS];
     int n = discover_broadcast_addrs(out, DISCOVER_MAX_ADAPTERS);
     std::vector<std::string> got;
-    for (int i = 0; i < n; ++i)
-        got.push_back(ip_text(out[i]));
-    EXPECT_EQ(got, (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "172.16.15.255",
-                                             "192.168.59.255", "192.168.7.255"}));
+    for (int i = 0; i < n; ++i) got.push_back(ip_text(out[i]));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "172.16.15.255", "192.168.59.255", "192.168.7.255"}));
 
     plat_adapter_set_source(no_adapters);
     EXPECT_EQ(discover_broadcast_addrs(out, DISCOVER_MAX_ADAPTERS), -1);
@@ -203,8 +188,8 @@ TEST_F(Discover, ReplyIsListedOnlyWhenItIsThisModelsIdentifyAnswer)
     truncated.pop_back();
     // Valid check word, but too short to hold the device code and type.
     std::vector<uint8_t> short_frame(8);
-    short_frame.resize(static_cast<size_t>(proto_frame_build(short_frame.data(), short_frame.size(), 0,
-                                                             std::vector<uint8_t>{0x00, 0xE0}.data(), 2)));
+    short_frame.resize(static_cast<size_t>(
+        proto_frame_build(short_frame.data(), short_frame.size(), 0, std::vector<uint8_t>{0x00, 0xE0}.data(), 2)));
     const Row rows[] = {
         {"named console", reply("Stage", code, type), true, "Stage"},
         {"empty name", reply("", code, type), true, ""},
@@ -232,8 +217,7 @@ TEST_F(Discover, ReplyIsListedOnlyWhenItIsThisModelsIdentifyAnswer)
 
 TEST_F(Discover, ScanListsEachAnsweringConsoleOnce)
 {
-    FakeConsole console({reply("FOH", edition_code(), edition_type()),
-                         reply("FOH", edition_code(), edition_type()),
+    FakeConsole console({reply("FOH", edition_code(), edition_type()), reply("FOH", edition_code(), edition_type()),
                          reply("Other model", edition_code(), static_cast<uint8_t>(edition_type() + 1))});
     discover_port = console.port();
     std::vector<discover_entry_t> out(DISCOVER_MAX_ENTRIES);
@@ -302,8 +286,8 @@ TEST_F(Discover, DeviceRowKeepsTheAddressAtItsRightEnd)
         EXPECT_LT(na.x2, aa.x1);
         EXPECT_EQ(lv_label_get_long_mode(name), LV_LABEL_LONG_SCROLL_CIRCULAR);
         lv_point_t text{};
-        lv_txt_get_size(&text, lv_label_get_text(name), lv_obj_get_style_text_font(name, LV_PART_MAIN), 0, 0,
-                        LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        lv_txt_get_size(&text, lv_label_get_text(name), lv_obj_get_style_text_font(name, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
+                        LV_TEXT_FLAG_NONE);
         EXPECT_EQ(text.x > lv_obj_get_content_width(name), r.scrolls) << text.x;
         lv_obj_del(discover_dialog_popup());
         EXPECT_FALSE(discover_dialog_is_open());
@@ -318,12 +302,10 @@ TEST(LinkIpv4TextValid, AcceptsExactlyFourDecimalPartsOfAByte)
         bool valid;
     };
     const Row rows[] = {
-        {"192.168.1.1", true},      {"0.0.0.0", true},          {"255.255.255.255", true},
-        {"192.168.1", false},       {"192.168.1.256", false},   {"1.2.3.4.5", false},
-        {"", false},                {"1.2.3.", false},          {".1.2.3", false},
-        {"1..2.3", false},          {"a.b.c.d", false},         {"1.2.3.4x", false},
-        {"1.2.3.4 ", false},        {"-1.2.3.4", false},        {"1.2.3.0004", false},
-        {"192.168.001.010", true},  {"1.2.3.4.", false},        {"999.1.1.1", false},
+        {"192.168.1.1", true},     {"0.0.0.0", true},   {"255.255.255.255", true}, {"192.168.1", false}, {"192.168.1.256", false},
+        {"1.2.3.4.5", false},      {"", false},         {"1.2.3.", false},         {".1.2.3", false},    {"1..2.3", false},
+        {"a.b.c.d", false},        {"1.2.3.4x", false}, {"1.2.3.4 ", false},       {"-1.2.3.4", false},  {"1.2.3.0004", false},
+        {"192.168.001.010", true}, {"1.2.3.4.", false}, {"999.1.1.1", false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);

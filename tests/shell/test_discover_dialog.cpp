@@ -41,15 +41,12 @@ bool row_address(lv_obj_t *row, in_addr *addr)
 {
     for (uint32_t i = 0; i < lv_obj_get_child_cnt(row); ++i) {
         lv_obj_t *c = lv_obj_get_child(row, static_cast<int32_t>(i));
-        if (!lv_obj_check_type(c, &lv_label_class))
-            continue;
+        if (!lv_obj_check_type(c, &lv_label_class)) continue;
         std::string text = lv_label_get_text(c);
         size_t at = text.find("127.0.0.");
-        if (at == std::string::npos)
-            continue;
+        if (at == std::string::npos) continue;
         size_t end = text.find_first_not_of("0123456789.", at);
-        if (inet_pton(AF_INET, text.substr(at, end - at).c_str(), addr) == 1)
-            return true;
+        if (inet_pton(AF_INET, text.substr(at, end - at).c_str(), addr) == 1) return true;
     }
     return false;
 }
@@ -134,8 +131,7 @@ TEST_F(DeviceList, ConnectLinksToTheCheckedConsole)
         in_addr want{};
         ASSERT_TRUE(row_address(item, &want));
 
-        for (auto &s : sims_)
-            s->clear_log();
+        for (auto &s : sims_) s->clear_log();
         tap(discover_dialog_button("Connect"));
         EXPECT_FALSE(discover_dialog_is_open());
         EXPECT_EQ(link_console_addr.load(), want.s_addr);

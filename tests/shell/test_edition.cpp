@@ -47,10 +47,11 @@ TEST(Edition, IdentityTextsParseAndTypesDifferWithinAFamily)
 TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
 {
     for (const edition_config_t &e : edition_records) {
-        const uint32_t ids[] = {e.invalid_id,        e.panel_lock_id,      e.current_scene_id,   e.factory_reset_id,
-                                e.lock_poll_id,      e.heartbeat_ids.last, e.heartbeat_extra_id, e.media_claim_id,
-                                e.media_owner_ids.last, e.monitor_level_id,   e.meter_ids[0].last,
-                                static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1)};
+        const uint32_t ids[] = {
+            e.invalid_id,         e.panel_lock_id,     e.current_scene_id,
+            e.factory_reset_id,   e.lock_poll_id,      e.heartbeat_ids.last,
+            e.heartbeat_extra_id, e.media_claim_id,    e.media_owner_ids.last,
+            e.monitor_level_id,   e.meter_ids[0].last, static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1)};
         for (uint32_t id : ids) EXPECT_LT(id, e.param_count) << e.model_name << " " << id;
         if (e.meter_ids[1].first <= e.meter_ids[1].last) {
             EXPECT_LT(e.meter_ids[1].last, e.param_count);

@@ -27,10 +27,7 @@ namespace {
 
 const int count = g_edition.param_count;
 
-uint16_t crc_text(const std::string &s)
-{
-    return crc16_modbus(reinterpret_cast<const uint8_t *>(s.data()), s.size());
-}
+uint16_t crc_text(const std::string &s) { return crc16_modbus(reinterpret_cast<const uint8_t *>(s.data()), s.size()); }
 
 // A scene with every word, line and the name set, its check word right.
 scene_xfer_t sample_scene(unsigned seed)
@@ -99,7 +96,7 @@ const edition_config_t &other_model()
 TEST(SceneFile, ExportHoldsOneSceneWithItsChecks)
 {
     scene_xfer_t x = sample_scene(7);
-    x.words[count - 1] = 0;  // recomputed by the export
+    x.words[count - 1] = 0; // recomputed by the export
     std::string text = scene_file_build(&x, 3, g_edition);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -157,31 +154,73 @@ TEST(SceneFile, EveryDamageHasItsOwnMessageAndChangesNothing)
     const bad_file_t cases[] = {
         {"empty", [] { return std::string(); }, SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
         {"not json", [] { return std::string("scene 3, all faders up"); }, SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
-        {"truncated", [] { std::string s = good_file(); return s.substr(0, s.size() / 2); }, SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
-        {"data a number", [] { return edited([](cJSON *, cJSON *s) { cJSON_ReplaceItemInObject(s, "data", cJSON_CreateNumber(0)); }); }, SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
-        {"data null", [] { return edited([](cJSON *, cJSON *s) { cJSON_ReplaceItemInObject(s, "data", cJSON_CreateNull()); }); }, SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
-        {"another model", [] { return edited([](cJSON *r, cJSON *) { set_device(r, other_model().device_code_text, other_model().device_type_text); }); }, SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
-        {"another code", [] { return edited([](cJSON *r, cJSON *) { set_device(r, "0xE002", g_edition.device_type_text); }); }, SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
-        {"code a number", [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "code", cJSON_CreateNumber(0xE001)); }); }, SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
-        {"no code", [] { return edited([](cJSON *r, cJSON *) { cJSON_DeleteItemFromObject(r, "code"); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"no scenes", [] { return edited([](cJSON *r, cJSON *) { cJSON_DeleteItemFromObject(r, "scenes"); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"device magic wrong", [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "magic", cJSON_CreateNumber(1)); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"device texts too long", [] { return edited([](cJSON *r, cJSON *) { set_device(r, "0x000000E001", std::string("0x0") + (g_edition.device_type_text + 2)); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"scenes empty", [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "scenes", cJSON_CreateArray()); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"scenes an object", [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "scenes", cJSON_CreateObject()); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"no data", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "data"); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"no text", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "text"); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"no scene magic", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "magic"); }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"one data character changed", [] { return edited([](cJSON *, cJSON *s) {
-             std::string d = cJSON_GetStringValue(cJSON_GetObjectItem(s, "data"));
-             d[100] = d[100] == '0' ? '1' : '0';
-             set_string(s, "data", d);
-         }); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
-        {"data not hexadecimal", [] { return edited([](cJSON *, cJSON *s) {
-             std::string d = cJSON_GetStringValue(cJSON_GetObjectItem(s, "data"));
-             d[13] = 'G';
-             set_string(s, "data", d);
-         }, true); }, SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"truncated",
+         [] {
+             std::string s = good_file();
+             return s.substr(0, s.size() / 2);
+         },
+         SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
+        {"data a number",
+         [] { return edited([](cJSON *, cJSON *s) { cJSON_ReplaceItemInObject(s, "data", cJSON_CreateNumber(0)); }); },
+         SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
+        {"data null", [] { return edited([](cJSON *, cJSON *s) { cJSON_ReplaceItemInObject(s, "data", cJSON_CreateNull()); }); },
+         SCENE_FILE_NOT_SCENE, "WRONG SCENE FILE!"},
+        {"another model",
+         [] {
+             return edited(
+                 [](cJSON *r, cJSON *) { set_device(r, other_model().device_code_text, other_model().device_type_text); });
+         },
+         SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
+        {"another code", [] { return edited([](cJSON *r, cJSON *) { set_device(r, "0xE002", g_edition.device_type_text); }); },
+         SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
+        {"code a number",
+         [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "code", cJSON_CreateNumber(0xE001)); }); },
+         SCENE_FILE_WRONG_DEVICE, "WRONG DEVICE CODE!"},
+        {"no code", [] { return edited([](cJSON *r, cJSON *) { cJSON_DeleteItemFromObject(r, "code"); }); }, SCENE_FILE_BAD,
+         "IMPORT FAIL!"},
+        {"no scenes", [] { return edited([](cJSON *r, cJSON *) { cJSON_DeleteItemFromObject(r, "scenes"); }); }, SCENE_FILE_BAD,
+         "IMPORT FAIL!"},
+        {"device magic wrong",
+         [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "magic", cJSON_CreateNumber(1)); }); },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"device texts too long",
+         [] {
+             return edited(
+                 [](cJSON *r, cJSON *) { set_device(r, "0x000000E001", std::string("0x0") + (g_edition.device_type_text + 2)); });
+         },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"scenes empty",
+         [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "scenes", cJSON_CreateArray()); }); },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"scenes an object",
+         [] { return edited([](cJSON *r, cJSON *) { cJSON_ReplaceItemInObject(r, "scenes", cJSON_CreateObject()); }); },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"no data", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "data"); }); }, SCENE_FILE_BAD,
+         "IMPORT FAIL!"},
+        {"no text", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "text"); }); }, SCENE_FILE_BAD,
+         "IMPORT FAIL!"},
+        {"no scene magic", [] { return edited([](cJSON *, cJSON *s) { cJSON_DeleteItemFromObject(s, "magic"); }); },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"one data character changed",
+         [] {
+             return edited([](cJSON *, cJSON *s) {
+                 std::string d = cJSON_GetStringValue(cJSON_GetObjectItem(s, "data"));
+                 d[100] = d[100] == '0' ? '1' : '0';
+                 set_string(s, "data", d);
+             });
+         },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
+        {"data not hexadecimal",
+         [] {
+             return edited(
+                 [](cJSON *, cJSON *s) {
+                     std::string d = cJSON_GetStringValue(cJSON_GetObjectItem(s, "data"));
+                     d[13] = 'G';
+                     set_string(s, "data", d);
+                 },
+                 true);
+         },
+         SCENE_FILE_BAD, "IMPORT FAIL!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +239,7 @@ TEST(SceneFile, RecordsOutsideTheWordsAreIgnoredAndTheCheckWordIsRecomputed)
     struct {
         const char *what;
         std::string data;
-        std::vector<std::pair<int, uint16_t>> expect;  // other words 0
+        std::vector<std::pair<int, uint16_t>> expect; // other words 0
     } cases[] = {
         {"index past the words", record(0, 0x1234) + record(count, 0x7777) + record(0xFFFF, 1), {{0, 0x1234}}},
         {"short tail", record(5, 0x0042) + "0006", {{5, 0x42}}},
@@ -223,7 +262,7 @@ TEST(SceneFile, RecordsOutsideTheWordsAreIgnoredAndTheCheckWordIsRecomputed)
 
 TEST(SceneFile, NamesAreCutToWholeCharactersAndOnlyStringsAreTaken)
 {
-    std::string long_name = std::string(30, 'a') + "\xC3\xA9xyz";  // the 31st byte starts a character
+    std::string long_name = std::string(30, 'a') + "\xC3\xA9xyz"; // the 31st byte starts a character
     std::string text = edited([&](cJSON *r, cJSON *s) {
         set_string(s, "name", long_name);
         cJSON *lines = cJSON_CreateArray();
@@ -270,7 +309,8 @@ TEST_F(SceneTransfer, ExportReadsBlocksOfSixtyThenNamesThenTheName)
     link_fixture link;
     std::vector<uint16_t> image(static_cast<size_t>(count));
     std::mt19937 rng(3);
-    for (int i = 0; i < count; i++) link.sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)] = static_cast<uint16_t>(rng()));
+    for (int i = 0; i < count; i++)
+        link.sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)] = static_cast<uint16_t>(rng()));
     link.sim().clear_log();
     ASSERT_TRUE(scene_transfer_begin_export(3, now_ms()));
     ASSERT_EQ(run_transfer(link), SCENE_TRANSFER_DONE);
@@ -325,13 +365,14 @@ TEST_F(SceneTransfer, ASilentConsoleFailsTheTransferAfterThreeSecondsOfResending
         link.sim().clear_log();
         const uint32_t t0 = 50000;
         ASSERT_TRUE(kind == SCENE_TRANSFER_EXPORT ? scene_transfer_begin_export(2, t0) : scene_transfer_begin_import(2, t0));
-        for (uint32_t t = t0; t < t0 + SCENE_TRANSFER_TIMEOUT_MS; t += 10) ASSERT_EQ(scene_transfer_step(t), SCENE_TRANSFER_RUNNING);
+        for (uint32_t t = t0; t < t0 + SCENE_TRANSFER_TIMEOUT_MS; t += 10)
+            ASSERT_EQ(scene_transfer_step(t), SCENE_TRANSFER_RUNNING);
         EXPECT_EQ(scene_transfer_step(t0 + SCENE_TRANSFER_TIMEOUT_MS), SCENE_TRANSFER_FAILED);
         EXPECT_EQ(scene_transfer_step(t0 + SCENE_TRANSFER_TIMEOUT_MS + 10), SCENE_TRANSFER_IDLE);
         const uint8_t cmd = kind == SCENE_TRANSFER_EXPORT ? PROTO_CMD_BLOCK_READ : PROTO_CMD_BLOCK_WRITE;
         const size_t sends = SCENE_TRANSFER_TIMEOUT_MS / SCENE_TRANSFER_RESEND_MS;
         EXPECT_TRUE(link.sim().wait_until([&] { return link.sim().frames_of(cmd).size() >= sends; }));
-        for (const auto &f : link.sim().frames_of(cmd)) EXPECT_EQ(f.bytes[5] << 8 | f.bytes[6], 0);  // the first block again
+        for (const auto &f : link.sim().frames_of(cmd)) EXPECT_EQ(f.bytes[5] << 8 | f.bytes[6], 0); // the first block again
         EXPECT_EQ(link.sim().frames_of(cmd).size(), sends);
     }
 }
@@ -362,7 +403,7 @@ TEST_F(SceneTransfer, RoundTripThroughAScrambledFileBetweenTwoConsoles)
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
-    EXPECT_EQ(text.find("\"code\""), std::string::npos);  // not plain text on disk
+    EXPECT_EQ(text.find("\"code\""), std::string::npos); // not plain text on disk
     plat_scene_scramble(reinterpret_cast<uint8_t *>(text.data()), text.size());
     memset(&scene_xfer, 0, sizeof scene_xfer);
     ASSERT_EQ(scene_file_read(text.c_str(), g_edition, &scene_xfer), SCENE_FILE_OK);

@@ -55,7 +55,7 @@ TEST_F(Snapshot, ObjectTreeIsDrawnIntoTheImage)
             uint16_t color;
             uint8_t alpha;
         } rows[] = {
-            {0, 0, 0xF800, 255},  {39, 29, 0xF800, 255}, {20, 10, 0x001F, 255},
+            {0, 0, 0xF800, 255},   {39, 29, 0xF800, 255}, {20, 10, 0x001F, 255},
             {29, 19, 0x001F, 255}, {30, 19, 0xF800, 255}, {45, 35, 0x0000, 0}, // outside the panel
         };
         for (const auto &r : rows) {

@@ -37,17 +37,13 @@ std::vector<uint16_t> read_ids(console_sim &sim)
 {
     std::vector<uint16_t> ids;
     for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_GET))
-        for (uint16_t id : f.words())
-            ids.push_back(id);
+        for (uint16_t id : f.words()) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 
-bool contains(const std::vector<uint16_t> &v, uint16_t id)
-{
-    return std::find(v.begin(), v.end(), id) != v.end();
-}
+bool contains(const std::vector<uint16_t> &v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 
 class Supervision : public ShellTest {
 protected:
@@ -194,8 +190,7 @@ TEST_F(Supervision, RereadRunsOnlyOnceWithReconnectDisabled)
         settle_offline(fx);
         debug_options.no_reconnect = r.no_reconnect;
         app_resync_once();
-        bool reread = fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); },
-                                   r.reread ? 10000 : 500);
+        bool reread = fx.run_until([&] { return contains(read_ids(fx.sim()), g_edition.last_id); }, r.reread ? 10000 : 500);
         EXPECT_EQ(reread, r.reread);
     }
     debug_options.no_reconnect = 0;

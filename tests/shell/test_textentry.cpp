@@ -44,8 +44,7 @@ protected:
     static void type(const char *text)
     {
         plat_edit_input_key(LV_KEY_END, false);
-        for (int i = 0; i < 64; ++i)
-            plat_edit_input_key(LV_KEY_BACKSPACE, false);
+        for (int i = 0; i < 64; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
         plat_edit_input_text(text);
     }
     static void press_enter() { plat_edit_input_key(LV_KEY_ENTER, false); }
@@ -103,8 +102,7 @@ TEST_F(TextEntry, EmptyTextAndOutsideTouchFollowTheFlags)
         else
             touch_outside();
         std::vector<std::string> got;
-        for (const Delivery &d : g_got)
-            got.push_back(d.text);
+        for (const Delivery &d : g_got) got.push_back(d.text);
         EXPECT_EQ(got, r.delivered);
         EXPECT_FALSE(plat_edit_visible());
         EXPECT_FALSE(textentry_is_open());
@@ -128,8 +126,7 @@ TEST_F(TextEntry, EntryOpenedFromTheCommitCallbackStaysOpen)
     textentry_open(
         [](lv_obj_t *, uint16_t, uint8_t tag, void *, const char *text) {
             g_got.push_back({nullptr, 0, tag, nullptr, text});
-            if (tag == 1)
-                textentry_open(record_cb, nullptr, second, 0xFFFF, 0xC002, nullptr, "");
+            if (tag == 1) textentry_open(record_cb, nullptr, second, 0xFFFF, 0xC002, nullptr, "");
         },
         nullptr, field_, 0xFFFF, 0xC001, nullptr, "");
     type("first");

@@ -67,8 +67,7 @@ TEST_F(Toolkit, StyleBoxSetsSizeOrGrowAndLeavesNegativePadAndRadiusAlone)
 TEST_F(Toolkit, ButtonGroupKeepsOneCheckedAndReportsClicks)
 {
     lv_obj_t *b[3];
-    for (lv_obj_t *&x : b)
-        x = lv_obj_create(parent_);
+    for (lv_obj_t *&x : b) x = lv_obj_create(parent_);
     lv_obj_t *objs[] = {b[0], nullptr, b[1], b[2]};
     ui_btngroup_t *g = ui_btngroup_create(objs, 4);
     static std::vector<lv_obj_t *> calls;
@@ -182,7 +181,8 @@ TEST_F(Toolkit, RunLaterCallsOnceAndNotAfterItsOwnerIsGone)
     EXPECT_EQ(calls, 1);
 
     lv_obj_t *owner = lv_obj_create(parent_);
-    ui_run_later_for(owner, [](void *, void *) { ++calls; }, owner, nullptr, 50);
+    ui_run_later_for(
+        owner, [](void *, void *) { ++calls; }, owner, nullptr, 50);
     lv_obj_del(owner);
     shell_test_run(100);
     EXPECT_EQ(calls, 1);
@@ -208,14 +208,12 @@ TEST(SceneImportSlot, WorkerAndPageMayRunAtOnce)
     // never one older than a text it already took, and none twice.
     constexpr int SETS = 2000;
     std::thread worker([] {
-        for (int i = 1; i <= SETS; ++i)
-            app_scene_import_set(("scene " + std::to_string(i)).c_str());
+        for (int i = 1; i <= SETS; ++i) app_scene_import_set(("scene " + std::to_string(i)).c_str());
     });
     int last = 0, taken = 0;
     for (int i = 0; i < 4 * SETS && last < SETS; ++i) {
         char *t = app_scene_import_take();
-        if (!t)
-            continue;
+        if (!t) continue;
         int n = 0;
         char end = 0;
         EXPECT_EQ(std::sscanf(t, "scene %d%c", &n, &end), 1) << t;
@@ -271,7 +269,7 @@ TEST_F(Toolkit, SizeFollowerFreedBeforeItsUpdateRunsIsNeverTouched)
     lv_obj_set_size(master, 123, 45);
     lv_obj_update_layout(master);
     ui_sizefollow_free(f); // the update is scheduled but must not run
-    shell_test_run(20);     // AddressSanitizer reports any use of the freed record
+    shell_test_run(20);    // AddressSanitizer reports any use of the freed record
     lv_obj_update_layout(follower);
     EXPECT_EQ(lv_obj_get_width(follower), 40);
 }

@@ -18,22 +18,18 @@ constexpr int32_t A = 10, B = 11, C = 12, OUTER = 13, UNREGISTERED = 18;
 
 std::vector<std::string> g_log;
 
-template <int N>
-struct logging_view {
+template <int N> struct logging_view {
     static void create(lv_obj_t *, int32_t id) { g_log.push_back("create " + std::to_string(id)); }
     static void on_leave(lv_obj_t *) { g_log.push_back("leave " + std::to_string(N)); }
     static void on_enter(lv_obj_t *) { g_log.push_back("enter " + std::to_string(N)); }
-    static void on_select(lv_obj_t *, int32_t arg)
-    {
-        g_log.push_back("select " + std::to_string(N) + " " + std::to_string(arg));
-    }
+    static void on_select(lv_obj_t *, int32_t arg) { g_log.push_back("select " + std::to_string(N) + " " + std::to_string(arg)); }
     static void on_param(lv_obj_t *, uint16_t id, uint16_t value, uint8_t flag)
     {
-        g_log.push_back("param " + std::to_string(N) + " " + std::to_string(id) + "=" + std::to_string(value) +
-                        " " + std::to_string(flag));
+        g_log.push_back("param " + std::to_string(N) + " " + std::to_string(id) + "=" + std::to_string(value) + " " +
+                        std::to_string(flag));
     }
-    static constexpr view_desc_t desc = {N,        "test",       create, on_leave, on_enter, on_select, nullptr,
-                                         nullptr,  ui_noop,      on_param, nullptr, nullptr};
+    static constexpr view_desc_t desc = {N,       "test",  create,  on_leave, on_enter, on_select,
+                                         nullptr, nullptr, ui_noop, on_param, nullptr,  nullptr};
 };
 
 // A view holding a container of A and B, passing parameter calls to the
@@ -49,11 +45,10 @@ void outer_param(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag)
 {
     lv_obj_t *inner = nullptr;
     const view_desc_t *d = view_host_current(obj, 0, &inner);
-    if (d && inner && d->on_param_changed)
-        d->on_param_changed(inner, id, value, flag);
+    if (d && inner && d->on_param_changed) d->on_param_changed(inner, id, value, flag);
 }
-constexpr view_desc_t outer_desc = {OUTER, "outer", outer_create, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, nullptr,    outer_param, nullptr, nullptr};
+constexpr view_desc_t outer_desc = {OUTER,   "outer", outer_create, nullptr,     nullptr, nullptr,
+                                    nullptr, nullptr, nullptr,      outer_param, nullptr, nullptr};
 // Registered, but without create: can never be shown.
 constexpr view_desc_t no_create_desc = {C, "no create"};
 
@@ -78,8 +73,7 @@ protected:
     {
         view_set_root(nullptr);
         lv_obj_del(root_);
-        for (int32_t id : {A, B, C, OUTER})
-            view_table[id] = nullptr;
+        for (int32_t id : {A, B, C, OUTER}) view_table[id] = nullptr;
         param_no_notify = false;
         ShellTest::TearDown();
     }
@@ -99,7 +93,7 @@ TEST_F(ViewManager, SlotsRunInOrderOnFirstShowSwitchAndReselect)
         {A, 3, {"create 10", "enter 10", "select 10 3"}},
         {B, VIEW_NO_ARG, {"create 11", "leave 10", "enter 11"}},
         {A, 5, {"leave 11", "enter 10", "select 10 5"}}, // kept, not made again
-        {A, 7, {"select 10 7"}},                          // the shown view again
+        {A, 7, {"select 10 7"}},                         // the shown view again
         {A, VIEW_NO_ARG, {}},
         {C, 1, {}},            // registered without create
         {UNREGISTERED, 1, {}}, // in the container, not registered
@@ -207,14 +201,14 @@ TEST(ViewRegistry, EveryScreenOfTheEditionStandsUnderItsNumber)
         int32_t id_24ch, id_32ch; // -1: not registered
     };
     const Row rows[] = {
-        {"home", 1, 1},           {"brief_cont", 2, 2},      {"brief_channel", 3, 3},
-        {"brief_fader", 4, 4},    {"edit_cont", 5, 5},       {"edit_input", 6, 6},
-        {"edit_efx", 7, 7},       {"edit_output", 8, 8},     {"edit_dca", 9, 9},
-        {"player", 14, 14},       {"setting", 15, 15},       {"set_scene", 16, 16},
+        {"home", 1, 1},           {"brief_cont", 2, 2},       {"brief_channel", 3, 3},
+        {"brief_fader", 4, 4},    {"edit_cont", 5, 5},        {"edit_input", 6, 6},
+        {"edit_efx", 7, 7},       {"edit_output", 8, 8},      {"edit_dca", 9, 9},
+        {"player", 14, 14},       {"setting", 15, 15},        {"set_scene", 16, 16},
         {"set_copy", 17, 17},     {"set_mute_group", 19, 19}, {"set_phantom_group", 20, 20},
-        {"set_record", 21, 21},   {"set_phones", 22, 22},    {"set_monitor", 23, 23},
-        {"network", 24, 24},      {"signal", 25, 25},        {"lamp", -1, 26},
-        {"set_input", 27, 28},    {"set_output", 28, 29},    {"set_sys", 30, 31},
+        {"set_record", 21, 21},   {"set_phones", 22, 22},     {"set_monitor", 23, 23},
+        {"network", 24, 24},      {"signal", 25, 25},         {"lamp", -1, 26},
+        {"set_input", 27, 28},    {"set_output", 28, 29},     {"set_sys", 30, 31},
         {"factory_mode", 32, 33}, {"set_demo", -1, -1},
     };
     std::fill(std::begin(view_table), std::end(view_table), nullptr);
@@ -228,8 +222,7 @@ TEST(ViewRegistry, EveryScreenOfTheEditionStandsUnderItsNumber)
         registered += want >= 0;
     }
     int in_table = 0;
-    for (const view_desc_t *d : view_table)
-        in_table += d != nullptr;
+    for (const view_desc_t *d : view_table) in_table += d != nullptr;
     EXPECT_EQ(in_table, registered); // nothing else is registered
     std::fill(std::begin(view_table), std::end(view_table), nullptr);
 }

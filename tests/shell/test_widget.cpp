@@ -24,8 +24,7 @@ protected:
 bool has_style(const lv_obj_t *obj, const lv_style_t *style)
 {
     for (uint32_t i = 0; i < obj->style_cnt; ++i)
-        if (obj->styles[i].style == style)
-            return true;
+        if (obj->styles[i].style == style) return true;
     return false;
 }
 
@@ -105,9 +104,8 @@ TEST_F(Widgets, SchemesColourThePressedAndCheckedStates)
         int32_t flat_border; // -1: left as it was
     };
     const Row rows[] = {
-        {1, 0xE002, 0x7800, 0xE002, -1},     {2, 0xF4C0, 0x6A40, 0xF4C0, -1},
-        {3, 0x156C, 0x0286, 0x156C, -1},     {4, 0x2567, 0x0300, 0x2567, -1},
-        {5, 0x34DF, 0x020F, 0x12E3, 0x1E26}, {7, 0x34DF, 0x020F, 0xE505, 0xFEE5},
+        {1, 0xE002, 0x7800, 0xE002, -1},     {2, 0xF4C0, 0x6A40, 0xF4C0, -1},      {3, 0x156C, 0x0286, 0x156C, -1},
+        {4, 0x2567, 0x0300, 0x2567, -1},     {5, 0x34DF, 0x020F, 0x12E3, 0x1E26},  {7, 0x34DF, 0x020F, 0xE505, 0xFEE5},
         {0, 0x34DF, 0x020F, 0x34DF, 0x061E}, {99, 0x34DF, 0x020F, 0x34DF, 0x061E},
     };
     for (const Row &r : rows) {
@@ -135,8 +133,15 @@ TEST_F(Widgets, SchemesColourThePressedAndCheckedStates)
 TEST_F(Widgets, CallbackCarriesCodeAndUser)
 {
     // A widget record that begins with the callback fields, as the strips do.
-    static const lv_obj_class_t cls = {&lv_obj_class, nullptr, nullptr, nullptr, nullptr, 10, 10,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    static const lv_obj_class_t cls = {&lv_obj_class,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       10,
+                                       10,
+                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
                                        sizeof(widget_cb_head_t)};
     lv_obj_t *w = lv_obj_class_create_obj(&cls, parent_);
     lv_obj_class_init_obj(w);
@@ -145,7 +150,8 @@ TEST_F(Widgets, CallbackCarriesCodeAndUser)
     static void *got_user;
     got_code = -1;
     int user = 0;
-    widget_set_callback(w, [](lv_obj_t *, uint8_t code, void *u) { got_code = code, got_user = u; }, &user);
+    widget_set_callback(
+        w, [](lv_obj_t *, uint8_t code, void *u) { got_code = code, got_user = u; }, &user);
     widget_report(w, 5);
     EXPECT_EQ(got_code, 5);
     EXPECT_EQ(got_user, &user);

@@ -67,7 +67,7 @@ template <typename F> void cut_frames(std::vector<uint8_t> &buf, F on_frame)
     buf.erase(buf.begin(), buf.begin() + static_cast<long>(p));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint16_t> sim_frame_t::words() const
 {
@@ -213,7 +213,7 @@ void console_sim::set_config(const std::string &key, const std::string &value)
 void console_sim::set_name(const std::string &name)
 {
     std::lock_guard<std::mutex> lock(mu_);
-    name_ = name.substr(0, 64);  // one frame holds it
+    name_ = name.substr(0, 64); // one frame holds it
 }
 
 void console_sim::claim_model(uint16_t code, uint8_t type)
@@ -433,8 +433,10 @@ void console_sim::handle(const uint8_t *f, int len)
             auto eq = line.find('=');
             if (eq == std::string::npos) continue;
             std::string key = line.substr(0, eq), val = line.substr(eq + 1);
-            if (key == "CMD") cmdname = val;
-            else config_[key] = val;
+            if (key == "CMD")
+                cmdname = val;
+            else
+                config_[key] = val;
             answer += line + "\n";
         }
         if (!cmdname.empty()) answer += "RESULT=OK\n";
@@ -496,7 +498,7 @@ void console_sim::handle(const uint8_t *f, int len)
         break;
     }
     default:
-        return;  // echoes of 37 and 96 and anything else are only logged
+        return; // echoes of 37 and 96 and anything else are only logged
     }
     reply(cmd, out);
 }

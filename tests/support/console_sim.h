@@ -20,15 +20,15 @@ struct edition_config_t;
 // A scene as the console stores it: written by block, stored-name and
 // string writes; read back by the matching reads once written.
 struct sim_scene_t {
-    std::vector<uint16_t> words;           // empty until written
-    std::map<int, std::string> lines;      // stored strip names written
+    std::vector<uint16_t> words;      // empty until written
+    std::map<int, std::string> lines; // stored strip names written
     std::string name;
     bool named = false;
     int commits = 0;
 };
 
 struct sim_frame_t {
-    std::vector<uint8_t> bytes;  // the whole frame
+    std::vector<uint8_t> bytes; // the whole frame
     std::chrono::steady_clock::time_point at;
     uint8_t cmd() const { return bytes[2]; }
     // Pairs or ids of the payload, big-endian words.
@@ -52,7 +52,7 @@ public:
     bool start_tcp(uint16_t port = 0);
     uint16_t udp_port() const { return udp_port_; }
     uint16_t tcp_port() const { return tcp_port_; }
-    void stop_tcp_client();  // closes the accepted connection
+    void stop_tcp_client(); // closes the accepted connection
     // Port of the last UDP peer heard (0 before any).
     uint16_t peer_port();
 
@@ -72,9 +72,9 @@ public:
     std::atomic<bool> answer_reads{true};
     std::atomic<bool> ack_sets{true};
     std::atomic<bool> answer_scenes{true};
-    std::atomic<bool> answer_transfers{true};  // block, stored-name and string reads and writes
+    std::atomic<bool> answer_transfers{true}; // block, stored-name and string reads and writes
     std::atomic<int> reply_delay_ms{0};
-    std::atomic<int> drop_next_frames{0};  // frames received and ignored
+    std::atomic<int> drop_next_frames{0}; // frames received and ignored
     void claim_model(uint16_t code, uint8_t type);
 
     // Pushes from the console to the interface (to the last peer heard).
@@ -86,7 +86,7 @@ public:
     // (enter folder answers the first item, query item n the item after
     // it), a file play answered with the now-playing record, status pushes.
     struct media_entry_t {
-        std::string name;  // UTF-8; sent as UTF-16 when not plain ASCII
+        std::string name; // UTF-8; sent as UTF-16 when not plain ASCII
         uint32_t id;
         bool folder;
         std::vector<media_entry_t> items;
@@ -142,7 +142,7 @@ private:
     std::atomic<int> accepts_{0};
     std::thread thread_;
     std::vector<media_entry_t> media_root_;
-    uint32_t media_folder_ = 0;  // the folder entered last
+    uint32_t media_folder_ = 0; // the folder entered last
     uint32_t media_arg_hi_ = 0, media_arg_lo_ = 0;
     std::map<uint16_t, uint16_t> panel_words_;
 };
@@ -154,8 +154,8 @@ std::vector<uint8_t> sim_build(uint8_t cmd, const std::vector<uint8_t> &payload)
 // (id, value) pairs as a big-endian payload.
 std::vector<uint8_t> sim_pairs(const std::vector<std::pair<uint16_t, uint16_t>> &pairs);
 // Bytes 3..14 of a media status frame (u16 values low byte first).
-std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs = 0,
-                                      uint16_t current = 0, uint8_t b12 = 0, uint8_t b13 = 0, uint8_t b14 = 0);
+std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs = 0, uint16_t current = 0,
+                                      uint8_t b12 = 0, uint8_t b13 = 0, uint8_t b14 = 0);
 // One listing record: 0xAA, n, kind, item, flags, 0, id, name field, check byte.
 std::vector<uint8_t> sim_listing_record(uint8_t kind, uint16_t item, uint8_t flags, uint32_t id,
                                         const std::vector<uint8_t> &name_field);

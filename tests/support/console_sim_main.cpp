@@ -58,8 +58,7 @@ int parse_options(int argc, char **argv, options_t *o)
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "-h" || a == "--help")
-            return 2;
+        if (a == "-h" || a == "--help") return 2;
         if (a == "-l") {
             o->live = true;
             continue;
@@ -101,8 +100,7 @@ int parse_options(int argc, char **argv, options_t *o)
 bool is_meter(const edition_config_t &e, uint16_t id)
 {
     for (const edition_id_range_t &r : e.meter_ids)
-        if (r.first <= r.last && id >= r.first && id <= r.last)
-            return true;
+        if (r.first <= r.last && id >= r.first && id <= r.last) return true;
     return false;
 }
 
@@ -121,8 +119,7 @@ live_ids_t live_ids(const edition_config_t &e)
             continue;
         }
         pdesc_t d = pdesc_get_in(num, id);
-        if (d.strip_type == STRIP_INPUT && d.value_type == k_fader_level_type)
-            ids.faders.push_back(id);
+        if (d.strip_type == STRIP_INPUT && d.value_type == k_fader_level_type) ids.faders.push_back(id);
     }
     return ids;
 }
@@ -182,10 +179,8 @@ int main(int argc, char **argv)
     preset_build_defaults_for(edition_index(e.model_name), image.data(), e.param_count);
     // A mix in progress: every input fader up somewhere between 0 and -55 dB.
     const live_ids_t ids = live_ids(e);
-    for (size_t i = 0; i < ids.faders.size(); ++i)
-        image[ids.faders[i]] = static_cast<uint16_t>(1200 - 50 * (i % 12));
-    for (uint16_t id = 0; id < e.param_count; ++id)
-        sim.set_value(id, image[id]);
+    for (size_t i = 0; i < ids.faders.size(); ++i) image[ids.faders[i]] = static_cast<uint16_t>(1200 - 50 * (i % 12));
+    for (uint16_t id = 0; id < e.param_count; ++id) sim.set_value(id, image[id]);
 
     in_addr in{};
     inet_pton(AF_INET, o.addr.c_str(), &in);
@@ -212,8 +207,7 @@ int main(int argc, char **argv)
         // Only the last moments are looked at, so the log stays small.
         const auto now = std::chrono::steady_clock::now();
         for (const sim_frame_t &f : sim.frames())
-            if (f.cmd() == k_cmd_get)
-                last_read = std::max(last_read, f.at);
+            if (f.cmd() == k_cmd_get) last_read = std::max(last_read, f.at);
         sim.clear_log();
         // A console pushes only to an interface that keeps polling it.
         if (o.live && now - last_read < std::chrono::seconds(3))

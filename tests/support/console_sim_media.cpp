@@ -67,15 +67,15 @@ std::vector<uint8_t> item_record(const std::vector<console_sim::media_entry_t> &
     if (n >= items.size()) return sim_listing_record(KIND_NO_ITEM, 0, 0, 0, {0});
     const auto &e = items[n];
     const bool wide = !plain_ascii(e.name);
-    uint8_t flags = static_cast<uint8_t>((e.folder ? 0 : FLAG_FILE) | (n + 1 == items.size() ? FLAG_LAST : 0) |
-                                         (wide ? FLAG_UTF16 : 0));
+    uint8_t flags =
+        static_cast<uint8_t>((e.folder ? 0 : FLAG_FILE) | (n + 1 == items.size() ? FLAG_LAST : 0) | (wide ? FLAG_UTF16 : 0));
     return sim_listing_record(KIND_ITEM, static_cast<uint16_t>(n), flags, e.id, sim_listing_name(e.name, wide));
 }
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs, uint16_t current,
-                                      uint8_t b12, uint8_t b13, uint8_t b14)
+std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs, uint16_t current, uint8_t b12,
+                                      uint8_t b13, uint8_t b14)
 {
     return {device,
             source,
@@ -184,20 +184,21 @@ void console_sim::handle_media(const uint8_t *items, int len)
             media_arg_lo_ = value;
         } else if (tag == 0xD0) {
             const uint32_t id = media_arg_hi_ << 16 | media_arg_lo_;
-            if (value == 2) {  // enter folder
+            if (value == 2) { // enter folder
                 media_folder_ = id;
                 const media_entry_t *f = id == 0 ? nullptr : find_folder(media_root_, id);
                 if (id != 0 && !f) continue;
                 send_listing_locked(item_record(f ? f->items : media_root_, 0), 10);
-            } else if (value == 8) {  // query item: the one after it
+            } else if (value == 8) { // query item: the one after it
                 const media_entry_t *f = media_folder_ == 0 ? nullptr : find_folder(media_root_, media_folder_);
                 const auto &list = f ? f->items : media_root_;
                 if (media_arg_hi_ + 1 < list.size()) send_listing_locked(item_record(list, media_arg_hi_ + 1), 10);
-            } else if (value == 1) {  // play file
+            } else if (value == 1) { // play file
                 if (const media_entry_t *e = find_file(media_root_, id)) {
                     const bool wide = !plain_ascii(e->name);
-                    send_listing_locked(sim_listing_record(KIND_PLAYING, 0, static_cast<uint8_t>(FLAG_FILE | (wide ? FLAG_UTF16 : 0)),
-                                                           e->id, sim_listing_name(e->name, wide)),
+                    send_listing_locked(sim_listing_record(KIND_PLAYING, 0,
+                                                           static_cast<uint8_t>(FLAG_FILE | (wide ? FLAG_UTF16 : 0)), e->id,
+                                                           sim_listing_name(e->name, wide)),
                                         10);
                 }
             }

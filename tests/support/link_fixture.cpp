@@ -45,7 +45,7 @@ void link_fixture::pass()
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     if (sim_->sent_count() != seen_) {
         seen_ = sim_->sent_count();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));  // let it arrive
+        std::this_thread::sleep_for(std::chrono::microseconds(100)); // let it arrive
     }
 }
 

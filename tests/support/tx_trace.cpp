@@ -10,7 +10,7 @@ std::vector<frame_bytes> captured;
 
 void tap(const uint8_t *data, size_t len) { captured.emplace_back(data, data + len); }
 
-}  // namespace
+} // namespace
 
 tx_trace::tx_trace()
 {

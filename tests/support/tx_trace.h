@@ -7,7 +7,7 @@ using frame_bytes = std::vector<uint8_t>;
 
 class tx_trace {
 public:
-    tx_trace();  // starts capturing; one capture at a time
+    tx_trace(); // starts capturing; one capture at a time
     ~tx_trace();
     // Frames sent since the last call (or since the start).
     std::vector<frame_bytes> take();

@@ -24,25 +24,67 @@ const struct {
     const char *name;
     const char *utf8;
 } symbols[] = {
-    {"BULLET", LV_SYMBOL_BULLET}, {"AUDIO", LV_SYMBOL_AUDIO}, {"VIDEO", LV_SYMBOL_VIDEO}, {"LIST", LV_SYMBOL_LIST},
-    {"OK", LV_SYMBOL_OK}, {"CLOSE", LV_SYMBOL_CLOSE}, {"POWER", LV_SYMBOL_POWER}, {"SETTINGS", LV_SYMBOL_SETTINGS},
-    {"HOME", LV_SYMBOL_HOME}, {"DOWNLOAD", LV_SYMBOL_DOWNLOAD}, {"DRIVE", LV_SYMBOL_DRIVE},
-    {"REFRESH", LV_SYMBOL_REFRESH}, {"MUTE", LV_SYMBOL_MUTE}, {"VOLUME_MID", LV_SYMBOL_VOLUME_MID},
-    {"VOLUME_MAX", LV_SYMBOL_VOLUME_MAX}, {"IMAGE", LV_SYMBOL_IMAGE}, {"TINT", LV_SYMBOL_TINT},
-    {"PREV", LV_SYMBOL_PREV}, {"PLAY", LV_SYMBOL_PLAY}, {"PAUSE", LV_SYMBOL_PAUSE}, {"STOP", LV_SYMBOL_STOP},
-    {"NEXT", LV_SYMBOL_NEXT}, {"EJECT", LV_SYMBOL_EJECT}, {"LEFT", LV_SYMBOL_LEFT}, {"RIGHT", LV_SYMBOL_RIGHT},
-    {"PLUS", LV_SYMBOL_PLUS}, {"MINUS", LV_SYMBOL_MINUS}, {"EYE_OPEN", LV_SYMBOL_EYE_OPEN},
-    {"EYE_CLOSE", LV_SYMBOL_EYE_CLOSE}, {"WARNING", LV_SYMBOL_WARNING}, {"SHUFFLE", LV_SYMBOL_SHUFFLE},
-    {"UP", LV_SYMBOL_UP}, {"DOWN", LV_SYMBOL_DOWN}, {"LOOP", LV_SYMBOL_LOOP}, {"DIRECTORY", LV_SYMBOL_DIRECTORY},
-    {"UPLOAD", LV_SYMBOL_UPLOAD}, {"CALL", LV_SYMBOL_CALL}, {"CUT", LV_SYMBOL_CUT}, {"COPY", LV_SYMBOL_COPY},
-    {"SAVE", LV_SYMBOL_SAVE}, {"BARS", LV_SYMBOL_BARS}, {"ENVELOPE", LV_SYMBOL_ENVELOPE},
-    {"CHARGE", LV_SYMBOL_CHARGE}, {"PASTE", LV_SYMBOL_PASTE}, {"BELL", LV_SYMBOL_BELL},
-    {"KEYBOARD", LV_SYMBOL_KEYBOARD}, {"GPS", LV_SYMBOL_GPS}, {"FILE", LV_SYMBOL_FILE}, {"WIFI", LV_SYMBOL_WIFI},
-    {"BATTERY_FULL", LV_SYMBOL_BATTERY_FULL}, {"BATTERY_3", LV_SYMBOL_BATTERY_3},
-    {"BATTERY_2", LV_SYMBOL_BATTERY_2}, {"BATTERY_1", LV_SYMBOL_BATTERY_1},
-    {"BATTERY_EMPTY", LV_SYMBOL_BATTERY_EMPTY}, {"USB", LV_SYMBOL_USB}, {"BLUETOOTH", LV_SYMBOL_BLUETOOTH},
-    {"TRASH", LV_SYMBOL_TRASH}, {"EDIT", LV_SYMBOL_EDIT}, {"BACKSPACE", LV_SYMBOL_BACKSPACE},
-    {"SD_CARD", LV_SYMBOL_SD_CARD}, {"NEW_LINE", LV_SYMBOL_NEW_LINE},
+    {"BULLET", LV_SYMBOL_BULLET},
+    {"AUDIO", LV_SYMBOL_AUDIO},
+    {"VIDEO", LV_SYMBOL_VIDEO},
+    {"LIST", LV_SYMBOL_LIST},
+    {"OK", LV_SYMBOL_OK},
+    {"CLOSE", LV_SYMBOL_CLOSE},
+    {"POWER", LV_SYMBOL_POWER},
+    {"SETTINGS", LV_SYMBOL_SETTINGS},
+    {"HOME", LV_SYMBOL_HOME},
+    {"DOWNLOAD", LV_SYMBOL_DOWNLOAD},
+    {"DRIVE", LV_SYMBOL_DRIVE},
+    {"REFRESH", LV_SYMBOL_REFRESH},
+    {"MUTE", LV_SYMBOL_MUTE},
+    {"VOLUME_MID", LV_SYMBOL_VOLUME_MID},
+    {"VOLUME_MAX", LV_SYMBOL_VOLUME_MAX},
+    {"IMAGE", LV_SYMBOL_IMAGE},
+    {"TINT", LV_SYMBOL_TINT},
+    {"PREV", LV_SYMBOL_PREV},
+    {"PLAY", LV_SYMBOL_PLAY},
+    {"PAUSE", LV_SYMBOL_PAUSE},
+    {"STOP", LV_SYMBOL_STOP},
+    {"NEXT", LV_SYMBOL_NEXT},
+    {"EJECT", LV_SYMBOL_EJECT},
+    {"LEFT", LV_SYMBOL_LEFT},
+    {"RIGHT", LV_SYMBOL_RIGHT},
+    {"PLUS", LV_SYMBOL_PLUS},
+    {"MINUS", LV_SYMBOL_MINUS},
+    {"EYE_OPEN", LV_SYMBOL_EYE_OPEN},
+    {"EYE_CLOSE", LV_SYMBOL_EYE_CLOSE},
+    {"WARNING", LV_SYMBOL_WARNING},
+    {"SHUFFLE", LV_SYMBOL_SHUFFLE},
+    {"UP", LV_SYMBOL_UP},
+    {"DOWN", LV_SYMBOL_DOWN},
+    {"LOOP", LV_SYMBOL_LOOP},
+    {"DIRECTORY", LV_SYMBOL_DIRECTORY},
+    {"UPLOAD", LV_SYMBOL_UPLOAD},
+    {"CALL", LV_SYMBOL_CALL},
+    {"CUT", LV_SYMBOL_CUT},
+    {"COPY", LV_SYMBOL_COPY},
+    {"SAVE", LV_SYMBOL_SAVE},
+    {"BARS", LV_SYMBOL_BARS},
+    {"ENVELOPE", LV_SYMBOL_ENVELOPE},
+    {"CHARGE", LV_SYMBOL_CHARGE},
+    {"PASTE", LV_SYMBOL_PASTE},
+    {"BELL", LV_SYMBOL_BELL},
+    {"KEYBOARD", LV_SYMBOL_KEYBOARD},
+    {"GPS", LV_SYMBOL_GPS},
+    {"FILE", LV_SYMBOL_FILE},
+    {"WIFI", LV_SYMBOL_WIFI},
+    {"BATTERY_FULL", LV_SYMBOL_BATTERY_FULL},
+    {"BATTERY_3", LV_SYMBOL_BATTERY_3},
+    {"BATTERY_2", LV_SYMBOL_BATTERY_2},
+    {"BATTERY_1", LV_SYMBOL_BATTERY_1},
+    {"BATTERY_EMPTY", LV_SYMBOL_BATTERY_EMPTY},
+    {"USB", LV_SYMBOL_USB},
+    {"BLUETOOTH", LV_SYMBOL_BLUETOOTH},
+    {"TRASH", LV_SYMBOL_TRASH},
+    {"EDIT", LV_SYMBOL_EDIT},
+    {"BACKSPACE", LV_SYMBOL_BACKSPACE},
+    {"SD_CARD", LV_SYMBOL_SD_CARD},
+    {"NEW_LINE", LV_SYMBOL_NEW_LINE},
 };
 
 uint32_t code_of(const char *utf8)
@@ -59,7 +101,10 @@ TEST(BuiltinFonts, LineHeightsAndBaseLinesAreThoseOfTheGeneratedMontserrat)
 {
     // 8, 16 and 18 px are a pixel taller than LVGL's own files: FontAwesome 5
     // Free's play, phone and location arrow reach a pixel further there.
-    const struct { const lv_font_t *font; lv_coord_t line_height, base_line; } cases[] = {
+    const struct {
+        const lv_font_t *font;
+        lv_coord_t line_height, base_line;
+    } cases[] = {
         {&lv_font_montserrat_8, 10, 2},  {&lv_font_montserrat_10, 11, 2}, {&lv_font_montserrat_12, 15, 3},
         {&lv_font_montserrat_14, 16, 3}, {&lv_font_montserrat_16, 18, 3}, {&lv_font_montserrat_18, 21, 4},
         {&lv_font_montserrat_20, 22, 4}, {&lv_font_montserrat_22, 24, 4}, {&lv_font_montserrat_24, 27, 5},
@@ -82,7 +127,11 @@ TEST(BuiltinFonts, AdvanceWidthsAndKerningOfMontserratMedium)
 {
     // Advances in whole pixels as LVGL rounds them from 1/16 px, with the
     // kerning of the pair when a next letter is given.
-    const struct { const lv_font_t *font; char letter, next; uint16_t adv; } cases[] = {
+    const struct {
+        const lv_font_t *font;
+        char letter, next;
+        uint16_t adv;
+    } cases[] = {
         {&lv_font_montserrat_8, 'A', 0, 6},    {&lv_font_montserrat_8, 'W', 0, 9},
         {&lv_font_montserrat_10, 'A', 0, 7},   {&lv_font_montserrat_10, 'i', 0, 3},
         {&lv_font_montserrat_12, '0', 0, 8},   {&lv_font_montserrat_12, ' ', 0, 3},
@@ -109,7 +158,11 @@ TEST(BuiltinFonts, AdvanceWidthsAndKerningOfMontserratMedium)
 
 TEST_F(ToolkitTest, LabelSizedToItsContentIsTheSumOfKernedAdvances)
 {
-    const struct { const char *text; const lv_font_t *font; lv_coord_t width; } cases[] = {
+    const struct {
+        const char *text;
+        const lv_font_t *font;
+        lv_coord_t width;
+    } cases[] = {
         {"To", &lv_font_montserrat_14, 16}, // 7 (kerned T) + 9
         {"LTYo", &lv_font_montserrat_16, 36},
         {"Fader 12", &lv_font_montserrat_12, 48},
@@ -227,12 +280,15 @@ TEST(FmtTxtFont, EachCharacterMapFormatFindsItsGlyphs)
 {
     TestFont t(nullptr, false);
     // The advance tells which glyph was found; 0 = none.
-    const struct { uint32_t letter; uint16_t glyph; } cases[] = {
-        {'A', 1}, {'B', 2}, {'C', 3}, {'D', 0},                      // tiny; D is just past the range
-        {'a', 4}, {'b', 6}, {'c', 5}, {'d', 0}, {'e', 7}, {'f', 0}, {'@', 0}, // full
-        {0x2000, 7}, {0x2007, 8}, {0x212C, 9}, {0x2001, 0}, {0x212D, 0}, // sparse tiny
-        {0xE002, 11}, {0xE006, 10}, {0xE001, 0}, {0xE003, 0}, {0xE007, 0}, // sparse full
-        {0, 0}, {0x10FFFF, 0},
+    const struct {
+        uint32_t letter;
+        uint16_t glyph;
+    } cases[] = {
+        {'A', 1},     {'B', 2},      {'C', 3},    {'D', 0},                                     // tiny; D is just past the range
+        {'a', 4},     {'b', 6},      {'c', 5},    {'d', 0},    {'e', 7},    {'f', 0}, {'@', 0}, // full
+        {0x2000, 7},  {0x2007, 8},   {0x212C, 9}, {0x2001, 0}, {0x212D, 0},                     // sparse tiny
+        {0xE002, 11}, {0xE006, 10},  {0xE001, 0}, {0xE003, 0}, {0xE007, 0},                     // sparse full
+        {0, 0},       {0x10FFFF, 0},
     };
     for (int pass = 0; pass < 2; pass++) // the second pass goes through the last-letter cache
         for (const auto &c : cases) {
@@ -247,7 +303,12 @@ TEST(FmtTxtFont, EachCharacterMapFormatFindsItsGlyphs)
 TEST(FmtTxtFont, KerningByPairsAndByClassesScaled)
 {
     TestFont p8(&pairs8, false), p16(&pairs16, false), cl(&classes, true), half(&pairs8, false, 8), none(nullptr, false);
-    const struct { const char *what; TestFont *f; uint32_t letter, next; uint16_t adv; } cases[] = {
+    const struct {
+        const char *what;
+        TestFont *f;
+        uint32_t letter, next;
+        uint16_t adv;
+    } cases[] = {
         {"pairs, 8-bit ids", &p8, 'A', 'C', 0},
         {"pairs, 8-bit ids", &p8, 'C', 'A', 4},
         {"no such pair", &p8, 'A', 'B', 1},
@@ -272,12 +333,19 @@ TEST(FmtTxtFont, KerningByPairsAndByClassesScaled)
 TEST_F(ToolkitTest, PackedGlyphsDrawAtLvglsPlaceWithLvglsOpacities)
 {
     // One 4 x 2 glyph per depth, each row the same opacities 0, 1/3, 2/3, 1.
-    static const uint8_t bpp1[] = {0x33};              // 0011 0011: 0, 0, 1, 1
-    static const uint8_t bpp2[] = {0x1B, 0x1B};         // 00 01 10 11
+    static const uint8_t bpp1[] = {0x33};       // 0011 0011: 0, 0, 1, 1
+    static const uint8_t bpp2[] = {0x1B, 0x1B}; // 00 01 10 11
     static const uint8_t bpp4[] = {0x05, 0xAF, 0x05, 0xAF};
     static const uint8_t bpp8[] = {0, 85, 170, 255, 0, 85, 170, 255};
-    const struct { uint8_t bpp; const uint8_t *bits; int levels[4]; } cases[] = {
-        {1, bpp1, {0, 0, 63, 63}}, {2, bpp2, {0, 21, 42, 63}}, {4, bpp4, {0, 21, 42, 63}}, {8, bpp8, {0, 21, 42, 63}},
+    const struct {
+        uint8_t bpp;
+        const uint8_t *bits;
+        int levels[4];
+    } cases[] = {
+        {1, bpp1, {0, 0, 63, 63}},
+        {2, bpp2, {0, 21, 42, 63}},
+        {4, bpp4, {0, 21, 42, 63}},
+        {8, bpp8, {0, 21, 42, 63}},
     };
     lv_obj_set_style_bg_color(lv_scr_act(), lv_color_black(), 0);
     for (const auto &c : cases) {

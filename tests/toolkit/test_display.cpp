@@ -99,11 +99,10 @@ TEST_P(DisplayModes, TheDriverSeesEveryPixelWhereItBelongs)
     lv_deinit(); // before the panel goes
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Toolkit, DisplayModes,
-    ::testing::Values(Mode{"partial_small_buffer", false, false, W * 3, false},
-                      // A buffer as large as the screen is still used area by area.
-                      Mode{"partial_screen_sized_buffer", false, false, W * H, false},
-                      Mode{"direct_mode", true, false, W * H, true},
-                      Mode{"full_refresh", false, true, W * H, true}),
-    [](const ::testing::TestParamInfo<Mode> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Toolkit, DisplayModes,
+                         ::testing::Values(Mode{"partial_small_buffer", false, false, W * 3, false},
+                                           // A buffer as large as the screen is still used area by area.
+                                           Mode{"partial_screen_sized_buffer", false, false, W *H, false},
+                                           Mode{"direct_mode", true, false, W *H, true},
+                                           Mode{"full_refresh", false, true, W *H, true}),
+                         [](const ::testing::TestParamInfo<Mode> &i) { return std::string(i.param.name); });

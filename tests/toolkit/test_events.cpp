@@ -13,16 +13,26 @@ struct Log {
 const char *name(lv_event_code_t c)
 {
     switch (c) {
-    case LV_EVENT_PRESSED: return "PRESSED";
-    case LV_EVENT_PRESSING: return "PRESSING";
-    case LV_EVENT_PRESS_LOST: return "PRESS_LOST";
-    case LV_EVENT_SHORT_CLICKED: return "SHORT_CLICKED";
-    case LV_EVENT_LONG_PRESSED: return "LONG_PRESSED";
-    case LV_EVENT_LONG_PRESSED_REPEAT: return "REPEAT";
-    case LV_EVENT_CLICKED: return "CLICKED";
-    case LV_EVENT_RELEASED: return "RELEASED";
-    case LV_EVENT_VALUE_CHANGED: return "VALUE_CHANGED";
-    default: return nullptr;
+    case LV_EVENT_PRESSED:
+        return "PRESSED";
+    case LV_EVENT_PRESSING:
+        return "PRESSING";
+    case LV_EVENT_PRESS_LOST:
+        return "PRESS_LOST";
+    case LV_EVENT_SHORT_CLICKED:
+        return "SHORT_CLICKED";
+    case LV_EVENT_LONG_PRESSED:
+        return "LONG_PRESSED";
+    case LV_EVENT_LONG_PRESSED_REPEAT:
+        return "REPEAT";
+    case LV_EVENT_CLICKED:
+        return "CLICKED";
+    case LV_EVENT_RELEASED:
+        return "RELEASED";
+    case LV_EVENT_VALUE_CHANGED:
+        return "VALUE_CHANGED";
+    default:
+        return nullptr;
     }
 }
 
@@ -73,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"short tap, checkable", true, 50, {"PRESSED", "VALUE_CHANGED", "RELEASED", "SHORT_CLICKED", "CLICKED"}},
         PressCase{"long press", false, 450, {"PRESSED", "LONG_PRESSED", "RELEASED", "CLICKED"}},
         PressCase{"long press, checkable", true, 450, {"PRESSED", "LONG_PRESSED", "VALUE_CHANGED", "RELEASED", "CLICKED"}},
-        PressCase{"long press with repeats", false, 650,
-                  {"PRESSED", "LONG_PRESSED", "REPEAT", "REPEAT", "RELEASED", "CLICKED"}}));
+        PressCase{
+            "long press with repeats", false, 650, {"PRESSED", "LONG_PRESSED", "REPEAT", "REPEAT", "RELEASED", "CLICKED"}}));
 
 TEST_F(ToolkitTest, RepeatIntervalFollowsTheDriverSetting)
 {
@@ -130,7 +140,8 @@ TEST_F(ToolkitTest, ClearingScrollFlagsAtPressStopsParentsScrolling)
     lv_obj_t *list = plain(lv_scr_act(), 0, 0, 100, 100);
     lv_obj_t *fader = plain(list, 0, 0, 100, 300);
     lv_obj_add_event_cb(
-        fader, [](lv_event_t *e) { lv_obj_clear_flag(lv_event_get_target(e), LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN); },
+        fader,
+        [](lv_event_t *e) { lv_obj_clear_flag(lv_event_get_target(e), LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN); },
         LV_EVENT_PRESSED, nullptr);
     lv_obj_update_layout(list);
     touch(50, 80, true);
@@ -219,8 +230,8 @@ TEST_F(ToolkitTest, DeleteReachesEveryDescendantBeforeItsChildrenAndDestructsAft
     logged(b, "b1");
     logged(a, "c");
     lv_obj_del(a);
-    std::vector<std::string> want = {"DELETE a", "DELETE b", "DELETE b1", "destruct b1", "destruct b",
-                                     "DELETE c", "destruct c", "destruct a"};
+    std::vector<std::string> want = {"DELETE a",   "DELETE b", "DELETE b1",  "destruct b1",
+                                     "destruct b", "DELETE c", "destruct c", "destruct a"};
     EXPECT_EQ(log, want);
 }
 
@@ -248,7 +259,8 @@ TEST_F(ToolkitTest, ClassHandlerRunsBeforeAddedHandlers)
     order_counter = 0;
     lv_obj_t *o = lv_obj_class_create_obj(&evt_class, lv_scr_act());
     lv_obj_class_init_obj(o);
-    lv_obj_add_event_cb(o, [](lv_event_t *) { user_seen = ++order_counter; }, LV_EVENT_VALUE_CHANGED, nullptr);
+    lv_obj_add_event_cb(
+        o, [](lv_event_t *) { user_seen = ++order_counter; }, LV_EVENT_VALUE_CHANGED, nullptr);
     EXPECT_EQ(lv_event_send(o, LV_EVENT_VALUE_CHANGED, nullptr), LV_RES_OK);
     EXPECT_EQ(class_first_seen, 1);
     EXPECT_EQ(user_seen, 2);
@@ -260,7 +272,8 @@ TEST_F(ToolkitTest, ClassHandlerRunsBeforeAddedHandlers)
 TEST_F(ToolkitTest, SendReportsTheTargetDied)
 {
     lv_obj_t *o = lv_obj_create(lv_scr_act());
-    lv_obj_add_event_cb(o, [](lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); }, LV_EVENT_VALUE_CHANGED, nullptr);
+    lv_obj_add_event_cb(
+        o, [](lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); }, LV_EVENT_VALUE_CHANGED, nullptr);
     EXPECT_EQ(lv_event_send(o, LV_EVENT_VALUE_CHANGED, nullptr), LV_RES_INV);
 }
 
@@ -289,7 +302,8 @@ TEST_F(ToolkitTest, RegisteredEventIdsAreNewAndDelivered)
     EXPECT_NE(id1, id2);
     static int got = 0;
     lv_obj_t *o = lv_obj_create(lv_scr_act());
-    lv_obj_add_event_cb(o, [](lv_event_t *) { got++; }, (lv_event_code_t)id2, nullptr);
+    lv_obj_add_event_cb(
+        o, [](lv_event_t *) { got++; }, (lv_event_code_t)id2, nullptr);
     lv_event_send(o, (lv_event_code_t)id1, nullptr);
     lv_event_send(o, (lv_event_code_t)id2, nullptr);
     EXPECT_EQ(got, 1);
@@ -334,13 +348,17 @@ TEST_F(ToolkitTest, EncoderStepsReachAHiddenFocusedObjectAsKeysInEditing)
     lv_obj_set_size(o, 1, 1);
     lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
     lv_obj_clear_flag(o, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_add_event_cb(o, [](lv_event_t *e) { keys.push_back(lv_event_get_key(e)); }, LV_EVENT_KEY, nullptr);
+    lv_obj_add_event_cb(
+        o, [](lv_event_t *e) { keys.push_back(lv_event_get_key(e)); }, LV_EVENT_KEY, nullptr);
     lv_group_t *g = lv_group_create();
     lv_group_add_obj(g, o);
     lv_indev_set_group(enc, g);
     lv_group_focus_obj(o);
     lv_group_set_editing(g, true);
-    struct Step { int16_t diff; bool pressed; } steps[] = {{2, false}, {-1, false}, {3, true}, {1, false}};
+    struct Step {
+        int16_t diff;
+        bool pressed;
+    } steps[] = {{2, false}, {-1, false}, {3, true}, {1, false}};
     for (const Step &s : steps) {
         lv_test_indev_set_enc(enc, s.diff, s.pressed);
         lv_test_indev_read(enc);
@@ -386,7 +404,8 @@ TEST_F(ToolkitTest, DeletingAnAncestorFromADeleteHandlerIsSafe)
     lv_obj_t *popup = lv_obj_create(lv_scr_act());
     lv_obj_t *panel = lv_obj_create(popup);
     lv_obj_t *item = lv_obj_create(panel);
-    lv_obj_add_event_cb(item, [](lv_event_t *e) { lv_obj_del((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, popup);
+    lv_obj_add_event_cb(
+        item, [](lv_event_t *e) { lv_obj_del((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, popup);
     lv_obj_del(panel); // the item's handler asks for the popup while the panel is going
     EXPECT_FALSE(lv_obj_is_valid(panel));
     EXPECT_FALSE(lv_obj_is_valid(popup)) << "deleted right after";
@@ -398,7 +417,8 @@ TEST_F(ToolkitTest, CleaningTheParentFromAChildsDeleteHandlerEnds)
     lv_obj_t *list = lv_obj_create(lv_scr_act());
     lv_obj_t *first = lv_obj_create(list);
     for (int i = 0; i < 3; i++) lv_obj_create(list);
-    lv_obj_add_event_cb(first, [](lv_event_t *e) { lv_obj_clean((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, list);
+    lv_obj_add_event_cb(
+        first, [](lv_event_t *e) { lv_obj_clean((lv_obj_t *)lv_event_get_user_data(e)); }, LV_EVENT_DELETE, list);
     lv_obj_del(first);
     EXPECT_EQ(lv_obj_get_child_cnt(list), 0u);
     EXPECT_TRUE(lv_obj_is_valid(list));

@@ -8,7 +8,11 @@ namespace {
 const char *cjk_font = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
 void *h_open(lv_fs_drv_t *, const char *path, lv_fs_mode_t) { return std::fopen(path, "rb"); }
-lv_fs_res_t h_close(lv_fs_drv_t *, void *f) { std::fclose((FILE *)f); return LV_FS_RES_OK; }
+lv_fs_res_t h_close(lv_fs_drv_t *, void *f)
+{
+    std::fclose((FILE *)f);
+    return LV_FS_RES_OK;
+}
 lv_fs_res_t h_read(lv_fs_drv_t *, void *f, void *buf, uint32_t n, uint32_t *br)
 {
     *br = (uint32_t)std::fread(buf, 1, n, (FILE *)f);
@@ -26,7 +30,12 @@ TEST_F(ToolkitTest, FreeTypeFontsLoadFromPathsAndDrivesAndReportBadInput)
     drv.close_cb = h_close;
     drv.read_cb = h_read;
     lv_fs_drv_register(&drv);
-    struct Case { const char *what; std::string name; uint16_t px; bool ok; } cases[] = {
+    struct Case {
+        const char *what;
+        std::string name;
+        uint16_t px;
+        bool ok;
+    } cases[] = {
         {"host path", cjk_font, 20, true},
         {"through a drive letter", std::string("H:") + cjk_font, 32, true},
         {"missing file", "/no/such/font.ttf", 20, false},
@@ -87,8 +96,12 @@ TEST_F(ToolkitTest, MissingGlyphsComeFromTheFallbackAndSymbolsAlwaysRender)
 
 TEST(Text, Utf8DecodingToleratesBrokenBytes)
 {
-    struct { const char *s; uint32_t cp; uint32_t len; } cases[] = {
-        {"A", 'A', 1}, {"\xC3\xA9", 0xE9, 2}, {"\xE2\x88\x9E", 0x221E, 3}, {"\xF0\x9F\x8E\xB5", 0x1F3B5, 4},
+    struct {
+        const char *s;
+        uint32_t cp;
+        uint32_t len;
+    } cases[] = {
+        {"A", 'A', 1},     {"\xC3\xA9", 0xE9, 2}, {"\xE2\x88\x9E", 0x221E, 3}, {"\xF0\x9F\x8E\xB5", 0x1F3B5, 4},
         {"\xC3", 0xC3, 1}, {"\xE2\x88", 0xE2, 1}, {"\xFF", 0xFF, 1},
     };
     for (auto &c : cases) {

@@ -10,11 +10,20 @@ void key_log(lv_event_t *e)
 {
     auto *tag = static_cast<const char *>(lv_event_get_user_data(e));
     switch (lv_event_get_code(e)) {
-    case LV_EVENT_KEY: klog->push_back(std::string(tag) + ":KEY" + std::to_string(lv_event_get_key(e))); break;
-    case LV_EVENT_CLICKED: klog->push_back(std::string(tag) + ":CLICKED"); break;
-    case LV_EVENT_FOCUSED: klog->push_back(std::string(tag) + ":FOCUSED"); break;
-    case LV_EVENT_CANCEL: klog->push_back(std::string(tag) + ":CANCEL"); break;
-    default: break;
+    case LV_EVENT_KEY:
+        klog->push_back(std::string(tag) + ":KEY" + std::to_string(lv_event_get_key(e)));
+        break;
+    case LV_EVENT_CLICKED:
+        klog->push_back(std::string(tag) + ":CLICKED");
+        break;
+    case LV_EVENT_FOCUSED:
+        klog->push_back(std::string(tag) + ":FOCUSED");
+        break;
+    case LV_EVENT_CANCEL:
+        klog->push_back(std::string(tag) + ":CANCEL");
+        break;
+    default:
+        break;
     }
 }
 } // namespace
@@ -39,13 +48,12 @@ TEST_F(ToolkitTest, KeypadDrivesTheGroupAndReachesNothingWithoutOne)
     lv_group_add_obj(g, a);
     lv_group_add_obj(g, b);
     lv_indev_set_group(kp, g);
-    struct { uint32_t key; std::vector<std::string> want; } steps[] = {
-        {'x', {"a:KEY120"}},
-        {LV_KEY_NEXT, {"b:FOCUSED"}},
-        {LV_KEY_ENTER, {"b:CLICKED"}},
-        {LV_KEY_ESC, {"b:CANCEL"}},
-        {LV_KEY_PREV, {"a:FOCUSED"}},
-        {LV_KEY_LEFT, {"a:KEY20"}},
+    struct {
+        uint32_t key;
+        std::vector<std::string> want;
+    } steps[] = {
+        {'x', {"a:KEY120"}},        {LV_KEY_NEXT, {"b:FOCUSED"}}, {LV_KEY_ENTER, {"b:CLICKED"}},
+        {LV_KEY_ESC, {"b:CANCEL"}}, {LV_KEY_PREV, {"a:FOCUSED"}}, {LV_KEY_LEFT, {"a:KEY20"}},
     };
     for (auto &s : steps) {
         log.clear();
@@ -117,14 +125,10 @@ TEST_F(ToolkitTest, GroupFocusWrapsOnlyWhenWrappingIsOn)
         const char *moves; // n = next, p = prev
         int end;
     } cases[] = {
-        {"next from the last wraps", true, 3, "n", 0},
-        {"prev from the first wraps", true, 0, "p", 3},
-        {"next from the last stays", false, 3, "n", 3},
-        {"prev from the first stays", false, 0, "p", 0},
-        {"next skips the hidden one", false, 1, "n", 3},
-        {"many nexts stop at the end", false, 0, "nnnnn", 3},
-        {"many prevs stop at the start", false, 3, "ppppp", 0},
-        {"round trip with wrapping", true, 0, "nnnn", 1},
+        {"next from the last wraps", true, 3, "n", 0},          {"prev from the first wraps", true, 0, "p", 3},
+        {"next from the last stays", false, 3, "n", 3},         {"prev from the first stays", false, 0, "p", 0},
+        {"next skips the hidden one", false, 1, "n", 3},        {"many nexts stop at the end", false, 0, "nnnnn", 3},
+        {"many prevs stop at the start", false, 3, "ppppp", 0}, {"round trip with wrapping", true, 0, "nnnn", 1},
     };
     for (const Case &c : cases) {
         lv_group_t *g = lv_group_create();
@@ -137,8 +141,10 @@ TEST_F(ToolkitTest, GroupFocusWrapsOnlyWhenWrappingIsOn)
         lv_group_set_wrap(g, c.wrap);
         lv_group_focus_obj(o[c.start]);
         for (const char *m = c.moves; *m; m++) {
-            if (*m == 'n') lv_group_focus_next(g);
-            else lv_group_focus_prev(g);
+            if (*m == 'n')
+                lv_group_focus_next(g);
+            else
+                lv_group_focus_prev(g);
         }
         EXPECT_EQ(lv_group_get_focused(g), o[c.end]) << c.what;
         lv_group_del(g);

@@ -4,7 +4,9 @@
 #include "toolkit_fixture.h"
 
 namespace {
-struct Box { lv_coord_t x, y, w, h; };
+struct Box {
+    lv_coord_t x, y, w, h;
+};
 
 struct FlexCase {
     const char *what;
@@ -58,39 +60,96 @@ TEST_P(Flex, PlacesChildren)
 }
 
 // The content box is 100 x 50; column gap 4, row gap 2.
-INSTANTIATE_TEST_SUITE_P(
-    Flows, Flex,
-    ::testing::Values(
-        FlexCase{"row start", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 0, 20, 10}, {24, 0, 30, 20}}},
-        FlexCase{"row end, cross center", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_CENTER,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{46, 20, 20, 10}, {70, 15, 30, 20}}},
-        FlexCase{"row center", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_END,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{23, 40, 20, 10}, {47, 30, 30, 20}}},
-        FlexCase{"space between", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 20, 10}, {0, 0, 20, 10}}, {{0, 0, 20, 10}, {40, 0, 20, 10}, {80, 0, 20, 10}}},
-        FlexCase{"space evenly", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_SPACE_EVENLY, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 20, 10}}, {{18, 0, 20, 10}, {60, 0, 20, 10}}},
-        FlexCase{"space around", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_SPACE_AROUND, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 20, 10}}, {{14, 0, 20, 10}, {66, 0, 20, 10}}},
-        FlexCase{"grow 1 and 2", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 22, 10}, {0, 0, -1, 10}, {0, 0, -2, 10}}, {{0, 0, 22, 10}, {26, 0, 23, 10}, {53, 0, 47, 10}}},
-        FlexCase{"column", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{40, 0, 20, 10}, {35, 12, 30, 20}}},
-        FlexCase{"column reverse", LV_FLEX_FLOW_COLUMN_REVERSE, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 22, 20, 10}, {0, 0, 30, 20}}},
-        FlexCase{"row wrap", LV_FLEX_FLOW_ROW_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 40, 10}, {0, 0, 40, 15}, {0, 0, 40, 10}}, {{0, 0, 40, 10}, {44, 0, 40, 15}, {0, 17, 40, 10}}},
-        // One track: the cross placement aligns across the parent, the
-        // track placement moves the track, wrapping or not.
-        FlexCase{"column wrap, one track, cross center", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START,
-                 LV_FLEX_ALIGN_CENTER, {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{40, 0, 20, 10}, {35, 12, 30, 20}}},
-        FlexCase{"column, track center", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{35, 0, 20, 10}, {35, 12, 30, 20}}, LV_FLEX_ALIGN_CENTER},
-        FlexCase{"row, track end", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 30, 20, 10}, {24, 30, 30, 20}}, LV_FLEX_ALIGN_END},
-        FlexCase{"row, track and cross center", LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER,
-                 {{0, 0, 20, 10}, {0, 0, 30, 20}}, {{0, 20, 20, 10}, {24, 15, 30, 20}}, LV_FLEX_ALIGN_CENTER}));
+INSTANTIATE_TEST_SUITE_P(Flows, Flex,
+                         ::testing::Values(FlexCase{"row start",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{0, 0, 20, 10}, {24, 0, 30, 20}}},
+                                           FlexCase{"row end, cross center",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_END,
+                                                    LV_FLEX_ALIGN_CENTER,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{46, 20, 20, 10}, {70, 15, 30, 20}}},
+                                           FlexCase{"row center",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_CENTER,
+                                                    LV_FLEX_ALIGN_END,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{23, 40, 20, 10}, {47, 30, 30, 20}}},
+                                           FlexCase{"space between",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_SPACE_BETWEEN,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 20, 10}, {0, 0, 20, 10}},
+                                                    {{0, 0, 20, 10}, {40, 0, 20, 10}, {80, 0, 20, 10}}},
+                                           FlexCase{"space evenly",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_SPACE_EVENLY,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 20, 10}},
+                                                    {{18, 0, 20, 10}, {60, 0, 20, 10}}},
+                                           FlexCase{"space around",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_SPACE_AROUND,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 20, 10}},
+                                                    {{14, 0, 20, 10}, {66, 0, 20, 10}}},
+                                           FlexCase{"grow 1 and 2",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 22, 10}, {0, 0, -1, 10}, {0, 0, -2, 10}},
+                                                    {{0, 0, 22, 10}, {26, 0, 23, 10}, {53, 0, 47, 10}}},
+                                           FlexCase{"column",
+                                                    LV_FLEX_FLOW_COLUMN,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_CENTER,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{40, 0, 20, 10}, {35, 12, 30, 20}}},
+                                           FlexCase{"column reverse",
+                                                    LV_FLEX_FLOW_COLUMN_REVERSE,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{0, 22, 20, 10}, {0, 0, 30, 20}}},
+                                           FlexCase{"row wrap",
+                                                    LV_FLEX_FLOW_ROW_WRAP,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 40, 10}, {0, 0, 40, 15}, {0, 0, 40, 10}},
+                                                    {{0, 0, 40, 10}, {44, 0, 40, 15}, {0, 17, 40, 10}}},
+                                           // One track: the cross placement aligns across the parent, the
+                                           // track placement moves the track, wrapping or not.
+                                           FlexCase{"column wrap, one track, cross center",
+                                                    LV_FLEX_FLOW_COLUMN_WRAP,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_CENTER,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{40, 0, 20, 10}, {35, 12, 30, 20}}},
+                                           FlexCase{"column, track center",
+                                                    LV_FLEX_FLOW_COLUMN,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{35, 0, 20, 10}, {35, 12, 30, 20}},
+                                                    LV_FLEX_ALIGN_CENTER},
+                                           FlexCase{"row, track end",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_START,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{0, 30, 20, 10}, {24, 30, 30, 20}},
+                                                    LV_FLEX_ALIGN_END},
+                                           FlexCase{"row, track and cross center",
+                                                    LV_FLEX_FLOW_ROW,
+                                                    LV_FLEX_ALIGN_START,
+                                                    LV_FLEX_ALIGN_CENTER,
+                                                    {{0, 0, 20, 10}, {0, 0, 30, 20}},
+                                                    {{0, 20, 20, 10}, {24, 15, 30, 20}},
+                                                    LV_FLEX_ALIGN_CENTER}));
 
 TEST_F(ToolkitTest, FlexSkipsHiddenAndIgnoredAndStartsNewTracks)
 {
@@ -128,8 +187,10 @@ TEST_F(ToolkitTest, GridTracksSpansAndAlignment)
     lv_obj_set_grid_cell(d, LV_GRID_ALIGN_CENTER, 3, 1, LV_GRID_ALIGN_CENTER, 1, 1);
     lv_obj_update_layout(g);
     // Columns: 30, 16 (content), then 200-30-16-3*4 = 142 shared 1:2 -> 47, 95. Rows: 70-20-2 = 48, 20.
-    struct { lv_obj_t *o; Box b; } want[] = {
-        {a, {0, 0, 30, 48}}, {b, {34, 38, 16, 10}}, {c, {54, 50, 146, 10}}, {d, {147, 57, 10, 6}}};
+    struct {
+        lv_obj_t *o;
+        Box b;
+    } want[] = {{a, {0, 0, 30, 48}}, {b, {34, 38, 16, 10}}, {c, {54, 50, 146, 10}}, {d, {147, 57, 10, 6}}};
     for (auto &w : want) {
         EXPECT_EQ(lv_obj_get_x(w.o), w.b.x);
         EXPECT_EQ(lv_obj_get_y(w.o), w.b.y);
@@ -182,7 +243,8 @@ TEST_F(ToolkitTest, SizeChangedFiresOnFirstLayoutAndOnEveryChange)
 {
     static int changes = 0;
     lv_obj_t *o = lv_obj_create(lv_scr_act());
-    lv_obj_add_event_cb(o, [](lv_event_t *) { changes++; }, LV_EVENT_SIZE_CHANGED, nullptr);
+    lv_obj_add_event_cb(
+        o, [](lv_event_t *) { changes++; }, LV_EVENT_SIZE_CHANGED, nullptr);
     lv_obj_set_size(o, 50, 40);
     lv_obj_update_layout(o);
     EXPECT_EQ(changes, 1);

@@ -291,7 +291,11 @@ std::vector<uint8_t> encode_png(uint32_t w, uint32_t h, const std::vector<uint8_
 
 // A driver on letter 'T' over host files.
 void *t_open(lv_fs_drv_t *, const char *path, lv_fs_mode_t) { return std::fopen(path, "rb"); }
-lv_fs_res_t t_close(lv_fs_drv_t *, void *f) { std::fclose((FILE *)f); return LV_FS_RES_OK; }
+lv_fs_res_t t_close(lv_fs_drv_t *, void *f)
+{
+    std::fclose((FILE *)f);
+    return LV_FS_RES_OK;
+}
 lv_fs_res_t t_read(lv_fs_drv_t *, void *f, void *buf, uint32_t n, uint32_t *br)
 {
     *br = (uint32_t)std::fread(buf, 1, n, (FILE *)f);

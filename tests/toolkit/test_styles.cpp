@@ -134,9 +134,11 @@ TEST_F(ToolkitTest, SwappedApplyCallbackIsReadLiveAndRestored)
 
 TEST(Colours, PaletteAndMixesMatchLvgl)
 {
-    struct { lv_palette_t p; uint32_t hex; } mains[] = {
-        {LV_PALETTE_RED, 0xF44336}, {LV_PALETTE_BLUE, 0x2196F3}, {LV_PALETTE_TEAL, 0x009688},
-        {LV_PALETTE_AMBER, 0xFFC107}, {LV_PALETTE_BLUE_GREY, 0x607D8B}, {LV_PALETTE_GREY, 0x9E9E9E}};
+    struct {
+        lv_palette_t p;
+        uint32_t hex;
+    } mains[] = {{LV_PALETTE_RED, 0xF44336},   {LV_PALETTE_BLUE, 0x2196F3},      {LV_PALETTE_TEAL, 0x009688},
+                 {LV_PALETTE_AMBER, 0xFFC107}, {LV_PALETTE_BLUE_GREY, 0x607D8B}, {LV_PALETTE_GREY, 0x9E9E9E}};
     for (auto &m : mains) EXPECT_EQ(lv_palette_main(m.p).full, lv_color_hex(m.hex).full) << m.p;
     EXPECT_EQ(lv_palette_lighten(LV_PALETTE_GREY, 2).full, lv_color_hex(0xE0E0E0).full);
     EXPECT_EQ(lv_palette_lighten(LV_PALETTE_GREY, 5).full, lv_color_hex(0xFAFAFA).full);

@@ -116,34 +116,39 @@ TEST(Theme, EveryDrawnColourPassesTheFilter)
         const char *name;
         lv_obj_t *(*make)(lv_obj_t *);
     } kinds[] = {
-        {"background", [](lv_obj_t *p) {
+        {"background",
+         [](lv_obj_t *p) {
              lv_obj_t *o = lv_obj_create(p);
              lv_obj_remove_style_all(o);
              lv_obj_set_style_bg_opa(o, LV_OPA_COVER, 0);
              lv_obj_set_style_bg_color(o, lv_color_white(), 0);
              return o;
          }},
-        {"border", [](lv_obj_t *p) {
+        {"border",
+         [](lv_obj_t *p) {
              lv_obj_t *o = lv_obj_create(p);
              lv_obj_remove_style_all(o);
              lv_obj_set_style_border_width(o, 3, 0);
              lv_obj_set_style_border_color(o, lv_color_white(), 0);
              return o;
          }},
-        {"text", [](lv_obj_t *p) {
+        {"text",
+         [](lv_obj_t *p) {
              lv_obj_t *o = lv_label_create(p);
              lv_label_set_text(o, "MMM");
              lv_obj_set_style_text_color(o, lv_color_white(), 0);
              return o;
          }},
-        {"line", [](lv_obj_t *p) {
+        {"line",
+         [](lv_obj_t *p) {
              lv_obj_t *o = lv_line_create(p);
              lv_line_set_points(o, pts, 2);
              lv_obj_set_style_line_width(o, 4, 0);
              lv_obj_set_style_line_color(o, lv_color_white(), 0);
              return o;
          }},
-        {"arc", [](lv_obj_t *p) {
+        {"arc",
+         [](lv_obj_t *p) {
              lv_obj_t *o = lv_arc_create(p);
              lv_obj_remove_style_all(o);
              lv_obj_set_style_arc_width(o, 6, 0);

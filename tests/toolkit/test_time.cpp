@@ -70,7 +70,12 @@ TEST_F(ToolkitTest, AsyncCallRunsOnceOnALaterPassEvenIfTheObjectDied)
     EXPECT_EQ(runs, 1);
     // Scheduled from inside a pass: not in that same pass.
     static int inner = 0;
-    lv_timer_create([](lv_timer_t *t) { lv_async_call([](void *) { inner++; }, nullptr); lv_timer_del(t); }, 0, nullptr);
+    lv_timer_create(
+        [](lv_timer_t *t) {
+            lv_async_call([](void *) { inner++; }, nullptr);
+            lv_timer_del(t);
+        },
+        0, nullptr);
     lv_timer_handler();
     EXPECT_EQ(inner, 0);
     lv_timer_handler();
@@ -112,7 +117,8 @@ TEST_P(Anim, EndsExactlyOnTheEndValueAndCallsReady)
     EXPECT_EQ(values.back(), c.to) << c.what;
     EXPECT_TRUE(ready_seen);
     EXPECT_EQ(lv_anim_count_running(), 0);
-    for (size_t i = 1; i < values.size(); i++) EXPECT_TRUE(c.to > c.from ? values[i] >= values[i - 1] : values[i] <= values[i - 1]);
+    for (size_t i = 1; i < values.size(); i++)
+        EXPECT_TRUE(c.to > c.from ? values[i] >= values[i - 1] : values[i] <= values[i - 1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Anim,
@@ -160,8 +166,14 @@ TEST_F(ToolkitTest, PlaybackReturnsAndRepeatsRunAgain)
     int peaks = 0, zeros_after_peak = 0;
     bool at_peak = false;
     for (int32_t v : values) {
-        if (v == 100 && !at_peak) { peaks++; at_peak = true; }
-        if (v == 0 && at_peak) { zeros_after_peak++; at_peak = false; }
+        if (v == 100 && !at_peak) {
+            peaks++;
+            at_peak = true;
+        }
+        if (v == 0 && at_peak) {
+            zeros_after_peak++;
+            at_peak = false;
+        }
     }
     EXPECT_EQ(peaks, 2);
     EXPECT_EQ(zeros_after_peak, 2);

@@ -52,11 +52,19 @@ TEST_F(ArcTest, DragAlongTheArcSetsTheValue)
         const char *events;
         int16_t value;
     } cases[] = {
-        {"top is the middle", {press(0.5f, 0.0f), release()}, "PRESSED VALUE_CHANGED PRESSING RELEASED SHORT_CLICKED CLICKED", 50},
+        {"top is the middle",
+         {press(0.5f, 0.0f), release()},
+         "PRESSED VALUE_CHANGED PRESSING RELEASED SHORT_CLICKED CLICKED",
+         50},
         {"right side", {press(1.0f, 0.5f), release()}, "PRESSED VALUE_CHANGED PRESSING RELEASED SHORT_CLICKED CLICKED", 83},
-        {"the gap at the bottom changes nothing", {press(0.5f, 1.0f), release()}, "PRESSED PRESSING RELEASED SHORT_CLICKED CLICKED", 83},
-        {"a drag into the gap sticks to the near end", {press(0.0f, 0.5f), move(0.3f, 1.0f), release()},
-         "PRESSED VALUE_CHANGED PRESSING VALUE_CHANGED RELEASED SHORT_CLICKED CLICKED", 0},
+        {"the gap at the bottom changes nothing",
+         {press(0.5f, 1.0f), release()},
+         "PRESSED PRESSING RELEASED SHORT_CLICKED CLICKED",
+         83},
+        {"a drag into the gap sticks to the near end",
+         {press(0.0f, 0.5f), move(0.3f, 1.0f), release()},
+         "PRESSED VALUE_CHANGED PRESSING VALUE_CHANGED RELEASED SHORT_CLICKED CLICKED",
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +103,8 @@ TEST_F(ArcTest, SpinnerTurnsEndlesslyAndIsNotClickable)
     for (int a = 0; a < 360; a += 5) {
         double r = LV_DPI_DEF / 2.0 - lv_obj_get_style_arc_width(sp, 0) / 2.0;
         lv_coord_t cx = (sp->coords.x1 + sp->coords.x2) / 2, cy = (sp->coords.y1 + sp->coords.y2) / 2;
-        Rgb c = px((lv_coord_t)std::lround(cx + r * std::cos(a * M_PI / 180)), (lv_coord_t)std::lround(cy + r * std::sin(a * M_PI / 180)));
+        Rgb c = px((lv_coord_t)std::lround(cx + r * std::cos(a * M_PI / 180)),
+                   (lv_coord_t)std::lround(cy + r * std::sin(a * M_PI / 180)));
         blue += is_bluish(c);
         grey += is_grey(c) || (c.r > 200 && c.r < 240 && c.r == c.g);
     }
@@ -115,7 +124,8 @@ TEST_F(ArcTest, ArcLookHasTrackIndicatorAndKnob)
     lv_coord_t cx = (arc->coords.x1 + arc->coords.x2) / 2;
     lv_coord_t w = lv_obj_get_style_arc_width(arc, 0);
     lv_coord_t pad = lv_obj_get_style_pad_top(arc, 0);
-    EXPECT_TRUE(is_bluish(px((lv_coord_t)(arc->coords.x1 + pad + w / 2), (arc->coords.y1 + arc->coords.y2) / 2))) << "indicator on the left";
+    EXPECT_TRUE(is_bluish(px((lv_coord_t)(arc->coords.x1 + pad + w / 2), (arc->coords.y1 + arc->coords.y2) / 2)))
+        << "indicator on the left";
     EXPECT_TRUE(is_white(px(cx, (lv_coord_t)(arc->coords.y2 - pad - w / 2)))) << "the gap at the bottom";
     Rgb right = px((lv_coord_t)(arc->coords.x2 - pad - w / 2), (arc->coords.y1 + arc->coords.y2) / 2);
     EXPECT_FALSE(is_bluish(right)) << "the track after the value";

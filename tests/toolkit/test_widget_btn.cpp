@@ -35,17 +35,26 @@ struct Interaction {
 TEST_F(BtnTest, InteractionsSendLvglsEventsInOrder)
 {
     const Interaction cases[] = {
-        {"tap", false, {press(), release()},
-         {LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_RELEASED, LV_EVENT_SHORT_CLICKED, LV_EVENT_CLICKED}, false},
-        {"long press still clicks, not short-clicks", false, {press(), wait(600), release()},
+        {"tap",
+         false,
+         {press(), release()},
+         {LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_RELEASED, LV_EVENT_SHORT_CLICKED, LV_EVENT_CLICKED},
+         false},
+        {"long press still clicks, not short-clicks",
+         false,
+         {press(), wait(600), release()},
          {LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_LONG_PRESSED, LV_EVENT_LONG_PRESSED_REPEAT, LV_EVENT_RELEASED,
           LV_EVENT_CLICKED},
          false},
-        {"checkable toggles before the program's RELEASED", true, {press(), release()},
+        {"checkable toggles before the program's RELEASED",
+         true,
+         {press(), release()},
          {LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_VALUE_CHANGED, LV_EVENT_RELEASED, LV_EVENT_SHORT_CLICKED,
           LV_EVENT_CLICKED},
          true},
-        {"checkable twice ends unchecked", true, {press(), release(), press(), release()},
+        {"checkable twice ends unchecked",
+         true,
+         {press(), release(), press(), release()},
          {LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_VALUE_CHANGED, LV_EVENT_RELEASED, LV_EVENT_SHORT_CLICKED,
           LV_EVENT_CLICKED, LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_VALUE_CHANGED, LV_EVENT_RELEASED,
           LV_EVENT_SHORT_CLICKED, LV_EVENT_CLICKED},
@@ -55,8 +64,10 @@ TEST_F(BtnTest, InteractionsSendLvglsEventsInOrder)
         SCOPED_TRACE(c.name);
         log = {};
         lv_obj_clear_state(btn, LV_STATE_CHECKED);
-        if (c.checkable) lv_obj_add_flag(btn, LV_OBJ_FLAG_CHECKABLE);
-        else lv_obj_clear_flag(btn, LV_OBJ_FLAG_CHECKABLE);
+        if (c.checkable)
+            lv_obj_add_flag(btn, LV_OBJ_FLAG_CHECKABLE);
+        else
+            lv_obj_clear_flag(btn, LV_OBJ_FLAG_CHECKABLE);
         play(c.steps);
         EXPECT_EQ(names(log.codes), names(c.events));
         EXPECT_EQ(lv_obj_has_state(btn, LV_STATE_CHECKED), c.checked_after);

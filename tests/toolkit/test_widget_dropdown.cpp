@@ -81,14 +81,57 @@ TEST_F(DropdownTest, PointerOpensChoosesAndCloses)
         bool open;
         uint16_t sel;
     } cases[] = {
-        {"a tap opens", [&] { play({press(), release()}); }, {P, PG, READY, R, SC, C}, true, 0},
-        {"a tap on an option chooses it", [&] { lv_point_t p = option_point(2); tap_at(p.x, p.y); }, {CANCEL, VC}, false, 2},
-        {"reopen", [&] { play({press(), release()}); }, {P, PG, READY, R, SC, C}, true, 2},
-        {"choosing the same option reports it again", [&] { lv_point_t p = option_point(2); tap_at(p.x, p.y); },
-         {CANCEL, VC}, false, 2},
-        {"reopen", [&] { play({press(), release()}); }, {P, PG, READY, R, SC, C}, true, 2},
-        {"a tap on the dropdown closes it", [&] { play({press(), release()}); }, {P, PG, CANCEL, R, SC, C}, false, 2},
-        {"reopen", [&] { play({press(), release()}); }, {P, PG, READY, R, SC, C}, true, 2},
+        {"a tap opens",
+         [&] {
+             play({press(), release()});
+         },
+         {P, PG, READY, R, SC, C},
+         true,
+         0},
+        {"a tap on an option chooses it",
+         [&] {
+             lv_point_t p = option_point(2);
+             tap_at(p.x, p.y);
+         },
+         {CANCEL, VC},
+         false,
+         2},
+        {"reopen",
+         [&] {
+             play({press(), release()});
+         },
+         {P, PG, READY, R, SC, C},
+         true,
+         2},
+        {"choosing the same option reports it again",
+         [&] {
+             lv_point_t p = option_point(2);
+             tap_at(p.x, p.y);
+         },
+         {CANCEL, VC},
+         false,
+         2},
+        {"reopen",
+         [&] {
+             play({press(), release()});
+         },
+         {P, PG, READY, R, SC, C},
+         true,
+         2},
+        {"a tap on the dropdown closes it",
+         [&] {
+             play({press(), release()});
+         },
+         {P, PG, CANCEL, R, SC, C},
+         false,
+         2},
+        {"reopen",
+         [&] {
+             play({press(), release()});
+         },
+         {P, PG, READY, R, SC, C},
+         true,
+         2},
         {"a press elsewhere closes it", [&] { tap_at(10, 300); }, {CANCEL}, false, 2},
     };
     for (const Case &c : cases) {
@@ -142,10 +185,13 @@ TEST_F(DropdownTest, KeysMoveTheChoiceAndConfirmOrCancel)
         uint16_t sel;
         const char *events;
     } cases[] = {
-        {LV_KEY_DOWN, true, 0, "READY"},        {LV_KEY_DOWN, true, 1, ""},
-        {LV_KEY_DOWN, true, 2, ""},             {LV_KEY_UP, true, 1, ""},
+        {LV_KEY_DOWN, true, 0, "READY"},
+        {LV_KEY_DOWN, true, 1, ""},
+        {LV_KEY_DOWN, true, 2, ""},
+        {LV_KEY_UP, true, 1, ""},
         {LV_KEY_ENTER, false, 1, "CANCEL VALUE_CHANGED"},
-        {LV_KEY_DOWN, true, 1, "READY"},        {LV_KEY_DOWN, true, 2, ""},
+        {LV_KEY_DOWN, true, 1, "READY"},
+        {LV_KEY_DOWN, true, 2, ""},
         {LV_KEY_ESC, false, 1, "CANCEL CANCEL"}, // the keypad's, then the closing list's
     };
     for (const Case &c : cases) {

@@ -67,8 +67,16 @@ protected:
         lv_obj_update_layout(scr);
         return img;
     }
-    bool red(lv_coord_t x, lv_coord_t y) { Rgb c = px(x, y); return c.r > 200 && c.b < 60; }
-    bool blue(lv_coord_t x, lv_coord_t y) { Rgb c = px(x, y); return c.b > 200 && c.r < 60; }
+    bool red(lv_coord_t x, lv_coord_t y)
+    {
+        Rgb c = px(x, y);
+        return c.r > 200 && c.b < 60;
+    }
+    bool blue(lv_coord_t x, lv_coord_t y)
+    {
+        Rgb c = px(x, y);
+        return c.b > 200 && c.r < 60;
+    }
 };
 
 TEST_F(ImgTest, SourcesGiveTheirSizeBeforeDrawing)

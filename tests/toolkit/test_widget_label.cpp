@@ -20,8 +20,10 @@ protected:
         for (lv_coord_t y = a.y1; y <= a.y2; y++)
             for (lv_coord_t x = a.x1; x <= a.x2; x++)
                 if (px(x, y).r < 160) {
-                    k.x1 = LV_MIN(k.x1, x); k.x2 = LV_MAX(k.x2, x);
-                    k.y1 = LV_MIN(k.y1, y); k.y2 = LV_MAX(k.y2, y);
+                    k.x1 = LV_MIN(k.x1, x);
+                    k.x2 = LV_MAX(k.x2, x);
+                    k.y1 = LV_MIN(k.y1, y);
+                    k.y2 = LV_MAX(k.y2, y);
                 }
         return k;
     }
@@ -84,8 +86,8 @@ TEST_F(LabelTest, LongModesKeepTheTextInsideTheLabel)
     struct Case {
         const char *name;
         lv_label_long_mode_t mode;
-        lv_coord_t h;      // set height (or content)
-        int lines;         // the height the label ends with, in lines
+        lv_coord_t h; // set height (or content)
+        int lines;    // the height the label ends with, in lines
     } cases[] = {
         {"wrap grows to every line", LV_LABEL_LONG_WRAP, LV_SIZE_CONTENT, 3},
         {"clip keeps its height", LV_LABEL_LONG_CLIP, 1, 1},

@@ -179,7 +179,11 @@ TEST_F(SnapshotTest, TextIntoAnAlphaImage)
 
 class TransformTest : public WidgetTest {
 protected:
-    bool red(lv_coord_t x, lv_coord_t y) { Rgb c = px(x, y); return c.r > 200 && c.g < 60; }
+    bool red(lv_coord_t x, lv_coord_t y)
+    {
+        Rgb c = px(x, y);
+        return c.r > 200 && c.g < 60;
+    }
     lv_obj_t *bar()
     {
         lv_obj_t *o = lv_obj_create(scr);

@@ -35,9 +35,17 @@ struct EventLog {
     static bool wanted(lv_event_code_t c)
     {
         switch (c) {
-        case LV_EVENT_PRESSED: case LV_EVENT_PRESSING: case LV_EVENT_PRESS_LOST: case LV_EVENT_SHORT_CLICKED:
-        case LV_EVENT_LONG_PRESSED: case LV_EVENT_LONG_PRESSED_REPEAT: case LV_EVENT_CLICKED: case LV_EVENT_RELEASED:
-        case LV_EVENT_VALUE_CHANGED: case LV_EVENT_READY: case LV_EVENT_CANCEL:
+        case LV_EVENT_PRESSED:
+        case LV_EVENT_PRESSING:
+        case LV_EVENT_PRESS_LOST:
+        case LV_EVENT_SHORT_CLICKED:
+        case LV_EVENT_LONG_PRESSED:
+        case LV_EVENT_LONG_PRESSED_REPEAT:
+        case LV_EVENT_CLICKED:
+        case LV_EVENT_RELEASED:
+        case LV_EVENT_VALUE_CHANGED:
+        case LV_EVENT_READY:
+        case LV_EVENT_CANCEL:
             return true;
         default:
             return false;

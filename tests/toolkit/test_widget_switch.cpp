@@ -7,8 +7,7 @@ using namespace widget_test;
 
 namespace {
 constexpr auto P = LV_EVENT_PRESSED, PG = LV_EVENT_PRESSING, VC = LV_EVENT_VALUE_CHANGED, R = LV_EVENT_RELEASED,
-               SC = LV_EVENT_SHORT_CLICKED, C = LV_EVENT_CLICKED, LP = LV_EVENT_LONG_PRESSED,
-               LPR = LV_EVENT_LONG_PRESSED_REPEAT;
+               SC = LV_EVENT_SHORT_CLICKED, C = LV_EVENT_CLICKED, LP = LV_EVENT_LONG_PRESSED, LPR = LV_EVENT_LONG_PRESSED_REPEAT;
 
 struct ToggleCase {
     const char *name;
@@ -22,8 +21,11 @@ const ToggleCase toggle_cases[] = {
     {"tap checks", false, {press(), release()}, {P, PG, VC, R, SC, C}, true},
     {"tap unchecks", true, {press(), release()}, {P, PG, VC, R, SC, C}, false},
     {"long press toggles too", false, {press(), wait(600), release()}, {P, PG, LP, LPR, VC, R, C}, true},
-    {"pressing off and back on still toggles (press lock)", false, {press(), move(3.0f, 3.0f), move(0.5f, 0.5f), release()},
-     {P, PG, VC, R, SC, C}, true},
+    {"pressing off and back on still toggles (press lock)",
+     false,
+     {press(), move(3.0f, 3.0f), move(0.5f, 0.5f), release()},
+     {P, PG, VC, R, SC, C},
+     true},
 };
 
 class ToggleTest : public WidgetTest, public ::testing::WithParamInterface<const char *> {

@@ -13,10 +13,7 @@
 
 namespace {
 
-bool is_32ch()
-{
-    return g_edition.numbering == NUMBERING_ID_32CH;
-}
+bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
 
 struct strip_t {
     int type, index;
@@ -27,15 +24,11 @@ std::vector<strip_t> layer_strips(int layer)
     std::vector<strip_t> v;
     int t = 0, i = 0;
     for (int k = 0; strip_layer_entry(layer, k, &t, &i); ++k)
-        if (!strip_is_hidden(t, i))
-            v.push_back({t, i});
+        if (!strip_is_hidden(t, i)) v.push_back({t, i});
     return v;
 }
 
-bool hidden(lv_obj_t *o)
-{
-    return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
+bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 } // namespace
 
@@ -80,8 +73,7 @@ TEST_F(ViewsTest, EveryLayerTabShowsItsStripsOnCards)
         EXPECT_EQ(used, static_cast<int>(strips.size()));
         for (const strip_t &s : strips) {
             chcard_t *c = card_of(s.type, s.index);
-            if (!c)
-                continue;
+            if (!c) continue;
             EXPECT_STREQ(button_text(c->name), strip_name(s.type, s.index));
             EXPECT_EQ(hidden(c->meter_r), !strip_is_stereo_left(s.type, s.index) || s.type != STRIP_INPUT);
         }
@@ -98,15 +90,13 @@ TEST_F(ViewsTest, AuxCardsOfEveryPositionAreFound)
     int aux_layer = -1;
     for (int l = 0; l < strip_layer_count(); ++l) {
         std::vector<strip_t> s = layer_strips(l);
-        if (!s.empty() && s.front().type == STRIP_OUTPUT)
-            aux_layer = l;
+        if (!s.empty() && s.front().type == STRIP_OUTPUT) aux_layer = l;
     }
     ASSERT_GE(aux_layer, 0);
     pick_tab(aux_layer);
     for (const strip_t &s : layer_strips(aux_layer)) {
         chcard_t *c = card_of(s.type, s.index);
-        if (!c)
-            continue;
+        if (!c) continue;
         // A console change of that strip's mute reaches that card.
         const uint16_t on = pdesc_param_id(s.type, s.index, pdesc_numbering().kind_on);
         console_sets(on, 0);
@@ -125,8 +115,7 @@ TEST_F(ViewsTest, GoingToAStripShowsItsLayerAndSelectsItsCard)
 {
     for (int layer = strip_layer_count() - 1; layer >= 0; --layer) {
         const std::vector<strip_t> strips = layer_strips(layer);
-        if (strips.empty() || strips.back().type == STRIP_DCA)
-            continue;
+        if (strips.empty() || strips.back().type == STRIP_DCA) continue;
         const strip_t s = strips[strips.size() / 2];
         SCOPED_TRACE(strip_name(s.type, s.index));
         surface_goto_strip(strip_position(s.type, s.index));
@@ -190,8 +179,7 @@ TEST_F(ViewsTest, PhantomPowerAsksAndSwitchesTheNamedChannel)
     EXPECT_EQ(param_get(phantom), 0);
     EXPECT_FALSE(lv_obj_has_state(c->phantom, LV_STATE_CHECKED));
     ASSERT_FALSE(hidden(page()->confirm));
-    EXPECT_NE(std::string(lv_label_get_text(page()->confirm_label)).find(strip_name(STRIP_INPUT, ch)),
-              std::string::npos);
+    EXPECT_NE(std::string(lv_label_get_text(page()->confirm_label)).find(strip_name(STRIP_INPUT, ch)), std::string::npos);
 
     // "NO" leaves it off.
     click(page()->confirm_no);
@@ -254,8 +242,7 @@ TEST_F(ViewsTest, SendWriteKeepsOnlyTheFlagBits)
 {
     chcard_t *c = card_of(STRIP_INPUT, 0);
     ASSERT_NE(c, nullptr);
-    if (!c->sends)
-        GTEST_SKIP() << "no sends panel on cards in this edition";
+    if (!c->sends) GTEST_SKIP() << "no sends panel on cards in this edition";
     const uint16_t id = pdesc_param_id(STRIP_INPUT, 0, 13);
     console_sets(id, 0xE000 | 100);
     refresh();
@@ -334,8 +321,7 @@ TEST_F(ViewsTest, RenamingACardNamesTheStrip)
         lv_event_send(c->name, LV_EVENT_LONG_PRESSED, nullptr);
         ASSERT_TRUE(textentry_is_open());
         plat_edit_input_key(LV_KEY_END, false);
-        for (int i = 0; i < 40; ++i)
-            plat_edit_input_key(LV_KEY_BACKSPACE, false);
+        for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
         plat_edit_input_text(k.typed);
         plat_edit_input_key(LV_KEY_ENTER, false);
         const std::string want = *k.typed ? k.typed : strip_long_name(STRIP_INPUT, 1);

@@ -29,8 +29,8 @@ int main()
     lv_obj_set_size(view, 900, 300);
     lv_obj_update_layout(view);
 
-    static const double bands[][3] = {{19.7, 12, 0.3},  {50, -12, 1},     {223.6, 6.5, 0.7}, {1000, 3, 2},
-                                      {4472, -7.3, 5},  {12000, 12, 10}, {20000, -12, 0.5}, {440, 0.1, 1.4}};
+    static const double bands[][3] = {{19.7, 12, 0.3}, {50, -12, 1},    {223.6, 6.5, 0.7}, {1000, 3, 2},
+                                      {4472, -7.3, 5}, {12000, 12, 10}, {20000, -12, 0.5}, {440, 0.1, 1.4}};
     for (const auto &b : bands) {
         eqview_reset_demo_bands(view, 0);
         eqview_add_band(view, b[0], b[1], b[2]);
@@ -39,8 +39,7 @@ int main()
     }
     static const double cut_freqs[] = {40, 1000, 9000};
     for (int code = 8; code <= 63; ++code) {
-        if (code >= 32 && code <= 39)
-            continue; // not filter codes
+        if (code >= 32 && code <= 39) continue; // not filter codes
         for (double f : cut_freqs) {
             lv_obj_t *v = eqview_create(lv_scr_act(), nullptr, 0, nullptr, 0);
             lv_obj_set_size(v, 900, 300);

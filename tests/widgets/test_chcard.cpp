@@ -91,7 +91,8 @@ TEST_F(ChCard, SettersShowTheChannelWithoutReporting)
     EXPECT_FLOAT_EQ(fader_value(rec()->fader), -12.0f);
     EXPECT_STREQ(lv_label_get_text(rec()->level), "-12.0dB");
     refresh();
-    EXPECT_EQ(px(static_cast<lv_coord_t>(rec()->g_dot->coords.x1 + 3), static_cast<lv_coord_t>(rec()->g_dot->coords.y1 + 3)).full, 0x1FA0);
+    EXPECT_EQ(px(static_cast<lv_coord_t>(rec()->g_dot->coords.x1 + 3), static_cast<lv_coord_t>(rec()->g_dot->coords.y1 + 3)).full,
+              0x1FA0);
     EXPECT_TRUE(log.calls.empty());
 }
 

@@ -112,8 +112,7 @@ TEST_F(ChStrip, DraggingTheFaderReportsCodeFiveWithTheNewLevel)
     lv_point_t k = knob();
     drag(k, {k.x, static_cast<lv_coord_t>(k.y - 120)});
     ASSERT_FALSE(log.calls.empty());
-    for (const cb_log_t::call_t &c : log.calls)
-        EXPECT_EQ(c.code, CHSTRIP_FADER);
+    for (const cb_log_t::call_t &c : log.calls) EXPECT_EQ(c.code, CHSTRIP_FADER);
     float v = fader_value(rec()->fader);
     EXPECT_GT(v, -120.0f);
     EXPECT_STREQ(lv_label_get_text(rec()->value), widget_level_text(v));

@@ -26,8 +26,7 @@ protected:
     {
         eqview_t *s = st();
         int32_t x = s->plot_x + static_cast<int32_t>(std::trunc(s->plot_w * (std::log(hz) - ln14) / (ln24k - ln14)));
-        int32_t row = static_cast<int32_t>(
-            std::round((db - s->gain_min) * s->plot_h / (s->gain_max - s->gain_min)));
+        int32_t row = static_cast<int32_t>(std::round((db - s->gain_min) * s->plot_h / (s->gain_max - s->gain_min)));
         return {static_cast<lv_coord_t>(view->coords.x1 + x),
                 static_cast<lv_coord_t>(view->coords.y1 + s->plot_y + s->plot_h - row)};
     }
@@ -75,7 +74,7 @@ TEST_F(EqView, CutCascadesAtTheirOwnFrequency)
         bool high; // the high-cut handle
         int16_t want;
     };
-    const Case cases[] = {{8, false, -301},  {12, false, -602}, {9, true, -301}, {13, true, -602},
+    const Case cases[] = {{8, false, -301},  {12, false, -602}, {9, true, -301},   {13, true, -602},
                           {40, false, -301}, {41, true, -301},  {24, false, -602}, {21, true, -301}};
     for (const Case &c : cases) {
         lv_obj_del(view);
@@ -117,8 +116,7 @@ TEST_F(EqView, FlatCodesAndCodesOutsideTheTableDrawFlat)
             const int16_t *c = nullptr;
             int n = eqview_handle_curve(h, &c);
             ASSERT_EQ(n, eqview_point_count(view));
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ(c[i], 0) << "code " << code << " column " << i;
+            for (int i = 0; i < n; ++i) ASSERT_EQ(c[i], 0) << "code " << code << " column " << i;
             eqview_handle_set_type(h, 8); // back to a real filter between cases
             eqview_recompute(view);
         }
@@ -134,8 +132,7 @@ TEST_F(EqView, CutHandlesAtTheirLimitsAreFlat)
     for (eqview_handle_t *h : {eqview_lowcut(view), eqview_highcut(view)}) {
         const int16_t *c = nullptr;
         int n = eqview_handle_curve(h, &c);
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(c[i], 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(c[i], 0);
     }
     EXPECT_EQ(label(eqview_lowcut(view)), "OFF");
     EXPECT_EQ(label(eqview_highcut(view)), "F:20.0k");
@@ -150,8 +147,10 @@ TEST_F(EqView, HandleInfoTexts)
         double f, g, q;
         const char *want;
     };
-    const Case cases[] = {{19.7, 3, 1, "OFF\nG:3.0\nQ:1"},          {55.55, -1.25, 0.7, "F:55.5\nG:-1.2\nQ:0.7"},
-                          {440.4, 12, 2.5, "F:440\nG:12.0\nQ:2.5"}, {4472, -12, 10, "F:4.5k\nG:-12.0\nQ:10"},
+    const Case cases[] = {{19.7, 3, 1, "OFF\nG:3.0\nQ:1"},
+                          {55.55, -1.25, 0.7, "F:55.5\nG:-1.2\nQ:0.7"},
+                          {440.4, 12, 2.5, "F:440\nG:12.0\nQ:2.5"},
+                          {4472, -12, 10, "F:4.5k\nG:-12.0\nQ:10"},
                           {12345, 0, 1, "F:12.3k\nG:0.0\nQ:1"}};
     for (const Case &c : cases) {
         b->freq = c.f;
@@ -166,8 +165,7 @@ TEST_F(EqView, HandleInfoTexts)
     std::memset(buf, 'x', sizeof buf);
     eqview_handle_label(b, buf);
     EXPECT_LT(std::strlen(buf), 64u);
-    for (size_t i = 64; i < sizeof buf; ++i)
-        ASSERT_EQ(buf[i], 'x') << i;
+    for (size_t i = 64; i < sizeof buf; ++i) ASSERT_EQ(buf[i], 'x') << i;
 }
 
 TEST_F(EqView, DraggingABandReportsFrequencyGainAndLabel)
@@ -230,8 +228,7 @@ TEST_F(EqView, DragsEndAtTheFrequencyLimits)
     for (eqview_handle_t *h : {eqview_lowcut(view), eqview_highcut(view)}) {
         const int16_t *c = nullptr;
         int n = eqview_handle_curve(h, &c);
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(c[i], 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(c[i], 0);
     }
 }
 
@@ -329,8 +326,7 @@ TEST_F(EqView, RefusesBadIndexesAndSecondCuts)
     EXPECT_EQ(eqview_add_highcut(view, 9000, 9), -1);
     EXPECT_EQ(eqview_add_band(view, 100, 1, 1), 1);
     EXPECT_EQ(eqview_add_band(view, 200, 1, 1), 2);
-    for (int i : {-1, -1000, 2, 3})
-        EXPECT_EQ(eqview_band(view, i), nullptr) << i;
+    for (int i : {-1, -1000, 2, 3}) EXPECT_EQ(eqview_band(view, i), nullptr) << i;
     eqview_reset_demo_bands(view, 4);
     EXPECT_EQ(eqview_band_count(view), 4);
     EXPECT_EQ(eqview_band(view, 0)->id, 1);
@@ -354,8 +350,7 @@ TEST_F(EqView, OddGridsAndSizesDoNotBreakTheView)
     eqview_add_lowcut(view, 100, 8);
     lv_test_run(200, 20);
     refresh();
-    for (int i = 0; i < eqview_point_count(view); ++i)
-        ASSERT_GE(st()->rows[i], -32767);
+    for (int i = 0; i < eqview_point_count(view); ++i) ASSERT_GE(st()->rows[i], -32767);
     lv_point_t p = {static_cast<lv_coord_t>(view->coords.x1 + 150), static_cast<lv_coord_t>(view->coords.y1 + 75)};
     drag(p, {static_cast<lv_coord_t>(p.x + 30), static_cast<lv_coord_t>(p.y + 30)});
     lv_obj_set_size(view, 4, 4);

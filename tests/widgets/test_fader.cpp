@@ -49,10 +49,8 @@ TEST(FaderTable, PositionsOfValuesOnTheStandardTaper)
         float db;
         int32_t pos;
     };
-    const Case cases[] = {{0.0f, 800}, {-60, 100}, {-45, 166}, {5, 916}, {-120, 0}, {-200, 0},
-                          {10, 1000},  {30, 1000}};
-    for (const Case &c : cases)
-        EXPECT_EQ(fader_table_pos(fader_taper_a, FADER_TAPER_A_POINTS, c.db), c.pos) << c.db;
+    const Case cases[] = {{0.0f, 800}, {-60, 100}, {-45, 166}, {5, 916}, {-120, 0}, {-200, 0}, {10, 1000}, {30, 1000}};
+    for (const Case &c : cases) EXPECT_EQ(fader_table_pos(fader_taper_a, FADER_TAPER_A_POINTS, c.db), c.pos) << c.db;
     // Table B ends at 0 dB.
     EXPECT_EQ(fader_table_pos(fader_taper_b, FADER_TAPER_B_POINTS, 0.0f), 1000);
 }
@@ -83,7 +81,7 @@ TEST_F(Fader, DragFromEndToEndFollowsTheTaper)
         float db;
     };
     // Points of the table and midpoints between them.
-    const Step steps[] = {{800, 0.0f}, {125, -49.15f}, {1000, 10.0f}, {900, 4.3f}, {910, 4.3f + (5 - 4.3f) * 0.6f},
+    const Step steps[] = {{800, 0.0f},  {125, -49.15f}, {1000, 10.0f}, {900, 4.3f}, {910, 4.3f + (5 - 4.3f) * 0.6f},
                           {0, -120.0f}, {500, -13.3f}};
     for (const Step &s : steps) {
         int before = value_events;
@@ -225,8 +223,7 @@ TEST_F(Fader, MovingOneStepRedrawsOnlyTheFader)
     lv_disp_t *d = disp;
     ASSERT_GT(d->inv_p, 0u);
     for (uint16_t i = 0; i < d->inv_p; ++i) {
-        if (d->inv_area_joined[i])
-            continue;
+        if (d->inv_area_joined[i]) continue;
         EXPECT_TRUE(_lv_area_is_in(&d->inv_areas[i], &f->coords, 0));
     }
     touch(k.x, static_cast<lv_coord_t>(k.y - 2), false);
@@ -256,7 +253,8 @@ TEST_F(Fader, StepTablesOfTheValueTypesDragEndToEnd)
         if (s == static_cast<float>(static_cast<int>(s)))
             EXPECT_FLOAT_EQ(fader_value(f), t[static_cast<int>(s)]);
         else
-            EXPECT_FLOAT_EQ(fader_value(f), t[static_cast<int>(s)] + (t[static_cast<int>(s) + 1] - t[static_cast<int>(s)]) * 0.5f);
+            EXPECT_FLOAT_EQ(fader_value(f),
+                            t[static_cast<int>(s)] + (t[static_cast<int>(s) + 1] - t[static_cast<int>(s)]) * 0.5f);
         refresh();
     }
 }

@@ -16,8 +16,7 @@ protected:
         lv_obj_t *g = compgraph_create(scr, nullptr, 0, nullptr, 0);
         lv_obj_set_pos(g, 100, 100);
         lv_obj_set_size(g, 360, 300);
-        if (compact)
-            compgraph_set_compact(g, true);
+        if (compact) compgraph_set_compact(g, true);
         lv_obj_add_event_cb(g, count, LV_EVENT_VALUE_CHANGED, &changes);
         refresh();
         return g;
@@ -99,10 +98,10 @@ TEST_F(Graphs, DraggingTheRatioHandle)
         double want;
     };
     const Case cases[] = {
-        {knee.y, 60.0},                                   // on the knee's row: dx, over 40
-        {knee.y + 30, 60.0},                              // below it: the same
-        {knee.y - dx, 1.0},                               // where unity meets the right edge
-        {knee.y - 2 * dx, 1.0},                           // steeper than unity
+        {knee.y, 60.0},         // on the knee's row: dx, over 40
+        {knee.y + 30, 60.0},    // below it: the same
+        {knee.y - dx, 1.0},     // where unity meets the right edge
+        {knee.y - 2 * dx, 1.0}, // steeper than unity
         {knee.y - dx / 4, std::trunc(100.0f * static_cast<float>(dx) / static_cast<float>(dx / 4)) / 100.0},
     };
     for (const Case &c : cases) {

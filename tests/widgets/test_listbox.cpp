@@ -34,8 +34,7 @@ protected:
         listbox_set_callback(list, on_tap);
         listbox_set_item_height(list, 40);
         lv_obj_add_event_cb(list, count, LV_EVENT_VALUE_CHANGED, &changes);
-        for (int i = 0; i < items; ++i)
-            listbox_add(list, -1, ("item " + std::to_string(i)).c_str(), nullptr);
+        for (int i = 0; i < items; ++i) listbox_add(list, -1, ("item " + std::to_string(i)).c_str(), nullptr);
         refresh();
     }
     listbox_t *st() { return listbox_state(list); }
@@ -64,8 +63,7 @@ TEST_F(List, AddCutsTextsAndInsertsInPlace)
         }
     }
     EXPECT_EQ(it, nullptr);
-    for (int i : {-1, 4, 100})
-        EXPECT_EQ(listbox_item(list, i), nullptr) << i;
+    for (int i : {-1, 4, 100}) EXPECT_EQ(listbox_item(list, i), nullptr) << i;
     // The selection stays on its item when one is inserted before it.
     listbox_select(list, 1);
     listbox_add(list, 0, "new", nullptr);
@@ -109,8 +107,7 @@ TEST_F(List, FlingRunsOnAndStopsAtTheEnd)
     int32_t end = st()->visible_h - 40 * 50;
     lv_coord_t x = 200, y = row_y(5);
     touch(x, y, true);
-    for (int i = 1; i <= 6; ++i)
-        touch(x, static_cast<lv_coord_t>(y - i * 30), true);
+    for (int i = 1; i <= 6; ++i) touch(x, static_cast<lv_coord_t>(y - i * 30), true);
     EXPECT_TRUE(st()->dragging);
     int32_t at_release = st()->offset;
     EXPECT_LT(at_release, -100);
@@ -122,8 +119,7 @@ TEST_F(List, FlingRunsOnAndStopsAtTheEnd)
     // A long fast fling stops exactly at the end.
     for (int k = 0; k < 8; ++k) {
         touch(x, 390, true);
-        for (int i = 1; i <= 7; ++i)
-            touch(x, static_cast<lv_coord_t>(390 - i * 40), true);
+        for (int i = 1; i <= 7; ++i) touch(x, static_cast<lv_coord_t>(390 - i * 40), true);
         touch(x, 110, false);
         lv_test_run(1100, 20);
     }
@@ -165,8 +161,7 @@ TEST_F(List, ScrollAndPageOperations)
     EXPECT_EQ(st()->offset, 0);
     listbox_page_down(list);
     EXPECT_EQ(st()->offset, -vh);
-    for (int i = 0; i < 5; ++i)
-        listbox_page_down(list);
+    for (int i = 0; i < 5; ++i) listbox_page_down(list);
     EXPECT_EQ(st()->offset, end);
     listbox_scroll_to(list, 50); // no such item
     EXPECT_EQ(st()->offset, end);

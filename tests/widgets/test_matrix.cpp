@@ -64,15 +64,12 @@ TEST_F(Matrix, TapsConnectByTheSmallerSide)
     tap(cross(3, 10)); // again: no change
     EXPECT_EQ(matrix_col_of_row(m, 3), 10);
     matrix_set_route(m, -1, -1);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(matrix_col_of_row(m, i), i);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix_col_of_row(m, i), i);
     matrix_set_route(m, 40, 2);
     matrix_set_route(m, 2, 18);
     matrix_set_route(m, -1, 5);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(matrix_col_of_row(m, i), i);
-    for (int i : {-1, 16, 100})
-        EXPECT_EQ(matrix_col_of_row(m, i), -1) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(matrix_col_of_row(m, i), i);
+    for (int i : {-1, 16, 100}) EXPECT_EQ(matrix_col_of_row(m, i), -1) << i;
     // More rows than columns: each column names its row.
     ASSERT_TRUE(matrix_set_size(m, 20, 4));
     refresh();
@@ -95,8 +92,7 @@ TEST_F(Matrix, PressMarksRowAndColumnAndDrawsDots)
     refresh();
     lv_point_t q = cross(2, 9); // along the pressed row: selected colour (or dash gap)
     bool seen = false;
-    for (int dx = 0; dx < 10; ++dx)
-        seen = seen || px(static_cast<lv_coord_t>(q.x + dx + 8), q.y).full == 0xFFE0;
+    for (int dx = 0; dx < 10; ++dx) seen = seen || px(static_cast<lv_coord_t>(q.x + dx + 8), q.y).full == 0xFFE0;
     EXPECT_TRUE(seen);
     touch(p.x, p.y, false);
     EXPECT_EQ(rec()->pressed_row, -1);

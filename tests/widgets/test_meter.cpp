@@ -10,8 +10,7 @@ class Meter : public WidgetTest {};
 int pending(lv_disp_t *d)
 {
     int n = 0;
-    for (uint16_t i = 0; i < d->inv_p; ++i)
-        n += d->inv_area_joined[i] ? 0 : 1;
+    for (uint16_t i = 0; i < d->inv_p; ++i) n += d->inv_area_joined[i] ? 0 : 1;
     return n;
 }
 
@@ -25,8 +24,8 @@ TEST_F(Meter, StripTurnsDecibelsIntoPositions)
         int db;
         int32_t pos;
     };
-    const Case cases[] = {{-40, 0}, {0, 583}, {14, 1000}, {15, 1000}, {-128, 0}, {-60, 0},
-                          {10, 916}, {-30, 83}, {-35, 41}, {3, 708}};
+    const Case cases[] = {{-40, 0}, {0, 583},  {14, 1000}, {15, 1000}, {-128, 0},
+                          {-60, 0}, {10, 916}, {-30, 83},  {-35, 41},  {3, 708}};
     for (const Case &c : cases) {
         meterstrip_set_db(s, static_cast<int8_t>(c.db), 0);
         EXPECT_EQ(meter_value(m), c.pos) << c.db;
@@ -47,8 +46,7 @@ TEST_F(Meter, DecayLimitsTheFallButNotTheRise)
     lv_obj_t *s = meterstrip_create(scr);
     lv_obj_t *m = meterstrip_meter(s);
     EXPECT_EQ(meter_value(m), 1000); // lit until the first reading
-    for (int32_t expect : {950, 900, 850})
-    {
+    for (int32_t expect : {950, 900, 850}) {
         meterstrip_set_db(s, -40, 5);
         EXPECT_EQ(meter_value(m), expect);
     }

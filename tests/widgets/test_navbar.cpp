@@ -30,8 +30,7 @@ protected:
     {
         std::vector<int32_t> v;
         for (int g = 0; g < NAVBAR_GROUPS; ++g)
-            for (int i = 0; navbar_level_bar(bar, g, i); ++i)
-                v.push_back(level(g, i));
+            for (int i = 0; navbar_level_bar(bar, g, i); ++i) v.push_back(level(g, i));
         return v;
     }
 };
@@ -46,11 +45,10 @@ TEST_F(NavBar, StripsFeedTheirBars)
         uint8_t type, index;
         int group, bar; // group -1: no bar
     };
-    const Case cases[] = {{STRIP_INPUT, 3, 0, 3},  {STRIP_INPUT, 8, 1, 0},  {STRIP_INPUT, 15, 1, 7},
-                          {STRIP_INPUT, 16, 2, 0}, {STRIP_INPUT, 18, 2, 1}, {STRIP_FX, 0, 2, 2},
-                          {STRIP_FX, 1, 2, 3},     {STRIP_INPUT, 20, 2, 4}, {STRIP_OUTPUT, 7, 3, 7},
-                          {STRIP_OUTPUT, 8, 4, 0}, {STRIP_OUTPUT, 9, 4, 1}, {STRIP_INPUT, 17, -1, 0},
-                          {STRIP_INPUT, 24, -1, 0}, {STRIP_FX, 2, -1, 0},   {STRIP_DCA, 0, -1, 0}};
+    const Case cases[] = {{STRIP_INPUT, 3, 0, 3},   {STRIP_INPUT, 8, 1, 0},  {STRIP_INPUT, 15, 1, 7}, {STRIP_INPUT, 16, 2, 0},
+                          {STRIP_INPUT, 18, 2, 1},  {STRIP_FX, 0, 2, 2},     {STRIP_FX, 1, 2, 3},     {STRIP_INPUT, 20, 2, 4},
+                          {STRIP_OUTPUT, 7, 3, 7},  {STRIP_OUTPUT, 8, 4, 0}, {STRIP_OUTPUT, 9, 4, 1}, {STRIP_INPUT, 17, -1, 0},
+                          {STRIP_INPUT, 24, -1, 0}, {STRIP_FX, 2, -1, 0},    {STRIP_DCA, 0, -1, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.index));
         std::vector<int32_t> before = all();

@@ -40,8 +40,7 @@ TEST_F(Pan, DragsAroundTheDeadZone)
         int32_t value;
     };
     // Half a step outside the dead zone's edge already counts; inside it is 0.
-    const Case cases[] = {{0.5, 50}, {0.05, 0}, {-0.05, 0}, {0.12, 12}, {-0.5, -50},
-                          {1.0, 100}, {1.6, 100}, {-3.0, -100}};
+    const Case cases[] = {{0.5, 50}, {0.05, 0}, {-0.05, 0}, {0.12, 12}, {-0.5, -50}, {1.0, 100}, {1.6, 100}, {-3.0, -100}};
     for (const Case &c : cases) {
         touch(at(0.5), y, true);
         touch(at(c.fraction), y, true);

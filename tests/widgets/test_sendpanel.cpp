@@ -51,10 +51,7 @@ protected:
     int aux_kind(int i) { return 13 + i; }
     int fx_kind(int i) { return (n32 ? 33 : 25) + i; }
     int main_kind(int i) { return (n32 ? 29 : 21) + i; }
-    uint16_t id(int type, int index, int kind)
-    {
-        return pdesc_param_id(type, index, kind);
-    }
+    uint16_t id(int type, int index, int kind) { return pdesc_param_id(type, index, kind); }
     uint32_t colour(lv_obj_t *s) { return lv_obj_get_style_bg_color(s, LV_PART_INDICATOR).full; }
 };
 
@@ -110,8 +107,7 @@ TEST_F(SendPanel, ParameterChangesMoveTheirSliderOnly)
 {
     int stereo = -1;
     for (int i = 0; i < 40 && stereo < 0; ++i)
-        if (strip_is_stereo_left(STRIP_INPUT, i))
-            stereo = i;
+        if (strip_is_stereo_left(STRIP_INPUT, i)) stereo = i;
     ASSERT_GE(stereo, 0);
     sendpanel_set_kind(p, STRIP_INPUT, stereo);
     struct Case {
@@ -136,8 +132,7 @@ TEST_F(SendPanel, ParameterChangesMoveTheirSliderOnly)
         param_store.values[pid] = static_cast<uint16_t>(LEVEL_UNITY | 0x8000);
         int before[SENDPANEL_GROUPS][8];
         for (uint8_t g = 0; g < SENDPANEL_GROUPS; ++g)
-            for (int i = 0; i < rec()->groups[g].count; ++i)
-                before[g][i] = lv_slider_get_value(sendpanel_slider(p, g, i));
+            for (int i = 0; i < rec()->groups[g].count; ++i) before[g][i] = lv_slider_get_value(sendpanel_slider(p, g, i));
         sendpanel_on_param(p, pid, param_get(pid));
         for (uint8_t g = 0; g < SENDPANEL_GROUPS; ++g)
             for (int i = 0; i < rec()->groups[g].count; ++i) {
@@ -161,9 +156,7 @@ TEST_F(SendPanel, ParameterChangesMoveTheirSliderOnly)
 TEST_F(SendPanel, KindDecidesTheGroupsShownAndTheLayoutSpreadsThem)
 {
     auto shown = [&](uint8_t g) { return !lv_obj_has_flag(rec()->groups[g].box, LV_OBJ_FLAG_HIDDEN); };
-    auto row_step = [&](uint8_t g) {
-        return sendpanel_slider(p, g, 1)->coords.y1 - sendpanel_slider(p, g, 0)->coords.y1;
-    };
+    auto row_step = [&](uint8_t g) { return sendpanel_slider(p, g, 1)->coords.y1 - sendpanel_slider(p, g, 0)->coords.y1; };
     refresh();
     // Rows of the FX and MAIN groups are spaced like the AUX rows.
     EXPECT_NEAR(row_step(SENDPANEL_MAIN), row_step(SENDPANEL_AUX), 2);
@@ -188,4 +181,3 @@ TEST_F(SendPanel, DeletedBeforeItsLayoutRuns)
     lv_test_run(20, 5);
     SUCCEED();
 }
-

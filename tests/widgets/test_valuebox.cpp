@@ -9,8 +9,7 @@ class SmallWidgets : public WidgetTest {};
 int pending(lv_disp_t *d)
 {
     int n = 0;
-    for (uint16_t i = 0; i < d->inv_p; ++i)
-        n += d->inv_area_joined[i] ? 0 : 1;
+    for (uint16_t i = 0; i < d->inv_p; ++i) n += d->inv_area_joined[i] ? 0 : 1;
     return n;
 }
 } // namespace

@@ -48,8 +48,8 @@ protected:
     {
         touch(a.x, a.y, true);
         for (int i = 1; i <= steps; ++i)
-            touch(static_cast<lv_coord_t>(a.x + (b.x - a.x) * i / steps),
-                  static_cast<lv_coord_t>(a.y + (b.y - a.y) * i / steps), true);
+            touch(static_cast<lv_coord_t>(a.x + (b.x - a.x) * i / steps), static_cast<lv_coord_t>(a.y + (b.y - a.y) * i / steps),
+                  true);
         touch(b.x, b.y, false);
     }
     void click(lv_obj_t *obj)

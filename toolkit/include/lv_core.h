@@ -38,13 +38,17 @@ typedef int16_t lv_coord_t;
 #define LV_COORD_IS_SPEC(x) ((((x) & ~LV_COORD_MAX) == _LV_COORD_TYPE_SPEC))
 #define LV_SIZE_CONTENT LV_COORD_SET_SPEC(2001)
 #define LV_PCT(x) ((x) < 0 ? LV_COORD_SET_SPEC(1000 - (x)) : LV_COORD_SET_SPEC(x))
-#define LV_COORD_IS_PCT(x) (LV_COORD_IS_SPEC(x) && ((x) & LV_COORD_MAX) <= 2000)
-#define LV_COORD_GET_PCT(x) (((x) & LV_COORD_MAX) > 1000 ? 1000 - ((x) & LV_COORD_MAX) : ((x) & LV_COORD_MAX))
+#define LV_COORD_IS_PCT(x) (LV_COORD_IS_SPEC(x) && ((x)&LV_COORD_MAX) <= 2000)
+#define LV_COORD_GET_PCT(x) (((x)&LV_COORD_MAX) > 1000 ? 1000 - ((x)&LV_COORD_MAX) : ((x)&LV_COORD_MAX))
 #define LV_RADIUS_CIRCLE 0x7FFF
 static inline lv_coord_t lv_pct(lv_coord_t x) { return LV_PCT(x); }
 
-typedef struct { lv_coord_t x, y; } lv_point_t;
-typedef struct { lv_coord_t x1, y1, x2, y2; } lv_area_t;
+typedef struct {
+    lv_coord_t x, y;
+} lv_point_t;
+typedef struct {
+    lv_coord_t x1, y1, x2, y2;
+} lv_area_t;
 
 void lv_area_set(lv_area_t *a, lv_coord_t x1, lv_coord_t y1, lv_coord_t x2, lv_coord_t y2);
 void lv_area_copy(lv_area_t *dst, const lv_area_t *src);
@@ -61,32 +65,67 @@ void lv_area_increase(lv_area_t *a, lv_coord_t w_extra, lv_coord_t h_extra);
 
 typedef uint8_t lv_align_t;
 enum {
-    LV_ALIGN_DEFAULT = 0, LV_ALIGN_TOP_LEFT, LV_ALIGN_TOP_MID, LV_ALIGN_TOP_RIGHT,
-    LV_ALIGN_BOTTOM_LEFT, LV_ALIGN_BOTTOM_MID, LV_ALIGN_BOTTOM_RIGHT,
-    LV_ALIGN_LEFT_MID, LV_ALIGN_RIGHT_MID, LV_ALIGN_CENTER,
-    LV_ALIGN_OUT_TOP_LEFT, LV_ALIGN_OUT_TOP_MID, LV_ALIGN_OUT_TOP_RIGHT,
-    LV_ALIGN_OUT_BOTTOM_LEFT, LV_ALIGN_OUT_BOTTOM_MID, LV_ALIGN_OUT_BOTTOM_RIGHT,
-    LV_ALIGN_OUT_LEFT_TOP, LV_ALIGN_OUT_LEFT_MID, LV_ALIGN_OUT_LEFT_BOTTOM,
-    LV_ALIGN_OUT_RIGHT_TOP, LV_ALIGN_OUT_RIGHT_MID, LV_ALIGN_OUT_RIGHT_BOTTOM,
+    LV_ALIGN_DEFAULT = 0,
+    LV_ALIGN_TOP_LEFT,
+    LV_ALIGN_TOP_MID,
+    LV_ALIGN_TOP_RIGHT,
+    LV_ALIGN_BOTTOM_LEFT,
+    LV_ALIGN_BOTTOM_MID,
+    LV_ALIGN_BOTTOM_RIGHT,
+    LV_ALIGN_LEFT_MID,
+    LV_ALIGN_RIGHT_MID,
+    LV_ALIGN_CENTER,
+    LV_ALIGN_OUT_TOP_LEFT,
+    LV_ALIGN_OUT_TOP_MID,
+    LV_ALIGN_OUT_TOP_RIGHT,
+    LV_ALIGN_OUT_BOTTOM_LEFT,
+    LV_ALIGN_OUT_BOTTOM_MID,
+    LV_ALIGN_OUT_BOTTOM_RIGHT,
+    LV_ALIGN_OUT_LEFT_TOP,
+    LV_ALIGN_OUT_LEFT_MID,
+    LV_ALIGN_OUT_LEFT_BOTTOM,
+    LV_ALIGN_OUT_RIGHT_TOP,
+    LV_ALIGN_OUT_RIGHT_MID,
+    LV_ALIGN_OUT_RIGHT_BOTTOM,
 };
 
 typedef uint8_t lv_dir_t;
 enum {
-    LV_DIR_NONE = 0, LV_DIR_LEFT = 1, LV_DIR_RIGHT = 2, LV_DIR_TOP = 4, LV_DIR_BOTTOM = 8,
-    LV_DIR_HOR = 3, LV_DIR_VER = 12, LV_DIR_ALL = 15,
+    LV_DIR_NONE = 0,
+    LV_DIR_LEFT = 1,
+    LV_DIR_RIGHT = 2,
+    LV_DIR_TOP = 4,
+    LV_DIR_BOTTOM = 8,
+    LV_DIR_HOR = 3,
+    LV_DIR_VER = 12,
+    LV_DIR_ALL = 15,
 };
 
 /*---------------- colours and opacity ----------------*/
 typedef union {
-    struct { uint16_t blue : 5; uint16_t green : 6; uint16_t red : 5; } ch;
+    struct {
+        uint16_t blue : 5;
+        uint16_t green : 6;
+        uint16_t red : 5;
+    } ch;
     uint16_t full;
 } lv_color_t;
 
 typedef uint8_t lv_opa_t;
 enum {
-    LV_OPA_TRANSP = 0, LV_OPA_0 = 0, LV_OPA_10 = 25, LV_OPA_20 = 51, LV_OPA_30 = 76,
-    LV_OPA_40 = 102, LV_OPA_50 = 127, LV_OPA_60 = 153, LV_OPA_70 = 178, LV_OPA_80 = 204,
-    LV_OPA_90 = 229, LV_OPA_100 = 255, LV_OPA_COVER = 255,
+    LV_OPA_TRANSP = 0,
+    LV_OPA_0 = 0,
+    LV_OPA_10 = 25,
+    LV_OPA_20 = 51,
+    LV_OPA_30 = 76,
+    LV_OPA_40 = 102,
+    LV_OPA_50 = 127,
+    LV_OPA_60 = 153,
+    LV_OPA_70 = 178,
+    LV_OPA_80 = 204,
+    LV_OPA_90 = 229,
+    LV_OPA_100 = 255,
+    LV_OPA_COVER = 255,
 };
 #define LV_OPA_MIN 2
 #define LV_OPA_MAX 253
@@ -102,12 +141,23 @@ static inline lv_color_t lv_color_hex3(uint32_t c)
 {
     return lv_color_make((uint8_t)(((c >> 8) & 0xF) * 17), (uint8_t)(((c >> 4) & 0xF) * 17), (uint8_t)((c & 0xF) * 17));
 }
-static inline lv_color_t lv_color_white(void) { lv_color_t c; c.full = 0xFFFF; return c; }
-static inline lv_color_t lv_color_black(void) { lv_color_t c; c.full = 0; return c; }
+static inline lv_color_t lv_color_white(void)
+{
+    lv_color_t c;
+    c.full = 0xFFFF;
+    return c;
+}
+static inline lv_color_t lv_color_black(void)
+{
+    lv_color_t c;
+    c.full = 0;
+    return c;
+}
 static inline uint16_t lv_color_to16(lv_color_t c) { return c.full; }
 static inline uint32_t lv_color_to32(lv_color_t c)
 {
-    uint32_t r = ((uint32_t)c.ch.red * 263 + 7) >> 5, g = ((uint32_t)c.ch.green * 259 + 3) >> 6, b = ((uint32_t)c.ch.blue * 263 + 7) >> 5;
+    uint32_t r = ((uint32_t)c.ch.red * 263 + 7) >> 5, g = ((uint32_t)c.ch.green * 259 + 3) >> 6,
+             b = ((uint32_t)c.ch.blue * 263 + 7) >> 5;
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 static inline uint8_t lv_color_brightness(lv_color_t c)
@@ -132,11 +182,27 @@ typedef struct _lv_color_filter_dsc_t {
 void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb);
 
 typedef enum {
-    LV_PALETTE_RED, LV_PALETTE_PINK, LV_PALETTE_PURPLE, LV_PALETTE_DEEP_PURPLE, LV_PALETTE_INDIGO,
-    LV_PALETTE_BLUE, LV_PALETTE_LIGHT_BLUE, LV_PALETTE_CYAN, LV_PALETTE_TEAL, LV_PALETTE_GREEN,
-    LV_PALETTE_LIGHT_GREEN, LV_PALETTE_LIME, LV_PALETTE_YELLOW, LV_PALETTE_AMBER, LV_PALETTE_ORANGE,
-    LV_PALETTE_DEEP_ORANGE, LV_PALETTE_BROWN, LV_PALETTE_BLUE_GREY, LV_PALETTE_GREY,
-    _LV_PALETTE_LAST, LV_PALETTE_NONE = 0xFF,
+    LV_PALETTE_RED,
+    LV_PALETTE_PINK,
+    LV_PALETTE_PURPLE,
+    LV_PALETTE_DEEP_PURPLE,
+    LV_PALETTE_INDIGO,
+    LV_PALETTE_BLUE,
+    LV_PALETTE_LIGHT_BLUE,
+    LV_PALETTE_CYAN,
+    LV_PALETTE_TEAL,
+    LV_PALETTE_GREEN,
+    LV_PALETTE_LIGHT_GREEN,
+    LV_PALETTE_LIME,
+    LV_PALETTE_YELLOW,
+    LV_PALETTE_AMBER,
+    LV_PALETTE_ORANGE,
+    LV_PALETTE_DEEP_ORANGE,
+    LV_PALETTE_BROWN,
+    LV_PALETTE_BLUE_GREY,
+    LV_PALETTE_GREY,
+    _LV_PALETTE_LAST,
+    LV_PALETTE_NONE = 0xFF,
 } lv_palette_t;
 lv_color_t lv_palette_main(lv_palette_t p);
 lv_color_t lv_palette_lighten(lv_palette_t p, uint8_t lvl); // lvl 1..5
@@ -189,32 +255,44 @@ void _lv_log_add(lv_log_level_t level, const char *file, int line, const char *f
 #if LV_LOG_LEVEL <= LV_LOG_LEVEL_TRACE
 #define LV_LOG_TRACE(...) _lv_log_add(LV_LOG_LEVEL_TRACE, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #else
-#define LV_LOG_TRACE(...) do {} while (0)
+#define LV_LOG_TRACE(...) \
+    do { \
+    } while (0)
 #endif
 #if LV_LOG_LEVEL <= LV_LOG_LEVEL_INFO
 #define LV_LOG_INFO(...) _lv_log_add(LV_LOG_LEVEL_INFO, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #else
-#define LV_LOG_INFO(...) do {} while (0)
+#define LV_LOG_INFO(...) \
+    do { \
+    } while (0)
 #endif
 #if LV_LOG_LEVEL <= LV_LOG_LEVEL_WARN
 #define LV_LOG_WARN(...) _lv_log_add(LV_LOG_LEVEL_WARN, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #else
-#define LV_LOG_WARN(...) do {} while (0)
+#define LV_LOG_WARN(...) \
+    do { \
+    } while (0)
 #endif
 #if LV_LOG_LEVEL <= LV_LOG_LEVEL_ERROR
 #define LV_LOG_ERROR(...) _lv_log_add(LV_LOG_LEVEL_ERROR, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #else
-#define LV_LOG_ERROR(...) do {} while (0)
+#define LV_LOG_ERROR(...) \
+    do { \
+    } while (0)
 #endif
 #if LV_LOG_LEVEL <= LV_LOG_LEVEL_USER
 #define LV_LOG_USER(...) _lv_log_add(LV_LOG_LEVEL_USER, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #else
-#define LV_LOG_USER(...) do {} while (0)
+#define LV_LOG_USER(...) \
+    do { \
+    } while (0)
 #endif
 #if LV_LOG_LEVEL < LV_LOG_LEVEL_NONE
 #define LV_LOG(...) lv_log(__VA_ARGS__)
 #else
-#define LV_LOG(...) do {} while (0)
+#define LV_LOG(...) \
+    do { \
+    } while (0)
 #endif
 
 typedef uint8_t lv_ll_node_t;
@@ -321,8 +399,17 @@ static inline void lv_anim_set_var(lv_anim_t *a, void *var) { a->var = var; }
 static inline void lv_anim_set_exec_cb(lv_anim_t *a, lv_anim_exec_xcb_t cb) { a->exec_cb = cb; }
 static inline void lv_anim_set_time(lv_anim_t *a, uint32_t t) { a->time = (int32_t)t; }
 static inline void lv_anim_set_delay(lv_anim_t *a, uint32_t d) { a->act_time = -(int32_t)d; }
-static inline void lv_anim_set_values(lv_anim_t *a, int32_t s, int32_t e) { a->start_value = s; a->current_value = s; a->end_value = e; }
-static inline void lv_anim_set_custom_exec_cb(lv_anim_t *a, lv_anim_custom_exec_cb_t cb) { a->var = a; a->exec_cb = (lv_anim_exec_xcb_t)cb; }
+static inline void lv_anim_set_values(lv_anim_t *a, int32_t s, int32_t e)
+{
+    a->start_value = s;
+    a->current_value = s;
+    a->end_value = e;
+}
+static inline void lv_anim_set_custom_exec_cb(lv_anim_t *a, lv_anim_custom_exec_cb_t cb)
+{
+    a->var = a;
+    a->exec_cb = (lv_anim_exec_xcb_t)cb;
+}
 static inline void lv_anim_set_path_cb(lv_anim_t *a, lv_anim_path_cb_t cb) { a->path_cb = cb; }
 static inline void lv_anim_set_start_cb(lv_anim_t *a, lv_anim_start_cb_t cb) { a->start_cb = cb; }
 static inline void lv_anim_set_get_value_cb(lv_anim_t *a, lv_anim_get_value_cb_t cb) { a->get_value_cb = cb; }
@@ -366,9 +453,8 @@ int32_t lv_map(int32_t x, int32_t min_in, int32_t max_in, int32_t min_out, int32
 /*---------------- fonts (type only; see lv_draw.h) ----------------*/
 struct _lv_font_t;
 typedef struct _lv_font_t lv_font_t;
-extern const lv_font_t lv_font_montserrat_8, lv_font_montserrat_10, lv_font_montserrat_12,
-    lv_font_montserrat_14, lv_font_montserrat_16, lv_font_montserrat_18, lv_font_montserrat_20,
-    lv_font_montserrat_22, lv_font_montserrat_24;
+extern const lv_font_t lv_font_montserrat_8, lv_font_montserrat_10, lv_font_montserrat_12, lv_font_montserrat_14,
+    lv_font_montserrat_16, lv_font_montserrat_18, lv_font_montserrat_20, lv_font_montserrat_22, lv_font_montserrat_24;
 #define LV_FONT_DEFAULT (&lv_font_montserrat_14)
 
 /*---------------- styles ----------------*/
@@ -377,11 +463,22 @@ enum { LV_GRAD_DIR_NONE = 0, LV_GRAD_DIR_VER, LV_GRAD_DIR_HOR };
 typedef uint8_t lv_dither_mode_t;
 enum { LV_DITHER_NONE = 0, LV_DITHER_ORDERED, LV_DITHER_ERR_DIFF };
 typedef uint8_t lv_blend_mode_t;
-enum { LV_BLEND_MODE_NORMAL = 0, LV_BLEND_MODE_ADDITIVE, LV_BLEND_MODE_SUBTRACTIVE, LV_BLEND_MODE_MULTIPLY, LV_BLEND_MODE_REPLACE };
+enum {
+    LV_BLEND_MODE_NORMAL = 0,
+    LV_BLEND_MODE_ADDITIVE,
+    LV_BLEND_MODE_SUBTRACTIVE,
+    LV_BLEND_MODE_MULTIPLY,
+    LV_BLEND_MODE_REPLACE
+};
 typedef uint8_t lv_border_side_t;
 enum {
-    LV_BORDER_SIDE_NONE = 0, LV_BORDER_SIDE_BOTTOM = 1, LV_BORDER_SIDE_TOP = 2, LV_BORDER_SIDE_LEFT = 4,
-    LV_BORDER_SIDE_RIGHT = 8, LV_BORDER_SIDE_FULL = 15, LV_BORDER_SIDE_INTERNAL = 16,
+    LV_BORDER_SIDE_NONE = 0,
+    LV_BORDER_SIDE_BOTTOM = 1,
+    LV_BORDER_SIDE_TOP = 2,
+    LV_BORDER_SIDE_LEFT = 4,
+    LV_BORDER_SIDE_RIGHT = 8,
+    LV_BORDER_SIDE_FULL = 15,
+    LV_BORDER_SIDE_INTERNAL = 16,
 };
 typedef uint8_t lv_text_decor_t;
 enum { LV_TEXT_DECOR_NONE = 0, LV_TEXT_DECOR_UNDERLINE = 1, LV_TEXT_DECOR_STRIKETHROUGH = 2 };
@@ -391,7 +488,10 @@ typedef uint8_t lv_base_dir_t;
 enum { LV_BASE_DIR_LTR = 0, LV_BASE_DIR_RTL = 1, LV_BASE_DIR_AUTO = 2 };
 
 #define LV_GRADIENT_MAX_STOPS 2
-typedef struct { lv_color_t color; uint8_t frac; } lv_gradient_stop_t;
+typedef struct {
+    lv_color_t color;
+    uint8_t frac;
+} lv_gradient_stop_t;
 typedef struct {
     lv_gradient_stop_t stops[LV_GRADIENT_MAX_STOPS];
     uint8_t stops_count;
@@ -400,8 +500,12 @@ typedef struct {
 } lv_grad_dsc_t;
 
 typedef enum {
-    LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_CENTER,
-    LV_FLEX_ALIGN_SPACE_EVENLY, LV_FLEX_ALIGN_SPACE_AROUND, LV_FLEX_ALIGN_SPACE_BETWEEN,
+    LV_FLEX_ALIGN_START,
+    LV_FLEX_ALIGN_END,
+    LV_FLEX_ALIGN_CENTER,
+    LV_FLEX_ALIGN_SPACE_EVENLY,
+    LV_FLEX_ALIGN_SPACE_AROUND,
+    LV_FLEX_ALIGN_SPACE_BETWEEN,
 } lv_flex_align_t;
 #define _LV_FLEX_COLUMN (1 << 0)
 #define _LV_FLEX_WRAP (1 << 2)
@@ -417,8 +521,13 @@ typedef enum {
     LV_FLEX_FLOW_COLUMN_WRAP_REVERSE = _LV_FLEX_COLUMN | _LV_FLEX_WRAP | _LV_FLEX_REVERSE,
 } lv_flex_flow_t;
 typedef enum {
-    LV_GRID_ALIGN_START, LV_GRID_ALIGN_CENTER, LV_GRID_ALIGN_END, LV_GRID_ALIGN_STRETCH,
-    LV_GRID_ALIGN_SPACE_EVENLY, LV_GRID_ALIGN_SPACE_AROUND, LV_GRID_ALIGN_SPACE_BETWEEN,
+    LV_GRID_ALIGN_START,
+    LV_GRID_ALIGN_CENTER,
+    LV_GRID_ALIGN_END,
+    LV_GRID_ALIGN_STRETCH,
+    LV_GRID_ALIGN_SPACE_EVENLY,
+    LV_GRID_ALIGN_SPACE_AROUND,
+    LV_GRID_ALIGN_SPACE_BETWEEN,
 } lv_grid_align_t;
 #define LV_GRID_FR(x) (LV_COORD_MAX - 100 + (x))
 #define LV_GRID_CONTENT (LV_COORD_MAX - 101)
@@ -437,8 +546,7 @@ typedef uint16_t lv_style_prop_t;
 enum {
     LV_STYLE_PROP_INV = 0,
     _LV_STYLE_PROP_FIRST_MINUS_ONE = 0,
-    LV_STYLE_PROP_TABLE(LV_STYLE_X_ENUM)
-    _LV_STYLE_NUM_BUILT_IN_PROPS,
+    LV_STYLE_PROP_TABLE(LV_STYLE_X_ENUM) _LV_STYLE_NUM_BUILT_IN_PROPS,
     LV_STYLE_PROP_ANY = 0xFFFF,
 };
 #undef LV_STYLE_X_ENUM
@@ -459,15 +567,30 @@ typedef uint16_t lv_state_t;
 // Parts and states share one enumeration so that selectors like
 // LV_PART_INDICATOR | LV_STATE_CHECKED combine without warnings.
 enum {
-    LV_PART_MAIN = 0x000000, LV_PART_SCROLLBAR = 0x010000, LV_PART_INDICATOR = 0x020000,
-    LV_PART_KNOB = 0x030000, LV_PART_SELECTED = 0x040000, LV_PART_ITEMS = 0x050000,
-    LV_PART_TICKS = 0x060000, LV_PART_CURSOR = 0x070000, LV_PART_CUSTOM_FIRST = 0x080000,
+    LV_PART_MAIN = 0x000000,
+    LV_PART_SCROLLBAR = 0x010000,
+    LV_PART_INDICATOR = 0x020000,
+    LV_PART_KNOB = 0x030000,
+    LV_PART_SELECTED = 0x040000,
+    LV_PART_ITEMS = 0x050000,
+    LV_PART_TICKS = 0x060000,
+    LV_PART_CURSOR = 0x070000,
+    LV_PART_CUSTOM_FIRST = 0x080000,
     LV_PART_ANY = 0x0F0000,
-    LV_STATE_DEFAULT = 0x0000, LV_STATE_CHECKED = 0x0001, LV_STATE_FOCUSED = 0x0002,
-    LV_STATE_FOCUS_KEY = 0x0004, LV_STATE_EDITED = 0x0008, LV_STATE_HOVERED = 0x0010,
-    LV_STATE_PRESSED = 0x0020, LV_STATE_SCROLLED = 0x0040, LV_STATE_DISABLED = 0x0080,
-    LV_STATE_USER_1 = 0x1000, LV_STATE_USER_2 = 0x2000, LV_STATE_USER_3 = 0x4000,
-    LV_STATE_USER_4 = 0x8000, LV_STATE_ANY = 0xFFFF,
+    LV_STATE_DEFAULT = 0x0000,
+    LV_STATE_CHECKED = 0x0001,
+    LV_STATE_FOCUSED = 0x0002,
+    LV_STATE_FOCUS_KEY = 0x0004,
+    LV_STATE_EDITED = 0x0008,
+    LV_STATE_HOVERED = 0x0010,
+    LV_STATE_PRESSED = 0x0020,
+    LV_STATE_SCROLLED = 0x0040,
+    LV_STATE_DISABLED = 0x0080,
+    LV_STATE_USER_1 = 0x1000,
+    LV_STATE_USER_2 = 0x2000,
+    LV_STATE_USER_3 = 0x4000,
+    LV_STATE_USER_4 = 0x8000,
+    LV_STATE_ANY = 0xFFFF,
 };
 typedef uint32_t lv_style_selector_t;
 
@@ -485,9 +608,25 @@ void lv_style_set_pad_ver(lv_style_t *style, lv_coord_t value);
 void lv_style_set_pad_gap(lv_style_t *style, lv_coord_t value);
 
 // Turns a value of any property type into a style value.
-static inline lv_style_value_t _lv_style_num(int32_t v) { lv_style_value_t s; s.num = v; return s; }
-static inline lv_style_value_t _lv_style_col(lv_color_t v) { lv_style_value_t s; s.num = 0; s.color = v; return s; }
-static inline lv_style_value_t _lv_style_ptr(const void *v) { lv_style_value_t s; s.ptr = v; return s; }
+static inline lv_style_value_t _lv_style_num(int32_t v)
+{
+    lv_style_value_t s;
+    s.num = v;
+    return s;
+}
+static inline lv_style_value_t _lv_style_col(lv_color_t v)
+{
+    lv_style_value_t s;
+    s.num = 0;
+    s.color = v;
+    return s;
+}
+static inline lv_style_value_t _lv_style_ptr(const void *v)
+{
+    lv_style_value_t s;
+    s.ptr = v;
+    return s;
+}
 #define _LV_STYLE_TO_NUM(v) _lv_style_num((int32_t)(v))
 #define _LV_STYLE_TO_COLOR(v) _lv_style_col(v)
 #define _LV_STYLE_TO_PTR(v) _lv_style_ptr(v)
@@ -496,7 +635,10 @@ static inline lv_style_value_t _lv_style_ptr(const void *v) { lv_style_value_t s
 #define _LV_STYLE_FROM_PTR(T, v) ((T)(v).ptr)
 
 #define LV_STYLE_X_SETTER(n, N, T, K, D, F) \
-    static inline void lv_style_set_##n(lv_style_t *style, T value) { lv_style_set_prop(style, LV_STYLE_##N, _LV_STYLE_TO_##K(value)); }
+    static inline void lv_style_set_##n(lv_style_t *style, T value) \
+    { \
+        lv_style_set_prop(style, LV_STYLE_##N, _LV_STYLE_TO_##K(value)); \
+    }
 LV_STYLE_PROP_TABLE(LV_STYLE_X_SETTER)
 #undef LV_STYLE_X_SETTER
 
@@ -512,18 +654,34 @@ typedef struct _lv_disp_t lv_disp_t;
 
 typedef uint32_t lv_obj_flag_t;
 enum {
-    LV_OBJ_FLAG_HIDDEN = 1u << 0, LV_OBJ_FLAG_CLICKABLE = 1u << 1, LV_OBJ_FLAG_CLICK_FOCUSABLE = 1u << 2,
-    LV_OBJ_FLAG_CHECKABLE = 1u << 3, LV_OBJ_FLAG_SCROLLABLE = 1u << 4, LV_OBJ_FLAG_SCROLL_ELASTIC = 1u << 5,
-    LV_OBJ_FLAG_SCROLL_MOMENTUM = 1u << 6, LV_OBJ_FLAG_SCROLL_ONE = 1u << 7,
-    LV_OBJ_FLAG_SCROLL_CHAIN_HOR = 1u << 8, LV_OBJ_FLAG_SCROLL_CHAIN_VER = 1u << 9,
-    LV_OBJ_FLAG_SCROLL_CHAIN = (1u << 8) | (1u << 9), LV_OBJ_FLAG_SCROLL_ON_FOCUS = 1u << 10,
-    LV_OBJ_FLAG_SCROLL_WITH_ARROW = 1u << 11, LV_OBJ_FLAG_SNAPPABLE = 1u << 12,
-    LV_OBJ_FLAG_PRESS_LOCK = 1u << 13, LV_OBJ_FLAG_EVENT_BUBBLE = 1u << 14,
-    LV_OBJ_FLAG_GESTURE_BUBBLE = 1u << 15, LV_OBJ_FLAG_ADV_HITTEST = 1u << 16,
-    LV_OBJ_FLAG_IGNORE_LAYOUT = 1u << 17, LV_OBJ_FLAG_FLOATING = 1u << 18,
-    LV_OBJ_FLAG_OVERFLOW_VISIBLE = 1u << 19, LV_OBJ_FLAG_LAYOUT_1 = 1u << 23,
-    LV_OBJ_FLAG_LAYOUT_2 = 1u << 24, LV_OBJ_FLAG_WIDGET_1 = 1u << 25, LV_OBJ_FLAG_WIDGET_2 = 1u << 26,
-    LV_OBJ_FLAG_USER_1 = 1u << 27, LV_OBJ_FLAG_USER_2 = 1u << 28, LV_OBJ_FLAG_USER_3 = 1u << 29,
+    LV_OBJ_FLAG_HIDDEN = 1u << 0,
+    LV_OBJ_FLAG_CLICKABLE = 1u << 1,
+    LV_OBJ_FLAG_CLICK_FOCUSABLE = 1u << 2,
+    LV_OBJ_FLAG_CHECKABLE = 1u << 3,
+    LV_OBJ_FLAG_SCROLLABLE = 1u << 4,
+    LV_OBJ_FLAG_SCROLL_ELASTIC = 1u << 5,
+    LV_OBJ_FLAG_SCROLL_MOMENTUM = 1u << 6,
+    LV_OBJ_FLAG_SCROLL_ONE = 1u << 7,
+    LV_OBJ_FLAG_SCROLL_CHAIN_HOR = 1u << 8,
+    LV_OBJ_FLAG_SCROLL_CHAIN_VER = 1u << 9,
+    LV_OBJ_FLAG_SCROLL_CHAIN = (1u << 8) | (1u << 9),
+    LV_OBJ_FLAG_SCROLL_ON_FOCUS = 1u << 10,
+    LV_OBJ_FLAG_SCROLL_WITH_ARROW = 1u << 11,
+    LV_OBJ_FLAG_SNAPPABLE = 1u << 12,
+    LV_OBJ_FLAG_PRESS_LOCK = 1u << 13,
+    LV_OBJ_FLAG_EVENT_BUBBLE = 1u << 14,
+    LV_OBJ_FLAG_GESTURE_BUBBLE = 1u << 15,
+    LV_OBJ_FLAG_ADV_HITTEST = 1u << 16,
+    LV_OBJ_FLAG_IGNORE_LAYOUT = 1u << 17,
+    LV_OBJ_FLAG_FLOATING = 1u << 18,
+    LV_OBJ_FLAG_OVERFLOW_VISIBLE = 1u << 19,
+    LV_OBJ_FLAG_LAYOUT_1 = 1u << 23,
+    LV_OBJ_FLAG_LAYOUT_2 = 1u << 24,
+    LV_OBJ_FLAG_WIDGET_1 = 1u << 25,
+    LV_OBJ_FLAG_WIDGET_2 = 1u << 26,
+    LV_OBJ_FLAG_USER_1 = 1u << 27,
+    LV_OBJ_FLAG_USER_2 = 1u << 28,
+    LV_OBJ_FLAG_USER_3 = 1u << 29,
     LV_OBJ_FLAG_USER_4 = 1u << 30,
     LV_OBJ_FLAG_FLEX_IN_NEW_TRACK = LV_OBJ_FLAG_LAYOUT_1,
 };
@@ -685,7 +843,11 @@ void lv_obj_readjust_scroll(lv_obj_t *obj, lv_anim_enable_t anim_en);
 
 /*---------------- classes ----------------*/
 typedef enum { LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_EDITABLE_FALSE } lv_obj_class_editable_t;
-typedef enum { LV_OBJ_CLASS_GROUP_DEF_INHERIT, LV_OBJ_CLASS_GROUP_DEF_TRUE, LV_OBJ_CLASS_GROUP_DEF_FALSE } lv_obj_class_group_def_t;
+typedef enum {
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE
+} lv_obj_class_group_def_t;
 
 struct _lv_event_t;
 typedef struct _lv_event_t lv_event_t;
@@ -716,17 +878,50 @@ const lv_obj_class_t *lv_obj_get_class(const lv_obj_t *obj);
 /*---------------- events ----------------*/
 typedef enum {
     LV_EVENT_ALL = 0,
-    LV_EVENT_PRESSED, LV_EVENT_PRESSING, LV_EVENT_PRESS_LOST, LV_EVENT_SHORT_CLICKED,
-    LV_EVENT_LONG_PRESSED, LV_EVENT_LONG_PRESSED_REPEAT, LV_EVENT_CLICKED, LV_EVENT_RELEASED,
-    LV_EVENT_SCROLL_BEGIN, LV_EVENT_SCROLL_END, LV_EVENT_SCROLL, LV_EVENT_GESTURE, LV_EVENT_KEY,
-    LV_EVENT_FOCUSED, LV_EVENT_DEFOCUSED, LV_EVENT_LEAVE, LV_EVENT_HIT_TEST,
-    LV_EVENT_COVER_CHECK, LV_EVENT_REFR_EXT_DRAW_SIZE, LV_EVENT_DRAW_MAIN_BEGIN, LV_EVENT_DRAW_MAIN,
-    LV_EVENT_DRAW_MAIN_END, LV_EVENT_DRAW_POST_BEGIN, LV_EVENT_DRAW_POST, LV_EVENT_DRAW_POST_END,
-    LV_EVENT_DRAW_PART_BEGIN, LV_EVENT_DRAW_PART_END,
-    LV_EVENT_VALUE_CHANGED, LV_EVENT_INSERT, LV_EVENT_REFRESH, LV_EVENT_READY, LV_EVENT_CANCEL,
-    LV_EVENT_DELETE, LV_EVENT_CHILD_CHANGED, LV_EVENT_CHILD_CREATED, LV_EVENT_CHILD_DELETED,
-    LV_EVENT_SCREEN_UNLOAD_START, LV_EVENT_SCREEN_LOAD_START, LV_EVENT_SCREEN_LOADED, LV_EVENT_SCREEN_UNLOADED,
-    LV_EVENT_SIZE_CHANGED, LV_EVENT_STYLE_CHANGED, LV_EVENT_LAYOUT_CHANGED, LV_EVENT_GET_SELF_SIZE,
+    LV_EVENT_PRESSED,
+    LV_EVENT_PRESSING,
+    LV_EVENT_PRESS_LOST,
+    LV_EVENT_SHORT_CLICKED,
+    LV_EVENT_LONG_PRESSED,
+    LV_EVENT_LONG_PRESSED_REPEAT,
+    LV_EVENT_CLICKED,
+    LV_EVENT_RELEASED,
+    LV_EVENT_SCROLL_BEGIN,
+    LV_EVENT_SCROLL_END,
+    LV_EVENT_SCROLL,
+    LV_EVENT_GESTURE,
+    LV_EVENT_KEY,
+    LV_EVENT_FOCUSED,
+    LV_EVENT_DEFOCUSED,
+    LV_EVENT_LEAVE,
+    LV_EVENT_HIT_TEST,
+    LV_EVENT_COVER_CHECK,
+    LV_EVENT_REFR_EXT_DRAW_SIZE,
+    LV_EVENT_DRAW_MAIN_BEGIN,
+    LV_EVENT_DRAW_MAIN,
+    LV_EVENT_DRAW_MAIN_END,
+    LV_EVENT_DRAW_POST_BEGIN,
+    LV_EVENT_DRAW_POST,
+    LV_EVENT_DRAW_POST_END,
+    LV_EVENT_DRAW_PART_BEGIN,
+    LV_EVENT_DRAW_PART_END,
+    LV_EVENT_VALUE_CHANGED,
+    LV_EVENT_INSERT,
+    LV_EVENT_REFRESH,
+    LV_EVENT_READY,
+    LV_EVENT_CANCEL,
+    LV_EVENT_DELETE,
+    LV_EVENT_CHILD_CHANGED,
+    LV_EVENT_CHILD_CREATED,
+    LV_EVENT_CHILD_DELETED,
+    LV_EVENT_SCREEN_UNLOAD_START,
+    LV_EVENT_SCREEN_LOAD_START,
+    LV_EVENT_SCREEN_LOADED,
+    LV_EVENT_SCREEN_UNLOADED,
+    LV_EVENT_SIZE_CHANGED,
+    LV_EVENT_STYLE_CHANGED,
+    LV_EVENT_LAYOUT_CHANGED,
+    LV_EVENT_GET_SELF_SIZE,
     _LV_EVENT_LAST,
     LV_EVENT_PREPROCESS = 0x80,
 } lv_event_code_t;
@@ -777,7 +972,10 @@ const lv_area_t *lv_event_get_old_size(lv_event_t *e);
 lv_anim_t *lv_event_get_scroll_anim(lv_event_t *e);
 void lv_event_set_ext_draw_size(lv_event_t *e, lv_coord_t size);
 void lv_event_set_cover_res(lv_event_t *e, uint8_t res);
-typedef struct { lv_point_t *point; bool res; } lv_hit_test_info_t;
+typedef struct {
+    lv_point_t *point;
+    bool res;
+} lv_hit_test_info_t;
 lv_hit_test_info_t *lv_event_get_hit_test_info(lv_event_t *e);
 
 /*---------------- object styles ----------------*/
@@ -797,9 +995,13 @@ static inline lv_part_t lv_obj_style_get_selector_part(lv_style_selector_t s) { 
 
 #define LV_STYLE_X_OBJ(n, N, T, K, D, F) \
     static inline void lv_obj_set_style_##n(lv_obj_t *obj, T value, lv_style_selector_t selector) \
-    { lv_obj_set_local_style_prop(obj, LV_STYLE_##N, _LV_STYLE_TO_##K(value), selector); } \
+    { \
+        lv_obj_set_local_style_prop(obj, LV_STYLE_##N, _LV_STYLE_TO_##K(value), selector); \
+    } \
     static inline T lv_obj_get_style_##n(const lv_obj_t *obj, uint32_t part) \
-    { return _LV_STYLE_FROM_##K(T, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)); }
+    { \
+        return _LV_STYLE_FROM_##K(T, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)); \
+    }
 LV_STYLE_PROP_TABLE(LV_STYLE_X_OBJ)
 #undef LV_STYLE_X_OBJ
 
@@ -807,7 +1009,9 @@ LV_STYLE_PROP_TABLE(LV_STYLE_X_OBJ)
 lv_style_value_t _lv_obj_style_apply_color_filter(const lv_obj_t *obj, uint32_t part, lv_style_value_t v);
 #define LV_STYLE_X_FILTERED(n, N) \
     static inline lv_color_t lv_obj_get_style_##n##_filtered(const lv_obj_t *obj, uint32_t part) \
-    { return _lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)).color; }
+    { \
+        return _lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_prop(obj, part, LV_STYLE_##N)).color; \
+    }
 LV_STYLE_X_FILTERED(bg_color, BG_COLOR)
 LV_STYLE_X_FILTERED(bg_grad_color, BG_GRAD_COLOR)
 LV_STYLE_X_FILTERED(bg_img_recolor, BG_IMG_RECOLOR)
@@ -831,7 +1035,8 @@ lv_text_align_t lv_obj_calculate_style_text_align(const lv_obj_t *obj, lv_part_t
 void lv_obj_set_flex_flow(lv_obj_t *obj, lv_flex_flow_t flow);
 void lv_obj_set_flex_align(lv_obj_t *obj, lv_flex_align_t main_place, lv_flex_align_t cross_place, lv_flex_align_t track_place);
 void lv_obj_set_flex_grow(lv_obj_t *obj, uint8_t grow);
-void lv_style_set_flex_align_all(lv_style_t *style, lv_flex_align_t main_place, lv_flex_align_t cross_place, lv_flex_align_t track_place);
+void lv_style_set_flex_align_all(lv_style_t *style, lv_flex_align_t main_place, lv_flex_align_t cross_place,
+                                 lv_flex_align_t track_place);
 void lv_obj_set_grid_dsc_array(lv_obj_t *obj, const lv_coord_t col_dsc[], const lv_coord_t row_dsc[]);
 void lv_obj_set_grid_align(lv_obj_t *obj, lv_grid_align_t column_align, lv_grid_align_t row_align);
 void lv_obj_set_grid_cell(lv_obj_t *obj, lv_grid_align_t column_align, uint8_t col_pos, uint8_t col_span,
@@ -841,9 +1046,18 @@ static inline void lv_grid_init(void) {}
 
 /*---------------- groups ----------------*/
 typedef enum {
-    LV_KEY_UP = 17, LV_KEY_DOWN = 18, LV_KEY_RIGHT = 19, LV_KEY_LEFT = 20, LV_KEY_ESC = 27,
-    LV_KEY_DEL = 127, LV_KEY_BACKSPACE = 8, LV_KEY_ENTER = 10, LV_KEY_NEXT = 9, LV_KEY_PREV = 11,
-    LV_KEY_HOME = 2, LV_KEY_END = 3,
+    LV_KEY_UP = 17,
+    LV_KEY_DOWN = 18,
+    LV_KEY_RIGHT = 19,
+    LV_KEY_LEFT = 20,
+    LV_KEY_ESC = 27,
+    LV_KEY_DEL = 127,
+    LV_KEY_BACKSPACE = 8,
+    LV_KEY_ENTER = 10,
+    LV_KEY_NEXT = 9,
+    LV_KEY_PREV = 11,
+    LV_KEY_HOME = 2,
+    LV_KEY_END = 3,
 } lv_key_t;
 
 typedef void (*lv_group_focus_cb_t)(lv_group_t *);

@@ -121,7 +121,8 @@ typedef uint8_t lv_text_flag_t;
 enum { LV_TEXT_FLAG_NONE = 0, LV_TEXT_FLAG_RECOLOR = 1, LV_TEXT_FLAG_EXPAND = 2, LV_TEXT_FLAG_FIT = 4 };
 void lv_txt_get_size(lv_point_t *size_res, const char *text, const lv_font_t *font, lv_coord_t letter_space,
                      lv_coord_t line_space, lv_coord_t max_width, lv_text_flag_t flag);
-lv_coord_t lv_txt_get_width(const char *txt, uint32_t length, const lv_font_t *font, lv_coord_t letter_space, lv_text_flag_t flag);
+lv_coord_t lv_txt_get_width(const char *txt, uint32_t length, const lv_font_t *font, lv_coord_t letter_space,
+                            lv_text_flag_t flag);
 uint32_t _lv_txt_get_next_line(const char *txt, const lv_font_t *font, lv_coord_t letter_space, lv_coord_t max_width,
                                lv_coord_t *used_width, lv_text_flag_t flag);
 uint32_t _lv_txt_encoded_next(const char *txt, uint32_t *i); // UTF-8; invalid bytes read as themselves
@@ -130,10 +131,21 @@ uint32_t _lv_txt_get_encoded_length(const char *txt);
 /*---------------- images ----------------*/
 typedef uint8_t lv_img_cf_t;
 enum {
-    LV_IMG_CF_UNKNOWN = 0, LV_IMG_CF_RAW, LV_IMG_CF_RAW_ALPHA, LV_IMG_CF_RAW_CHROMA_KEYED,
-    LV_IMG_CF_TRUE_COLOR, LV_IMG_CF_TRUE_COLOR_ALPHA, LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED,
-    LV_IMG_CF_INDEXED_1BIT, LV_IMG_CF_INDEXED_2BIT, LV_IMG_CF_INDEXED_4BIT, LV_IMG_CF_INDEXED_8BIT,
-    LV_IMG_CF_ALPHA_1BIT, LV_IMG_CF_ALPHA_2BIT, LV_IMG_CF_ALPHA_4BIT, LV_IMG_CF_ALPHA_8BIT,
+    LV_IMG_CF_UNKNOWN = 0,
+    LV_IMG_CF_RAW,
+    LV_IMG_CF_RAW_ALPHA,
+    LV_IMG_CF_RAW_CHROMA_KEYED,
+    LV_IMG_CF_TRUE_COLOR,
+    LV_IMG_CF_TRUE_COLOR_ALPHA,
+    LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED,
+    LV_IMG_CF_INDEXED_1BIT,
+    LV_IMG_CF_INDEXED_2BIT,
+    LV_IMG_CF_INDEXED_4BIT,
+    LV_IMG_CF_INDEXED_8BIT,
+    LV_IMG_CF_ALPHA_1BIT,
+    LV_IMG_CF_ALPHA_2BIT,
+    LV_IMG_CF_ALPHA_4BIT,
+    LV_IMG_CF_ALPHA_8BIT,
 };
 typedef struct {
     uint32_t cf : 5;
@@ -191,9 +203,19 @@ unsigned lodepng_decode32(unsigned char **out, unsigned *w, unsigned *h, const u
 
 /*---------------- files ----------------*/
 typedef enum {
-    LV_FS_RES_OK = 0, LV_FS_RES_HW_ERR, LV_FS_RES_FS_ERR, LV_FS_RES_NOT_EX, LV_FS_RES_FULL, LV_FS_RES_LOCKED,
-    LV_FS_RES_DENIED, LV_FS_RES_BUSY, LV_FS_RES_TOUT, LV_FS_RES_NOT_IMP, LV_FS_RES_OUT_OF_MEM,
-    LV_FS_RES_INV_PARAM, LV_FS_RES_UNKNOWN,
+    LV_FS_RES_OK = 0,
+    LV_FS_RES_HW_ERR,
+    LV_FS_RES_FS_ERR,
+    LV_FS_RES_NOT_EX,
+    LV_FS_RES_FULL,
+    LV_FS_RES_LOCKED,
+    LV_FS_RES_DENIED,
+    LV_FS_RES_BUSY,
+    LV_FS_RES_TOUT,
+    LV_FS_RES_NOT_IMP,
+    LV_FS_RES_OUT_OF_MEM,
+    LV_FS_RES_INV_PARAM,
+    LV_FS_RES_UNKNOWN,
 } lv_fs_res_t;
 typedef enum { LV_FS_MODE_WR = 0x01, LV_FS_MODE_RD = 0x02 } lv_fs_mode_t;
 typedef enum { LV_FS_SEEK_SET = 0, LV_FS_SEEK_CUR = 1, LV_FS_SEEK_END = 2 } lv_fs_whence_t;
@@ -242,8 +264,8 @@ uint8_t *toolkit_fs_load_file(const char *path, uint32_t *size);
 
 /*---------------- draw context and descriptors ----------------*/
 typedef struct _lv_draw_ctx_t {
-    void *buf;               // lv_color_t pixels
-    lv_area_t *buf_area;     // screen area the buffer holds; stride = its width
+    void *buf;           // lv_color_t pixels
+    lv_area_t *buf_area; // screen area the buffer holds; stride = its width
     const lv_area_t *clip_area;
     void *user_data;
 } lv_draw_ctx_t;
@@ -296,7 +318,11 @@ typedef struct {
     lv_blend_mode_t blend_mode : 3;
 } lv_draw_label_dsc_t;
 #define LV_DRAW_LABEL_NO_TXT_SEL (0xFFFF)
-typedef struct { uint32_t line_start; int32_t y; int32_t coord_y; } lv_draw_label_hint_t;
+typedef struct {
+    uint32_t line_start;
+    int32_t y;
+    int32_t coord_y;
+} lv_draw_label_hint_t;
 
 typedef struct {
     lv_color_t color;
@@ -384,7 +410,14 @@ enum { LV_DRAW_MASK_RES_TRANSP, LV_DRAW_MASK_RES_FULL_COVER, LV_DRAW_MASK_RES_CH
 typedef uint8_t lv_draw_mask_line_side_t;
 enum { LV_DRAW_MASK_LINE_SIDE_LEFT = 0, LV_DRAW_MASK_LINE_SIDE_RIGHT, LV_DRAW_MASK_LINE_SIDE_TOP, LV_DRAW_MASK_LINE_SIDE_BOTTOM };
 typedef uint8_t lv_draw_mask_type_t;
-enum { LV_DRAW_MASK_TYPE_LINE, LV_DRAW_MASK_TYPE_ANGLE, LV_DRAW_MASK_TYPE_RADIUS, LV_DRAW_MASK_TYPE_FADE, LV_DRAW_MASK_TYPE_MAP, LV_DRAW_MASK_TYPE_POLYGON };
+enum {
+    LV_DRAW_MASK_TYPE_LINE,
+    LV_DRAW_MASK_TYPE_ANGLE,
+    LV_DRAW_MASK_TYPE_RADIUS,
+    LV_DRAW_MASK_TYPE_FADE,
+    LV_DRAW_MASK_TYPE_MAP,
+    LV_DRAW_MASK_TYPE_POLYGON
+};
 #define LV_MASK_ID_INV (-1)
 #define _LV_MASK_MAX_NUM 16
 
@@ -445,7 +478,7 @@ void lv_draw_mask_line_points_init(lv_draw_mask_line_param_t *param, lv_coord_t 
 void lv_draw_mask_line_angle_init(lv_draw_mask_line_param_t *param, lv_coord_t px, lv_coord_t py, int16_t angle,
                                   lv_draw_mask_line_side_t side);
 void lv_draw_mask_radius_init(lv_draw_mask_radius_param_t *param, const lv_area_t *rect, lv_coord_t radius, bool inv);
-void lv_draw_mask_angle_init(lv_draw_mask_angle_param_t *param, lv_coord_t vertex_x, lv_coord_t vertex_y,
-                             lv_coord_t start_angle, lv_coord_t end_angle);
-void lv_draw_mask_fade_init(lv_draw_mask_fade_param_t *param, const lv_area_t *coords, lv_opa_t opa_top,
-                            lv_coord_t y_top, lv_opa_t opa_bottom, lv_coord_t y_bottom);
+void lv_draw_mask_angle_init(lv_draw_mask_angle_param_t *param, lv_coord_t vertex_x, lv_coord_t vertex_y, lv_coord_t start_angle,
+                             lv_coord_t end_angle);
+void lv_draw_mask_fade_init(lv_draw_mask_fade_param_t *param, const lv_area_t *coords, lv_opa_t opa_top, lv_coord_t y_top,
+                            lv_opa_t opa_bottom, lv_coord_t y_bottom);

@@ -109,7 +109,13 @@ void lv_draw_sw_deinit_ctx(lv_disp_drv_t *drv, lv_draw_ctx_t *draw_ctx);
 void lv_obj_redraw(lv_draw_ctx_t *draw_ctx, lv_obj_t *obj);
 
 /*---------------- input devices ----------------*/
-typedef enum { LV_INDEV_TYPE_NONE, LV_INDEV_TYPE_POINTER, LV_INDEV_TYPE_KEYPAD, LV_INDEV_TYPE_BUTTON, LV_INDEV_TYPE_ENCODER } lv_indev_type_t;
+typedef enum {
+    LV_INDEV_TYPE_NONE,
+    LV_INDEV_TYPE_POINTER,
+    LV_INDEV_TYPE_KEYPAD,
+    LV_INDEV_TYPE_BUTTON,
+    LV_INDEV_TYPE_ENCODER
+} lv_indev_type_t;
 typedef enum { LV_INDEV_STATE_RELEASED = 0, LV_INDEV_STATE_PRESSED } lv_indev_state_t;
 #define LV_INDEV_STATE_REL LV_INDEV_STATE_RELEASED
 #define LV_INDEV_STATE_PR LV_INDEV_STATE_PRESSED

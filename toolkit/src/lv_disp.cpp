@@ -53,7 +53,8 @@ void join_areas(lv_disp_t *d)
             for (uint16_t b = 0; b < d->inv_p; b++) {
                 if (a == b || d->inv_area_joined[b]) continue;
                 lv_area_t *x = &d->inv_areas[a], *y = &d->inv_areas[b];
-                lv_area_t ext = {(lv_coord_t)(x->x1 - 1), (lv_coord_t)(x->y1 - 1), (lv_coord_t)(x->x2 + 1), (lv_coord_t)(x->y2 + 1)};
+                lv_area_t ext = {(lv_coord_t)(x->x1 - 1), (lv_coord_t)(x->y1 - 1), (lv_coord_t)(x->x2 + 1),
+                                 (lv_coord_t)(x->y2 + 1)};
                 if (!_lv_area_is_on(&ext, y)) continue;
                 lv_area_t j;
                 _lv_area_join(&j, x, y);
@@ -180,7 +181,8 @@ lv_disp_t *lv_disp_drv_register(lv_disp_drv_t *drv)
     displays.push_back(d);
     lv_disp_t *prev_default = default_disp;
     default_disp = d;
-    d->theme = lv_theme_default_init(d, lv_palette_main(LV_PALETTE_BLUE), lv_palette_main(LV_PALETTE_RED), false, LV_FONT_DEFAULT);
+    d->theme =
+        lv_theme_default_init(d, lv_palette_main(LV_PALETTE_BLUE), lv_palette_main(LV_PALETTE_RED), false, LV_FONT_DEFAULT);
     d->act_scr = lv_obj_create(nullptr);
     d->top_layer = make_layer(d);
     d->sys_layer = make_layer(d);
@@ -271,10 +273,7 @@ lv_coord_t lv_disp_dpx(const lv_disp_t *d, lv_coord_t n)
 }
 lv_coord_t lv_dpx(lv_coord_t n) { return lv_disp_dpx(lv_disp_get_default(), n); }
 
-void lv_disp_flush_ready(lv_disp_drv_t *drv)
-{
-    drv->draw_buf->flushing = 0;
-}
+void lv_disp_flush_ready(lv_disp_drv_t *drv) { drv->draw_buf->flushing = 0; }
 bool lv_disp_flush_is_last(lv_disp_drv_t *drv) { return drv->draw_buf->flushing_last; }
 
 lv_obj_t *lv_disp_get_scr_act(lv_disp_t *d)
@@ -424,7 +423,7 @@ void lv_obj_redraw(lv_draw_ctx_t *ctx, lv_obj_t *obj)
     {
         lv_area_t child_clip;
         bool any = lv_obj_has_flag(obj, LV_OBJ_FLAG_OVERFLOW_VISIBLE) ? _lv_area_intersect(&child_clip, clip_ori, &obj_ext)
-                                                                       : _lv_area_intersect(&child_clip, clip_ori, &obj->coords);
+                                                                      : _lv_area_intersect(&child_clip, clip_ori, &obj->coords);
         if (any) {
             for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); i++) {
                 ctx->clip_area = &child_clip;
@@ -439,4 +438,3 @@ void lv_obj_redraw(lv_draw_ctx_t *ctx, lv_obj_t *obj)
 out:
     ctx->clip_area = clip_ori;
 }
-

@@ -70,7 +70,10 @@ bool clip_span(lv_draw_ctx_t *ctx, lv_coord_t y, int32_t *x1, int32_t *x2)
     if (!ctx->buf || !b) return false;
     if (c && (y < c->y1 || y > c->y2)) return false;
     if (y < b->y1 || y > b->y2) return false;
-    if (c) { *x1 = LV_MAX(*x1, (int32_t)c->x1); *x2 = LV_MIN(*x2, (int32_t)c->x2); }
+    if (c) {
+        *x1 = LV_MAX(*x1, (int32_t)c->x1);
+        *x2 = LV_MIN(*x2, (int32_t)c->x2);
+    }
     *x1 = LV_MAX(*x1, (int32_t)b->x1);
     *x2 = LV_MIN(*x2, (int32_t)b->x2);
     return *x1 <= *x2;
@@ -89,8 +92,10 @@ bool with_masks(int32_t x1, lv_coord_t y, int32_t n, const lv_opa_t **m)
 {
     if (!lv_draw_mask_get_cnt()) return true;
     mask_tmp.resize((size_t)n);
-    if (*m) memcpy(mask_tmp.data(), *m, (size_t)n);
-    else memset(mask_tmp.data(), 0xFF, (size_t)n);
+    if (*m)
+        memcpy(mask_tmp.data(), *m, (size_t)n);
+    else
+        memset(mask_tmp.data(), 0xFF, (size_t)n);
     if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return false;
     *m = mask_tmp.data();
     return true;
@@ -183,7 +188,8 @@ void blend_rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t 
     int32_t n = x2 - x1 + 1;
     lv_disp_t *d = lv__disp_get_refreshing();
     if (mask_cnt || (d && d->driver && d->driver->set_px_cb)) {
-        for (int32_t y = y1; y <= y2; y++) lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, rc.at(y), opa, nullptr);
+        for (int32_t y = y1; y <= y2; y++)
+            lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, rc.at(y), opa, nullptr);
         return;
     }
     size_t stride = (size_t)lv_area_get_width(b);
@@ -362,9 +368,12 @@ lv_draw_mask_res_t fade_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_co
 {
     auto *fp = static_cast<lv_draw_mask_fade_param_t *>(p);
     int32_t opa;
-    if (y <= fp->cfg.y_top) opa = fp->cfg.opa_top;
-    else if (y >= fp->cfg.y_bottom) opa = fp->cfg.opa_bottom;
-    else opa = lv_map(y, fp->cfg.y_top, fp->cfg.y_bottom, fp->cfg.opa_top, fp->cfg.opa_bottom);
+    if (y <= fp->cfg.y_top)
+        opa = fp->cfg.opa_top;
+    else if (y >= fp->cfg.y_bottom)
+        opa = fp->cfg.opa_bottom;
+    else
+        opa = lv_map(y, fp->cfg.y_top, fp->cfg.y_bottom, fp->cfg.opa_top, fp->cfg.opa_bottom);
     for (lv_coord_t i = 0; i < len; i++) {
         int32_t px = x + i;
         if (px < fp->cfg.coords.x1 || px > fp->cfg.coords.x2) continue;
@@ -388,8 +397,8 @@ lv_draw_mask_res_t angle_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_c
 }
 } // namespace
 
-void lv_draw_mask_line_points_init(lv_draw_mask_line_param_t *p, lv_coord_t p1x, lv_coord_t p1y, lv_coord_t p2x,
-                                   lv_coord_t p2y, lv_draw_mask_line_side_t side)
+void lv_draw_mask_line_points_init(lv_draw_mask_line_param_t *p, lv_coord_t p1x, lv_coord_t p1y, lv_coord_t p2x, lv_coord_t p2y,
+                                   lv_draw_mask_line_side_t side)
 {
     memset(p, 0, sizeof(*p));
     p->dsc.cb = line_mask_cb;
@@ -531,8 +540,10 @@ void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a
                 lv__rrect_row(row_a.data(), x1, n, y, a, rr);
                 m = row_a.data();
             }
-            if (hor) lv__blend_px_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, hcols.data() + (x1 - draw.x1), m, d->bg_opa);
-            else lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, c, d->bg_opa, m);
+            if (hor)
+                lv__blend_px_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, hcols.data() + (x1 - draw.x1), m, d->bg_opa);
+            else
+                lv__blend_span(ctx, (lv_coord_t)x1, (lv_coord_t)y, (lv_coord_t)n, c, d->bg_opa, m);
         };
         int32_t s1, s2;
         solid_run(a, rr, y, &s1, &s2);
@@ -544,8 +555,8 @@ void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_t *a
 
 // A ring between an outer and an inner rounded rectangle. Coverage is worked
 // out only beside the inner shape's solid run and on the outer's corner rows.
-void draw_ring(lv_draw_ctx_t *ctx, const lv_area_t *outer, int32_t ro, const lv_area_t *inner, int32_t ri,
-               lv_color_t color, lv_opa_t opa)
+void draw_ring(lv_draw_ctx_t *ctx, const lv_area_t *outer, int32_t ro, const lv_area_t *inner, int32_t ri, lv_color_t color,
+               lv_opa_t opa)
 {
     lv_area_t draw;
     if (!rows_of(ctx, outer, &draw)) return;
@@ -644,10 +655,13 @@ void draw_shadow(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_
     int32_t sw = d->shadow_width;
     lv_area_t core = *a;
     lv_area_move(&core, d->shadow_ofs_x, d->shadow_ofs_y);
-    core.x1 -= d->shadow_spread; core.y1 -= d->shadow_spread;
-    core.x2 += d->shadow_spread; core.y2 += d->shadow_spread;
+    core.x1 -= d->shadow_spread;
+    core.y1 -= d->shadow_spread;
+    core.x2 += d->shadow_spread;
+    core.y2 += d->shadow_spread;
     int32_t half = sw / 2;
-    lv_area_t ext = {(lv_coord_t)(core.x1 - half), (lv_coord_t)(core.y1 - half), (lv_coord_t)(core.x2 + half), (lv_coord_t)(core.y2 + half)};
+    lv_area_t ext = {(lv_coord_t)(core.x1 - half), (lv_coord_t)(core.y1 - half), (lv_coord_t)(core.x2 + half),
+                     (lv_coord_t)(core.y2 + half)};
     lv_area_t draw;
     if (!rows_of(ctx, &ext, &draw)) return;
     int32_t len = lv_area_get_width(&draw);
@@ -686,7 +700,9 @@ void draw_shadow(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area_
             if (s1 > s2) s1 = draw.x2 + 1, s2 = draw.x2;
         }
         edge(draw.x1, s1 - 1, y);
-        if (s1 <= s2) lv__blend_span(ctx, (lv_coord_t)s1, (lv_coord_t)y, (lv_coord_t)(s2 - s1 + 1), d->shadow_color, d->shadow_opa, nullptr);
+        if (s1 <= s2)
+            lv__blend_span(ctx, (lv_coord_t)s1, (lv_coord_t)y, (lv_coord_t)(s2 - s1 + 1), d->shadow_color, d->shadow_opa,
+                           nullptr);
         edge(s2 + 1, draw.x2, y);
     }
 }
@@ -755,7 +771,8 @@ void lv_draw_rect(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *d, const lv_area
     if (d->border_width > 0 && d->border_opa > LV_OPA_MIN && d->border_side) draw_border(ctx, d, coords, r);
     if (d->outline_width > 0 && d->outline_opa > LV_OPA_MIN) {
         int32_t pad = d->outline_pad, ow = d->outline_width;
-        lv_area_t in = {(lv_coord_t)(coords->x1 - pad), (lv_coord_t)(coords->y1 - pad), (lv_coord_t)(coords->x2 + pad), (lv_coord_t)(coords->y2 + pad)};
+        lv_area_t in = {(lv_coord_t)(coords->x1 - pad), (lv_coord_t)(coords->y1 - pad), (lv_coord_t)(coords->x2 + pad),
+                        (lv_coord_t)(coords->y2 + pad)};
         lv_area_t out = {(lv_coord_t)(in.x1 - ow), (lv_coord_t)(in.y1 - ow), (lv_coord_t)(in.x2 + ow), (lv_coord_t)(in.y2 + ow)};
         int32_t ri = r > 0 ? r + pad : 0;
         draw_ring(ctx, &out, r > 0 ? ri + ow : 0, &in, ri, d->outline_color, d->outline_opa);
@@ -780,11 +797,20 @@ void lv_draw_line(lv_draw_ctx_t *ctx, const lv_draw_line_dsc_t *d, const lv_poin
         bool hor = p1->y == p2->y;
         lv_area_t a;
         int32_t lo = -(w - 1) / 2, hi = w / 2;
-        if (hor) a = {(lv_coord_t)LV_MIN(p1->x, p2->x), (lv_coord_t)(p1->y + lo), (lv_coord_t)LV_MAX(p1->x, p2->x), (lv_coord_t)(p1->y + hi)};
-        else a = {(lv_coord_t)(p1->x + lo), (lv_coord_t)LV_MIN(p1->y, p2->y), (lv_coord_t)(p1->x + hi), (lv_coord_t)LV_MAX(p1->y, p2->y)};
+        if (hor)
+            a = {(lv_coord_t)LV_MIN(p1->x, p2->x), (lv_coord_t)(p1->y + lo), (lv_coord_t)LV_MAX(p1->x, p2->x),
+                 (lv_coord_t)(p1->y + hi)};
+        else
+            a = {(lv_coord_t)(p1->x + lo), (lv_coord_t)LV_MIN(p1->y, p2->y), (lv_coord_t)(p1->x + hi),
+                 (lv_coord_t)LV_MAX(p1->y, p2->y)};
         if (d->raw_end == 0 && (d->round_start || d->round_end)) {
-            if (hor) { a.x1 -= (lv_coord_t)(w / 2); a.x2 += (lv_coord_t)(w / 2); }
-            else { a.y1 -= (lv_coord_t)(w / 2); a.y2 += (lv_coord_t)(w / 2); }
+            if (hor) {
+                a.x1 -= (lv_coord_t)(w / 2);
+                a.x2 += (lv_coord_t)(w / 2);
+            } else {
+                a.y1 -= (lv_coord_t)(w / 2);
+                a.y2 += (lv_coord_t)(w / 2);
+            }
         }
         lv_area_t draw;
         if (!rows_of(ctx, &a, &draw)) return;
@@ -844,15 +870,16 @@ void lv_draw_arc_dsc_init(lv_draw_arc_dsc_t *d)
     d->color = lv_color_black();
 }
 
-void lv_draw_arc(lv_draw_ctx_t *ctx, const lv_draw_arc_dsc_t *d, const lv_point_t *center, uint16_t radius,
-                 uint16_t start_angle, uint16_t end_angle)
+void lv_draw_arc(lv_draw_ctx_t *ctx, const lv_draw_arc_dsc_t *d, const lv_point_t *center, uint16_t radius, uint16_t start_angle,
+                 uint16_t end_angle)
 {
     if (!ctx || !ctx->buf || d->opa <= LV_OPA_MIN || d->width <= 0 || radius == 0) return;
     int32_t s = start_angle % 360, e = end_angle % 360;
     bool full = start_angle != end_angle && (end_angle - start_angle) % 360 == 0;
     if (start_angle == end_angle) return;
     float cx = center->x + 0.5f, cy = center->y + 0.5f, ro = radius, ri = (float)LV_MAX(0, radius - d->width);
-    lv_area_t a = {(lv_coord_t)(center->x - radius), (lv_coord_t)(center->y - radius), (lv_coord_t)(center->x + radius), (lv_coord_t)(center->y + radius)};
+    lv_area_t a = {(lv_coord_t)(center->x - radius), (lv_coord_t)(center->y - radius), (lv_coord_t)(center->x + radius),
+                   (lv_coord_t)(center->y + radius)};
     lv_area_t draw;
     if (!rows_of(ctx, &a, &draw)) return;
     int32_t len = lv_area_get_width(&draw);

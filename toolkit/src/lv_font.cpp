@@ -211,7 +211,8 @@ bool lv_ft_font_init(lv_ft_info_t *info)
     font->line_height = (lv_coord_t)((m.height + 63) >> 6);
     font->base_line = (lv_coord_t)(-(m.descender >> 6));
     font->underline_position = (int8_t)(face->face->underline_position * info->weight / LV_MAX(face->face->units_per_EM, 1));
-    font->underline_thickness = (int8_t)LV_MAX(1, face->face->underline_thickness * info->weight / LV_MAX(face->face->units_per_EM, 1));
+    font->underline_thickness =
+        (int8_t)LV_MAX(1, face->face->underline_thickness * info->weight / LV_MAX(face->face->units_per_EM, 1));
     font->user_data = impl;
     info->font = font;
     ft_fonts.insert(font);
@@ -257,8 +258,8 @@ uint32_t glyph_id_of(const lv_font_fmt_txt_dsc_t *fd, uint32_t letter)
             const uint16_t *hit = std::lower_bound(c.unicode_list, end, rcp);
             if (hit == end || *hit != rcp) break;
             auto k = static_cast<size_t>(hit - c.unicode_list);
-            id = c.glyph_id_start + (c.type == LV_FONT_FMT_TXT_CMAP_SPARSE_TINY
-                                         ? k : static_cast<const uint16_t *>(c.glyph_id_ofs_list)[k]);
+            id = c.glyph_id_start +
+                 (c.type == LV_FONT_FMT_TXT_CMAP_SPARSE_TINY ? k : static_cast<const uint16_t *>(c.glyph_id_ofs_list)[k]);
             break;
         }
         }
@@ -279,8 +280,10 @@ template <typename T> int8_t pair_value(const lv_font_fmt_txt_kern_pair_t *kp, u
         uint32_t mid = (lo + hi) / 2;
         uint32_t k = (uint32_t)ids[mid * 2] << 16 | ids[mid * 2 + 1];
         if (k == key) return kp->values[mid];
-        if (k < key) lo = mid + 1;
-        else hi = mid;
+        if (k < key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return 0;
 }

@@ -44,8 +44,10 @@ void focus_step(lv_group_t *g, bool next)
     lv_obj_t **start = g->obj_focus, **n = start;
     // At most one lap: a group of only hidden or disabled objects keeps its focus.
     for (uint32_t left = _lv_ll_get_len(&g->obj_ll); left > 0; left--) {
-        if (!n) n = (lv_obj_t **)(next ? _lv_ll_get_head(&g->obj_ll) : _lv_ll_get_tail(&g->obj_ll));
-        else n = (lv_obj_t **)(next ? _lv_ll_get_next(&g->obj_ll, n) : _lv_ll_get_prev(&g->obj_ll, n));
+        if (!n)
+            n = (lv_obj_t **)(next ? _lv_ll_get_head(&g->obj_ll) : _lv_ll_get_tail(&g->obj_ll));
+        else
+            n = (lv_obj_t **)(next ? _lv_ll_get_next(&g->obj_ll, n) : _lv_ll_get_prev(&g->obj_ll, n));
         if (!n) {
             if (!g->wrap && start) return;
             n = (lv_obj_t **)(next ? _lv_ll_get_head(&g->obj_ll) : _lv_ll_get_tail(&g->obj_ll));
@@ -151,8 +153,10 @@ void lv_group_set_editing(lv_group_t *g, bool edit)
     g->editing = en;
     lv_obj_t *f = lv_group_get_focused(g);
     if (!f) return;
-    if (en) lv_obj_add_state(f, LV_STATE_EDITED);
-    else lv_obj_clear_state(f, LV_STATE_EDITED);
+    if (en)
+        lv_obj_add_state(f, LV_STATE_EDITED);
+    else
+        lv_obj_clear_state(f, LV_STATE_EDITED);
     lv_event_send(f, LV_EVENT_FOCUSED, lv_indev_get_act());
 }
 

@@ -156,7 +156,8 @@ std::shared_ptr<Decoded> cached(const void *src, lv_img_src_t type)
     }
     auto d = std::make_shared<Decoded>();
     bool ok;
-    if (type == LV_IMG_SRC_FILE) ok = decode_file((const char *)src, d.get());
+    if (type == LV_IMG_SRC_FILE)
+        ok = decode_file((const char *)src, d.get());
     else {
         auto *dsc = static_cast<const lv_img_dsc_t *>(src);
         ok = decode_png_bytes(dsc->data, dsc->data_size, d.get());
@@ -198,8 +199,10 @@ bool view_of(const void *src, View *v)
     v->header = dsc->header;
     // Pixels kept under a PNG file's header are true colour with alpha.
     if (v->header.cf == LV_IMG_CF_RAW_ALPHA || v->header.cf == LV_IMG_CF_RAW) v->header.cf = LV_IMG_CF_TRUE_COLOR_ALPHA;
-    size_t bpp = v->header.cf == LV_IMG_CF_TRUE_COLOR ? 2 : v->header.cf == LV_IMG_CF_TRUE_COLOR_ALPHA ? 3
-               : v->header.cf == LV_IMG_CF_ALPHA_8BIT ? 1 : 0;
+    size_t bpp = v->header.cf == LV_IMG_CF_TRUE_COLOR         ? 2
+                 : v->header.cf == LV_IMG_CF_TRUE_COLOR_ALPHA ? 3
+                 : v->header.cf == LV_IMG_CF_ALPHA_8BIT       ? 1
+                                                              : 0;
     if (!bpp) return false;
     if (dsc->data_size && dsc->data_size < bpp * v->header.w * v->header.h) return false;
     v->px = dsc->data;
@@ -210,9 +213,18 @@ inline void sample(const View &v, int32_t x, int32_t y, lv_color_t *c, lv_opa_t 
 {
     size_t i = (size_t)y * v.header.w + x;
     switch (v.header.cf) {
-    case LV_IMG_CF_TRUE_COLOR: c->full = (uint16_t)(v.px[i * 2] | v.px[i * 2 + 1] << 8); *a = 255; break;
-    case LV_IMG_CF_TRUE_COLOR_ALPHA: c->full = (uint16_t)(v.px[i * 3] | v.px[i * 3 + 1] << 8); *a = v.px[i * 3 + 2]; break;
-    default: *c = alpha_color; *a = v.px[i]; break;
+    case LV_IMG_CF_TRUE_COLOR:
+        c->full = (uint16_t)(v.px[i * 2] | v.px[i * 2 + 1] << 8);
+        *a = 255;
+        break;
+    case LV_IMG_CF_TRUE_COLOR_ALPHA:
+        c->full = (uint16_t)(v.px[i * 3] | v.px[i * 3 + 1] << 8);
+        *a = v.px[i * 3 + 2];
+        break;
+    default:
+        *c = alpha_color;
+        *a = v.px[i];
+        break;
     }
 }
 } // namespace
@@ -229,10 +241,16 @@ lv_img_src_t lv_img_src_get_type(const void *src)
 uint8_t lv_img_cf_get_px_size(lv_img_cf_t cf)
 {
     switch (cf) {
-    case LV_IMG_CF_TRUE_COLOR: case LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED: return 16;
-    case LV_IMG_CF_TRUE_COLOR_ALPHA: return 24;
-    case LV_IMG_CF_ALPHA_8BIT: case LV_IMG_CF_INDEXED_8BIT: return 8;
-    default: return 0;
+    case LV_IMG_CF_TRUE_COLOR:
+    case LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED:
+        return 16;
+    case LV_IMG_CF_TRUE_COLOR_ALPHA:
+        return 24;
+    case LV_IMG_CF_ALPHA_8BIT:
+    case LV_IMG_CF_INDEXED_8BIT:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -332,7 +350,8 @@ void lv_img_cache_invalidate_src(const void *src)
         return;
     }
     lv_img_src_t t = lv_img_src_get_type(src);
-    cache.remove_if([&](const CacheEntry &e) { return t == LV_IMG_SRC_FILE ? e.path_key == (const char *)src : e.ptr_key == src; });
+    cache.remove_if(
+        [&](const CacheEntry &e) { return t == LV_IMG_SRC_FILE ? e.path_key == (const char *)src : e.ptr_key == src; });
 }
 
 void lv__img_deinit()
@@ -381,9 +400,13 @@ void _lv_img_buf_get_transformed_area(lv_area_t *res, lv_coord_t w, lv_coord_t h
     for (int i = 0; i < 4; i++) {
         double dx = xs[i] - pivot->x, dy = ys[i] - pivot->y;
         double x = dx * cs - dy * sn + pivot->x, y = dx * sn + dy * cs + pivot->y;
-        mnx = std::min(mnx, x); mny = std::min(mny, y); mxx = std::max(mxx, x); mxy = std::max(mxy, y);
+        mnx = std::min(mnx, x);
+        mny = std::min(mny, y);
+        mxx = std::max(mxx, x);
+        mxy = std::max(mxy, y);
     }
-    lv_area_set(res, (lv_coord_t)std::floor(mnx), (lv_coord_t)std::floor(mny), (lv_coord_t)(std::ceil(mxx) - 1), (lv_coord_t)(std::ceil(mxy) - 1));
+    lv_area_set(res, (lv_coord_t)std::floor(mnx), (lv_coord_t)std::floor(mny), (lv_coord_t)(std::ceil(mxx) - 1),
+                (lv_coord_t)(std::ceil(mxy) - 1));
 }
 
 void lv_draw_img(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t *coords, const void *src)
@@ -440,7 +463,10 @@ void lv_draw_img(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t
                         lv_opa_t po;
                         sample(v, px, py, &pc, &po, d->recolor);
                         double aw = wgt * po;
-                        acc_r += pc.ch.red * aw; acc_g += pc.ch.green * aw; acc_b += pc.ch.blue * aw; acc_a += aw;
+                        acc_r += pc.ch.red * aw;
+                        acc_g += pc.ch.green * aw;
+                        acc_b += pc.ch.blue * aw;
+                        acc_a += aw;
                     }
                     if (acc_a > 0) {
                         c.ch.red = (uint16_t)std::lround(acc_r / acc_a);
@@ -453,8 +479,11 @@ void lv_draw_img(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t
                     }
                 } else {
                     int32_t px = (int32_t)std::floor(sx + 0.5), py = (int32_t)std::floor(sy + 0.5);
-                    if (px < 0 || py < 0 || px >= w || py >= h) { c.full = 0; o = 0; }
-                    else sample(v, px, py, &c, &o, d->recolor);
+                    if (px < 0 || py < 0 || px >= w || py >= h) {
+                        c.full = 0;
+                        o = 0;
+                    } else
+                        sample(v, px, py, &c, &o, d->recolor);
                 }
             }
             if (recolor && v.header.cf != LV_IMG_CF_ALPHA_8BIT) c = lv_color_mix(d->recolor, c, d->recolor_opa);

@@ -51,8 +51,13 @@ lv_obj_t *find_scroll_obj(lv_indev_t *i, lv_dir_t *dir_out)
         if (lv_obj_has_flag(o, LV_OBJ_FLAG_SCROLLABLE)) {
             lv_dir_t allowed = lv_obj_get_scroll_dir(o);
             lv_coord_t a, b; // room towards the start / the end of the axis
-            if (hor) { a = lv_obj_get_scroll_left(o); b = lv_obj_get_scroll_right(o); }
-            else { a = lv_obj_get_scroll_top(o); b = lv_obj_get_scroll_bottom(o); }
+            if (hor) {
+                a = lv_obj_get_scroll_left(o);
+                b = lv_obj_get_scroll_right(o);
+            } else {
+                a = lv_obj_get_scroll_top(o);
+                b = lv_obj_get_scroll_bottom(o);
+            }
             int32_t sum = hor ? pt.scroll_sum.x : pt.scroll_sum.y;
             bool axis_ok = allowed & (hor ? LV_DIR_HOR : LV_DIR_VER);
             bool room = sum > 0 ? a > 0 : b > 0;
@@ -226,8 +231,15 @@ void throw_step(lv_indev_t *i)
     lv_point_t &v = pt.scroll_throw_vect;
     lv_coord_t d, room_start, room_end;
     bool hor = pt.scroll_dir == LV_DIR_HOR;
-    if (hor) { d = v.x; room_start = lv_obj_get_scroll_left(so); room_end = lv_obj_get_scroll_right(so); }
-    else { d = v.y; room_start = lv_obj_get_scroll_top(so); room_end = lv_obj_get_scroll_bottom(so); }
+    if (hor) {
+        d = v.x;
+        room_start = lv_obj_get_scroll_left(so);
+        room_end = lv_obj_get_scroll_right(so);
+    } else {
+        d = v.y;
+        room_start = lv_obj_get_scroll_top(so);
+        room_end = lv_obj_get_scroll_bottom(so);
+    }
     lv_coord_t step = (lv_coord_t)LV_CLAMP(-LV_MAX(room_end, 0), d, LV_MAX(room_start, 0));
     if (lv__obj_scroll_by_raw(so, hor ? step : 0, hor ? 0 : step) != LV_RES_OK) {
         pt.throwing = 0;
@@ -296,11 +308,16 @@ void keypad_proc(lv_indev_t *i, lv_indev_data_t *d)
     if (pressed && !was) {
         i->proc.pr_timestamp = lv_tick_get();
         i->proc.long_pr_sent = 0;
-        if (d->key == LV_KEY_ENTER) send_to_focused(i, LV_EVENT_PRESSED);
-        else if (d->key == LV_KEY_NEXT) lv_group_focus_next(g);
-        else if (d->key == LV_KEY_PREV) lv_group_focus_prev(g);
-        else if (d->key == LV_KEY_ESC) send_to_focused(i, LV_EVENT_CANCEL);
-        else lv_group_send_data(g, d->key);
+        if (d->key == LV_KEY_ENTER)
+            send_to_focused(i, LV_EVENT_PRESSED);
+        else if (d->key == LV_KEY_NEXT)
+            lv_group_focus_next(g);
+        else if (d->key == LV_KEY_PREV)
+            lv_group_focus_prev(g);
+        else if (d->key == LV_KEY_ESC)
+            send_to_focused(i, LV_EVENT_CANCEL);
+        else
+            lv_group_send_data(g, d->key);
     } else if (pressed && was) {
         if (d->key == LV_KEY_ENTER) send_to_focused(i, LV_EVENT_PRESSING);
         if (!i->proc.long_pr_sent && lv_tick_elaps(i->proc.pr_timestamp) > i->driver->long_press_time) {
@@ -309,10 +326,14 @@ void keypad_proc(lv_indev_t *i, lv_indev_data_t *d)
             if (d->key == LV_KEY_ENTER) send_to_focused(i, LV_EVENT_LONG_PRESSED);
         } else if (i->proc.long_pr_sent && lv_tick_elaps(i->proc.longpr_rep_timestamp) > i->driver->long_press_repeat_time) {
             i->proc.longpr_rep_timestamp = lv_tick_get();
-            if (d->key == LV_KEY_ENTER) send_to_focused(i, LV_EVENT_LONG_PRESSED_REPEAT);
-            else if (d->key == LV_KEY_NEXT) lv_group_focus_next(g);
-            else if (d->key == LV_KEY_PREV) lv_group_focus_prev(g);
-            else lv_group_send_data(g, d->key);
+            if (d->key == LV_KEY_ENTER)
+                send_to_focused(i, LV_EVENT_LONG_PRESSED_REPEAT);
+            else if (d->key == LV_KEY_NEXT)
+                lv_group_focus_next(g);
+            else if (d->key == LV_KEY_PREV)
+                lv_group_focus_prev(g);
+            else
+                lv_group_send_data(g, d->key);
         }
     } else if (!pressed && was && prev_key == LV_KEY_ENTER) {
         click_sequence(i);
@@ -332,9 +353,12 @@ void encoder_proc(lv_indev_t *i, lv_indev_data_t *d)
     if (!pressed && d->enc_diff) {
         int n = LV_ABS(d->enc_diff);
         for (int k = 0; k < n; k++) {
-            if (lv_group_get_editing(g)) lv_group_send_data(g, d->enc_diff < 0 ? LV_KEY_LEFT : LV_KEY_RIGHT);
-            else if (d->enc_diff < 0) lv_group_focus_prev(g);
-            else lv_group_focus_next(g);
+            if (lv_group_get_editing(g))
+                lv_group_send_data(g, d->enc_diff < 0 ? LV_KEY_LEFT : LV_KEY_RIGHT);
+            else if (d->enc_diff < 0)
+                lv_group_focus_prev(g);
+            else
+                lv_group_focus_next(g);
         }
     }
     f = lv_group_get_focused(g);
@@ -383,17 +407,24 @@ void indev_read(lv_indev_t *i)
     lv_indev_data_t d;
     do {
         memset(&d, 0, sizeof(d));
-        if (i->driver->type == LV_INDEV_TYPE_POINTER) d.point = i->proc.types.pointer.last_raw_point;
-        else if (i->driver->type == LV_INDEV_TYPE_KEYPAD) d.key = i->proc.types.keypad.last_key;
+        if (i->driver->type == LV_INDEV_TYPE_POINTER)
+            d.point = i->proc.types.pointer.last_raw_point;
+        else if (i->driver->type == LV_INDEV_TYPE_KEYPAD)
+            d.key = i->proc.types.keypad.last_key;
         i->driver->read_cb(i->driver, &d);
         switch (i->driver->type) {
         case LV_INDEV_TYPE_POINTER:
             i->proc.types.pointer.last_raw_point = d.point;
             pointer_proc(i, &d);
             break;
-        case LV_INDEV_TYPE_KEYPAD: keypad_proc(i, &d); break;
-        case LV_INDEV_TYPE_ENCODER: encoder_proc(i, &d); break;
-        default: break;
+        case LV_INDEV_TYPE_KEYPAD:
+            keypad_proc(i, &d);
+            break;
+        case LV_INDEV_TYPE_ENCODER:
+            encoder_proc(i, &d);
+            break;
+        default:
+            break;
         }
         if (d.state == LV_INDEV_STATE_PRESSED && i->driver->disp) lv_disp_trig_activity(i->driver->disp);
     } while (d.continue_reading);
@@ -501,19 +532,26 @@ void lv_indev_set_cursor(lv_indev_t *i, lv_obj_t *cur) { i->cursor = cur; }
 void lv_indev_set_group(lv_indev_t *i, lv_group_t *g) { i->group = g; }
 void lv_indev_get_point(const lv_indev_t *i, lv_point_t *p)
 {
-    if (i && i->driver->type == LV_INDEV_TYPE_POINTER) *p = i->proc.types.pointer.act_point;
-    else *p = {-1, -1};
+    if (i && i->driver->type == LV_INDEV_TYPE_POINTER)
+        *p = i->proc.types.pointer.act_point;
+    else
+        *p = {-1, -1};
 }
 uint32_t lv_indev_get_key(const lv_indev_t *i) { return i ? i->proc.types.keypad.last_key : 0; }
-lv_dir_t lv_indev_get_scroll_dir(const lv_indev_t *i) { return i ? (lv_dir_t)i->proc.types.pointer.scroll_dir : (lv_dir_t)LV_DIR_NONE; }
+lv_dir_t lv_indev_get_scroll_dir(const lv_indev_t *i)
+{
+    return i ? (lv_dir_t)i->proc.types.pointer.scroll_dir : (lv_dir_t)LV_DIR_NONE;
+}
 lv_obj_t *lv_indev_get_scroll_obj(const lv_indev_t *i)
 {
     return i && i->driver->type == LV_INDEV_TYPE_POINTER ? i->proc.types.pointer.scroll_obj : nullptr;
 }
 void lv_indev_get_vect(const lv_indev_t *i, lv_point_t *p)
 {
-    if (i && i->driver->type == LV_INDEV_TYPE_POINTER) *p = i->proc.types.pointer.vect;
-    else *p = {0, 0};
+    if (i && i->driver->type == LV_INDEV_TYPE_POINTER)
+        *p = i->proc.types.pointer.vect;
+    else
+        *p = {0, 0};
 }
 void lv_indev_wait_release(lv_indev_t *i) { i->proc.wait_until_release = 1; }
 lv_obj_t *lv_indev_get_obj_act(void) { return indev_obj_act; }

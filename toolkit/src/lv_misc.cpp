@@ -282,8 +282,14 @@ void _lv_ll_remove(lv_ll_t *ll, void *node)
 {
     if (!node) return;
     lv_ll_node_t *p = ll_prev(ll, node), *n = ll_next(ll, node);
-    if (p) ll_next(ll, p) = n; else ll->head = n;
-    if (n) ll_prev(ll, n) = p; else ll->tail = p;
+    if (p)
+        ll_next(ll, p) = n;
+    else
+        ll->head = n;
+    if (n)
+        ll_prev(ll, n) = p;
+    else
+        ll->tail = p;
 }
 
 void _lv_ll_clear(lv_ll_t *ll)

@@ -23,8 +23,10 @@ void compact_event_dscs(lv_obj_t *obj)
     if (!sa || event_depth) return;
     uint8_t w = 0;
     for (uint8_t r = 0; r < sa->event_dsc_cnt; r++) {
-        if (sa->event_dsc[r]->cb) sa->event_dsc[w++] = sa->event_dsc[r];
-        else delete sa->event_dsc[r];
+        if (sa->event_dsc[r]->cb)
+            sa->event_dsc[w++] = sa->event_dsc[r];
+        else
+            delete sa->event_dsc[r];
     }
     sa->event_dsc_cnt = w;
 }
@@ -57,8 +59,8 @@ lv_res_t event_send_core(lv_event_t *e)
     e->stop_processing = 0;
     if (run_handlers(e, false) != LV_RES_OK) return LV_RES_INV;
     lv_obj_t *cur = e->current_target;
-    if (lv_obj_has_flag(cur, LV_OBJ_FLAG_EVENT_BUBBLE) && cur->parent && !e->stop_bubbling &&
-        e->code != LV_EVENT_DELETE && !(e->code >= LV_EVENT_DRAW_MAIN_BEGIN && e->code <= LV_EVENT_DRAW_PART_END)) {
+    if (lv_obj_has_flag(cur, LV_OBJ_FLAG_EVENT_BUBBLE) && cur->parent && !e->stop_bubbling && e->code != LV_EVENT_DELETE &&
+        !(e->code >= LV_EVENT_DRAW_MAIN_BEGIN && e->code <= LV_EVENT_DRAW_PART_END)) {
         e->current_target = cur->parent;
         return event_send_core(e);
     }
@@ -106,20 +108,29 @@ uint32_t lv_event_register_id(void) { return ++event_last_id; }
 lv_indev_t *lv_event_get_indev(lv_event_t *e)
 {
     switch (e->code) {
-    case LV_EVENT_PRESSED: case LV_EVENT_PRESSING: case LV_EVENT_PRESS_LOST: case LV_EVENT_SHORT_CLICKED:
-    case LV_EVENT_LONG_PRESSED: case LV_EVENT_LONG_PRESSED_REPEAT: case LV_EVENT_CLICKED: case LV_EVENT_RELEASED:
-    case LV_EVENT_SCROLL_BEGIN: case LV_EVENT_SCROLL_END: case LV_EVENT_SCROLL: case LV_EVENT_GESTURE:
-    case LV_EVENT_KEY: case LV_EVENT_FOCUSED: case LV_EVENT_DEFOCUSED: case LV_EVENT_LEAVE:
+    case LV_EVENT_PRESSED:
+    case LV_EVENT_PRESSING:
+    case LV_EVENT_PRESS_LOST:
+    case LV_EVENT_SHORT_CLICKED:
+    case LV_EVENT_LONG_PRESSED:
+    case LV_EVENT_LONG_PRESSED_REPEAT:
+    case LV_EVENT_CLICKED:
+    case LV_EVENT_RELEASED:
+    case LV_EVENT_SCROLL_BEGIN:
+    case LV_EVENT_SCROLL_END:
+    case LV_EVENT_SCROLL:
+    case LV_EVENT_GESTURE:
+    case LV_EVENT_KEY:
+    case LV_EVENT_FOCUSED:
+    case LV_EVENT_DEFOCUSED:
+    case LV_EVENT_LEAVE:
         return lv_indev_get_act();
     default:
         return nullptr;
     }
 }
 
-uint32_t lv_event_get_key(lv_event_t *e)
-{
-    return e->code == LV_EVENT_KEY && e->param ? *static_cast<uint32_t *>(e->param) : 0;
-}
+uint32_t lv_event_get_key(lv_event_t *e) { return e->code == LV_EVENT_KEY && e->param ? *static_cast<uint32_t *>(e->param) : 0; }
 
 lv_draw_ctx_t *lv_event_get_draw_ctx(lv_event_t *e)
 {
@@ -195,9 +206,8 @@ bool lv_obj_remove_event_cb(lv_obj_t *obj, lv_event_cb_t event_cb)
 
 bool lv_obj_remove_event_cb_with_user_data(lv_obj_t *obj, lv_event_cb_t event_cb, const void *user_data)
 {
-    return remove_dsc_if(obj, [&](_lv_event_dsc_t *d) {
-        return (event_cb == nullptr || d->cb == event_cb) && d->user_data == user_data;
-    });
+    return remove_dsc_if(
+        obj, [&](_lv_event_dsc_t *d) { return (event_cb == nullptr || d->cb == event_cb) && d->user_data == user_data; });
 }
 
 bool lv_obj_remove_event_dsc(lv_obj_t *obj, _lv_event_dsc_t *event_dsc)
@@ -254,9 +264,9 @@ void remove_child(lv_obj_t *parent, lv_obj_t *obj)
 
 void base_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    obj->flags |= LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SNAPPABLE | LV_OBJ_FLAG_PRESS_LOCK |
-                  LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_ELASTIC | LV_OBJ_FLAG_SCROLL_MOMENTUM |
-                  LV_OBJ_FLAG_SCROLL_WITH_ARROW | LV_OBJ_FLAG_SCROLL_ON_FOCUS | LV_OBJ_FLAG_SCROLL_CHAIN;
+    obj->flags |= LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SNAPPABLE | LV_OBJ_FLAG_PRESS_LOCK | LV_OBJ_FLAG_SCROLLABLE |
+                  LV_OBJ_FLAG_SCROLL_ELASTIC | LV_OBJ_FLAG_SCROLL_MOMENTUM | LV_OBJ_FLAG_SCROLL_WITH_ARROW |
+                  LV_OBJ_FLAG_SCROLL_ON_FOCUS | LV_OBJ_FLAG_SCROLL_CHAIN;
     if (obj->parent) obj->flags |= LV_OBJ_FLAG_CLICK_FOCUSABLE;
 }
 
@@ -277,8 +287,16 @@ void base_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 const lv_obj_class_t lv_obj_class = {
-    nullptr, base_constructor, base_destructor, nullptr, base_event, LV_DPI_DEF, LV_DPI_DEF,
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_obj_t),
+    nullptr,
+    base_constructor,
+    base_destructor,
+    nullptr,
+    base_event,
+    LV_DPI_DEF,
+    LV_DPI_DEF,
+    LV_OBJ_CLASS_EDITABLE_FALSE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_obj_t),
 };
 
 lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *parent)
@@ -568,8 +586,10 @@ void lv_obj_move_to_index(lv_obj_t *obj, int32_t index)
     if ((uint32_t)index >= n) index = (int32_t)n - 1;
     uint32_t cur = lv_obj_get_index(obj);
     lv_obj_t **ch = p->spec_attr->children;
-    if ((uint32_t)index < cur) memmove(&ch[index + 1], &ch[index], (cur - index) * sizeof(lv_obj_t *));
-    else memmove(&ch[cur], &ch[cur + 1], (index - cur) * sizeof(lv_obj_t *));
+    if ((uint32_t)index < cur)
+        memmove(&ch[index + 1], &ch[index], (cur - index) * sizeof(lv_obj_t *));
+    else
+        memmove(&ch[cur], &ch[cur + 1], (index - cur) * sizeof(lv_obj_t *));
     ch[index] = obj;
     lv_obj_mark_layout_as_dirty(p);
     lv_event_send(p, LV_EVENT_CHILD_CHANGED, obj);
@@ -632,8 +652,8 @@ void lv_obj_report_style_change(lv_style_t *style)
 
 /*---------------- flags and states ----------------*/
 namespace {
-const lv_obj_flag_t layout_flags = LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING |
-                                   LV_OBJ_FLAG_LAYOUT_1 | LV_OBJ_FLAG_LAYOUT_2;
+const lv_obj_flag_t layout_flags =
+    LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING | LV_OBJ_FLAG_LAYOUT_1 | LV_OBJ_FLAG_LAYOUT_2;
 
 void flags_changed(lv_obj_t *obj, lv_obj_flag_t changed)
 {
@@ -727,7 +747,10 @@ void draw_main(lv_obj_t *obj, lv_draw_ctx_t *ctx)
     lv_coord_t w = lv_obj_get_style_transform_width(obj, LV_PART_MAIN);
     lv_coord_t h = lv_obj_get_style_transform_height(obj, LV_PART_MAIN);
     lv_area_t a = obj->coords;
-    a.x1 -= w; a.x2 += w; a.y1 -= h; a.y2 += h;
+    a.x1 -= w;
+    a.x2 += w;
+    a.y1 -= h;
+    a.y2 += h;
     lv_draw_rect(ctx, &d, &a);
     if (lv_obj_get_style_clip_corner(obj, LV_PART_MAIN)) {
         auto *p = new lv_draw_mask_radius_param_t;
@@ -763,8 +786,10 @@ void draw_post(lv_obj_t *obj, lv_draw_ctx_t *ctx)
 
 void toggle_checked(lv_obj_t *obj)
 {
-    if (obj->state & LV_STATE_CHECKED) lv_obj_clear_state(obj, LV_STATE_CHECKED);
-    else lv_obj_add_state(obj, LV_STATE_CHECKED);
+    if (obj->state & LV_STATE_CHECKED)
+        lv_obj_clear_state(obj, LV_STATE_CHECKED);
+    else
+        lv_obj_add_state(obj, LV_STATE_CHECKED);
     lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
 }
 
@@ -790,8 +815,10 @@ void base_event(const lv_obj_class_t *, lv_event_t *e)
         if (!lv_obj_has_flag(obj, LV_OBJ_FLAG_CHECKABLE)) break;
         uint32_t k = lv_event_get_key(e);
         bool was = lv_obj_has_state(obj, LV_STATE_CHECKED);
-        if (k == LV_KEY_RIGHT || k == LV_KEY_UP) lv_obj_add_state(obj, LV_STATE_CHECKED);
-        else if (k == LV_KEY_LEFT || k == LV_KEY_DOWN) lv_obj_clear_state(obj, LV_STATE_CHECKED);
+        if (k == LV_KEY_RIGHT || k == LV_KEY_UP)
+            lv_obj_add_state(obj, LV_STATE_CHECKED);
+        else if (k == LV_KEY_LEFT || k == LV_KEY_DOWN)
+            lv_obj_clear_state(obj, LV_STATE_CHECKED);
         if (was != lv_obj_has_state(obj, LV_STATE_CHECKED)) lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
         break;
     }

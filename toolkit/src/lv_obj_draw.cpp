@@ -135,8 +135,7 @@ lv_coord_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, uint32_t part)
         s = LV_MAX(s, sh);
     }
     lv_coord_t ow = lv_obj_get_style_outline_width(obj, part);
-    if (ow && lv_obj_get_style_outline_opa(obj, part) > LV_OPA_MIN)
-        s = LV_MAX(s, ow + lv_obj_get_style_outline_pad(obj, part));
+    if (ow && lv_obj_get_style_outline_opa(obj, part) > LV_OPA_MIN) s = LV_MAX(s, ow + lv_obj_get_style_outline_pad(obj, part));
     s = LV_MAX(s, (int32_t)LV_MAX(lv_obj_get_style_transform_width(obj, part), lv_obj_get_style_transform_height(obj, part)));
     if (part == LV_PART_MAIN) s += lv__obj_transform_ext(obj); // a turned object reaches further
     return (lv_coord_t)s;

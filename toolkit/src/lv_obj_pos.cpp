@@ -36,10 +36,14 @@ lv_coord_t calc_size(lv_obj_t *obj, bool width)
     lv_coord_t pbase = p ? (width ? lv_obj_get_content_width(p) : lv_obj_get_content_height(p)) : 0;
     lv_coord_t s = width ? lv_obj_get_style_width(obj, LV_PART_MAIN) : lv_obj_get_style_height(obj, LV_PART_MAIN);
     int32_t v;
-    if (s == LV_SIZE_CONTENT) v = lv__obj_content_size(obj, width);
-    else v = resolve_pct(s, pbase);
-    lv_coord_t mn = resolve_pct(width ? lv_obj_get_style_min_width(obj, LV_PART_MAIN) : lv_obj_get_style_min_height(obj, LV_PART_MAIN), pbase);
-    lv_coord_t mx = resolve_pct(width ? lv_obj_get_style_max_width(obj, LV_PART_MAIN) : lv_obj_get_style_max_height(obj, LV_PART_MAIN), pbase);
+    if (s == LV_SIZE_CONTENT)
+        v = lv__obj_content_size(obj, width);
+    else
+        v = resolve_pct(s, pbase);
+    lv_coord_t mn = resolve_pct(
+        width ? lv_obj_get_style_min_width(obj, LV_PART_MAIN) : lv_obj_get_style_min_height(obj, LV_PART_MAIN), pbase);
+    lv_coord_t mx = resolve_pct(
+        width ? lv_obj_get_style_max_width(obj, LV_PART_MAIN) : lv_obj_get_style_max_height(obj, LV_PART_MAIN), pbase);
     v = LV_MIN(v, (int32_t)mx);
     v = LV_MAX(v, (int32_t)mn);
     return (lv_coord_t)LV_MAX(v, 0);
@@ -94,27 +98,80 @@ void place(lv_obj_t *obj, int32_t x, int32_t y)
 void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h, int32_t *x, int32_t *y)
 {
     switch (align) {
-    case LV_ALIGN_TOP_MID: *x += (pw - w) / 2; break;
-    case LV_ALIGN_TOP_RIGHT: *x += pw - w; break;
-    case LV_ALIGN_BOTTOM_LEFT: *y += ph - h; break;
-    case LV_ALIGN_BOTTOM_MID: *x += (pw - w) / 2; *y += ph - h; break;
-    case LV_ALIGN_BOTTOM_RIGHT: *x += pw - w; *y += ph - h; break;
-    case LV_ALIGN_LEFT_MID: *y += (ph - h) / 2; break;
-    case LV_ALIGN_RIGHT_MID: *x += pw - w; *y += (ph - h) / 2; break;
-    case LV_ALIGN_CENTER: *x += (pw - w) / 2; *y += (ph - h) / 2; break;
-    case LV_ALIGN_OUT_TOP_LEFT: *y -= h; break;
-    case LV_ALIGN_OUT_TOP_MID: *x += (pw - w) / 2; *y -= h; break;
-    case LV_ALIGN_OUT_TOP_RIGHT: *x += pw - w; *y -= h; break;
-    case LV_ALIGN_OUT_BOTTOM_LEFT: *y += ph; break;
-    case LV_ALIGN_OUT_BOTTOM_MID: *x += (pw - w) / 2; *y += ph; break;
-    case LV_ALIGN_OUT_BOTTOM_RIGHT: *x += pw - w; *y += ph; break;
-    case LV_ALIGN_OUT_LEFT_TOP: *x -= w; break;
-    case LV_ALIGN_OUT_LEFT_MID: *x -= w; *y += (ph - h) / 2; break;
-    case LV_ALIGN_OUT_LEFT_BOTTOM: *x -= w; *y += ph - h; break;
-    case LV_ALIGN_OUT_RIGHT_TOP: *x += pw; break;
-    case LV_ALIGN_OUT_RIGHT_MID: *x += pw; *y += (ph - h) / 2; break;
-    case LV_ALIGN_OUT_RIGHT_BOTTOM: *x += pw; *y += ph - h; break;
-    default: break;
+    case LV_ALIGN_TOP_MID:
+        *x += (pw - w) / 2;
+        break;
+    case LV_ALIGN_TOP_RIGHT:
+        *x += pw - w;
+        break;
+    case LV_ALIGN_BOTTOM_LEFT:
+        *y += ph - h;
+        break;
+    case LV_ALIGN_BOTTOM_MID:
+        *x += (pw - w) / 2;
+        *y += ph - h;
+        break;
+    case LV_ALIGN_BOTTOM_RIGHT:
+        *x += pw - w;
+        *y += ph - h;
+        break;
+    case LV_ALIGN_LEFT_MID:
+        *y += (ph - h) / 2;
+        break;
+    case LV_ALIGN_RIGHT_MID:
+        *x += pw - w;
+        *y += (ph - h) / 2;
+        break;
+    case LV_ALIGN_CENTER:
+        *x += (pw - w) / 2;
+        *y += (ph - h) / 2;
+        break;
+    case LV_ALIGN_OUT_TOP_LEFT:
+        *y -= h;
+        break;
+    case LV_ALIGN_OUT_TOP_MID:
+        *x += (pw - w) / 2;
+        *y -= h;
+        break;
+    case LV_ALIGN_OUT_TOP_RIGHT:
+        *x += pw - w;
+        *y -= h;
+        break;
+    case LV_ALIGN_OUT_BOTTOM_LEFT:
+        *y += ph;
+        break;
+    case LV_ALIGN_OUT_BOTTOM_MID:
+        *x += (pw - w) / 2;
+        *y += ph;
+        break;
+    case LV_ALIGN_OUT_BOTTOM_RIGHT:
+        *x += pw - w;
+        *y += ph;
+        break;
+    case LV_ALIGN_OUT_LEFT_TOP:
+        *x -= w;
+        break;
+    case LV_ALIGN_OUT_LEFT_MID:
+        *x -= w;
+        *y += (ph - h) / 2;
+        break;
+    case LV_ALIGN_OUT_LEFT_BOTTOM:
+        *x -= w;
+        *y += ph - h;
+        break;
+    case LV_ALIGN_OUT_RIGHT_TOP:
+        *x += pw;
+        break;
+    case LV_ALIGN_OUT_RIGHT_MID:
+        *x += pw;
+        *y += (ph - h) / 2;
+        break;
+    case LV_ALIGN_OUT_RIGHT_BOTTOM:
+        *x += pw;
+        *y += ph - h;
+        break;
+    default:
+        break;
     }
 }
 
@@ -141,18 +198,29 @@ void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start,
     // A single item is centred by any of the spacing modes.
     if (n <= 1 && place >= LV_FLEX_ALIGN_SPACE_EVENLY) place = LV_FLEX_ALIGN_CENTER;
     switch (place) {
-    case LV_FLEX_ALIGN_CENTER: *start += free / 2; break;
-    case LV_FLEX_ALIGN_END: *start += free; break;
+    case LV_FLEX_ALIGN_CENTER:
+        *start += free / 2;
+        break;
+    case LV_FLEX_ALIGN_END:
+        *start += free;
+        break;
     case LV_FLEX_ALIGN_SPACE_EVENLY:
-        if (free > 0) { *gap += free / (n + 1); *start += free / (n + 1); }
+        if (free > 0) {
+            *gap += free / (n + 1);
+            *start += free / (n + 1);
+        }
         break;
     case LV_FLEX_ALIGN_SPACE_AROUND:
-        if (free > 0 && n > 0) { *gap += free / n; *start += free / n / 2; }
+        if (free > 0 && n > 0) {
+            *gap += free / n;
+            *start += free / n / 2;
+        }
         break;
     case LV_FLEX_ALIGN_SPACE_BETWEEN:
         if (free > 0) *gap += free / (n - 1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -165,8 +233,10 @@ void flex_update(lv_obj_t *cont)
     lv_flex_align_t track_place = lv_obj_get_style_flex_track_place(cont, LV_PART_MAIN);
     int32_t gap_main = row ? lv_obj_get_style_pad_column(cont, LV_PART_MAIN) : lv_obj_get_style_pad_row(cont, LV_PART_MAIN);
     int32_t gap_cross = row ? lv_obj_get_style_pad_row(cont, LV_PART_MAIN) : lv_obj_get_style_pad_column(cont, LV_PART_MAIN);
-    bool main_content = (row ? lv_obj_get_style_width(cont, LV_PART_MAIN) : lv_obj_get_style_height(cont, LV_PART_MAIN)) == LV_SIZE_CONTENT;
-    bool cross_content = (row ? lv_obj_get_style_height(cont, LV_PART_MAIN) : lv_obj_get_style_width(cont, LV_PART_MAIN)) == LV_SIZE_CONTENT;
+    bool main_content =
+        (row ? lv_obj_get_style_width(cont, LV_PART_MAIN) : lv_obj_get_style_height(cont, LV_PART_MAIN)) == LV_SIZE_CONTENT;
+    bool cross_content =
+        (row ? lv_obj_get_style_height(cont, LV_PART_MAIN) : lv_obj_get_style_width(cont, LV_PART_MAIN)) == LV_SIZE_CONTENT;
     int32_t max_main = row ? lv_obj_get_content_width(cont) : lv_obj_get_content_height(cont);
     int32_t avail_cross = row ? lv_obj_get_content_height(cont) : lv_obj_get_content_width(cont);
 
@@ -182,15 +252,20 @@ void flex_update(lv_obj_t *cont)
         // new one: setting its own size first would change it twice a round
         // and the layout would never settle.
         if (grow) {
-            if (row) w = lv_obj_get_width(c);
-            else h = lv_obj_get_height(c);
+            if (row)
+                w = lv_obj_get_width(c);
+            else
+                h = lv_obj_get_height(c);
         }
         if (set_size_px(c, w, h) != LV_RES_OK) return layout_interrupted(cont);
         FlexItem it{c, row ? lv_obj_get_width(c) : lv_obj_get_height(c), row ? lv_obj_get_height(c) : lv_obj_get_width(c), grow};
         items.push_back(it);
     }
     // Split into tracks.
-    struct Track { size_t first, last; int32_t fixed, grow, cross; };
+    struct Track {
+        size_t first, last;
+        int32_t fixed, grow, cross;
+    };
     std::vector<Track> tracks;
     for (size_t i = 0; i < items.size();) {
         Track t{i, i, 0, 0, 0};
@@ -228,7 +303,10 @@ void flex_update(lv_obj_t *cont)
             free_left -= sz;
             grow_left -= it.grow;
             it.main = LV_MAX(sz, 0);
-            if (row) it.obj->w_layout = 1; else it.obj->h_layout = 1;
+            if (row)
+                it.obj->w_layout = 1;
+            else
+                it.obj->h_layout = 1;
             lv_res_t r = row ? set_size_px(it.obj, (lv_coord_t)it.main, lv_obj_get_height(it.obj))
                              : set_size_px(it.obj, lv_obj_get_width(it.obj), (lv_coord_t)it.main);
             if (r != LV_RES_OK) return layout_interrupted(cont);
@@ -238,10 +316,14 @@ void flex_update(lv_obj_t *cont)
         for (size_t i = t.first; i < t.last; i++) {
             FlexItem &it = items[i];
             int32_t cross = cross_pos;
-            if (cross_place == LV_FLEX_ALIGN_CENTER) cross += (t.cross - it.cross) / 2;
-            else if (cross_place == LV_FLEX_ALIGN_END) cross += t.cross - it.cross;
-            if (row) place(it.obj, main_pos, cross);
-            else place(it.obj, cross, main_pos);
+            if (cross_place == LV_FLEX_ALIGN_CENTER)
+                cross += (t.cross - it.cross) / 2;
+            else if (cross_place == LV_FLEX_ALIGN_END)
+                cross += t.cross - it.cross;
+            if (row)
+                place(it.obj, main_pos, cross);
+            else
+                place(it.obj, cross, main_pos);
             main_pos += it.main + gap;
         }
         cross_pos += t.cross + track_gap;
@@ -299,12 +381,23 @@ void grid_tracks(lv_obj_t *cont, const lv_coord_t *dsc, bool cols, int32_t avail
     int32_t start = 0, g = gap;
     lv_flex_align_t as_flex = LV_FLEX_ALIGN_START;
     switch (place) {
-    case LV_GRID_ALIGN_CENTER: as_flex = LV_FLEX_ALIGN_CENTER; break;
-    case LV_GRID_ALIGN_END: as_flex = LV_FLEX_ALIGN_END; break;
-    case LV_GRID_ALIGN_SPACE_EVENLY: as_flex = LV_FLEX_ALIGN_SPACE_EVENLY; break;
-    case LV_GRID_ALIGN_SPACE_AROUND: as_flex = LV_FLEX_ALIGN_SPACE_AROUND; break;
-    case LV_GRID_ALIGN_SPACE_BETWEEN: as_flex = LV_FLEX_ALIGN_SPACE_BETWEEN; break;
-    default: break;
+    case LV_GRID_ALIGN_CENTER:
+        as_flex = LV_FLEX_ALIGN_CENTER;
+        break;
+    case LV_GRID_ALIGN_END:
+        as_flex = LV_FLEX_ALIGN_END;
+        break;
+    case LV_GRID_ALIGN_SPACE_EVENLY:
+        as_flex = LV_FLEX_ALIGN_SPACE_EVENLY;
+        break;
+    case LV_GRID_ALIGN_SPACE_AROUND:
+        as_flex = LV_FLEX_ALIGN_SPACE_AROUND;
+        break;
+    case LV_GRID_ALIGN_SPACE_BETWEEN:
+        as_flex = LV_FLEX_ALIGN_SPACE_BETWEEN;
+        break;
+    default:
+        break;
     }
     if (!content_sized) place_space(as_flex, avail - total, (int32_t)n, &start, &g);
     for (size_t i = 0; i < n; i++) {
@@ -334,7 +427,11 @@ void grid_update(lv_obj_t *cont)
         lv_grid_align_t al[2] = {lv_obj_get_style_grid_cell_x_align(c, 0), lv_obj_get_style_grid_cell_y_align(c, 0)};
         for (int a = 0; a < 2; a++) {
             size_t cnt = tr[a]->size.size();
-            if (cnt == 0) { pos[a] = 0; sz[a] = 0; continue; }
+            if (cnt == 0) {
+                pos[a] = 0;
+                sz[a] = 0;
+                continue;
+            }
             size_t first = LV_MIN((size_t)LV_MAX(p[a], 0), cnt - 1);
             size_t last = LV_MIN(first + (size_t)LV_MAX(s[a], 1), cnt) - 1;
             pos[a] = tr[a]->pos[first];
@@ -347,8 +444,10 @@ void grid_update(lv_obj_t *cont)
         if (set_size_px(c, w, h) != LV_RES_OK) return layout_interrupted(cont);
         int32_t xy[2] = {pos[0], pos[1]}, own[2] = {w, h};
         for (int a = 0; a < 2; a++) {
-            if (al[a] == LV_GRID_ALIGN_CENTER) xy[a] += (sz[a] - own[a]) / 2;
-            else if (al[a] == LV_GRID_ALIGN_END) xy[a] += sz[a] - own[a];
+            if (al[a] == LV_GRID_ALIGN_CENTER)
+                xy[a] += (sz[a] - own[a]) / 2;
+            else if (al[a] == LV_GRID_ALIGN_END)
+                xy[a] += sz[a] - own[a];
         }
         place(c, xy[0], xy[1]);
     }
@@ -367,8 +466,10 @@ void layout_update_core(lv_obj_t *obj)
     refr_pos(obj);
     if (lv_obj_get_child_cnt(obj) == 0) return;
     uint16_t layout = lv_obj_get_style_layout(obj, LV_PART_MAIN);
-    if (layout == LV_LAYOUT_FLEX) flex_update(obj);
-    else if (layout == LV_LAYOUT_GRID) grid_update(obj);
+    if (layout == LV_LAYOUT_FLEX)
+        flex_update(obj);
+    else if (layout == LV_LAYOUT_GRID)
+        grid_update(obj);
     // Sized to content: the children have only now moved to their places.
     if (layout && (lv_obj_get_style_width(obj, 0) == LV_SIZE_CONTENT || lv_obj_get_style_height(obj, 0) == LV_SIZE_CONTENT)) {
         lv_coord_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
@@ -376,8 +477,7 @@ void layout_update_core(lv_obj_t *obj)
             scr->scr_layout_inv = 1;
             return;
         }
-        if ((w != lv_obj_get_width(obj) || h != lv_obj_get_height(obj)) && obj->parent)
-            lv_obj_mark_layout_as_dirty(obj->parent);
+        if ((w != lv_obj_get_width(obj) || h != lv_obj_get_height(obj)) && obj->parent) lv_obj_mark_layout_as_dirty(obj->parent);
     }
     lv__obj_readjust_after_layout(obj);
     // Children sized from this object (percentages, stretch) follow at once,
@@ -400,12 +500,15 @@ lv_coord_t lv__obj_content_size(lv_obj_t *obj, bool width)
         lv_obj_t *c = obj->spec_attr->children[i];
         if (lv_obj_has_flag_any(c, LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_FLOATING)) continue;
         lv_align_t al = lv_obj_get_style_align(c, 0);
-        bool start_aligned = width ? (al == LV_ALIGN_DEFAULT || al == LV_ALIGN_TOP_LEFT || al == LV_ALIGN_LEFT_MID || al == LV_ALIGN_BOTTOM_LEFT)
-                                   : (al == LV_ALIGN_DEFAULT || al == LV_ALIGN_TOP_LEFT || al == LV_ALIGN_TOP_MID || al == LV_ALIGN_TOP_RIGHT);
+        bool start_aligned =
+            width ? (al == LV_ALIGN_DEFAULT || al == LV_ALIGN_TOP_LEFT || al == LV_ALIGN_LEFT_MID || al == LV_ALIGN_BOTTOM_LEFT)
+                  : (al == LV_ALIGN_DEFAULT || al == LV_ALIGN_TOP_LEFT || al == LV_ALIGN_TOP_MID || al == LV_ALIGN_TOP_RIGHT);
         int32_t ext;
-        if (start_aligned || lv_obj_is_layout_positioned(c)) ext = width ? c->coords.x2 - ox + 1 : c->coords.y2 - oy + 1;
-        else ext = (width ? lv_obj_get_width(c) : lv_obj_get_height(c)) +
-                   LV_ABS(width ? lv_obj_get_style_x(c, 0) : lv_obj_get_style_y(c, 0));
+        if (start_aligned || lv_obj_is_layout_positioned(c))
+            ext = width ? c->coords.x2 - ox + 1 : c->coords.y2 - oy + 1;
+        else
+            ext = (width ? lv_obj_get_width(c) : lv_obj_get_height(c)) +
+                  LV_ABS(width ? lv_obj_get_style_x(c, 0) : lv_obj_get_style_y(c, 0));
         child = LV_MAX(child, ext);
     }
     if (child != INT32_MIN) child += p1 + p2;
@@ -429,7 +532,10 @@ void lv_obj_update_layout(const lv_obj_t *obj)
     }
 }
 
-void lv__obj_layout_run(lv_obj_t *scr) { if (scr) lv_obj_update_layout(scr); }
+void lv__obj_layout_run(lv_obj_t *scr)
+{
+    if (scr) lv_obj_update_layout(scr);
+}
 
 void lv__obj_style_changed(lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop)
 {
@@ -458,11 +564,13 @@ void lv_obj_set_width(lv_obj_t *obj, lv_coord_t w) { lv_obj_set_style_width(obj,
 void lv_obj_set_height(lv_obj_t *obj, lv_coord_t h) { lv_obj_set_style_height(obj, h, 0); }
 void lv_obj_set_content_width(lv_obj_t *obj, lv_coord_t w)
 {
-    lv_obj_set_width(obj, (lv_coord_t)(w + lv_obj_get_style_pad_left(obj, 0) + lv_obj_get_style_pad_right(obj, 0) + 2 * border_w(obj)));
+    lv_obj_set_width(
+        obj, (lv_coord_t)(w + lv_obj_get_style_pad_left(obj, 0) + lv_obj_get_style_pad_right(obj, 0) + 2 * border_w(obj)));
 }
 void lv_obj_set_content_height(lv_obj_t *obj, lv_coord_t h)
 {
-    lv_obj_set_height(obj, (lv_coord_t)(h + lv_obj_get_style_pad_top(obj, 0) + lv_obj_get_style_pad_bottom(obj, 0) + 2 * border_w(obj)));
+    lv_obj_set_height(
+        obj, (lv_coord_t)(h + lv_obj_get_style_pad_top(obj, 0) + lv_obj_get_style_pad_bottom(obj, 0) + 2 * border_w(obj)));
 }
 void lv_obj_set_layout(lv_obj_t *obj, uint32_t layout) { lv_obj_set_style_layout(obj, (uint16_t)layout, 0); }
 void lv_obj_set_align(lv_obj_t *obj, lv_align_t align) { lv_obj_set_style_align(obj, align, 0); }
@@ -518,11 +626,13 @@ lv_coord_t lv_obj_get_height(const lv_obj_t *obj) { return lv_area_get_height(&o
 
 lv_coord_t lv_obj_get_content_width(const lv_obj_t *obj)
 {
-    return (lv_coord_t)(lv_obj_get_width(obj) - lv_obj_get_style_pad_left(obj, 0) - lv_obj_get_style_pad_right(obj, 0) - 2 * border_w(obj));
+    return (lv_coord_t)(lv_obj_get_width(obj) - lv_obj_get_style_pad_left(obj, 0) - lv_obj_get_style_pad_right(obj, 0) -
+                        2 * border_w(obj));
 }
 lv_coord_t lv_obj_get_content_height(const lv_obj_t *obj)
 {
-    return (lv_coord_t)(lv_obj_get_height(obj) - lv_obj_get_style_pad_top(obj, 0) - lv_obj_get_style_pad_bottom(obj, 0) - 2 * border_w(obj));
+    return (lv_coord_t)(lv_obj_get_height(obj) - lv_obj_get_style_pad_top(obj, 0) - lv_obj_get_style_pad_bottom(obj, 0) -
+                        2 * border_w(obj));
 }
 void lv_obj_get_content_coords(const lv_obj_t *obj, lv_area_t *a)
 {
@@ -576,7 +686,10 @@ bool lv_obj_area_is_visible(const lv_obj_t *obj, lv_area_t *area)
     if (lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return false;
     lv_area_t ext = obj->coords;
     lv_coord_t e = _lv_obj_get_ext_draw_size(obj);
-    ext.x1 -= e; ext.y1 -= e; ext.x2 += e; ext.y2 += e;
+    ext.x1 -= e;
+    ext.y1 -= e;
+    ext.x2 += e;
+    ext.y2 += e;
     if (!_lv_area_intersect(area, area, &ext)) return false;
     for (const lv_obj_t *p = obj->parent; p; p = p->parent) {
         if (lv_obj_has_flag(p, LV_OBJ_FLAG_HIDDEN)) return false;
@@ -593,7 +706,10 @@ bool lv_obj_is_visible(const lv_obj_t *obj)
 {
     lv_area_t a = obj->coords;
     lv_coord_t e = _lv_obj_get_ext_draw_size(obj);
-    a.x1 -= e; a.y1 -= e; a.x2 += e; a.y2 += e;
+    a.x1 -= e;
+    a.y1 -= e;
+    a.x2 += e;
+    a.y2 += e;
     return lv_obj_area_is_visible(obj, &a);
 }
 
@@ -612,7 +728,10 @@ void lv_obj_invalidate(const lv_obj_t *obj)
     if (!obj || obj->coords.x2 < obj->coords.x1) return;
     lv_area_t a = obj->coords;
     lv_coord_t e = _lv_obj_get_ext_draw_size(obj);
-    a.x1 -= e; a.y1 -= e; a.x2 += e; a.y2 += e;
+    a.x1 -= e;
+    a.y1 -= e;
+    a.x2 += e;
+    a.y2 += e;
     lv_obj_invalidate_area(obj, &a);
 }
 
@@ -626,7 +745,10 @@ void lv_obj_get_click_area(const lv_obj_t *obj, lv_area_t *area)
 {
     *area = obj->coords;
     lv_coord_t e = obj->spec_attr ? obj->spec_attr->ext_click_pad : 0;
-    area->x1 -= e; area->y1 -= e; area->x2 += e; area->y2 += e;
+    area->x1 -= e;
+    area->y1 -= e;
+    area->x2 += e;
+    area->y2 += e;
 }
 
 bool lv_obj_hit_test(lv_obj_t *obj, const lv_point_t *point)
@@ -692,8 +814,8 @@ void lv_obj_set_grid_align(lv_obj_t *obj, lv_grid_align_t column_align, lv_grid_
     lv_obj_set_style_grid_column_align(obj, column_align, 0);
     lv_obj_set_style_grid_row_align(obj, row_align, 0);
 }
-void lv_obj_set_grid_cell(lv_obj_t *obj, lv_grid_align_t x_align, uint8_t col_pos, uint8_t col_span,
-                          lv_grid_align_t y_align, uint8_t row_pos, uint8_t row_span)
+void lv_obj_set_grid_cell(lv_obj_t *obj, lv_grid_align_t x_align, uint8_t col_pos, uint8_t col_span, lv_grid_align_t y_align,
+                          uint8_t row_pos, uint8_t row_span)
 {
     lv_obj_set_style_grid_cell_column_pos(obj, col_pos, 0);
     lv_obj_set_style_grid_cell_row_pos(obj, row_pos, 0);

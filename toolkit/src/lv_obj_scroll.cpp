@@ -18,8 +18,10 @@ lv_coord_t overflow(lv_obj_t *obj, lv_dir_t side)
         any = true;
     }
     if (!any) return 0;
-    if (side == LV_DIR_BOTTOM) res = far + lv_obj_get_style_pad_bottom(obj, 0) + bw(obj) - obj->coords.y2;
-    else res = far + lv_obj_get_style_pad_right(obj, 0) + bw(obj) - obj->coords.x2;
+    if (side == LV_DIR_BOTTOM)
+        res = far + lv_obj_get_style_pad_bottom(obj, 0) + bw(obj) - obj->coords.y2;
+    else
+        res = far + lv_obj_get_style_pad_right(obj, 0) + bw(obj) - obj->coords.x2;
     return (lv_coord_t)LV_MAX(res, 0);
 }
 
@@ -62,7 +64,10 @@ lv_scrollbar_mode_t lv_obj_get_scrollbar_mode(const lv_obj_t *obj)
 {
     return obj->spec_attr ? (lv_scrollbar_mode_t)obj->spec_attr->scrollbar_mode : (lv_scrollbar_mode_t)LV_SCROLLBAR_MODE_AUTO;
 }
-lv_dir_t lv_obj_get_scroll_dir(const lv_obj_t *obj) { return obj->spec_attr ? (lv_dir_t)obj->spec_attr->scroll_dir : (lv_dir_t)LV_DIR_ALL; }
+lv_dir_t lv_obj_get_scroll_dir(const lv_obj_t *obj)
+{
+    return obj->spec_attr ? (lv_dir_t)obj->spec_attr->scroll_dir : (lv_dir_t)LV_DIR_ALL;
+}
 lv_coord_t lv_obj_get_scroll_x(const lv_obj_t *obj) { return obj->spec_attr ? obj->spec_attr->scroll.x : 0; }
 lv_coord_t lv_obj_get_scroll_y(const lv_obj_t *obj) { return obj->spec_attr ? obj->spec_attr->scroll.y : 0; }
 lv_coord_t lv_obj_get_scroll_top(lv_obj_t *obj) { return lv_obj_get_scroll_y(obj); }
@@ -109,10 +114,14 @@ void lv_obj_scroll_to_view(lv_obj_t *obj, lv_anim_enable_t anim_en)
     lv_area_t c;
     lv_obj_get_content_coords(p, &c);
     lv_coord_t dx = 0, dy = 0;
-    if (obj->coords.y1 < c.y1) dy = (lv_coord_t)(c.y1 - obj->coords.y1);
-    else if (obj->coords.y2 > c.y2) dy = (lv_coord_t)(c.y2 - obj->coords.y2);
-    if (obj->coords.x1 < c.x1) dx = (lv_coord_t)(c.x1 - obj->coords.x1);
-    else if (obj->coords.x2 > c.x2) dx = (lv_coord_t)(c.x2 - obj->coords.x2);
+    if (obj->coords.y1 < c.y1)
+        dy = (lv_coord_t)(c.y1 - obj->coords.y1);
+    else if (obj->coords.y2 > c.y2)
+        dy = (lv_coord_t)(c.y2 - obj->coords.y2);
+    if (obj->coords.x1 < c.x1)
+        dx = (lv_coord_t)(c.x1 - obj->coords.x1);
+    else if (obj->coords.x2 > c.x2)
+        dx = (lv_coord_t)(c.x2 - obj->coords.x2);
     if (dx || dy) lv_obj_scroll_by_bounded(p, dx, dy, anim_en);
 }
 

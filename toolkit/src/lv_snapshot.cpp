@@ -24,8 +24,8 @@ void set_px_true_color(lv_disp_drv_t *, uint8_t *buf, lv_coord_t buf_w, lv_coord
 
 // Paints colour at opa over what the pixel holds, alpha included: where the
 // image is still transparent the new colour shows at its own opacity.
-void set_px_true_color_alpha(lv_disp_drv_t *, uint8_t *buf, lv_coord_t buf_w, lv_coord_t x, lv_coord_t y,
-                             lv_color_t color, lv_opa_t opa)
+void set_px_true_color_alpha(lv_disp_drv_t *, uint8_t *buf, lv_coord_t buf_w, lv_coord_t x, lv_coord_t y, lv_color_t color,
+                             lv_opa_t opa)
 {
     uint8_t *p = buf + ((size_t)y * buf_w + x) * 3;
     uint32_t bg_a = p[2];
@@ -48,15 +48,21 @@ lv_disp_drv_t *lv_disp_drv_use_generic_set_px_cb(lv_disp_drv_t *drv, lv_img_cf_t
 {
     if (!drv) return drv;
     switch (cf) {
-    case LV_IMG_CF_TRUE_COLOR: drv->set_px_cb = set_px_true_color; break;
-    case LV_IMG_CF_TRUE_COLOR_ALPHA: drv->set_px_cb = set_px_true_color_alpha; break;
-    default: drv->set_px_cb = nullptr; break; // drawn as plain RGB565
+    case LV_IMG_CF_TRUE_COLOR:
+        drv->set_px_cb = set_px_true_color;
+        break;
+    case LV_IMG_CF_TRUE_COLOR_ALPHA:
+        drv->set_px_cb = set_px_true_color_alpha;
+        break;
+    default:
+        drv->set_px_cb = nullptr;
+        break; // drawn as plain RGB565
     }
     return drv;
 }
 
-bool lv__blend_via_set_px(lv_draw_ctx_t *ctx, int32_t x, int32_t y, int32_t n, lv_color_t color,
-                          const lv_color_t *colors, const lv_opa_t *mask, lv_opa_t opa)
+bool lv__blend_via_set_px(lv_draw_ctx_t *ctx, int32_t x, int32_t y, int32_t n, lv_color_t color, const lv_color_t *colors,
+                          const lv_opa_t *mask, lv_opa_t opa)
 {
     lv_disp_t *d = lv__disp_get_refreshing();
     lv_disp_drv_t *drv = d ? d->driver : nullptr;
@@ -87,7 +93,8 @@ Transform transform_of(const lv_obj_t *obj)
 {
     int32_t angle = lv_obj_get_style_transform_angle(obj, LV_PART_MAIN) % 3600;
     int32_t zoom = lv_obj_get_style_transform_zoom(obj, LV_PART_MAIN);
-    return {(int16_t)(angle < 0 ? angle + 3600 : angle), (uint16_t)LV_CLAMP(1, zoom, 0xFFFF),
+    return {(int16_t)(angle < 0 ? angle + 3600 : angle),
+            (uint16_t)LV_CLAMP(1, zoom, 0xFFFF),
             {lv_obj_get_style_transform_pivot_x(obj, LV_PART_MAIN), lv_obj_get_style_transform_pivot_y(obj, LV_PART_MAIN)}};
 }
 } // namespace
@@ -117,8 +124,8 @@ void lv__obj_redraw_transformed(lv_draw_ctx_t *ctx, lv_obj_t *obj)
     const lv_obj_t *outer = layering;
     layering = obj;
     lv_coord_t ext = _lv_obj_get_ext_draw_size(obj);
-    lv_area_t area = {(lv_coord_t)(obj->coords.x1 - ext), (lv_coord_t)(obj->coords.y1 - ext),
-                      (lv_coord_t)(obj->coords.x2 + ext), (lv_coord_t)(obj->coords.y2 + ext)};
+    lv_area_t area = {(lv_coord_t)(obj->coords.x1 - ext), (lv_coord_t)(obj->coords.y1 - ext), (lv_coord_t)(obj->coords.x2 + ext),
+                      (lv_coord_t)(obj->coords.y2 + ext)};
     lv_coord_t w = lv_area_get_width(&area), h = lv_area_get_height(&area);
     if (w <= 0 || h <= 0 || w > 2047 || h > 2047) { // beyond an image's size: drawn unturned
         lv_obj_redraw(ctx, obj);

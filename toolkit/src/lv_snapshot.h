@@ -9,8 +9,8 @@
 // the refreshing display's set_px_cb: one colour, or colors[i] when colors
 // is set; coverage mask[i] (NULL = full) times opa. False, doing nothing,
 // when that display has no pixel writer.
-bool lv__blend_via_set_px(lv_draw_ctx_t *ctx, int32_t x, int32_t y, int32_t n, lv_color_t color,
-                          const lv_color_t *colors, const lv_opa_t *mask, lv_opa_t opa);
+bool lv__blend_via_set_px(lv_draw_ctx_t *ctx, int32_t x, int32_t y, int32_t n, lv_color_t color, const lv_color_t *colors,
+                          const lv_opa_t *mask, lv_opa_t opa);
 
 // Objects turned or zoomed by their transform styles (images excepted: they
 // turn their picture themselves) are drawn, children included, into a layer

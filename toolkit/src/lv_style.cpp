@@ -9,16 +9,18 @@ struct PropInfo {
     uint8_t flags;
 };
 lv_style_value_t make_num(int32_t v) { return _lv_style_num(v); }
-lv_style_value_t make_color(uint16_t raw) { lv_color_t c; c.full = raw; return _lv_style_col(c); }
+lv_style_value_t make_color(uint16_t raw)
+{
+    lv_color_t c;
+    c.full = raw;
+    return _lv_style_col(c);
+}
 lv_style_value_t make_ptr(const void *p) { return _lv_style_ptr(p); }
 #define MAKE_NUM(D) make_num((int32_t)(D))
 #define MAKE_COLOR(D) make_color((uint16_t)(D))
 #define MAKE_PTR(D) make_ptr(D)
 #define PROP_INFO_ROW(n, N, T, K, D, F) {MAKE_##K(D), (uint8_t)(F)},
-const PropInfo prop_info[_LV_STYLE_NUM_BUILT_IN_PROPS] = {
-    {make_num(0), 0},
-    LV_STYLE_PROP_TABLE(PROP_INFO_ROW)
-};
+const PropInfo prop_info[_LV_STYLE_NUM_BUILT_IN_PROPS] = {{make_num(0), 0}, LV_STYLE_PROP_TABLE(PROP_INFO_ROW)};
 #undef PROP_INFO_ROW
 
 const PropInfo *info(lv_style_prop_t p) { return p < _LV_STYLE_NUM_BUILT_IN_PROPS ? &prop_info[p] : nullptr; }
@@ -91,11 +93,31 @@ bool lv_style_remove_prop(lv_style_t *style, lv_style_prop_t prop)
 
 bool lv_style_is_empty(const lv_style_t *style) { return style->cnt == 0; }
 
-void lv_style_set_size(lv_style_t *s, lv_coord_t v) { lv_style_set_width(s, v); lv_style_set_height(s, v); }
-void lv_style_set_pad_hor(lv_style_t *s, lv_coord_t v) { lv_style_set_pad_left(s, v); lv_style_set_pad_right(s, v); }
-void lv_style_set_pad_ver(lv_style_t *s, lv_coord_t v) { lv_style_set_pad_top(s, v); lv_style_set_pad_bottom(s, v); }
-void lv_style_set_pad_all(lv_style_t *s, lv_coord_t v) { lv_style_set_pad_hor(s, v); lv_style_set_pad_ver(s, v); }
-void lv_style_set_pad_gap(lv_style_t *s, lv_coord_t v) { lv_style_set_pad_row(s, v); lv_style_set_pad_column(s, v); }
+void lv_style_set_size(lv_style_t *s, lv_coord_t v)
+{
+    lv_style_set_width(s, v);
+    lv_style_set_height(s, v);
+}
+void lv_style_set_pad_hor(lv_style_t *s, lv_coord_t v)
+{
+    lv_style_set_pad_left(s, v);
+    lv_style_set_pad_right(s, v);
+}
+void lv_style_set_pad_ver(lv_style_t *s, lv_coord_t v)
+{
+    lv_style_set_pad_top(s, v);
+    lv_style_set_pad_bottom(s, v);
+}
+void lv_style_set_pad_all(lv_style_t *s, lv_coord_t v)
+{
+    lv_style_set_pad_hor(s, v);
+    lv_style_set_pad_ver(s, v);
+}
+void lv_style_set_pad_gap(lv_style_t *s, lv_coord_t v)
+{
+    lv_style_set_pad_row(s, v);
+    lv_style_set_pad_column(s, v);
+}
 
 void lv_obj_set_style_size(lv_obj_t *o, lv_coord_t v, lv_style_selector_t s)
 {

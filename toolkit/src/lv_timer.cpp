@@ -35,10 +35,7 @@ void toolkit_tick_set_cb(uint32_t (*cb)(void)) { tick_cb = cb; }
 uint32_t lv_tick_get(void) { return tick_cb ? tick_cb() : tick_counter; }
 uint32_t lv_tick_elaps(uint32_t prev_tick) { return lv_tick_get() - prev_tick; }
 
-void lv__timer_init()
-{
-    timers_enabled = true;
-}
+void lv__timer_init() { timers_enabled = true; }
 
 void lv__timer_deinit()
 {
@@ -190,8 +187,10 @@ void anim_exec(lv_anim_t *a, int32_t v)
 {
     a->current_value = v;
     if (!a->exec_cb) return;
-    if (a->var == a) reinterpret_cast<lv_anim_custom_exec_cb_t>(a->exec_cb)(a, v);
-    else a->exec_cb(a->var, v);
+    if (a->var == a)
+        reinterpret_cast<lv_anim_custom_exec_cb_t>(a->exec_cb)(a, v);
+    else
+        a->exec_cb(a->var, v);
 }
 
 // Swaps direction and duration for the way back (and again at its end).
@@ -377,9 +376,12 @@ int32_t lv_anim_path_bounce(const lv_anim_t *a)
 {
     // Falls in the first half, then two shrinking bounces.
     int32_t t = anim_progress(a), v;
-    if (t < 512) v = (int32_t)lv_bezier3((uint32_t)(t * 2), 0, 200, 700, 1024);
-    else if (t < 820) v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 512) * 1024 / 308), 0, 200, 200, 0) / 8;
-    else v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 820) * 1024 / 204), 0, 100, 100, 0) / 16;
+    if (t < 512)
+        v = (int32_t)lv_bezier3((uint32_t)(t * 2), 0, 200, 700, 1024);
+    else if (t < 820)
+        v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 512) * 1024 / 308), 0, 200, 200, 0) / 8;
+    else
+        v = 1024 - (int32_t)lv_bezier3((uint32_t)((t - 820) * 1024 / 204), 0, 100, 100, 0) / 16;
     return anim_value(a, t >= 1024 ? 1024 : v);
 }
 int32_t lv_anim_path_step(const lv_anim_t *a) { return a->act_time >= a->time ? a->end_value : a->start_value; }

@@ -15,15 +15,23 @@ uint32_t _lv_txt_encoded_next(const char *txt, uint32_t *i)
     uint8_t c = s[k];
     auto cont = [&](uint32_t at) { return (s[at] & 0xC0) == 0x80; };
     uint32_t cp, len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0 && cont(k + 1)) { cp = (uint32_t)(c & 0x1F) << 6 | (s[k + 1] & 0x3F); len = 2; }
-    else if ((c & 0xF0) == 0xE0 && cont(k + 1) && cont(k + 2)) {
+    if (c < 0x80) {
+        cp = c;
+        len = 1;
+    } else if ((c & 0xE0) == 0xC0 && cont(k + 1)) {
+        cp = (uint32_t)(c & 0x1F) << 6 | (s[k + 1] & 0x3F);
+        len = 2;
+    } else if ((c & 0xF0) == 0xE0 && cont(k + 1) && cont(k + 2)) {
         cp = (uint32_t)(c & 0x0F) << 12 | (uint32_t)(s[k + 1] & 0x3F) << 6 | (s[k + 2] & 0x3F);
         len = 3;
     } else if ((c & 0xF8) == 0xF0 && cont(k + 1) && cont(k + 2) && cont(k + 3)) {
-        cp = (uint32_t)(c & 0x07) << 18 | (uint32_t)(s[k + 1] & 0x3F) << 12 | (uint32_t)(s[k + 2] & 0x3F) << 6 | (s[k + 3] & 0x3F);
+        cp =
+            (uint32_t)(c & 0x07) << 18 | (uint32_t)(s[k + 1] & 0x3F) << 12 | (uint32_t)(s[k + 2] & 0x3F) << 6 | (s[k + 3] & 0x3F);
         len = 4;
-    } else { cp = c; len = 1; } // a stray byte reads as itself
+    } else {
+        cp = c;
+        len = 1;
+    } // a stray byte reads as itself
     if (i) *i = k + len;
     return cp;
 }
@@ -99,8 +107,8 @@ uint32_t _lv_txt_get_next_line(const char *txt, const lv_font_t *font, lv_coord_
     return i;
 }
 
-void lv_txt_get_size(lv_point_t *size, const char *text, const lv_font_t *font, lv_coord_t letter_space,
-                     lv_coord_t line_space, lv_coord_t max_width, lv_text_flag_t flag)
+void lv_txt_get_size(lv_point_t *size, const char *text, const lv_font_t *font, lv_coord_t letter_space, lv_coord_t line_space,
+                     lv_coord_t max_width, lv_text_flag_t flag)
 {
     size->x = 0;
     size->y = 0;
@@ -193,8 +201,10 @@ void lv_draw_label(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *d, const lv_ar
         if (n == 0) break;
         if (y + line_h >= clip.y1) {
             int32_t x = coords->x1 + d->ofs_x;
-            if (d->align == LV_TEXT_ALIGN_CENTER) x += (w - lw) / 2;
-            else if (d->align == LV_TEXT_ALIGN_RIGHT) x += w - lw;
+            if (d->align == LV_TEXT_ALIGN_CENTER)
+                x += (w - lw) / 2;
+            else if (d->align == LV_TEXT_ALIGN_RIGHT)
+                x += w - lw;
             uint32_t i = pos, end = pos + n;
             while (i < end && txt[i]) {
                 uint32_t c = _lv_txt_encoded_next(txt, &i);
@@ -211,10 +221,14 @@ void lv_draw_label(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *d, const lv_ar
                 lv_draw_line_dsc_init(&ld);
                 ld.color = d->color;
                 ld.opa = d->opa;
-                int32_t lx = coords->x1 + d->ofs_x + (d->align == LV_TEXT_ALIGN_CENTER ? (w - lw) / 2 : d->align == LV_TEXT_ALIGN_RIGHT ? w - lw : 0);
+                int32_t lx = coords->x1 + d->ofs_x +
+                             (d->align == LV_TEXT_ALIGN_CENTER  ? (w - lw) / 2
+                              : d->align == LV_TEXT_ALIGN_RIGHT ? w - lw
+                                                                : 0);
                 int32_t base = y + d->font->line_height - d->font->base_line;
                 if (d->decor & LV_TEXT_DECOR_UNDERLINE) {
-                    lv_point_t a = {(lv_coord_t)lx, (lv_coord_t)(base + 1)}, b = {(lv_coord_t)(lx + lw - 1), (lv_coord_t)(base + 1)};
+                    lv_point_t a = {(lv_coord_t)lx, (lv_coord_t)(base + 1)},
+                               b = {(lv_coord_t)(lx + lw - 1), (lv_coord_t)(base + 1)};
                     lv_draw_line(ctx, &ld, &a, &b);
                 }
                 if (d->decor & LV_TEXT_DECOR_STRIKETHROUGH) {

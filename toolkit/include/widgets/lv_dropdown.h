@@ -31,7 +31,7 @@ extern const lv_obj_class_t lv_dropdown_class;
 extern const lv_obj_class_t lv_dropdownlist_class;
 
 lv_obj_t *lv_dropdown_create(lv_obj_t *parent);
-void lv_dropdown_set_text(lv_obj_t *obj, const char *txt); // kept by pointer
+void lv_dropdown_set_text(lv_obj_t *obj, const char *txt);        // kept by pointer
 void lv_dropdown_set_options(lv_obj_t *obj, const char *options); // copied
 void lv_dropdown_set_options_static(lv_obj_t *obj, const char *options);
 void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos);

@@ -82,8 +82,7 @@ Geometry geometry(lv_obj_t *obj)
     return g;
 }
 
-void draw_part(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_part_t part, const lv_point_t &c, lv_coord_t r, int32_t start,
-               int32_t end)
+void draw_part(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_part_t part, const lv_point_t &c, lv_coord_t r, int32_t start, int32_t end)
 {
     if (r <= 0) return;
     lv_draw_arc_dsc_t d;
@@ -99,7 +98,8 @@ lv_area_t knob_area(lv_arc_t *arc, const Geometry &g, lv_coord_t indic_r, lv_coo
     lv_coord_t mid = (lv_coord_t)(indic_r - w / 2);
     lv_coord_t x = (lv_coord_t)std::lround(g.center.x + std::cos(a) * mid);
     lv_coord_t y = (lv_coord_t)std::lround(g.center.y + std::sin(a) * mid);
-    lv_area_t k = {(lv_coord_t)(x - w / 2), (lv_coord_t)(y - w / 2), (lv_coord_t)(x - w / 2 + w - 1), (lv_coord_t)(y - w / 2 + w - 1)};
+    lv_area_t k = {(lv_coord_t)(x - w / 2), (lv_coord_t)(y - w / 2), (lv_coord_t)(x - w / 2 + w - 1),
+                   (lv_coord_t)(y - w / 2 + w - 1)};
     lv__grow_by_pad(obj, LV_PART_KNOB, &k);
     return k;
 }
@@ -210,8 +210,16 @@ void arc_event(const lv_obj_class_t *cls, lv_event_t *e)
 } // namespace
 
 const lv_obj_class_t lv_arc_class = {
-    &lv_obj_class, arc_constructor, nullptr, nullptr, arc_event, LV_DPI_DEF, LV_DPI_DEF,
-    LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_arc_t),
+    &lv_obj_class,
+    arc_constructor,
+    nullptr,
+    nullptr,
+    arc_event,
+    LV_DPI_DEF,
+    LV_DPI_DEF,
+    LV_OBJ_CLASS_EDITABLE_TRUE,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_arc_t),
 };
 
 lv_obj_t *lv_arc_create(lv_obj_t *parent) { return lv__widget_create(&lv_arc_class, parent); }
@@ -312,14 +320,46 @@ void lv_arc_set_change_rate(lv_obj_t *obj, uint16_t rate)
     if (lv_arc_t *arc = as_arc(obj)) arc->chg_rate = rate;
 }
 
-uint16_t lv_arc_get_angle_start(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->indic_angle_start : 0; }
-uint16_t lv_arc_get_angle_end(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->indic_angle_end : 0; }
-uint16_t lv_arc_get_bg_angle_start(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->bg_angle_start : 0; }
-uint16_t lv_arc_get_bg_angle_end(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->bg_angle_end : 0; }
-int16_t lv_arc_get_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->value : 0; }
-int16_t lv_arc_get_min_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->min_value : 0; }
-int16_t lv_arc_get_max_value(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->max_value : 0; }
-lv_arc_mode_t lv_arc_get_mode(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_arc_class); return as_arc(obj) ? as_arc(obj)->type : (lv_arc_mode_t)LV_ARC_MODE_NORMAL; }
+uint16_t lv_arc_get_angle_start(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->indic_angle_start : 0;
+}
+uint16_t lv_arc_get_angle_end(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->indic_angle_end : 0;
+}
+uint16_t lv_arc_get_bg_angle_start(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->bg_angle_start : 0;
+}
+uint16_t lv_arc_get_bg_angle_end(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->bg_angle_end : 0;
+}
+int16_t lv_arc_get_value(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->value : 0;
+}
+int16_t lv_arc_get_min_value(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->min_value : 0;
+}
+int16_t lv_arc_get_max_value(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->max_value : 0;
+}
+lv_arc_mode_t lv_arc_get_mode(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_arc_class);
+    return as_arc(obj) ? as_arc(obj)->type : (lv_arc_mode_t)LV_ARC_MODE_NORMAL;
+}
 
 /*---------------- spinner ----------------*/
 namespace {
@@ -351,8 +391,16 @@ void spinner_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 } // namespace
 
 const lv_obj_class_t lv_spinner_class = {
-    &lv_arc_class, spinner_constructor, nullptr, nullptr, nullptr, 0, 0,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_spinner_t),
+    &lv_arc_class,
+    spinner_constructor,
+    nullptr,
+    nullptr,
+    nullptr,
+    0,
+    0,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_spinner_t),
 };
 
 lv_obj_t *lv_spinner_create(lv_obj_t *parent, uint32_t time, uint32_t arc_length)

@@ -120,8 +120,10 @@ void draw_indic(lv_bar_t *bar, lv_draw_ctx_t *ctx)
     if (t.x2 < t.x1 || t.y2 < t.y1 || bar->max_value <= bar->min_value) return;
 
     int32_t from = bar->min_value;
-    if (bar->mode == LV_BAR_MODE_SYMMETRICAL) from = LV_CLAMP(bar->min_value, 0, bar->max_value);
-    else if (bar->mode == LV_BAR_MODE_RANGE) from = shown(bar->start_value_anim, bar->start_value);
+    if (bar->mode == LV_BAR_MODE_SYMMETRICAL)
+        from = LV_CLAMP(bar->min_value, 0, bar->max_value);
+    else if (bar->mode == LV_BAR_MODE_RANGE)
+        from = shown(bar->start_value_anim, bar->start_value);
     int32_t to = shown(bar->cur_value_anim, bar->cur_value);
     if (from > to) std::swap(from, to);
 
@@ -162,8 +164,16 @@ void bar_event(const lv_obj_class_t *cls, lv_event_t *e)
 } // namespace
 
 const lv_obj_class_t lv_bar_class = {
-    &lv_obj_class, bar_constructor, bar_destructor, nullptr, bar_event, LV_DPI_DEF * 2, LV_DPI_DEF / 10,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_bar_t),
+    &lv_obj_class,
+    bar_constructor,
+    bar_destructor,
+    nullptr,
+    bar_event,
+    LV_DPI_DEF * 2,
+    LV_DPI_DEF / 10,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_bar_t),
 };
 
 lv_obj_t *lv_bar_create(lv_obj_t *parent) { return lv__widget_create(&lv_bar_class, parent); }

@@ -90,7 +90,10 @@ void draw(lv_checkbox_t *cb, lv_draw_ctx_t *ctx)
     lv_area_t m = l.marker;
     lv_coord_t tw = lv_obj_get_style_transform_width(obj, LV_PART_INDICATOR);
     lv_coord_t th = lv_obj_get_style_transform_height(obj, LV_PART_INDICATOR);
-    m.x1 -= tw; m.x2 += tw; m.y1 -= th; m.y2 += th;
+    m.x1 -= tw;
+    m.x2 += tw;
+    m.y1 -= th;
+    m.y2 += th;
 
     lv_draw_rect_dsc_t rd;
     lv_draw_rect_dsc_init(&rd);
@@ -147,8 +150,16 @@ void text_changed(lv_checkbox_t *cb)
 } // namespace
 
 const lv_obj_class_t lv_checkbox_class = {
-    &lv_obj_class, cb_constructor, cb_destructor, nullptr, cb_event, LV_SIZE_CONTENT, LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_checkbox_t),
+    &lv_obj_class,
+    cb_constructor,
+    cb_destructor,
+    nullptr,
+    cb_event,
+    LV_SIZE_CONTENT,
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    sizeof(lv_checkbox_t),
 };
 
 lv_obj_t *lv_checkbox_create(lv_obj_t *parent) { return lv__widget_create(&lv_checkbox_class, parent); }

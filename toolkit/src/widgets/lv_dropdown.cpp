@@ -217,8 +217,16 @@ void list_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 } // namespace
 
 const lv_obj_class_t lv_dropdownlist_class = {
-    &lv_obj_class, list_constructor, list_destructor, nullptr, list_event, 0, 0,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_dropdown_list_t),
+    &lv_obj_class,
+    list_constructor,
+    list_destructor,
+    nullptr,
+    list_event,
+    0,
+    0,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_dropdown_list_t),
 };
 
 namespace {
@@ -327,8 +335,10 @@ void draw_symbol(lv_dropdown_t *dd, lv_draw_ctx_t *ctx, lv_area_t *content)
         lv_draw_img(ctx, &d, &a, dd->symbol);
     }
     // The text keeps clear of the arrow.
-    if (left) content->x1 = (lv_coord_t)(a.x2 + 1 + lv_obj_get_style_pad_column(obj, LV_PART_MAIN));
-    else content->x2 = (lv_coord_t)(a.x1 - 1 - lv_obj_get_style_pad_column(obj, LV_PART_MAIN));
+    if (left)
+        content->x1 = (lv_coord_t)(a.x2 + 1 + lv_obj_get_style_pad_column(obj, LV_PART_MAIN));
+    else
+        content->x2 = (lv_coord_t)(a.x1 - 1 - lv_obj_get_style_pad_column(obj, LV_PART_MAIN));
 }
 
 void draw_main(lv_dropdown_t *dd, lv_draw_ctx_t *ctx)
@@ -378,8 +388,10 @@ void place_list(lv_dropdown_t *dd)
     lv_coord_t below = (lv_coord_t)(scr.y2 - c.y2), above = (lv_coord_t)(c.y1 - scr.y1);
     lv_coord_t x = (lv_coord_t)(c.x1 - scr.x1), y;
     lv_dir_t dir = dd->dir;
-    if (dir == LV_DIR_BOTTOM && h > below && above > below) dir = LV_DIR_TOP;
-    else if (dir == LV_DIR_TOP && h > above && below > above) dir = LV_DIR_BOTTOM;
+    if (dir == LV_DIR_BOTTOM && h > below && above > below)
+        dir = LV_DIR_TOP;
+    else if (dir == LV_DIR_TOP && h > above && below > above)
+        dir = LV_DIR_BOTTOM;
     if (dir == LV_DIR_TOP) {
         h = LV_MIN(h, above);
         y = (lv_coord_t)(c.y1 - scr.y1 - h);
@@ -484,10 +496,19 @@ void dd_event(const lv_obj_class_t *cls, lv_event_t *e)
     }
     case LV_EVENT_KEY:
         switch (lv_event_get_key(e)) {
-        case LV_KEY_RIGHT: case LV_KEY_DOWN: step_selection(dd, 1); break;
-        case LV_KEY_LEFT: case LV_KEY_UP: step_selection(dd, -1); break;
-        case LV_KEY_ESC: cancel(dd); break;
-        default: break;
+        case LV_KEY_RIGHT:
+        case LV_KEY_DOWN:
+            step_selection(dd, 1);
+            break;
+        case LV_KEY_LEFT:
+        case LV_KEY_UP:
+            step_selection(dd, -1);
+            break;
+        case LV_KEY_ESC:
+            cancel(dd);
+            break;
+        default:
+            break;
         }
         break;
     case LV_EVENT_CANCEL: // a keypad's ESC
@@ -519,8 +540,16 @@ void options_changed(lv_dropdown_t *dd)
 } // namespace
 
 const lv_obj_class_t lv_dropdown_class = {
-    &lv_obj_class, dd_constructor, dd_destructor, nullptr, dd_event, LV_DPI_DEF, LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_dropdown_t),
+    &lv_obj_class,
+    dd_constructor,
+    dd_destructor,
+    nullptr,
+    dd_event,
+    LV_DPI_DEF,
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_TRUE,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    sizeof(lv_dropdown_t),
 };
 
 lv_obj_t *lv_dropdown_create(lv_obj_t *parent) { return lv__widget_create(&lv_dropdown_class, parent); }
@@ -570,9 +599,12 @@ void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
     bool empty = dd->option_cnt == 0;
     uint32_t at_len;
     size_t at;
-    if (empty) at = 0;
-    else if (pos >= dd->option_cnt) at = strlen(old);
-    else at = (size_t)(option_at(old, pos, &at_len) - old);
+    if (empty)
+        at = 0;
+    else if (pos >= dd->option_cnt)
+        at = strlen(old);
+    else
+        at = (size_t)(option_at(old, pos, &at_len) - old);
     size_t olen = strlen(old), nlen = strlen(option);
     auto *s = static_cast<char *>(lv_mem_alloc(olen + nlen + 2));
     if (!s) return;
@@ -811,6 +843,8 @@ void lv__draw_text_rotated(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *dsc, c
             row[(size_t)(tx + r)] = v;
             any |= v != 0;
         }
-        if (any) lv__blend_span(ctx, (lv_coord_t)(ox - r), (lv_coord_t)(oy + ty), (lv_coord_t)(2 * r + 1), dsc->color, dsc->opa, row.data());
+        if (any)
+            lv__blend_span(ctx, (lv_coord_t)(ox - r), (lv_coord_t)(oy + ty), (lv_coord_t)(2 * r + 1), dsc->color, dsc->opa,
+                           row.data());
     }
 }

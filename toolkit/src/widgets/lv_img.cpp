@@ -126,8 +126,16 @@ void img_event(const lv_obj_class_t *cls, lv_event_t *e)
 } // namespace
 
 const lv_obj_class_t lv_img_class = {
-    &lv_obj_class, img_constructor, img_destructor, nullptr, img_event, LV_SIZE_CONTENT, LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_img_t),
+    &lv_obj_class,
+    img_constructor,
+    img_destructor,
+    nullptr,
+    img_event,
+    LV_SIZE_CONTENT,
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_img_t),
 };
 
 lv_obj_t *lv_img_create(lv_obj_t *parent)
@@ -152,7 +160,8 @@ void lv_img_set_src(lv_obj_t *obj, const void *src)
     lv_img_header_t h;
     if (t == LV_IMG_SRC_SYMBOL) {
         lv_point_t sz;
-        lv_txt_get_size(&sz, (const char *)src, lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        lv_txt_get_size(&sz, (const char *)src, lv_obj_get_style_text_font(obj, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
+                        LV_TEXT_FLAG_NONE);
         memset(&h, 0, sizeof(h));
         h.w = (uint32_t)sz.x;
         h.h = (uint32_t)sz.y;
@@ -214,10 +223,41 @@ void lv_img_set_zoom(lv_obj_t *obj, uint16_t zoom)
     img(obj)->zoom = zoom;
     transform_changed(obj);
 }
-void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.x = x; lv_obj_invalidate(obj); }
-void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->offset.y = y; lv_obj_invalidate(obj); }
-void lv_img_set_antialias(lv_obj_t *obj, bool aa) { LV__ASSERT_OBJ(obj, &lv_img_class); img(obj)->antialias = aa; lv_obj_invalidate(obj); }
-const void *lv_img_get_src(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->src; }
-uint16_t lv_img_get_angle(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->angle; }
-void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p) { LV__ASSERT_OBJ(obj, &lv_img_class); *p = pivot_of(obj); }
-uint16_t lv_img_get_zoom(lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_img_class); return img(obj)->zoom; }
+void lv_img_set_offset_x(lv_obj_t *obj, lv_coord_t x)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    img(obj)->offset.x = x;
+    lv_obj_invalidate(obj);
+}
+void lv_img_set_offset_y(lv_obj_t *obj, lv_coord_t y)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    img(obj)->offset.y = y;
+    lv_obj_invalidate(obj);
+}
+void lv_img_set_antialias(lv_obj_t *obj, bool aa)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    img(obj)->antialias = aa;
+    lv_obj_invalidate(obj);
+}
+const void *lv_img_get_src(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    return img(obj)->src;
+}
+uint16_t lv_img_get_angle(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    return img(obj)->angle;
+}
+void lv_img_get_pivot(lv_obj_t *obj, lv_point_t *p)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    *p = pivot_of(obj);
+}
+uint16_t lv_img_get_zoom(lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_img_class);
+    return img(obj)->zoom;
+}

@@ -74,8 +74,16 @@ void text_changed(lv_obj_t *obj)
 } // namespace
 
 const lv_obj_class_t lv_label_class = {
-    &lv_obj_class, label_constructor, label_destructor, nullptr, label_event, LV_SIZE_CONTENT, LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_label_t),
+    &lv_obj_class,
+    label_constructor,
+    label_destructor,
+    nullptr,
+    label_event,
+    LV_SIZE_CONTENT,
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_label_t),
 };
 
 lv_obj_t *lv_label_create(lv_obj_t *parent)
@@ -151,6 +159,18 @@ void lv_label_set_long_mode(lv_obj_t *obj, lv_label_long_mode_t m)
     text_changed(obj);
 }
 
-void lv_label_set_recolor(lv_obj_t *obj, bool en) { LV__ASSERT_OBJ(obj, &lv_label_class); reinterpret_cast<lv_label_t *>(obj)->recolor = en; }
-char *lv_label_get_text(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_label_class); return reinterpret_cast<const lv_label_t *>(obj)->text; }
-lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj) { LV__ASSERT_OBJ(obj, &lv_label_class); return reinterpret_cast<const lv_label_t *>(obj)->long_mode; }
+void lv_label_set_recolor(lv_obj_t *obj, bool en)
+{
+    LV__ASSERT_OBJ(obj, &lv_label_class);
+    reinterpret_cast<lv_label_t *>(obj)->recolor = en;
+}
+char *lv_label_get_text(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_label_class);
+    return reinterpret_cast<const lv_label_t *>(obj)->text;
+}
+lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj)
+{
+    LV__ASSERT_OBJ(obj, &lv_label_class);
+    return reinterpret_cast<const lv_label_t *>(obj)->long_mode;
+}

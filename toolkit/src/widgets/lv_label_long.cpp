@@ -7,8 +7,8 @@
 #include "lv_widgets_private.h"
 
 namespace {
-constexpr int gap_chars = 3;                         // spaces between the ends of a circular text
-constexpr uint32_t default_speed = LV_DPI_DEF / 3;   // px per second
+constexpr int gap_chars = 3;                       // spaces between the ends of a circular text
+constexpr uint32_t default_speed = LV_DPI_DEF / 3; // px per second
 
 bool scrolls(const lv_label_t *l)
 {
@@ -37,8 +37,8 @@ Text measure(lv_obj_t *obj, const lv_label_t *l)
     t.font = lv_obj_get_style_text_font(obj, LV_PART_MAIN);
     t.letter_space = lv_obj_get_style_text_letter_space(obj, LV_PART_MAIN);
     t.line_space = lv_obj_get_style_text_line_space(obj, LV_PART_MAIN);
-    lv_txt_get_size(&t.size, l->text ? l->text : "", t.font, t.letter_space, t.line_space,
-                    lv_obj_get_content_width(obj), lv__label_text_flag(obj));
+    lv_txt_get_size(&t.size, l->text ? l->text : "", t.font, t.letter_space, t.line_space, lv_obj_get_content_width(obj),
+                    lv__label_text_flag(obj));
     t.gap = (lv_coord_t)(lv_font_get_glyph_width(t.font, ' ', ' ') * gap_chars);
     return t;
 }
@@ -109,8 +109,10 @@ void lv__label_long_refresh(lv_obj_t *obj)
     if (speed == 0) speed = default_speed;
     lv_coord_t w = lv_obj_get_content_width(obj), h = lv_obj_get_content_height(obj);
     bool circular = l->long_mode == LV_LABEL_LONG_SCROLL_CIRCULAR;
-    if (t.size.x > w) start(obj, scroll_x_exec, circular ? -(t.size.x + t.gap) : w - t.size.x, circular, speed, t);
-    else if (t.size.y > h) start(obj, scroll_y_exec, circular ? -(t.size.y + lv_font_get_line_height(t.font)) : h - t.size.y, circular, speed, t);
+    if (t.size.x > w)
+        start(obj, scroll_x_exec, circular ? -(t.size.x + t.gap) : w - t.size.x, circular, speed, t);
+    else if (t.size.y > h)
+        start(obj, scroll_y_exec, circular ? -(t.size.y + lv_font_get_line_height(t.font)) : h - t.size.y, circular, speed, t);
 }
 
 void lv__label_long_draw(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_draw_label_dsc_t *d, const lv_area_t *content)
@@ -141,9 +143,12 @@ void lv__label_long_draw(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_draw_label_dsc_t 
     if (l->long_mode == LV_LABEL_LONG_SCROLL_CIRCULAR) {
         // The text's start follows its end round the circle.
         Text t = measure(obj, l);
-        if (lv_anim_get(obj, scroll_x_exec)) d->ofs_x = (lv_coord_t)(d->ofs_x + t.size.x + t.gap);
-        else if (lv_anim_get(obj, scroll_y_exec)) d->ofs_y = (lv_coord_t)(d->ofs_y + t.size.y + lv_font_get_line_height(t.font));
-        else d = nullptr;
+        if (lv_anim_get(obj, scroll_x_exec))
+            d->ofs_x = (lv_coord_t)(d->ofs_x + t.size.x + t.gap);
+        else if (lv_anim_get(obj, scroll_y_exec))
+            d->ofs_y = (lv_coord_t)(d->ofs_y + t.size.y + lv_font_get_line_height(t.font));
+        else
+            d = nullptr;
         if (d) lv_draw_label(ctx, d, content, l->text, nullptr);
     }
     ctx->clip_area = old;

@@ -73,8 +73,16 @@ void points_changed(lv_obj_t *obj)
 } // namespace
 
 const lv_obj_class_t lv_line_class = {
-    &lv_obj_class, line_constructor, nullptr, nullptr, line_event, LV_SIZE_CONTENT, LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_line_t),
+    &lv_obj_class,
+    line_constructor,
+    nullptr,
+    nullptr,
+    line_event,
+    LV_SIZE_CONTENT,
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_line_t),
 };
 
 lv_obj_t *lv_line_create(lv_obj_t *parent) { return lv__widget_create(&lv_line_class, parent); }

@@ -11,23 +11,44 @@ void btn_constructor(const lv_obj_class_t *, lv_obj_t *obj)
     lv_obj_set_flex_align(obj, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
 }
 
-void text_constructor(const lv_obj_class_t *, lv_obj_t *obj)
-{
-    lv_label_set_long_mode(obj, LV_LABEL_LONG_SCROLL_CIRCULAR);
-}
+void text_constructor(const lv_obj_class_t *, lv_obj_t *obj) { lv_label_set_long_mode(obj, LV_LABEL_LONG_SCROLL_CIRCULAR); }
 } // namespace
 
 const lv_obj_class_t lv_list_class = {
-    &lv_obj_class, list_constructor, nullptr, nullptr, nullptr, (LV_DPI_DEF * 3) / 2, LV_DPI_DEF * 2,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_obj_t),
+    &lv_obj_class,
+    list_constructor,
+    nullptr,
+    nullptr,
+    nullptr,
+    (LV_DPI_DEF * 3) / 2,
+    LV_DPI_DEF * 2,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_obj_t),
 };
 const lv_obj_class_t lv_list_btn_class = {
-    &lv_btn_class, btn_constructor, nullptr, nullptr, nullptr, LV_PCT(100), LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_btn_t),
+    &lv_btn_class,
+    btn_constructor,
+    nullptr,
+    nullptr,
+    nullptr,
+    LV_PCT(100),
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_btn_t),
 };
 const lv_obj_class_t lv_list_text_class = {
-    &lv_label_class, text_constructor, nullptr, nullptr, nullptr, LV_PCT(100), LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT, sizeof(lv_label_t),
+    &lv_label_class,
+    text_constructor,
+    nullptr,
+    nullptr,
+    nullptr,
+    LV_PCT(100),
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    sizeof(lv_label_t),
 };
 
 lv_obj_t *lv_list_create(lv_obj_t *parent) { return lv__widget_create(&lv_list_class, parent); }

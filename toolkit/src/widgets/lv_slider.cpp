@@ -32,7 +32,10 @@ lv_area_t knob_area(lv_obj_t *obj, const lv_area_t &t, lv_coord_t pos, bool hor)
     lv_coord_t tw = lv_obj_get_style_transform_width(obj, LV_PART_KNOB);
     lv_coord_t th = lv_obj_get_style_transform_height(obj, LV_PART_KNOB);
     lv__grow_by_pad(obj, LV_PART_KNOB, &k);
-    k.x1 -= tw; k.x2 += tw; k.y1 -= th; k.y2 += th;
+    k.x1 -= tw;
+    k.x2 += tw;
+    k.y1 -= th;
+    k.y2 += th;
     return k;
 }
 
@@ -173,10 +176,11 @@ void slider_event(const lv_obj_class_t *cls, lv_event_t *e)
     }
     case LV_EVENT_REFR_EXT_DRAW_SIZE: {
         lv_coord_t pad = lv__max_pad(obj, LV_PART_KNOB);
-        lv_coord_t t = LV_MAX(lv_obj_get_style_transform_width(obj, LV_PART_KNOB), lv_obj_get_style_transform_height(obj, LV_PART_KNOB));
+        lv_coord_t t =
+            LV_MAX(lv_obj_get_style_transform_width(obj, LV_PART_KNOB), lv_obj_get_style_transform_height(obj, LV_PART_KNOB));
         lv_coord_t half = LV_MIN(lv_obj_get_width(obj), lv_obj_get_height(obj)) / 2;
-        lv_event_set_ext_draw_size(e, (lv_coord_t)(half + pad + LV_MAX(t, 0) + 2 +
-                                                   lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB)));
+        lv_event_set_ext_draw_size(
+            e, (lv_coord_t)(half + pad + LV_MAX(t, 0) + 2 + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB)));
         break;
     }
     case LV_EVENT_SIZE_CHANGED:
@@ -193,8 +197,16 @@ void slider_event(const lv_obj_class_t *cls, lv_event_t *e)
 } // namespace
 
 const lv_obj_class_t lv_slider_class = {
-    &lv_bar_class, slider_constructor, nullptr, nullptr, slider_event, LV_DPI_DEF * 2, LV_DPI_DEF / 10,
-    LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_slider_t),
+    &lv_bar_class,
+    slider_constructor,
+    nullptr,
+    nullptr,
+    slider_event,
+    LV_DPI_DEF * 2,
+    LV_DPI_DEF / 10,
+    LV_OBJ_CLASS_EDITABLE_TRUE,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    sizeof(lv_slider_t),
 };
 
 lv_obj_t *lv_slider_create(lv_obj_t *parent) { return lv__widget_create(&lv_slider_class, parent); }

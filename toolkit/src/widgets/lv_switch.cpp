@@ -59,7 +59,8 @@ void draw(lv_switch_t *sw, lv_draw_ctx_t *ctx)
 
     // The knob is a square as tall as the indicator, travelling its length.
     int32_t state = sw->anim_state != LV_SWITCH_ANIM_STATE_INV ? sw->anim_state
-                    : lv_obj_has_state(obj, LV_STATE_CHECKED) ? LV_SWITCH_ANIM_STATE_END : 0;
+                    : lv_obj_has_state(obj, LV_STATE_CHECKED)  ? LV_SWITCH_ANIM_STATE_END
+                                                               : 0;
     lv_coord_t size = lv_area_get_height(&ind);
     lv_coord_t travel = (lv_coord_t)LV_MAX(lv_area_get_width(&ind) - size, 0);
     lv_area_t k = {(lv_coord_t)(ind.x1 + travel * state / LV_SWITCH_ANIM_STATE_END), ind.y1, 0, ind.y2};
@@ -84,8 +85,9 @@ void switch_event(const lv_obj_class_t *cls, lv_event_t *e)
         // The knob's largest padding, two pixels for its antialiased edge, and
         // what the knob and the indicator draw outside themselves.
         {
-            lv_coord_t pad = LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
-                                    LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
+            lv_coord_t pad =
+                LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
+                       LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
             lv_event_set_ext_draw_size(e, (lv_coord_t)(pad + 2 + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB)));
         }
         lv_event_set_ext_draw_size(e, lv_obj_calculate_ext_draw_size(obj, LV_PART_INDICATOR));
@@ -100,8 +102,16 @@ void switch_event(const lv_obj_class_t *cls, lv_event_t *e)
 } // namespace
 
 const lv_obj_class_t lv_switch_class = {
-    &lv_obj_class, switch_constructor, switch_destructor, nullptr, switch_event, (4 * LV_DPI_DEF) / 10,
-    (4 * LV_DPI_DEF) / 17, LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_switch_t),
+    &lv_obj_class,
+    switch_constructor,
+    switch_destructor,
+    nullptr,
+    switch_event,
+    (4 * LV_DPI_DEF) / 10,
+    (4 * LV_DPI_DEF) / 17,
+    LV_OBJ_CLASS_EDITABLE_INHERIT,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    sizeof(lv_switch_t),
 };
 
 lv_obj_t *lv_switch_create(lv_obj_t *parent) { return lv__widget_create(&lv_switch_class, parent); }

@@ -162,50 +162,79 @@ struct Use {
 };
 
 lv__theme_styles_t *const core = lv__theme_styles();
-constexpr lv_style_selector_t IND = LV_PART_INDICATOR, KNOB = LV_PART_KNOB, SEL = LV_PART_SELECTED,
-                              BAR = LV_PART_SCROLLBAR;
+constexpr lv_style_selector_t IND = LV_PART_INDICATOR, KNOB = LV_PART_KNOB, SEL = LV_PART_SELECTED, BAR = LV_PART_SCROLLBAR;
 const Use btn_look[] = {
-    {&styles.btn, 0}, {&styles.primary, 0}, {&styles.pressed, LV_STATE_PRESSED},
-    {&styles.grow, LV_STATE_PRESSED}, {&styles.secondary, LV_STATE_CHECKED}, {&styles.disabled, LV_STATE_DISABLED},
-};
-const Use bar_look[] = {
-    {&styles.muted, 0}, {&styles.circle, 0}, {&styles.anim, 0}, {&styles.indic, IND}, {&styles.circle, IND},
+    {&styles.btn, 0},
+    {&styles.primary, 0},
+    {&styles.pressed, LV_STATE_PRESSED},
+    {&styles.grow, LV_STATE_PRESSED},
+    {&styles.secondary, LV_STATE_CHECKED},
     {&styles.disabled, LV_STATE_DISABLED},
 };
+const Use bar_look[] = {
+    {&styles.muted, 0},   {&styles.circle, 0},   {&styles.anim, 0},
+    {&styles.indic, IND}, {&styles.circle, IND}, {&styles.disabled, LV_STATE_DISABLED},
+};
 const Use slider_look[] = {
-    {&styles.muted, 0}, {&styles.circle, 0}, {&styles.anim, 0}, {&styles.indic, IND}, {&styles.circle, IND},
-    {&styles.knob, KNOB}, {&styles.disabled, LV_STATE_DISABLED},
+    {&styles.muted, 0},
+    {&styles.circle, 0},
+    {&styles.anim, 0},
+    {&styles.indic, IND},
+    {&styles.circle, IND},
+    {&styles.knob, KNOB},
+    {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use switch_look[] = {
-    {&styles.sw_bg, 0}, {&styles.circle, 0}, {&styles.circle, IND}, {&styles.indic, IND | LV_STATE_CHECKED},
+    {&styles.sw_bg, 0},      {&styles.circle, 0},
+    {&styles.circle, IND},   {&styles.indic, IND | LV_STATE_CHECKED},
     {&styles.sw_knob, KNOB}, {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use checkbox_look[] = {
-    {&styles.cb_main, 0}, {&styles.cb_marker, IND}, {&styles.cb_marker_checked, IND | LV_STATE_CHECKED},
-    {&styles.pressed, IND | LV_STATE_PRESSED}, {&styles.disabled, IND | LV_STATE_DISABLED},
+    {&styles.cb_main, 0},
+    {&styles.cb_marker, IND},
+    {&styles.cb_marker_checked, IND | LV_STATE_CHECKED},
+    {&styles.pressed, IND | LV_STATE_PRESSED},
+    {&styles.disabled, IND | LV_STATE_DISABLED},
 };
 const Use arc_look[] = {
-    {&styles.arc_bg, 0}, {&styles.arc_indic, IND}, {&styles.knob, KNOB},
+    {&styles.arc_bg, 0},
+    {&styles.arc_indic, IND},
+    {&styles.knob, KNOB},
 };
 const Use spinner_look[] = {
-    {&styles.arc_bg, 0}, {&styles.arc_indic, IND},
+    {&styles.arc_bg, 0},
+    {&styles.arc_indic, IND},
 };
 const Use dropdown_look[] = {
-    {&core->card, 0}, {&styles.dropdown, 0}, {&styles.pressed, LV_STATE_PRESSED}, {&styles.disabled, LV_STATE_DISABLED},
+    {&core->card, 0},
+    {&styles.dropdown, 0},
+    {&styles.pressed, LV_STATE_PRESSED},
+    {&styles.disabled, LV_STATE_DISABLED},
 };
 const Use dropdown_list_look[] = {
-    {&core->card, 0}, {&styles.clip, 0}, {&styles.line_space, 0}, {&core->scrollbar, BAR},
-    {&styles.primary, SEL | LV_STATE_CHECKED}, {&styles.sel_pressed, SEL | LV_STATE_PRESSED},
+    {&core->card, 0},
+    {&styles.clip, 0},
+    {&styles.line_space, 0},
+    {&core->scrollbar, BAR},
+    {&styles.primary, SEL | LV_STATE_CHECKED},
+    {&styles.sel_pressed, SEL | LV_STATE_PRESSED},
 };
 const Use list_look[] = {
-    {&core->card, 0}, {&styles.list_bg, 0}, {&styles.clip, 0}, {&core->scrollbar, BAR},
+    {&core->card, 0},
+    {&styles.list_bg, 0},
+    {&styles.clip, 0},
+    {&core->scrollbar, BAR},
 };
 const Use list_btn_look[] = {
-    {&styles.list_item, 0}, {&styles.list_item_grow, LV_STATE_FOCUS_KEY}, {&styles.list_item_grow, LV_STATE_PRESSED},
-    {&styles.pressed, LV_STATE_PRESSED}, {&styles.primary, LV_STATE_CHECKED},
+    {&styles.list_item, 0},
+    {&styles.list_item_grow, LV_STATE_FOCUS_KEY},
+    {&styles.list_item_grow, LV_STATE_PRESSED},
+    {&styles.pressed, LV_STATE_PRESSED},
+    {&styles.primary, LV_STATE_CHECKED},
 };
 const Use list_text_look[] = {
-    {&styles.list_text, 0}, {&styles.list_item_grow, 0},
+    {&styles.list_text, 0},
+    {&styles.list_item_grow, 0},
 };
 
 template <const Use *Uses, size_t N> void apply(lv_theme_t *th, lv_obj_t *obj)
