@@ -383,7 +383,9 @@ TEST_F(SurfaceLink, AllOnAllOffAndClearSoloLeaveDcasAlone)
     for (int i = 0; i < f.inputs; i++) param_set_local(on_id(STRIP_INPUT, i), 1);
     key(keys().all_off);
     for (int i = 0; i < f.inputs; i++)
-        if (!strip_is_stereo_right(STRIP_INPUT, i)) EXPECT_EQ(param_get(on_id(STRIP_INPUT, i)), 0) << "input " << i;
+        if (!strip_is_stereo_right(STRIP_INPUT, i)) {
+            EXPECT_EQ(param_get(on_id(STRIP_INPUT, i)), 0) << "input " << i;
+        }
     for (int o = 0; o < f.outputs; o++) EXPECT_EQ(param_get(on_id(STRIP_OUTPUT, o)), 0) << "output " << o;
     for (int x = 0; x < f.fx; x++) EXPECT_EQ(param_get(on_id(STRIP_FX, x)), 0) << "fx " << x;
     EXPECT_EQ(param_get(dca_on), 1);
