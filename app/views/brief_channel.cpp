@@ -102,7 +102,6 @@ constexpr uint16_t k_level_flags = 0xC000;
 namespace look {
 constexpr uint16_t main_panel = 0x1106;
 constexpr uint16_t main_border = 0xD6DB;
-constexpr uint16_t eq_thumb = 0x1082;
 constexpr uint16_t confirm_panel = 0xFCC0;
 } // namespace look
 
