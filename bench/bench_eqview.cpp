@@ -7,6 +7,8 @@
 //  - all_handles_x_plain_fill: every handle recomputed (a layout) likewise
 #include <benchmark/benchmark.h>
 
+#include "bench_fill.h"
+
 #include <chrono>
 
 #include "app.h"
@@ -50,35 +52,6 @@ struct EqScreen {
         lv_deinit();
     }
 };
-
-template <class F> double mean_ns(F fn, int n)
-{
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) fn();
-    std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
-    return d.count() / n;
-}
-
-double plain_fill_ns()
-{
-    lv_obj_t *bare = lv_obj_create(nullptr);
-    lv_obj_remove_style_all(bare);
-    lv_obj_set_style_bg_opa(bare, LV_OPA_COVER, 0);
-    lv_obj_set_style_bg_color(bare, lv_color_hex(0x203040), 0);
-    lv_obj_t *old = lv_scr_act();
-    lv_scr_load(bare);
-    lv_disp_t *d = lv_disp_get_default();
-    double ns = mean_ns(
-        [&] {
-            lv_obj_invalidate(bare);
-            lv_refr_now(d);
-        },
-        50);
-    lv_scr_load(old);
-    lv_obj_del(bare);
-    lv_refr_now(d);
-    return ns;
-}
 
 void BM_EqHandleStep(benchmark::State &state)
 {
