@@ -3,6 +3,7 @@
 // here once its owner has landed.
 #include <cstdint>
 
+#include "copy_mode.h"
 #include "editors.h"
 #include "lock_dialog.h"
 #include "network.h"
@@ -29,6 +30,11 @@ UI_STAND_IN int edit_input_current_index() { return 0; }
 UI_STAND_IN int edit_output_current_index() { return 0; }
 UI_STAND_IN int edit_efx_current_index() { return 0; }
 UI_STAND_IN int edit_dca_current_index() { return 0; }
+UI_STAND_IN void edit_input_on_key(lv_obj_t *, uint16_t) {}
+UI_STAND_IN void edit_input_copy(int, int) {}
+UI_STAND_IN void edit_input_paste(int, int) {}
+UI_STAND_IN void edit_input_stop_rta() {}
+UI_STAND_IN void edit_output_stop_rta() {}
 
 // stand-in until the bus-send selector lands
 UI_STAND_IN bool sendsel_selected(int *, int *) { return false; }
@@ -57,3 +63,11 @@ UI_STAND_IN void network_show_saved() {}
 
 // stand-in until the channel copy engine lands
 UI_STAND_IN bool copy_busy = false;
+UI_STAND_IN void copy_channel_input(uint8_t, uint8_t) {}
+UI_STAND_IN void copy_channel_output(uint8_t, uint8_t) {}
+UI_STAND_IN void copy_channel_fx(uint8_t, uint8_t) {}
+UI_STAND_IN void copy_mode_enter(int, int) {}
+UI_STAND_IN void copy_mode_source(int *type, int *index) { *type = 0, *index = -1; }
+UI_STAND_IN void copy_mode_paste(int, int) {}
+UI_STAND_IN void copy_mode_cancel() {}
+UI_STAND_IN void copy_mode_stereo_refused() {}

@@ -9,6 +9,7 @@
 #include "discover_dialog.h"
 #include "i18n.h"
 #include "link.h"
+#include "editors.h"
 #include "mixing.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
@@ -137,7 +138,8 @@ void brief_cont_create(lv_obj_t *obj, int32_t)
 
 void brief_cont_on_enter(lv_obj_t *)
 {
-    // The editors' analyser feeds stop here once the editors exist.
+    edit_input_stop_rta();
+    edit_output_stop_rta();
 }
 
 void brief_cont_on_select(lv_obj_t *, int32_t tab)

@@ -2,6 +2,10 @@
 // surface. Stand-ins in app/protocol/hooks_stub.cpp until the screens land.
 #pragma once
 
+#include <cstdint>
+
+#include "lvgl.h"
+
 // The strip each editor shows; 0 when its page does not exist.
 int edit_input_current_index();
 int edit_output_current_index();
@@ -9,3 +13,12 @@ int edit_efx_current_index();
 int edit_dca_current_index();
 // The strip marked in the overview's bus-send selector; false for none.
 bool sendsel_selected(int *type, int *index);
+
+// Shared by the input and output editors (the view's on_key slot, keys 53
+// copy and 54 paste, and their COPY / PASTE buttons), on strip (type, index).
+void edit_input_on_key(lv_obj_t *obj, uint16_t key);
+void edit_input_copy(int type, int index);
+void edit_input_paste(int type, int index);
+// Stop the analyser feeds; nothing while the page does not exist.
+void edit_input_stop_rta();
+void edit_output_stop_rta();
