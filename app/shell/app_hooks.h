@@ -16,8 +16,11 @@ void edit_cont_set_link_icon(bool online);
 // Equaliser view (the channel card shows one).
 #include "eqview.h"
 
-// Colour picker of the editors.
+// Colour picker of the editors' analyser bars.
+void bgcolor_popup_open(void);
 void bgcolor_popup_close(void);
+// RGB565 colour of a swatch; 18 or more gives swatch 0's.
+uint16_t bgcolor_color(uint16_t index);
 
 // The screens, one descriptor each.
 extern const view_desc_t home_view, brief_cont_view, brief_channel_view, brief_fader_view, edit_cont_view, edit_input_view,
