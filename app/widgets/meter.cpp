@@ -73,6 +73,13 @@ void make_images(lv_obj_t *obj, meter_t *m)
     if (!m->unlit || !m->lit) free_images(m);
 }
 
+// First lit row of the zone images for a value.
+int32_t lit_top(const meter_t *m, int32_t value)
+{
+    int32_t h = m->lit->header.h;
+    return h - (value - m->min) * h / (m->max - m->min);
+}
+
 // Draws rows y1..y2 of an object-sized image at the object's place.
 void draw_rows(lv_draw_ctx_t *ctx, const lv_area_t *coords, const lv_img_dsc_t *img, int32_t y1, int32_t y2)
 {
@@ -102,11 +109,10 @@ void meter_event_cb(lv_event_t *e)
         break;
     case LV_EVENT_DRAW_MAIN: {
         if (!m->unlit || !m->lit) break;
-        int32_t h = m->lit->header.h;
-        int32_t lit_top = h - (m->value - m->min) * h / (m->max - m->min);
+        int32_t h = m->lit->header.h, top = lit_top(m, m->value);
         lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
-        draw_rows(ctx, &obj->coords, m->unlit, 0, lit_top - 1);
-        draw_rows(ctx, &obj->coords, m->lit, lit_top, h - 1);
+        draw_rows(ctx, &obj->coords, m->unlit, 0, top - 1);
+        draw_rows(ctx, &obj->coords, m->lit, top, h - 1);
         break;
     }
     case LV_EVENT_DELETE:
@@ -169,8 +175,21 @@ void meter_set_value(lv_obj_t *meter, int32_t value)
     if (!m) return;
     value = std::clamp(value, m->min, m->max);
     if (value == m->value) return;
+    if (!m->lit) {
+        m->value = value;
+        lv_obj_invalidate(meter);
+        return;
+    }
+    int32_t old_top = lit_top(m, m->value);
     m->value = value;
-    lv_obj_invalidate(meter);
+    // Only the rows between the old and the new top change: a row of meters
+    // moving at the console's rate redraws little more than their tips.
+    int32_t new_top = lit_top(m, value);
+    if (new_top == old_top) return;
+    lv_area_t rows = meter->coords;
+    rows.y1 = static_cast<lv_coord_t>(meter->coords.y1 + std::min(old_top, new_top));
+    rows.y2 = static_cast<lv_coord_t>(meter->coords.y1 + std::max(old_top, new_top) - 1);
+    lv_obj_invalidate_area(meter, &rows);
 }
 
 void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max)

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "meter.h"
 #include "meterstrip.h"
 #include "widget_fixture.h"
@@ -116,4 +118,30 @@ TEST_F(Meter, StripScaleRunsFromTheEmptyBottomMarkToFourteen)
     meterstrip_show_scale(s, false);
     EXPECT_TRUE(lv_obj_has_flag(r->scale, LV_OBJ_FLAG_HIDDEN));
     lv_obj_del(s); // frees its own label array
+}
+
+// A value change redraws only part of the meter: after each change the frame
+// must still be what a full redraw of the screen gives.
+TEST_F(Meter, PartialRedrawsMatchAFullRedraw)
+{
+    lv_obj_t *strip = meterstrip_create(scr);
+    lv_obj_set_pos(strip, 20, 20);
+    lv_obj_set_height(strip, 300);
+    refresh();
+    lv_area_t a;
+    lv_obj_get_coords(strip, &a);
+    auto frame = [&] {
+        std::vector<uint16_t> f;
+        for (lv_coord_t y = a.y1; y <= a.y2; ++y)
+            for (lv_coord_t x = a.x1; x <= a.x2; ++x) f.push_back(px(x, y).full);
+        return f;
+    };
+    for (int8_t db : {-60, 10, -20, -19, 0, -90, 5, 4}) {
+        meterstrip_set_db(strip, db, 0);
+        refresh();
+        std::vector<uint16_t> partial = frame();
+        lv_obj_invalidate(scr);
+        refresh();
+        EXPECT_EQ(partial, frame()) << "after " << int{db} << " dB";
+    }
 }

@@ -96,8 +96,10 @@ bool with_masks(int32_t x1, lv_coord_t y, int32_t n, const lv_opa_t **m)
         memcpy(mask_tmp.data(), *m, (size_t)n);
     else
         memset(mask_tmp.data(), 0xFF, (size_t)n);
-    if (lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n) == LV_DRAW_MASK_RES_TRANSP) return false;
-    *m = mask_tmp.data();
+    lv_draw_mask_res_t res = lv_draw_mask_apply(mask_tmp.data(), (lv_coord_t)x1, y, (lv_coord_t)n);
+    if (res == LV_DRAW_MASK_RES_TRANSP) return false;
+    // Untouched by every mask: the span keeps its own (or no) coverage.
+    if (res != LV_DRAW_MASK_RES_FULL_COVER) *m = mask_tmp.data();
     return true;
 }
 } // namespace
@@ -352,6 +354,17 @@ namespace {
 lv_draw_mask_res_t radius_mask_cb(lv_opa_t *buf, lv_coord_t x, lv_coord_t y, lv_coord_t len, void *p)
 {
     auto *rp = static_cast<lv_draw_mask_radius_param_t *>(p);
+    // Most rows of a clipped child lie wholly inside the straight part of the
+    // shape: nothing to mask there, so the span stays a plain copy.
+    const lv_area_t &a = rp->cfg.rect;
+    int32_t r = LV_MAX(0, LV_MIN(rp->cfg.radius, LV_MIN(lv_area_get_width(&a), lv_area_get_height(&a)) / 2));
+    bool straight_row = y >= a.y1 + r && y <= a.y2 - r;
+    int32_t in1 = straight_row ? a.x1 : a.x1 + r, in2 = straight_row ? a.x2 : a.x2 - r;
+    if (y >= a.y1 && y <= a.y2 && x >= in1 && x + len - 1 <= in2) {
+        if (!rp->cfg.outer) return LV_DRAW_MASK_RES_FULL_COVER;
+        memset(buf, 0, (size_t)len);
+        return LV_DRAW_MASK_RES_TRANSP;
+    }
     thread_local std::vector<lv_opa_t> row;
     row.resize((size_t)len);
     lv__rrect_row(row.data(), x, len, y, &rp->cfg.rect, rp->cfg.radius);

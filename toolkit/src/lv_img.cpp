@@ -434,9 +434,21 @@ void lv_draw_img(lv_draw_ctx_t *ctx, const lv_draw_img_dsc_t *d, const lv_area_t
     lv_area_t draw;
     if (!_lv_area_intersect(&draw, &map, ctx->clip_area)) return;
     int32_t len = lv_area_get_width(&draw);
-    std::vector<lv_color_t> cols((size_t)len);
-    std::vector<lv_opa_t> opas((size_t)len);
+    // Drawing happens on the one toolkit thread: the row buffers are kept.
+    static std::vector<lv_color_t> cols;
+    static std::vector<lv_opa_t> opas;
+    cols.resize((size_t)len);
+    opas.resize((size_t)len);
     bool recolor = d->recolor_opa > LV_OPA_MIN;
+    if (!transformed && !recolor && v.header.cf == LV_IMG_CF_TRUE_COLOR) {
+        // Plain pictures (meter zones, cached snapshots) are copied row by row.
+        for (int32_t y = draw.y1; y <= draw.y2; y++) {
+            const uint8_t *row = v.px + ((size_t)(y - coords->y1) * w + (size_t)(draw.x1 - coords->x1)) * 2;
+            memcpy(cols.data(), row, (size_t)len * sizeof(lv_color_t));
+            lv__blend_px_span(ctx, draw.x1, (lv_coord_t)y, (lv_coord_t)len, cols.data(), nullptr, d->opa);
+        }
+        return;
+    }
     bool need_opas = transformed || v.header.cf != LV_IMG_CF_TRUE_COLOR;
     double a = d->angle * M_PI / 1800.0, z = d->zoom / 256.0;
     double cs = std::cos(a) / z, sn = std::sin(a) / z;
