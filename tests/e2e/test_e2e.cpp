@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console_sim.h"
+#include "e2e_support.h"
 #include "lvgl.h"
 #include "plat.h"
 #include "protocol/link.h"
@@ -34,68 +35,7 @@
 
 namespace {
 
-int loopback_adapter(plat_adapter_t *out, int max)
-{
-    if (max < 1) return 0;
-    out[0] = {};
-    out[0].addr = htonl(INADDR_LOOPBACK);
-    out[0].netmask = 0xFFFFFFFFu;
-    std::strcpy(out[0].description, "lo");
-    return 1;
-}
-
-// Main-loop steps until pred holds or ms pass.
-bool run_until(const std::function<bool()> &pred, uint32_t ms)
-{
-    const uint32_t start = plat_tick_ms();
-    while (plat_tick_ms() - start < ms) {
-        if (pred()) return true;
-        app_main_loop_step();
-    }
-    return pred();
-}
-
-void run_for(uint32_t ms)
-{
-    run_until([] { return false; }, ms);
-}
-
-// A click with the mouse, in the window, at the middle of obj.
-void click(lv_obj_t *obj)
-{
-    lv_obj_update_layout(obj);
-    lv_area_t a;
-    lv_obj_get_coords(obj, &a);
-    int x = (a.x1 + a.x2) / 2, y = (a.y1 + a.y2) / 2;
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-        run_for(60);
-    }
-}
-
-std::string label_texts(lv_obj_t *obj)
-{
-    std::string s;
-    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
-        lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
-        if (lv_obj_check_type(c, &lv_label_class)) s += std::string(lv_label_get_text(c)) + "|";
-    }
-    return s;
-}
+using namespace e2e;
 
 bool is_meter(uint16_t id)
 {

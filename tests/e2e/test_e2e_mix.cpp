@@ -14,6 +14,7 @@
 
 #include "chcard.h"
 #include "console_sim.h"
+#include "e2e_support.h"
 #include "fader.h"
 #include "lvgl.h"
 #include "plat.h"
@@ -32,63 +33,7 @@
 
 namespace {
 
-int loopback_adapter(plat_adapter_t *out, int max)
-{
-    if (max < 1) return 0;
-    out[0] = {};
-    out[0].addr = htonl(INADDR_LOOPBACK);
-    out[0].netmask = 0xFFFFFFFFu;
-    std::strcpy(out[0].description, "lo");
-    return 1;
-}
-
-bool run_until(const std::function<bool()> &pred, uint32_t ms)
-{
-    const uint32_t start = plat_tick_ms();
-    while (plat_tick_ms() - start < ms) {
-        if (pred()) return true;
-        app_main_loop_step();
-    }
-    return pred();
-}
-
-void run_for(uint32_t ms)
-{
-    run_until([] { return false; }, ms);
-}
-
-void push_mouse(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    const Uint32 win = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = win;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.windowID = win;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-void click(lv_obj_t *obj)
-{
-    lv_obj_update_layout(obj);
-    lv_area_t a;
-    lv_obj_get_coords(obj, &a);
-    const int x = (a.x1 + a.x2) / 2, y = (a.y1 + a.y2) / 2;
-    for (Uint32 t : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        push_mouse(t, x, y);
-        run_for(60);
-    }
-}
+using namespace e2e;
 
 bool set_frame_has(console_sim &sim, uint16_t id)
 {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "lvgl.h"
 #include "plat.h"
 #include "protocol/link.h"
@@ -28,52 +29,9 @@
 
 namespace {
 
+using namespace e2e;
+
 constexpr uint8_t k_fader_level_type = 15;
-
-bool run_until(const std::function<bool()> &pred, uint32_t ms)
-{
-    const uint32_t start = plat_tick_ms();
-    while (plat_tick_ms() - start < ms) {
-        if (pred()) return true;
-        app_main_loop_step();
-    }
-    return pred();
-}
-
-// A mouse click in the window at the middle of obj.
-void click(lv_obj_t *obj)
-{
-    lv_obj_update_layout(obj);
-    lv_area_t a;
-    lv_obj_get_coords(obj, &a);
-    const Uint32 win = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion = {type, 0, win, 0, 0, (a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2, 0, 0};
-        } else {
-            e.button.windowID = win;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = (a.x1 + a.x2) / 2;
-            e.button.y = (a.y1 + a.y2) / 2;
-        }
-        SDL_PushEvent(&e);
-        run_until([] { return false; }, 60);
-    }
-}
-
-std::string label_texts(lv_obj_t *obj)
-{
-    std::string s;
-    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
-        lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
-        if (lv_obj_check_type(c, &lv_label_class)) s += std::string(lv_label_get_text(c)) + "|";
-    }
-    return s;
-}
 
 std::vector<uint16_t> input_fader_ids()
 {

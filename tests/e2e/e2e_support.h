@@ -1,0 +1,93 @@
+// What the end-to-end tests share: the loopback adapter, main-loop waits and
+// mouse input pushed into the program's window.
+#pragma once
+
+#include <arpa/inet.h>
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "lvgl.h"
+#include "plat.h"
+#include "shell/app.h"
+
+namespace e2e {
+
+// The adapter list of a namespace with loopback only.
+inline int loopback_adapter(plat_adapter_t *out, int max)
+{
+    if (max < 1) return 0;
+    out[0] = {};
+    out[0].addr = htonl(INADDR_LOOPBACK);
+    out[0].netmask = 0xFFFFFFFFu;
+    std::strcpy(out[0].description, "lo");
+    return 1;
+}
+
+// Main-loop steps until pred holds or ms pass.
+inline bool run_until(const std::function<bool()> &pred, uint32_t ms)
+{
+    const uint32_t start = plat_tick_ms();
+    while (plat_tick_ms() - start < ms) {
+        if (pred()) return true;
+        app_main_loop_step();
+    }
+    return pred();
+}
+
+inline void run_for(uint32_t ms)
+{
+    run_until([] { return false; }, ms);
+}
+
+// One left-button mouse event in the window (motion with the button held).
+inline void push_mouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    const Uint32 win = SDL_GetWindowID(static_cast<SDL_Window *>(plat_main_window));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = win;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.windowID = win;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+// A mouse click at the middle of obj.
+inline void click(lv_obj_t *obj)
+{
+    lv_obj_update_layout(obj);
+    lv_area_t a;
+    lv_obj_get_coords(obj, &a);
+    const int x = (a.x1 + a.x2) / 2, y = (a.y1 + a.y2) / 2;
+    push_mouse(SDL_MOUSEMOTION, x, y);
+    run_for(60);
+    push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    run_for(60);
+    push_mouse(SDL_MOUSEBUTTONUP, x, y);
+    run_for(60);
+}
+
+// The texts of obj's label children, each followed by '|'.
+inline std::string label_texts(lv_obj_t *obj)
+{
+    std::string s;
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) {
+        lv_obj_t *c = lv_obj_get_child(obj, static_cast<int32_t>(i));
+        if (lv_obj_check_type(c, &lv_label_class)) s += std::string(lv_label_get_text(c)) + "|";
+    }
+    return s;
+}
+
+} // namespace e2e
