@@ -71,6 +71,9 @@ constexpr uint16_t list_selected = 0x5C7C;
 constexpr uint16_t matrix_line = 0xCE59, matrix_dot = 0xF800, matrix_selected = 0xFFE0;
 constexpr uint16_t title_bar = 0x0780;
 
+// Lamp page: the brightness slider.
+constexpr uint16_t lamp = 0xFFE0;
+
 constexpr uint16_t white = 0xFFFF, black = 0x0000;
 
 } // namespace pal

@@ -1,0 +1,86 @@
+// The lamp page of the 32-channel editions: its switch and brightness slider
+// write the lamp's two words; console values move them without writing.
+#include "edition.h"
+#include "views_fixture.h"
+
+namespace {
+
+constexpr uint16_t k_on = 5198, k_level = 5199;
+
+class Lamp : public ViewsTest {
+protected:
+    lv_obj_t *page = nullptr;
+    lv_obj_t *sw = nullptr, *slider = nullptr;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        if (!g_edition.lamp_brightness_id) GTEST_SKIP() << "no lamp in this edition";
+        // The page alone on the shown path, as the settings page would hold it.
+        static const int32_t id = 26;
+        lv_obj_t *host = view_host_create(scr);
+        lv_obj_set_size(host, 1000, 600);
+        lv_obj_t *cont = view_container_create(host, &id, 1);
+        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+        view_host_set_slots(host, &cont, 1);
+        view_set_root(host);
+        page = view_show(id, VIEW_NO_ARG);
+        ASSERT_NE(page, nullptr);
+        sw = find(page, &lv_switch_class);
+        slider = find(page, &lv_slider_class);
+        ASSERT_NE(sw, nullptr);
+        ASSERT_NE(slider, nullptr);
+        refresh();
+    }
+    static lv_obj_t *find(lv_obj_t *obj, const lv_obj_class_t *cls)
+    {
+        if (lv_obj_check_type(obj, cls)) return obj;
+        for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i)
+            if (lv_obj_t *f = find(lv_obj_get_child(obj, static_cast<int32_t>(i)), cls)) return f;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(Lamp, ConsoleValuesMoveTheControlsAndWriteNothing)
+{
+    console_sets(k_level, 11);
+    console_sets(k_on, 1);
+    EXPECT_EQ(lv_slider_get_value(slider), 11);
+    EXPECT_TRUE(lv_obj_has_state(sw, LV_STATE_CHECKED));
+    EXPECT_FALSE(param_write_marked(k_level));
+    EXPECT_FALSE(param_write_marked(k_on));
+    console_sets(k_on, 0);
+    EXPECT_FALSE(lv_obj_has_state(sw, LV_STATE_CHECKED));
+    EXPECT_FALSE(param_write_marked(k_on));
+}
+
+TEST_F(Lamp, SwitchAndSliderWriteTheLampWords)
+{
+    click(sw);
+    EXPECT_EQ(param_get(k_on), 1);
+    EXPECT_TRUE(param_write_marked(k_on));
+    click(sw);
+    EXPECT_EQ(param_get(k_on), 0);
+
+    // The slider runs over the brightness range 0..15, end to end.
+    refresh();
+    lv_area_t a;
+    lv_obj_get_coords(slider, &a);
+    lv_coord_t y = static_cast<lv_coord_t>((a.y1 + a.y2) / 2);
+    drag({static_cast<lv_coord_t>(a.x1 + 12), y}, {static_cast<lv_coord_t>(a.x2 + 20), y});
+    EXPECT_EQ(param_get(k_level), 15);
+    EXPECT_TRUE(param_write_marked(k_level));
+    drag({a.x2, y}, {static_cast<lv_coord_t>(a.x1 - 20), y});
+    EXPECT_EQ(param_get(k_level), 0);
+}
+
+TEST_F(Lamp, EnteringShowsTheStoredValues)
+{
+    param_set_local(k_level, 7);
+    param_set_local(k_on, 1);
+    lamp_view.on_enter(page);
+    EXPECT_EQ(lv_slider_get_value(slider), 7);
+    EXPECT_TRUE(lv_obj_has_state(sw, LV_STATE_CHECKED));
+}
