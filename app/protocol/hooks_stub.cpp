@@ -36,9 +36,6 @@ UI_STAND_IN void edit_input_paste(int, int) {}
 UI_STAND_IN void edit_input_stop_rta() {}
 UI_STAND_IN void edit_output_stop_rta() {}
 
-// stand-in until the bus-send selector lands
-UI_STAND_IN bool sendsel_selected(int *, int *) { return false; }
-
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}
 UI_STAND_IN void lock_dialog_hide() {}

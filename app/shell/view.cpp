@@ -6,6 +6,7 @@
 
 #include "app.h"
 #include "app_hooks.h"
+#include "mixing.h"
 #include "navbar.h"
 #include "edition.h"
 #include "param_store.h"
@@ -257,6 +258,7 @@ void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
 
 void proto_view_name(uint8_t pos, const char *text)
 {
+    sendsel_on_strip_name(pos, text);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
     if (d && obj && d->on_name_changed) d->on_name_changed(obj, pos, text);

@@ -266,6 +266,7 @@ void select_strip(ui_btngroup_t *, lv_obj_t *card)
     if (st->layer >= 0 && st->layer < 4) st->remembered[st->layer] = card;
     if (st->group && ui_btngroup_selected(st->group) != card) ui_btngroup_select(st->group, card);
     mark_selection(st);
+    sendsel_select_strip(st);
     surface_leds_refresh_all();
 }
 
@@ -438,6 +439,7 @@ void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *tex
     if (type == STRIP_DCA && index < st->dca_count) chstrip_set_name(st->dcas[index], name);
     const int card = brief_channel_card_of(position);
     if (card >= 0) chcard_set_name(st->cards[card], name);
+    sendsel_set_title_text(st);
 }
 
 void name_edit_cb(lv_event_t *e)
@@ -549,6 +551,7 @@ void delete_cb(lv_event_t *e)
     auto *st = static_cast<brief_channel_state_t *>(lv_event_get_user_data(e));
     if (brief_channel_state == st) brief_channel_state = nullptr;
     if (st->meter_timer) lv_timer_del(st->meter_timer);
+    if (st->relabel_timer) lv_timer_del(st->relabel_timer);
     ui_btngroup_free(st->group);
     delete[] st->pos_map;
     delete st;
@@ -635,6 +638,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     }
     show(st->dca_row, false);
     build_main(st);
+    if (wide) st->sendsel = sendsel_create(st, st->main_row);
     build_confirm(st);
 
     st->bridge_frame = look_box(obj, lv_pct(100), static_cast<lv_coord_t>(meterbridge_height()), LV_FLEX_FLOW_COLUMN);
@@ -736,6 +740,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
     const int type = d.strip_type, index = d.strip_index, kind = d.kind;
     const int ml = strip_main_left_index(), mr = strip_main_right_index();
     const auto *fam = strip_layout().family;
+    if (st->sendsel) sendpanel_on_param(st->sendsel, id, value);
 
     if (type == STRIP_INPUT && index > 0 && strip_is_stereo_left(STRIP_INPUT, index - 1)) {
         const int card = brief_channel_card_of(strip_position(STRIP_INPUT, index - 1));
@@ -794,6 +799,7 @@ void brief_channel_on_name_changed(lv_obj_t *, uint8_t position, const char *tex
     if (card < 0) return;
     const brief_card_t &r = st->card_rec[card];
     chcard_set_name(st->cards[card], text && *text ? text : strip_long_name(r.type, r.index));
+    sendsel_set_title_text(st);
 }
 
 } // namespace
@@ -839,7 +845,7 @@ const view_desc_t brief_channel_view = {
     brief_channel_on_leave,
     brief_channel_on_enter,
     brief_channel_on_select,
-    ui_noop,
+    brief_channel_on_key,
     ui_noop,
     ui_noop,
     brief_channel_on_param_changed,

@@ -70,11 +70,35 @@ struct brief_channel_state_t {
     lv_obj_t *bridge_frame, *bridge;
     uint8_t *pos_map; // strip position -> card, 0xFF none; one byte per position
     int pos_count;
+    // Bus-send selector (32-channel editions; null panel elsewhere).
+    lv_obj_t *sendsel;
+    int sel_type, sel_index;
+    lv_timer_t *relabel_timer;
 };
 extern brief_channel_state_t *brief_channel_state;
 // The card showing a strip position, -1 for none (bounds checked).
 int brief_channel_card_of(int position);
 void brief_channel_meter_timer_cb(lv_timer_t *timer);
+
+// Bus-send selector: a sends panel on the 32-channel overview with the sends
+// of the selected strip.
+struct sendpanel_event_t;
+lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent);
+void sendsel_set_callback(lv_obj_t *panel, void (*fn)(lv_obj_t *, sendpanel_event_t *, void *, float), void *user);
+void sendsel_mark_dirty(lv_obj_t *panel);
+void sendsel_set_title(lv_obj_t *panel, const char *text);
+// Nothing when i is not an item of the list (0 AUX, 1 FX, 2 main).
+void sendsel_set_item_text(lv_obj_t *panel, int list, int i, const char *text);
+void sendsel_set_item_visible(lv_obj_t *panel, int list, int i, bool hidden);
+void sendsel_select_strip(brief_channel_state_t *st);
+void sendsel_set_title_text(brief_channel_state_t *st);
+void sendsel_value_cb(lv_obj_t *panel, sendpanel_event_t *event, void *user, float value);
+void sendsel_refresh_later();
+void sendsel_refresh_timer_cb(lv_timer_t *timer);
+// Every strip name the console reports.
+void sendsel_on_strip_name(int position, const char *text);
+// The overview's panel keys (only the selector's editions act on them).
+void brief_channel_on_key(lv_obj_t *obj, uint16_t code);
 
 // Meter bridge.
 struct meterbridge_entry_t {

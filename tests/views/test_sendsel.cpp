@@ -1,0 +1,155 @@
+// The bus-send selector of the 32-channel overview: the sends of the
+// selected strip, what its sliders write, its title and item names, and the
+// phantom-power panel key.
+#include <string>
+
+#include "editors.h"
+#include "proto_ui.h"
+#include "sendpanel.h"
+#include "views_fixture.h"
+
+namespace {
+
+constexpr uint16_t k_level_bits = 0x1FFF;
+
+class SendSel : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        if (!page() || !page()->sendsel) GTEST_SKIP() << "no bus-send selector in this edition";
+    }
+    lv_obj_t *panel() { return page()->sendsel; }
+    sendpanel_t *rec() { return reinterpret_cast<sendpanel_t *>(panel()); }
+    void go_to(int type, int index)
+    {
+        surface_goto_strip(strip_position(type, index));
+        refresh();
+    }
+    bool group_shown(int g) { return !lv_obj_has_flag(rec()->groups[g].box, LV_OBJ_FLAG_HIDDEN); }
+    std::string item_text(int g, int i) { return lv_label_get_text(rec()->groups[g].items[i].label); }
+    std::string title() { return lv_label_get_text(rec()->title); }
+    // Drags an item's slider to its right end (a hidden one gets the event).
+    void slide_to_max(int g, int i)
+    {
+        refresh();
+        lv_obj_t *s = sendpanel_slider(panel(), static_cast<uint8_t>(g), i);
+        if (!group_shown(g)) { // no finger reaches it: the event alone
+            lv_slider_set_value(s, 100, LV_ANIM_OFF);
+            lv_event_send(s, LV_EVENT_VALUE_CHANGED, nullptr);
+            return;
+        }
+        lv_area_t a;
+        lv_obj_get_coords(s, &a);
+        const lv_coord_t y = static_cast<lv_coord_t>((a.y1 + a.y2) / 2);
+        drag({static_cast<lv_coord_t>(a.x1 + 2), y}, {static_cast<lv_coord_t>(a.x2 + 30), y});
+    }
+    void run_timers(uint32_t ms)
+    {
+        lv_tick_inc(ms);
+        lv_timer_handler();
+    }
+};
+
+} // namespace
+
+TEST_F(SendSel, StripTypeDecidesWhatShows)
+{
+    go_to(STRIP_INPUT, 2);
+    EXPECT_FALSE(lv_obj_has_flag(panel(), LV_OBJ_FLAG_HIDDEN));
+    EXPECT_TRUE(group_shown(SENDPANEL_AUX) && group_shown(SENDPANEL_FX) && group_shown(SENDPANEL_MAIN));
+    go_to(STRIP_FX, 1);
+    EXPECT_FALSE(lv_obj_has_flag(panel(), LV_OBJ_FLAG_HIDDEN));
+    EXPECT_TRUE(group_shown(SENDPANEL_AUX) && group_shown(SENDPANEL_MAIN));
+    EXPECT_FALSE(group_shown(SENDPANEL_FX));
+    go_to(STRIP_OUTPUT, 3);
+    EXPECT_TRUE(lv_obj_has_flag(panel(), LV_OBJ_FLAG_HIDDEN));
+    int type = 0, index = -1;
+    ASSERT_TRUE(sendsel_selected(&type, &index));
+    EXPECT_EQ(type, STRIP_OUTPUT);
+    EXPECT_EQ(index, 3);
+}
+
+// (selected strip, list, item) -> the id written, its flag bits kept; an
+// invalid id: nothing is written anywhere.
+TEST_F(SendSel, SlidersWriteTheSelectedStripsSends)
+{
+    struct row_t {
+        int type, index, list, item, kind;
+    } const rows[] = {
+        {STRIP_INPUT, 2, SENDPANEL_AUX, 2, 13 + 2},  {STRIP_INPUT, 2, SENDPANEL_FX, 3, 33 + 3},
+        {STRIP_INPUT, 2, SENDPANEL_MAIN, 1, 29 + 1}, {STRIP_FX, 1, SENDPANEL_AUX, 13, 183 + 13},
+        {STRIP_FX, 1, SENDPANEL_MAIN, 0, 199},       {STRIP_FX, 1, SENDPANEL_FX, 0, -1},
+    };
+    const uint16_t full = pdesc_percent_to_value(16, 1.0);
+    for (const row_t &r : rows) {
+        param_store_reset();
+        go_to(r.type, r.index);
+        const uint16_t id = r.kind >= 0 ? pdesc_param_id(r.type, r.index, r.kind) : 0;
+        if (r.kind >= 0) console_sets(id, 0xC000); // flags set, level 0
+        slide_to_max(r.list, r.item);
+        if (r.kind < 0) {
+            for (int i = 0; i < param_count(); ++i) EXPECT_FALSE(param_write_marked(static_cast<uint16_t>(i))) << "id " << i;
+            continue;
+        }
+        EXPECT_TRUE(param_write_marked(id)) << "kind " << r.kind;
+        EXPECT_EQ(param_get(id), 0xC000 | (full & k_level_bits)) << "kind " << r.kind;
+    }
+}
+
+TEST_F(SendSel, ConsoleSendsMoveTheSelectorsSliders)
+{
+    go_to(STRIP_INPUT, 5);
+    const uint16_t id = pdesc_param_id(STRIP_INPUT, 5, 13 + 4);
+    console_sets(id, pdesc_percent_to_value(16, 1.0));
+    EXPECT_EQ(lv_slider_get_value(sendpanel_slider(panel(), SENDPANEL_AUX, 4)), 100);
+    // Another strip's send does not move it.
+    console_sets(pdesc_param_id(STRIP_INPUT, 6, 13 + 4), 0);
+    EXPECT_EQ(lv_slider_get_value(sendpanel_slider(panel(), SENDPANEL_AUX, 4)), 100);
+}
+
+TEST_F(SendSel, TitleNamesTheStripOrTheLinkedPair)
+{
+    param_set_strip_name(strip_position(STRIP_INPUT, 4), "Kick");
+    param_set_strip_name(strip_position(STRIP_INPUT, 5), "Snare");
+    go_to(STRIP_INPUT, 5);
+    EXPECT_EQ(title(), "Snare");
+    strip_input_link_set(4, true);
+    for (int sel : {4, 5}) {
+        go_to(STRIP_INPUT, sel);
+        EXPECT_EQ(title(), "Kick/Snare") << "selected " << sel;
+    }
+}
+
+// Renamed buses relabel the items a moment later: main right too.
+TEST_F(SendSel, RenamedBusesRelabelTheItems)
+{
+    struct row_t {
+        int type, index, list, item;
+    } const rows[] = {
+        {STRIP_OUTPUT, 0, SENDPANEL_AUX, 0},
+        {STRIP_FX, 3, SENDPANEL_FX, 3},
+        {STRIP_OUTPUT, strip_main_left_index(), SENDPANEL_MAIN, 0},
+        {STRIP_OUTPUT, strip_main_right_index(), SENDPANEL_MAIN, 1},
+    };
+    for (const row_t &r : rows) {
+        const std::string name = "Bus" + std::to_string(r.item);
+        const int pos = strip_position(r.type, r.index);
+        param_store_strip_name(pos, name.c_str(), name.size());
+        proto_view_name(static_cast<uint8_t>(pos), name.c_str());
+        run_timers(150);
+        EXPECT_EQ(item_text(r.list, r.item), name) << "position " << pos;
+    }
+}
+
+TEST_F(SendSel, PhantomKeyAsksForTheSelectedInput)
+{
+    go_to(STRIP_INPUT, 3);
+    brief_channel_on_key(page()->root, 77);
+    ASSERT_FALSE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
+    click(page()->confirm_yes);
+    EXPECT_EQ(param_get(pdesc_param_id(STRIP_INPUT, 3, 1)), 1);
+    // Other keys do nothing.
+    brief_channel_on_key(page()->root, 78);
+    EXPECT_TRUE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
+}
