@@ -15,10 +15,6 @@
 
 #define UI_STAND_IN __attribute__((weak))
 
-// stand-in until the panel-key navigation lands
-UI_STAND_IN void surface_mirror_led(uint16_t) {}
-UI_STAND_IN void surface_panel_nav_key(uint16_t) {}
-
 // stand-in until the headphone popup lands
 UI_STAND_IN void phones_popup_show() {}
 UI_STAND_IN void phones_popup_hide() {}
@@ -34,6 +30,9 @@ UI_STAND_IN void edit_input_on_key(lv_obj_t *, uint16_t) {}
 UI_STAND_IN void edit_input_copy(int, int) {}
 UI_STAND_IN void edit_input_paste(int, int) {}
 UI_STAND_IN void edit_input_stop_rta() {}
+UI_STAND_IN void edit_input_on_panel_key(int) {}
+UI_STAND_IN void edit_efx_on_panel_key(int) {}
+UI_STAND_IN void edit_output_on_panel_key(int) {}
 UI_STAND_IN void edit_output_stop_rta() {}
 
 // stand-in until the password, lock and factory-reset dialogs land

@@ -60,3 +60,9 @@ void surface_scene_blink_start(int key);
 bool surface_scene_blinking(void);
 // The 32-channel editions' navigation keys onto the shown editor.
 void surface_panel_nav_key(uint16_t code);
+// The strip the shown editor edits, else the overview selector's strip.
+bool surface_current_edit_strip(int *type, int *index);
+// That strip is an input and not the left half of a fixed stereo pair.
+bool surface_edit_input_is_mono(void);
+// Opens the aimed strip's editor and focuses the kind (-1: none there).
+void surface_route_edit_key(int input_kind, int fx_kind, int output_kind);

@@ -22,3 +22,9 @@ void edit_input_paste(int type, int index);
 // Stop the analyser feeds; nothing while the page does not exist.
 void edit_input_stop_rta();
 void edit_output_stop_rta();
+
+// The 32-channel panels' channel keys: focus the control editing a kind
+// (-1 or a kind the editor has no control for: nothing).
+void edit_input_on_panel_key(int kind);
+void edit_efx_on_panel_key(int kind);
+void edit_output_on_panel_key(int kind);

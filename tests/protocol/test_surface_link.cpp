@@ -18,6 +18,7 @@
 #include "param_store.h"
 #include "pdesc.h"
 #include "plat.h"
+#include "preset.h"
 #include "proto.h"
 #include "shell/shell_test.h"
 #include "strip.h"
@@ -503,4 +504,85 @@ TEST(SurfaceEditions, PanelRecordsMatchTheEditionsLayouts)
         EXPECT_EQ(e.panel_nav_keys, wide32);
         EXPECT_EQ(e.lamp_brightness_id, wide32 ? 5199 : 0);
     }
+}
+
+// The 32-channel panels' channel keys, pressed on the console while an
+// editor of strip 0 is shown: (editor, key) -> the kind switched (-1: none),
+// and whether the editor is opened again for the key's control.
+TEST_F(SurfaceLink, ChannelKeysOfTheEditorSwitchAndNavigate)
+{
+    if (!g_edition.panel_nav_keys) GTEST_SKIP() << "no channel keys on this panel";
+    struct row_t {
+        int type;
+        uint16_t code;
+        int toggled;
+        bool navigates;
+    } const rows[] = {
+        {STRIP_INPUT, 78, -1, true},   {STRIP_INPUT, 79, -1, true},   {STRIP_INPUT, 80, -1, true},  {STRIP_INPUT, 81, -1, true},
+        {STRIP_INPUT, 83, 46, true},   {STRIP_INPUT, 84, -1, true},   {STRIP_INPUT, 87, -1, true},  {STRIP_INPUT, 88, 39, false},
+        {STRIP_INPUT, 89, 2, false},   {STRIP_INPUT, 90, -1, true},   {STRIP_INPUT, 93, -1, true},  {STRIP_OUTPUT, 78, -1, false},
+        {STRIP_OUTPUT, 79, -1, true},  {STRIP_OUTPUT, 81, -1, false}, {STRIP_OUTPUT, 83, 87, true}, {STRIP_OUTPUT, 88, 78, false},
+        {STRIP_OUTPUT, 89, -1, false}, {STRIP_OUTPUT, 91, -1, true},  {STRIP_FX, 79, -1, true},     {STRIP_FX, 83, 203, true},
+        {STRIP_FX, 90, -1, false},
+    };
+    const char *editor[] = {"", "edit_input", "edit_efx", "edit_output"};
+    for (const row_t &r : rows) {
+        param_store_reset();
+        surface_goto_strip_edit(r.type, 0);
+        events.clear();
+        key(r.code);
+        const std::string where = std::string(editor[r.type]) + " key " + std::to_string(r.code);
+        const bool opened =
+            std::find(events.begin(), events.end(), std::string("select ") + editor[r.type] + " 0") != events.end();
+        EXPECT_EQ(opened, r.navigates) << where;
+        for (int kind : {2, 39, 46, 78, 87, 203}) {
+            const uint16_t id = id_of(r.type, 0, kind);
+            if (id == pdesc_invalid_id()) continue;
+            EXPECT_EQ(param_get(id), kind == r.toggled ? 1 : 0) << where << ", kind " << kind;
+        }
+    }
+}
+
+TEST_F(SurfaceLink, ChannelKeysKeepTheirLimits)
+{
+    if (!g_edition.panel_nav_keys) GTEST_SKIP() << "no channel keys on this panel";
+    // Pan is not steered on a linked input.
+    surface_goto_strip_edit(STRIP_INPUT, 0);
+    strip_input_link_set(0, true);
+    events.clear();
+    key(81);
+    EXPECT_TRUE(events.empty());
+    strip_input_link_set(0, false);
+
+    // The equaliser reset stores the defaults of the shown strip's section,
+    // and nothing without an edited strip (the DCA editor has none).
+    const uint16_t first = id_of(STRIP_INPUT, 0, 46), last = id_of(STRIP_INPUT, 0, 71);
+    for (uint16_t id = first; id <= last; ++id) param_set_local(id, static_cast<uint16_t>(preset_default_value(id) + 1));
+    surface_goto_strip_edit(STRIP_DCA, 0);
+    key(82);
+    for (uint16_t id = first; id <= last; ++id) EXPECT_NE(param_get(id), preset_default_value(id)) << "id " << id;
+    surface_goto_strip_edit(STRIP_INPUT, 0);
+    key(82);
+    for (uint16_t id = first; id <= last; ++id) {
+        EXPECT_EQ(param_get(id), preset_default_value(id)) << "id " << id;
+        EXPECT_TRUE(param_write_marked(id)) << "id " << id;
+    }
+}
+
+// Panel LEDs the console reports as command-96 pairs with id 0.
+TEST_F(SurfaceLink, MirroredLedsFollowTheConsole)
+{
+    if (!g_edition.panel_nav_keys) GTEST_SKIP() << "no mirrored LEDs on this panel";
+    const struct {
+        uint16_t code;
+        int led;
+    } rows[] = {{60, 120}, {61, 121}, {64, 124}, {67, 1}, {68, 2}};
+    for (const auto &r : rows) {
+        ASSERT_TRUE(press({{0, static_cast<uint16_t>(0x4000 | r.code)}}, [&] { return surface_led_get(r.led); })) << r.code;
+        ASSERT_TRUE(press({{0, r.code}}, [&] { return !surface_led_get(r.led); })) << r.code;
+    }
+    param_set_local(g_edition.panel_lock_id, 1);
+    fx->sim().push_panel({{0, 0x4000 | 60}});
+    fx->run_for(60);
+    EXPECT_FALSE(surface_led_get(120));
 }
