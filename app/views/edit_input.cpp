@@ -1025,6 +1025,7 @@ void build_comp_page(edit_input_state_t *st)
     st->gr_bar = grmeter_create(meters);
     lv_obj_set_size(st->gr_bar, 14, lv_pct(100));
     grmeter_set_range(st->gr_bar, 0, 40);
+    grmeter_set_value(st->gr_bar, 0);
     lv_obj_t *row = look_box(c, lv_pct(100), 90, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(row, 8, 0);
     st->comp_gain = vbox(row, "GAIN", 110, 80);
