@@ -232,12 +232,15 @@ void send_bus(const edit_input_state_t *st, int slot, int *type, int *index)
     }
 }
 
+// A fader or pan the user is dragging keeps its place.
+bool under_hand(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_PRESSED); }
+
 void show_send(edit_input_state_t *st, int slot, uint16_t word)
 {
     if (slot < 0 || slot >= st->send_count) return;
     lv_obj_t *s = st->sends[slot];
     compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
-    compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(k_send_type, word)));
+    if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(k_send_type, word)));
     set_btn(c->m, pdesc_level_on(word) == 0);
     set_btn(c->s, pdesc_level_on(word) != 0);
 }
@@ -341,7 +344,9 @@ void show_bank_param(edit_input_state_t *st, uint16_t id, uint16_t value)
     if (id == pdesc_param_id(type, index, num.kind_on)) {
         chstrip_set_mute(s, value == 0);
     } else if (id == pdesc_param_id(type, index, num.kind_fader)) {
-        if (!(st->bank_guard && st->bank_guarded_id == id)) chstrip_set_level(s, static_cast<float>(param_get_value(id)));
+        const bool held = under_hand(reinterpret_cast<chstrip_t *>(s)->fader);
+        if (!held && !(st->bank_guard && st->bank_guarded_id == id))
+            chstrip_set_level(s, static_cast<float>(param_get_value(id)));
     } else if (id == strip_solo_word(type, index)) {
         chstrip_set_solo(s, pdesc_level_active(value));
     }
@@ -772,16 +777,20 @@ void dyn_drag_cb(lv_event_t *e)
     lv_obj_t *g = lv_event_get_target(e);
     const kinds_t &k = K();
     if (g == st->comp || g == st->thumb_comp) {
-        param_set(own(st, k.comp_thr), pdesc_value_to_raw(10, compgraph_threshold(g)));
-        param_set(own(st, k.ratio), pdesc_value_to_raw(12, compgraph_ratio(g)));
+        const double thr = compgraph_threshold(g), ratio = compgraph_ratio(g);
+        param_set(own(st, k.comp_thr), pdesc_value_to_raw(10, thr));
+        param_set(own(st, k.ratio), pdesc_value_to_raw(12, ratio));
         return;
     }
+    // Read everything first: each write's echo redraws the graph.
+    const float thr = gategraph_threshold(g);
+    const int32_t release = gategraph_release(g);
     const int32_t attack = std::clamp<int32_t>(gategraph_attack(g), 3, 200);
     const int32_t hold = std::clamp<int32_t>((gategraph_hold(g) + 25) / 50 * 50, 0, 2000);
-    param_set(own(st, k.gate_thr), pdesc_value_to_raw(5, gategraph_threshold(g)));
+    param_set(own(st, k.gate_thr), pdesc_value_to_raw(5, thr));
     param_set(own(st, k.gate_att), static_cast<uint16_t>(attack));
     param_set(own(st, k.gate_hold), static_cast<uint16_t>(hold));
-    param_set(own(st, k.gate_dec), decay_factor(gategraph_release(g), attack));
+    param_set(own(st, k.gate_dec), decay_factor(release, attack));
 }
 
 // ---- building ----
@@ -1159,6 +1168,8 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         lv_obj_set_style_text_font(c->m, &lv_font_montserrat_10, 0);
         lv_obj_set_style_text_font(c->s, &lv_font_montserrat_10, 0);
         fader_set_table(c->fader, 1);
+        // Narrow strips: the level text overlaps the L/R column; touches go to the buttons.
+        lv_obj_move_background(c->level);
         fader_set_scale(c->fader, false, 3, 2);
         int type = 0, index = 0;
         send_bus(st, i, &type, &index);
@@ -1434,7 +1445,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
     } else if (kind == num.virtual_on[0]) {
         chstrip_set_mute(st->fader_strip, value == 0);
     } else if (kind == k.pan) {
-        pan_set_value(st->pan, param_get_scaled(id));
+        if (!under_hand(st->pan)) pan_set_value(st->pan, param_get_scaled(id));
     } else if (kind == k.level) {
         box_text(st->vol, id);
     } else if (pdesc_value_type(id) == k_send_type && kind != k.solo && kind != k.solo + 1) {
@@ -1488,7 +1499,7 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    if (edit_fader_follows(follow_id(st), st->guard, id)) edit_fader_show(st->fader, id);
+    if (edit_fader_follows(follow_id(st), st->guard, id) && !under_hand(st->fader)) edit_fader_show(st->fader, id);
     if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) show_bank_param(st, id, value);
 
     const pdesc_t d = pdesc_get(id);

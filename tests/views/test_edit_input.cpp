@@ -8,11 +8,13 @@
 #include "chcolor.h"
 #include "chstrip.h"
 #include "compactstrip.h"
+#include "compgraph.h"
 #include "edit_common.h"
 #include "edit_input.h"
 #include "edition.h"
 #include "editors.h"
 #include "fader.h"
+#include "gategraph.h"
 #include "link_fixture.h"
 #include "preset.h"
 #include "textentry.h"
@@ -424,6 +426,98 @@ TEST_F(EditInputTest, BankStripsOfTheLastInputLayerAreFoundByPosition)
     EXPECT_TRUE(console_has(level, param_get(level)));
     click(st->parameters);
     EXPECT_NE(ui_pagestack_visible(st->stack), st->pages[EDIT_INPUT_BANK]);
+}
+
+// ---- stereo pairs ----
+
+TEST_F(EditInputTest, PairLeftShowsPartnerSendsAndItsSendModes)
+{
+    const strip_pair_t &pair = strip_layout().pairs[0];
+    const int left = pair.left;
+    param_set_local(pair.mode_word, 0);
+    open(left);
+    EXPECT_TRUE(hidden(st->phantom));
+    EXPECT_TRUE(hidden(st->gain));
+    EXPECT_TRUE(hidden(st->link_btn));
+    EXPECT_FALSE(hidden(st->meter[1]));
+    EXPECT_EQ(ui_btngroup_selected(st->ch_group), nullptr);
+    ASSERT_NE(send(0)->l, nullptr);
+    EXPECT_FALSE(hidden(send(0)->lr));
+    EXPECT_TRUE(send(st->aux_count)->l == nullptr || hidden(send(st->aux_count)->lr));
+    EXPECT_TRUE(lv_obj_has_state(send(0)->l, LV_STATE_CHECKED));
+    EXPECT_TRUE(lv_obj_has_state(send(0)->r, LV_STATE_CHECKED));
+
+    // The main right send shows the partner's word, not its own.
+    const int main_r = kk(22, 30), main_slot = st->send_count - 1;
+    console_pushes(in_id(left + 1, main_r), 1000);
+    EXPECT_NEAR(fader_value(send(main_slot)->fader), -20.0, 0.01);
+    console_pushes(in_id(left, main_r), 1100);
+    EXPECT_NEAR(fader_value(send(main_slot)->fader), -20.0, 0.01);
+
+    // L off: the AUX 1 send follows the right input (mode 2).
+    click(send(0)->l);
+    EXPECT_EQ(strip_stereo_send_mode(left, 0), 2);
+    EXPECT_TRUE(console_has(pair.mode_word, param_get(pair.mode_word)));
+    console_pushes(in_id(left + 1, 13), 900);
+    EXPECT_NEAR(fader_value(send(0)->fader), -30.0, 0.01);
+}
+
+// ---- graphs ----
+
+TEST_F(EditInputTest, GateGraphDragWritesThresholdAttackHoldAndDecay)
+{
+    edit_input_show_tab(st, EDIT_INPUT_GATE);
+    gategraph_set_threshold(st->gate, -30);
+    gategraph_set_attack(st->gate, 10);
+    gategraph_set_hold(st->gate, 120);
+    gategraph_set_release(st->gate, 80);
+    lv_event_send(st->gate, LV_EVENT_VALUE_CHANGED, nullptr);
+    EXPECT_TRUE(console_has(in_id(0, 3), 30));
+    EXPECT_TRUE(console_has(in_id(0, 5), 10));
+    // Hold in 50 ms steps into the hold word; release as the nearest decay factor.
+    EXPECT_TRUE(console_has(in_id(0, 7), 100));
+    EXPECT_TRUE(console_has(in_id(0, 6), 8));
+
+    edit_input_show_tab(st, EDIT_INPUT_COMP);
+    compgraph_set_threshold(st->comp, -20);
+    compgraph_set_ratio(st->comp, 4);
+    lv_event_send(st->comp, LV_EVENT_VALUE_CHANGED, nullptr);
+    EXPECT_TRUE(console_has(in_id(0, kk(33, 43)), 0x8000 | 200));
+    EXPECT_TRUE(console_has(in_id(0, kk(30, 40)), 400));
+}
+
+// ---- names and the control under the hand ----
+
+TEST_F(EditInputTest, NamesFollowTheStripNames)
+{
+    const int pos = strip_position(STRIP_INPUT, 0);
+    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "KICK");
+    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "KICK");
+    EXPECT_STREQ(button_text(st->name_btn), "KICK");
+    EXPECT_STREQ(button_text(st->ch_btns[0]), "KICK");
+    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "");
+    EXPECT_STREQ(button_text(st->name_btn), strip_long_name(STRIP_INPUT, 0));
+    // A bus name reaches its send strip.
+    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(strip_position(STRIP_OUTPUT, 1)), "MON2");
+    EXPECT_STREQ(button_text(send(1)->name), "MON2");
+}
+
+TEST_F(EditInputTest, ASendFaderUnderTheFingerIgnoresTheConsole)
+{
+    refresh();
+    lv_obj_t *f = send(3)->fader;
+    lv_area_t ka;
+    fader_knob_area(f, &ka);
+    const lv_point_t k = {static_cast<lv_coord_t>(f->coords.x1 + (ka.x1 + ka.x2) / 2),
+                          static_cast<lv_coord_t>(f->coords.y1 + (ka.y1 + ka.y2) / 2)};
+    touch(k.x, k.y, true);
+    for (int i = 1; i <= 4; ++i) touch(k.x, static_cast<lv_coord_t>(k.y - 10 * i), true);
+    const float held = fader_value(f);
+    console_pushes(in_id(0, 16), 1150);
+    EXPECT_FLOAT_EQ(fader_value(f), held);
+    touch(k.x, static_cast<lv_coord_t>(k.y - 40), false);
+    console_pushes(in_id(0, 16), 1100);
+    EXPECT_NEAR(fader_value(f), -10.0, 0.01);
 }
 
 TEST(StripSoloWord, MainRightLightsFromItsOwnWord)
