@@ -198,6 +198,23 @@ void box_text(lv_obj_t *box, uint16_t id) { valuebox_set_value(box, param_format
 
 void set_btn(lv_obj_t *b, bool on) { widget_set_checked(b, on); }
 
+// A level bar along the bottom of a value box's panel, 0..100; made on first use.
+void box_bar(lv_obj_t *box, int percent)
+{
+    auto *bar = static_cast<lv_obj_t *>(lv_obj_get_user_data(box));
+    if (!bar) {
+        bar = lv_obj_create(reinterpret_cast<valuebox_t *>(box)->panel);
+        lv_obj_remove_style_all(bar);
+        look_fill(bar, pal::bar_lit);
+        lv_obj_add_flag(bar, LV_OBJ_FLAG_IGNORE_LAYOUT);
+        lv_obj_clear_flag(bar, LV_OBJ_FLAG_CLICKABLE);
+        lv_obj_set_height(bar, 3);
+        lv_obj_align(bar, LV_ALIGN_BOTTOM_LEFT, 0, 0);
+        lv_obj_set_user_data(box, bar);
+    }
+    lv_obj_set_width(bar, lv_pct(std::clamp(percent, 0, 100)));
+}
+
 void refresh_colors(edit_input_state_t *st)
 {
     const int pos = strip_position(STRIP_INPUT, st->index);
@@ -393,6 +410,7 @@ void refresh_rec_source(edit_input_state_t *st)
         const uint16_t lid = static_cast<uint16_t>(r.rec_in_level + in);
         button_set_text_fmt(st->rec_in_btn, "REC%d\nIN", in + 1);
         lv_label_set_text_fmt(st->input_label, "%s\n%d%%", i18n_get_text("INPUT"), static_cast<int>(param_get(lid)));
+        box_bar(st->rec_in_box, param_get_percent(lid));
         clickable(st->rec_in_box, true);
     } else {
         button_set_text(st->rec_in_btn, "REC-\nIN");
@@ -1436,6 +1454,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         } else {
             box_text(box, id);
         }
+        box_bar(box, param_get_percent(id));
         show_dyn_gate(st);
     } else if (kind == k.gain) {
         box_text(st->gain, id);
@@ -1462,7 +1481,9 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         box_text(kind == k.ratio ? st->comp_ratio : kind == k.comp_thr ? st->comp_thr : st->comp_gain, id);
         show_dyn_comp(st);
     } else if (kind == k.comp_att || kind == k.comp_rel) {
-        box_text(kind == k.comp_att ? st->comp_att : st->comp_rel, id);
+        lv_obj_t *box = kind == k.comp_att ? st->comp_att : st->comp_rel;
+        box_text(box, id);
+        box_bar(box, param_get_percent(id));
     } else if (kind == k.eq_on) {
         set_btn(st->bypass, value == 0);
     } else if (kind == k.hp_code || kind == k.lp_code) {

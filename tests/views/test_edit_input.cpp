@@ -211,6 +211,11 @@ TEST_F(EditInputTest, ConsoleSwitchesMoveButtonsAndSends)
     EXPECT_TRUE(lv_obj_has_state(send(2)->s, LV_STATE_CHECKED));
     EXPECT_FALSE(lv_obj_has_state(send(2)->m, LV_STATE_CHECKED));
     EXPECT_NEAR(fader_value(send(2)->fader), 0.0, 0.01);
+    // Gate boxes carry a bar of the value's place in its range.
+    console_pushes(in_id(0, 3), 40);
+    auto *bar = static_cast<lv_obj_t *>(lv_obj_get_user_data(st->gate_thr));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(lv_obj_get_style_width(bar, 0), lv_pct(50));
     // Another input's words change nothing here.
     console_pushes(in_id(1, 8), 44);
     EXPECT_NE(box_value(st->gain), "44");
