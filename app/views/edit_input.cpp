@@ -900,8 +900,7 @@ void build_main_page(edit_input_state_t *st)
     st->rec_play_box = vbox(row, i18n_get_text("INPUT"), 110, 70);
     valuebox_set_value(st->rec_play_box, "50%");
     arrow(row);
-    lv_obj_t *g = label(row, "GAIN", 16);
-    (void)g;
+    label(row, "GAIN", 16);
 
     lv_obj_t *boxes = look_box(p, lv_pct(100), 90, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(boxes, 8, 0);
@@ -1292,6 +1291,7 @@ void edit_input_create(lv_obj_t *obj, int32_t)
     add_focus(st, st->comp_att, EDIT_FOCUS_KIND, k.comp_att);
     add_focus(st, st->comp_rel, EDIT_FOCUS_KIND, k.comp_rel);
     for (int i = 0; i < st->send_count; ++i) add_focus(st, st->sends[i], EDIT_FOCUS_KIND, send_kind(st, i));
+    static_assert(EDIT_INPUT_MAX_FOCUS >= 29 + EDIT_INPUT_MAX_SENDS, "every focusable control has a focus entry");
     lv_obj_t *objs[EDIT_INPUT_MAX_FOCUS];
     for (int i = 0; i < st->focus_count; ++i) objs[i] = st->focus[i].obj;
     // Send strips join the group through their own callback (their children

@@ -34,7 +34,7 @@ constexpr int EDIT_INPUT_MAX_CH = 32;
 constexpr int EDIT_INPUT_MAX_DCA = 8;
 constexpr int EDIT_INPUT_MAX_MUTE = 6;
 constexpr int EDIT_INPUT_MAX_SENDS = 20; // 14 AUX, 4 FX, main left and right
-constexpr int EDIT_INPUT_MAX_FOCUS = 48;
+constexpr int EDIT_INPUT_MAX_FOCUS = 64; // 29 boxes and up to 20 send strips
 
 struct edit_input_state_t {
     lv_obj_t *root;

@@ -276,6 +276,18 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
         EXPECT_EQ(st->focused, in_id(0, kk(c.kind24, c.kind32)));
         EXPECT_EQ(fader_mode(st->fader), c.mode);
     }
+    // Every send strip focuses its send, the main right one (the last) too.
+    for (int slot = 0; slot < st->send_count; ++slot) {
+        widget_report(st->sends[slot], COMPACTSTRIP_FADER_CLICK);
+        const int kind = slot < st->aux_count                  ? 13 + slot
+                         : slot < st->aux_count + st->fx_count ? kk(25, 33) + slot - st->aux_count
+                                                               : kk(21, 29) + slot - st->aux_count - st->fx_count;
+        EXPECT_EQ(st->focused, in_id(0, kind)) << "send " << slot;
+        EXPECT_EQ(fader_mode(st->fader), FADER_CUSTOM);
+    }
+    EXPECT_EQ(st->focused, in_id(0, kk(22, 30)));
+    edit_input_show_tab(st, EDIT_INPUT_COMP);
+    click(st->comp_gain);
     // The fader then edits that parameter: the compressor gain in tenths.
     drag_knob(st->fader, -80);
     const uint16_t id = in_id(0, kk(35, 45));
