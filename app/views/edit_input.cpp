@@ -1182,8 +1182,10 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
         button_set_text(c->m, "POS");
         button_set_text(c->s, "PRE");
-        lv_obj_set_style_text_font(c->m, &lv_font_montserrat_10, 0);
-        lv_obj_set_style_text_font(c->s, &lv_font_montserrat_10, 0);
+        // Twenty strips in the 32-channel editions: their POS/PRE need the smallest font.
+        const lv_font_t *small = st->send_count > 12 ? &lv_font_montserrat_8 : &lv_font_montserrat_10;
+        lv_obj_set_style_text_font(c->m, small, 0);
+        lv_obj_set_style_text_font(c->s, small, 0);
         fader_set_table(c->fader, 1);
         // Narrow strips: the level text overlaps the L/R column; touches go to the buttons.
         lv_obj_move_background(c->level);
