@@ -369,6 +369,14 @@ void strip_solo_flag_set(int type, int index, bool on)
     for (int k = 0, n = solo_words(type, index, ids); k < n; ++k) param_set(ids[k], change(param_get(ids[k])));
 }
 
+uint16_t strip_solo_word(int type, int index)
+{
+    if (type < STRIP_INPUT || type > STRIP_DCA || !valid(type, index)) return pdesc_invalid_id();
+    uint16_t ids[2];
+    solo_words(type, index, ids);
+    return type == STRIP_OUTPUT && is_main_output(index) && index != fam().main_left ? ids[1] : ids[0];
+}
+
 // ---- meters ----
 
 int strip_input_meter_param(int type, int index, int *half, bool bank)

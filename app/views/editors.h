@@ -21,7 +21,12 @@ void edit_input_copy(int type, int index);
 void edit_input_paste(int type, int index);
 // Stop the analyser feeds; nothing while the page does not exist.
 void edit_input_stop_rta();
+// The editor header's name button: the input editor's main page with the
+// big fader on the channel level; nothing while the page does not exist.
+void edit_input_focus_fader_main();
 void edit_output_stop_rta();
+// The editor header's title after a rename (the editor container).
+void edit_cont_refresh_title();
 
 // The 32-channel panels' channel keys: focus the control editing a kind
 // (-1 or a kind the editor has no control for: nothing).

@@ -1,0 +1,70 @@
+#include "edit_common.h"
+
+#include "fader.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "strip.h"
+
+namespace {
+constexpr int k_level_type = 15, k_tenths_type = 4;
+} // namespace
+
+edit_fader_mode_t edit_fader_mode_of(int value_type)
+{
+    if (value_type == k_level_type) return EDIT_FADER_TAPER;
+    if (value_type == k_tenths_type) return EDIT_FADER_FIXED;
+    const float *pts = nullptr;
+    if (pdesc_step_table(value_type, &pts) >= 2) return EDIT_FADER_TABLE;
+    return EDIT_FADER_INT;
+}
+
+void edit_fader_set_mode(lv_obj_t *fader, int value_type)
+{
+    const float *pts = nullptr;
+    int n = 0;
+    switch (edit_fader_mode_of(value_type)) {
+    case EDIT_FADER_TAPER:
+        fader_set_custom_table(fader, nullptr, 0);
+        break;
+    case EDIT_FADER_FIXED:
+        pts = pdesc_tenths_table(&n);
+        fader_set_custom_table(fader, pts, n);
+        break;
+    case EDIT_FADER_TABLE:
+        n = pdesc_step_table(value_type, &pts);
+        fader_set_custom_table(fader, pts, n);
+        break;
+    case EDIT_FADER_INT: {
+        const pdesc_type_row_t &row = pdesc_type_row(value_type);
+        fader_set_int_range(fader, row.min, row.max);
+        break;
+    }
+    }
+}
+
+uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type)
+{
+    if (fader_mode(fader) == FADER_INT)
+        return pdesc_value_to_raw(value_type, pdesc_scaled_to_value(value_type, fader_value_int(fader)));
+    return pdesc_value_to_raw(value_type, fader_value(fader));
+}
+
+void edit_fader_show(lv_obj_t *fader, uint16_t id)
+{
+    const int vt = pdesc_value_type(id);
+    if (vt == 8 || vt == 11 || vt == 13 || vt == 14)
+        fader_set_value(fader, static_cast<float>(param_get_scaled(id)));
+    else
+        fader_set_value(fader, static_cast<float>(param_get_value(id)));
+}
+
+void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw)
+{
+    *guard = 1;
+    param_set(id, raw);
+    *guard = 0;
+}
+
+bool edit_fader_follows(uint16_t focused, uint8_t guard, uint16_t id) { return focused != 0xFFFF && id == focused && !guard; }
+
+bool edit_is_fixed_pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_stereo_left(STRIP_INPUT, index); }
