@@ -25,7 +25,6 @@ UI_STAND_IN bool phones_popup_pinned() { return false; }
 UI_STAND_IN int edit_output_current_index() { return 0; }
 UI_STAND_IN int edit_efx_current_index() { return 0; }
 UI_STAND_IN int edit_dca_current_index() { return 0; }
-UI_STAND_IN void edit_input_on_panel_key(int) {}
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
 UI_STAND_IN void edit_output_stop_rta() {}

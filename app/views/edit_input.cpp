@@ -1673,6 +1673,33 @@ void edit_input_focus_param(ui_btngroup_t *group, lv_obj_t *box)
     view_notify_param(follow_id(st));
 }
 
+// The 32-channel panels' channel keys.
+void edit_input_on_panel_key(int kind)
+{
+    edit_input_state_t *st = S();
+    if (!st) return;
+    if (kind == 46) {
+        edit_input_show_tab(st, EDIT_INPUT_EQ);
+        return;
+    }
+    static const int k_focusable[] = {2, 8, 11, 39, 40, 41, 42, 43, 49, 51, 53, 57, 61, 65};
+    if (std::find(std::begin(k_focusable), std::end(k_focusable), kind) == std::end(k_focusable)) return;
+    const edit_input_focus_t *f = nullptr;
+    for (int i = 0; i < st->focus_count && !f; ++i)
+        if (st->focus[i].what == EDIT_FOCUS_KIND && st->focus[i].kind == kind) f = &st->focus[i];
+    if (!f) return;
+    if (kind == 2)
+        for (int p = 0; p < EDIT_INPUT_PAGES; ++p)
+            for (lv_obj_t *o = f->obj; o; o = lv_obj_get_parent(o))
+                if (o == st->pages[p]) {
+                    edit_input_show_tab(st, p);
+                    p = EDIT_INPUT_PAGES;
+                    break;
+                }
+    ui_btngroup_select(st->box_group, f->obj);
+    edit_input_focus_param(st->box_group, f->obj);
+}
+
 int edit_input_current_index()
 {
     edit_input_state_t *st = S();
