@@ -35,6 +35,7 @@ UI_STAND_IN void edit_input_copy(int, int) {}
 UI_STAND_IN void edit_input_paste(int, int) {}
 UI_STAND_IN void edit_input_stop_rta() {}
 UI_STAND_IN void edit_output_stop_rta() {}
+UI_STAND_IN void edit_input_focus_fader_main() {}
 
 // stand-in until the bus-send selector lands
 UI_STAND_IN bool sendsel_selected(int *, int *) { return false; }

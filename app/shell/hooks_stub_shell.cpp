@@ -5,8 +5,6 @@
 #include "player.h"
 #include "view.h"
 
-void edit_cont_set_link_icon(bool) {}
-
 int player_get_source() { return 0; }
 void player_on_usb_plug_in() {}
 void player_on_usb_pull_out() {}
@@ -25,7 +23,6 @@ uint16_t bgcolor_color(uint16_t) { return 0; }
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
 UI_VIEW_STAND_IN(brief_fader);
-UI_VIEW_STAND_IN(edit_cont);
 UI_VIEW_STAND_IN(edit_input);
 UI_VIEW_STAND_IN(edit_efx);
 UI_VIEW_STAND_IN(edit_output);

@@ -22,3 +22,9 @@ void edit_input_paste(int type, int index);
 // Stop the analyser feeds; nothing while the page does not exist.
 void edit_input_stop_rta();
 void edit_output_stop_rta();
+
+// The editor container's header follows a renamed strip.
+void edit_cont_refresh_title();
+// The input editor back on its main tab, its big fader on the level; what
+// the container's name button runs. Nothing while the page does not exist.
+void edit_input_focus_fader_main();

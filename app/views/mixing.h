@@ -33,6 +33,25 @@ extern brief_cont_state_t *brief_cont_state;
 // Shows a page in the container; null while the container does not exist.
 lv_obj_t *brief_cont_show(int32_t id, int32_t arg);
 
+// edit_cont: the editor container. Header (close box, link icon, type and
+// name), a bank button per fader layer plus "MAIN", previous/next, editors.
+struct edit_cont_state_t {
+    lv_obj_t *root;
+    int position; // strip position shown; 0 until the first selection
+    lv_obj_t *column;
+    lv_obj_t **banks; // title panels; user data: last position opened, -1 none
+    uint32_t bank_count;
+    ui_btngroup_t *bank_group;
+    lv_obj_t *close_box, *link_icon, *name_btn, *type_label, *name_label, *selector;
+    uint8_t *channels; // strip positions previous/next walk, in order
+    int channel_cap;   // one per strip position of the edition
+    int channel_count;
+};
+extern edit_cont_state_t *edit_cont_state;
+// Fills list (room for cap positions) with the positions previous/next
+// walk; returns how many.
+int edit_cont_build_channel_list(uint8_t *list, int cap);
+
 // The forwarding slots the containers share.
 void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key);
 void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta);
