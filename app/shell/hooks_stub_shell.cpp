@@ -22,7 +22,6 @@ void bgcolor_popup_close(void) {}
 uint16_t bgcolor_color(uint16_t) { return 0; }
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
-UI_VIEW_STAND_IN(brief_fader);
 UI_VIEW_STAND_IN(edit_input);
 UI_VIEW_STAND_IN(edit_efx);
 UI_VIEW_STAND_IN(edit_output);

@@ -95,6 +95,32 @@ extern brief_channel_state_t *brief_channel_state;
 int brief_channel_card_of(int position);
 void brief_channel_meter_timer_cb(lv_timer_t *timer);
 
+// brief_fader: two pages of level strips, or sends on faders to one AUX or
+// effect bus; the main left/right strips and the meter bridge's frame.
+constexpr int BF_MAX_AUX = 14, BF_MAX_FX = 4, BF_MAX_SENDS = 38;
+enum : uint8_t { BF_ROLE_LEVEL = 1, BF_ROLE_SEND = 2 };
+struct brief_fader_state_t {
+    lv_obj_t *root, *upper, *stack;
+    lv_obj_t **levels; // every strip showing a channel level, the main strips last
+    int level_count, level_cap;
+    uint8_t *level_map, *send_map; // strip position -> strip, 0xFF none
+    int map_size;                  // one entry per position of the edition
+    lv_obj_t *last_level_page, *page1, *page2, *send_page;
+    lv_obj_t *right, *sel_box, *sel_label, *toggle, *sof_box, *sof_label;
+    lv_obj_t *aux_btns[BF_MAX_AUX], *fx_btns[BF_MAX_FX];
+    int aux_count, fx_count;
+    lv_obj_t *send_rows[2];
+    lv_obj_t *sends[BF_MAX_SENDS];
+    int send_count;
+    ui_btngroup_t *dest_group, *strip_group;
+    lv_obj_t *main_l, *main_r;
+    lv_obj_t *bridge_holder;
+    lv_timer_t *refresh_timer;
+};
+extern brief_fader_state_t *brief_fader_state;
+// A strip's or destination button's word: role, strip type, index.
+uint32_t brief_fader_word(lv_obj_t *obj);
+
 // Meter bridge.
 struct meterbridge_entry_t {
     char name[8];
