@@ -76,6 +76,7 @@ struct brief_channel_state_t {
     int cols, rows;
     lv_coord_t col_dsc[BRIEF_MAX_CARDS / 2 + 1], row_dsc[3];
     lv_obj_t *cards[BRIEF_MAX_CARDS];
+    lv_obj_t *name_rows[BRIEF_MAX_CARDS]; // name, and M and S of a stereo pair
     brief_card_t card_rec[BRIEF_MAX_CARDS];
     int card_count;
     lv_obj_t *dcas[BRIEF_MAX_DCAS];
