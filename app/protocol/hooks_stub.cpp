@@ -29,7 +29,6 @@ UI_STAND_IN bool phones_popup_pinned() { return false; }
 UI_STAND_IN int edit_input_current_index() { return 0; }
 UI_STAND_IN int edit_output_current_index() { return 0; }
 UI_STAND_IN int edit_efx_current_index() { return 0; }
-UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_input_on_key(lv_obj_t *, uint16_t) {}
 UI_STAND_IN void edit_input_copy(int, int) {}
 UI_STAND_IN void edit_input_paste(int, int) {}
