@@ -7,7 +7,6 @@
 #include "editors.h"
 #include "lock_dialog.h"
 #include "network.h"
-#include "phones_popup.h"
 #include "proto.h"
 #include "set_scene.h"
 #include "set_sys.h"
@@ -18,12 +17,6 @@
 // stand-in until the panel-key navigation lands
 UI_STAND_IN void surface_mirror_led(uint16_t) {}
 UI_STAND_IN void surface_panel_nav_key(uint16_t) {}
-
-// stand-in until the headphone popup lands
-UI_STAND_IN void phones_popup_show() {}
-UI_STAND_IN void phones_popup_hide() {}
-UI_STAND_IN void phones_popup_set_pinned(bool) {}
-UI_STAND_IN bool phones_popup_pinned() { return false; }
 
 // stand-in until the channel editors land
 UI_STAND_IN int edit_input_current_index() { return 0; }

@@ -17,10 +17,6 @@ void player_on_play_state(const uint8_t *) {}
 void player_on_scan_item(const media_node_t *, const char *, uint32_t, uint16_t, bool) {}
 void player_on_scan_done(uint32_t, int) {}
 
-void bgcolor_popup_open(void) {}
-void bgcolor_popup_close(void) {}
-uint16_t bgcolor_color(uint16_t) { return 0; }
-
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
 UI_VIEW_STAND_IN(edit_input);
 UI_VIEW_STAND_IN(edit_efx);
