@@ -7,7 +7,6 @@
 #include "editors.h"
 #include "lock_dialog.h"
 #include "network.h"
-#include "phones_popup.h"
 #include "proto.h"
 #include "set_scene.h"
 #include "set_sys.h"
@@ -28,7 +27,6 @@ UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
 UI_STAND_IN void edit_output_stop_rta() {}
-UI_STAND_IN void edit_cont_refresh_title() {}
 
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}

@@ -5,8 +5,6 @@
 #include "player.h"
 #include "view.h"
 
-void edit_cont_set_link_icon(bool) {}
-
 int player_get_source() { return 0; }
 void player_on_usb_plug_in() {}
 void player_on_usb_pull_out() {}
@@ -19,16 +17,9 @@ void player_on_play_state(const uint8_t *) {}
 void player_on_scan_item(const media_node_t *, const char *, uint32_t, uint16_t, bool) {}
 void player_on_scan_done(uint32_t, int) {}
 
-void bgcolor_popup_open(void) {}
-void bgcolor_popup_close(void) {}
-uint16_t bgcolor_color(uint16_t) { return 0; }
-
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
-UI_VIEW_STAND_IN(brief_fader);
-UI_VIEW_STAND_IN(edit_cont);
 UI_VIEW_STAND_IN(edit_efx);
 UI_VIEW_STAND_IN(edit_output);
-UI_VIEW_STAND_IN(edit_dca);
 UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
 UI_VIEW_STAND_IN(set_scene);

@@ -221,6 +221,8 @@ const view_desc_t *view_host_current(lv_obj_t *host, uint32_t slot, lv_obj_t **o
 
 void view_set_root(lv_obj_t *host) { g_root = host; }
 
+lv_obj_t *view_root(void) { return g_root; }
+
 lv_obj_t *view_show(int32_t id, int32_t arg) { return view_host_show(g_root, 0, id, arg); }
 
 const view_desc_t *view_current(lv_obj_t **obj) { return view_host_current(g_root, 0, obj); }

@@ -72,6 +72,8 @@ const view_desc_t *view_host_current(lv_obj_t *host, uint32_t slot, lv_obj_t **o
 
 // Root view host the two calls below start from (made by start-up).
 void view_set_root(lv_obj_t *host);
+// The root view host; null before start-up sets it.
+lv_obj_t *view_root(void);
 lv_obj_t *view_show(int32_t id, int32_t arg);
 const view_desc_t *view_current(lv_obj_t **obj);
 

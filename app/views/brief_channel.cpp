@@ -47,6 +47,7 @@ struct kinds_t {
     uint8_t dca_on, dca_level;
     uint8_t first[3], last[3];
     uint8_t dca_first, dca_last;
+    uint8_t cut_lo_type[3], cut_lo_freq[3], cut_hi_type[3], cut_hi_freq[3];
 };
 constexpr kinds_t k_kinds_24 = {1,
                                 2,
@@ -69,7 +70,11 @@ constexpr kinds_t k_kinds_24 = {1,
                                 {0, 171, 62},
                                 {61, 216, 170},
                                 217,
-                                225};
+                                225,
+                                {38, 187, 79},
+                                {39, 188, 80},
+                                {40, 189, 81},
+                                {41, 190, 82}};
 constexpr kinds_t k_kinds_32 = {1,
                                 2,
                                 8,
@@ -91,11 +96,18 @@ constexpr kinds_t k_kinds_32 = {1,
                                 {0, 181, 72},
                                 {71, 234, 180},
                                 235,
-                                243};
+                                243,
+                                {48, 205, 89},
+                                {49, 206, 90},
+                                {50, 207, 91},
+                                {51, 208, 92}};
 
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
 constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
+constexpr int k_band_freq_type = 21, k_band_gain_type = 22, k_band_q_type = 23;
+// Placeholder bands of a thumbnail until the stored ones arrive.
+constexpr int k_demo_bands_in = 4, k_demo_bands_out = 7;
 // The flag bits of a level word; bit 13 is level.
 constexpr uint16_t k_level_flags = 0xC000;
 
@@ -103,6 +115,7 @@ namespace look {
 constexpr uint16_t main_panel = 0x1106;
 constexpr uint16_t main_border = 0xD6DB;
 constexpr uint16_t confirm_panel = 0xFCC0;
+constexpr uint16_t eq_thumb = 0x1082;
 } // namespace look
 
 uint16_t id_of(int type, int index, int kind) { return pdesc_param_id(type, index, kind); }
@@ -130,6 +143,17 @@ void show(lv_obj_t *o, bool on)
 }
 
 void select_strip(ui_btngroup_t *, lv_obj_t *card);
+
+// A stereo pair's card has M and S beside its name; every other card in
+// its button column after "48v".
+void place_mute_solo(brief_channel_state_t *st, int slot, bool beside_name)
+{
+    chcard_t *c = card_rec(st->cards[slot]);
+    lv_obj_t *to = beside_name ? st->name_rows[slot] : c->buttons;
+    if (!to || lv_obj_get_parent(c->m) == to) return;
+    lv_obj_set_parent(c->m, to);
+    lv_obj_set_parent(c->s, to);
+}
 
 void layout_layer(brief_channel_state_t *st, int layer)
 {
@@ -188,6 +212,8 @@ void layout_layer(brief_channel_state_t *st, int layer)
         show(c->g_dot, true);
         show(c->buttons, true);
         show(c->phantom, true);
+        place_mute_solo(st, i, false);
+        if (c->eq) eqview_reset_demo_bands(c->eq, r.type == STRIP_OUTPUT ? k_demo_bands_out : k_demo_bands_in);
         if (c->sends) sendpanel_set_kind(c->sends, r.type, r.index);
         if (r.type == STRIP_INPUT) {
             if (is_pair_left(r.type, r.index)) {
@@ -196,6 +222,8 @@ void layout_layer(brief_channel_state_t *st, int layer)
                 show(c->g_label, false);
                 show(c->g_dot, false);
                 show(c->phantom, false);
+                place_mute_solo(st, i, true);
+                show(c->buttons, false);
             }
         } else if (r.type == STRIP_FX) {
             show(c->info, false);
@@ -604,6 +632,20 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         lv_obj_set_grid_cell(c, LV_GRID_ALIGN_STRETCH, static_cast<uint8_t>(i % st->cols), 1, LV_GRID_ALIGN_STRETCH,
                              static_cast<uint8_t>(i / st->cols), 1);
         chcard_show_sends(c, true);
+        chcard_t *cr = card_rec(c);
+        lv_obj_t *ctl = lv_obj_get_parent(cr->name);
+        st->name_rows[i] = look_box(ctl, lv_pct(100), lv_pct(15), LV_FLEX_FLOW_ROW);
+        lv_obj_set_style_pad_gap(st->name_rows[i], 2, 0);
+        lv_obj_set_style_text_font(st->name_rows[i], &lv_font_montserrat_12, 0);
+        lv_obj_move_to_index(st->name_rows[i], static_cast<int32_t>(lv_obj_get_index(cr->name)));
+        lv_obj_set_parent(cr->name, st->name_rows[i]);
+        lv_obj_set_size(cr->name, 0, lv_pct(100));
+        lv_obj_set_flex_grow(cr->name, 2);
+        if (cr->eq) {
+            lv_obj_set_style_border_width(cr->eq, 0, 0);
+            lv_obj_set_style_bg_color(cr->eq, ui_rgb565(look::eq_thumb), 0);
+            lv_obj_set_style_bg_opa(cr->eq, LV_OPA_COVER, 0);
+        }
         widget_set_callback(c, strip_cb, nullptr);
         lv_obj_add_event_cb(card_rec(c)->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
         st->cards[i] = c;
@@ -703,6 +745,33 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     surface_leds_refresh_all();
 }
 
+// The card's equaliser thumbnail: cut types and frequencies, band frequency,
+// gain and Q; false for any other kind.
+bool show_thumb_param(lv_obj_t *eq, int t, int kind, uint16_t id, uint16_t value)
+{
+    const kinds_t &k = K();
+    if (kind == k.cut_lo_type[t])
+        eqview_handle_set_type(eqview_lowcut(eq), value);
+    else if (kind == k.cut_lo_freq[t])
+        eqview_handle_set_freq(eqview_lowcut(eq), param_get_value(id));
+    else if (kind == k.cut_hi_type[t])
+        eqview_handle_set_type(eqview_highcut(eq), value);
+    else if (kind == k.cut_hi_freq[t])
+        eqview_handle_set_freq(eqview_highcut(eq), param_get_value(id));
+    else {
+        const int vt = pdesc_value_type(id);
+        if (vt != k_band_freq_type && vt != k_band_gain_type && vt != k_band_q_type) return false;
+        eqview_handle_t *h = eqview_band(eq, pdesc_eq_band(kind));
+        if (vt == k_band_freq_type)
+            eqview_handle_set_freq(h, param_get_value(id));
+        else if (vt == k_band_gain_type)
+            eqview_handle_set_gain(h, param_get_value(id));
+        else
+            eqview_handle_set_q(h, param_get_value(id));
+    }
+    return true;
+}
+
 void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int index, int kind, uint16_t id, uint16_t value)
 {
     const kinds_t &k = K();
@@ -724,6 +793,8 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
         chcard_set_solo(card, pdesc_level_active(value));
     else if ((type == STRIP_INPUT && kind == k.in_comp) || (type == STRIP_OUTPUT && kind == k.out_comp))
         chcard_set_c(card, value != 0);
+    else if (c->eq && show_thumb_param(c->eq, t, kind, id, value))
+        return;
     else if (c->sends && pdesc_value_type(id) == k_send_type) {
         if (is_pair_left(type, index) && kind == k.main_send + 1) return;
         sendpanel_on_param(c->sends, id, value);

@@ -33,6 +33,25 @@ extern brief_cont_state_t *brief_cont_state;
 // Shows a page in the container; null while the container does not exist.
 lv_obj_t *brief_cont_show(int32_t id, int32_t arg);
 
+// edit_cont: the editor container. Header (close box, link icon, type and
+// name), a bank button per fader layer plus "MAIN", previous/next, editors.
+struct edit_cont_state_t {
+    lv_obj_t *root;
+    int position; // strip position shown; 0 until the first selection
+    lv_obj_t *column;
+    lv_obj_t **banks; // title panels; user data: last position opened, -1 none
+    uint32_t bank_count;
+    ui_btngroup_t *bank_group;
+    lv_obj_t *close_box, *link_icon, *name_btn, *type_label, *name_label, *selector;
+    uint8_t *channels; // strip positions previous/next walk, in order
+    int channel_cap;   // one per strip position of the edition
+    int channel_count;
+};
+extern edit_cont_state_t *edit_cont_state;
+// Fills list (room for cap positions) with the positions previous/next
+// walk; returns how many.
+int edit_cont_build_channel_list(uint8_t *list, int cap);
+
 // The forwarding slots the containers share.
 void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key);
 void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta);
@@ -57,6 +76,7 @@ struct brief_channel_state_t {
     int cols, rows;
     lv_coord_t col_dsc[BRIEF_MAX_CARDS / 2 + 1], row_dsc[3];
     lv_obj_t *cards[BRIEF_MAX_CARDS];
+    lv_obj_t *name_rows[BRIEF_MAX_CARDS]; // name, and M and S of a stereo pair
     brief_card_t card_rec[BRIEF_MAX_CARDS];
     int card_count;
     lv_obj_t *dcas[BRIEF_MAX_DCAS];
@@ -79,6 +99,32 @@ extern brief_channel_state_t *brief_channel_state;
 // The card showing a strip position, -1 for none (bounds checked).
 int brief_channel_card_of(int position);
 void brief_channel_meter_timer_cb(lv_timer_t *timer);
+
+// brief_fader: two pages of level strips, or sends on faders to one AUX or
+// effect bus; the main left/right strips and the meter bridge's frame.
+constexpr int BF_MAX_AUX = 14, BF_MAX_FX = 4, BF_MAX_SENDS = 38;
+enum : uint8_t { BF_ROLE_LEVEL = 1, BF_ROLE_SEND = 2 };
+struct brief_fader_state_t {
+    lv_obj_t *root, *upper, *stack;
+    lv_obj_t **levels; // every strip showing a channel level, the main strips last
+    int level_count, level_cap;
+    uint8_t *level_map, *send_map; // strip position -> strip, 0xFF none
+    int map_size;                  // one entry per position of the edition
+    lv_obj_t *last_level_page, *page1, *page2, *send_page;
+    lv_obj_t *right, *sel_box, *sel_label, *toggle, *sof_box, *sof_label;
+    lv_obj_t *aux_btns[BF_MAX_AUX], *fx_btns[BF_MAX_FX];
+    int aux_count, fx_count;
+    lv_obj_t *send_rows[2];
+    lv_obj_t *sends[BF_MAX_SENDS];
+    int send_count;
+    ui_btngroup_t *dest_group, *strip_group;
+    lv_obj_t *main_l, *main_r;
+    lv_obj_t *bridge_holder;
+    lv_timer_t *refresh_timer;
+};
+extern brief_fader_state_t *brief_fader_state;
+// A strip's or destination button's word: role, strip type, index.
+uint32_t brief_fader_word(lv_obj_t *obj);
 
 // Bus-send selector: a sends panel on the 32-channel overview with the sends
 // of the selected strip.

@@ -376,3 +376,44 @@ TEST_F(ToolkitTest, GrowingItemsSettle)
         lv_obj_del(c);
     }
 }
+
+// A growing item keeps its min and max size, as in LVGL: too little room
+// leaves it at its minimum (the row then overflows), too much at its maximum.
+TEST_F(ToolkitTest, GrowingItemsKeepTheirMinAndMaxSize)
+{
+    lv_obj_t *c = container(lv_scr_act(), 110, 60); // content 100 wide, gap 4
+    lv_obj_set_flex_flow(c, LV_FLEX_FLOW_ROW);
+    std::vector<lv_obj_t *> kids;
+    for (int i = 0; i < 3; ++i) {
+        lv_obj_t *k = plain(c, 0, 0, 1, 20);
+        lv_obj_set_flex_grow(k, 1);
+        lv_obj_set_style_min_width(k, 40, 0);
+        kids.push_back(k);
+    }
+    lv_obj_update_layout(c);
+    for (lv_obj_t *k : kids) EXPECT_EQ(lv_obj_get_width(k), 40);
+    EXPECT_EQ(lv_obj_get_x(kids[2]), 88);
+    for (lv_obj_t *k : kids) {
+        lv_obj_set_style_min_width(k, 0, 0);
+        lv_obj_set_style_max_width(k, 20, 0);
+    }
+    lv_obj_update_layout(c);
+    for (lv_obj_t *k : kids) EXPECT_EQ(lv_obj_get_width(k), 20);
+}
+
+// A flex container that a parent's grow pass widens places its own children
+// again in the new width.
+TEST_F(ToolkitTest, AWidenedFlexItemPlacesItsChildrenAgain)
+{
+    lv_obj_t *c = container(lv_scr_act(), 210, 60); // content 200 wide
+    lv_obj_set_flex_flow(c, LV_FLEX_FLOW_ROW);
+    lv_obj_t *g = plain(c, 0, 0, 40, 40);
+    lv_obj_set_flex_grow(g, 1);
+    lv_obj_set_flex_flow(g, LV_FLEX_FLOW_ROW);
+    lv_obj_set_flex_align(g, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START);
+    lv_obj_t *a = plain(g, 0, 0, 10, 10), *b = plain(g, 0, 0, 10, 10);
+    lv_obj_update_layout(c);
+    EXPECT_EQ(lv_obj_get_width(g), 200);
+    EXPECT_EQ(lv_obj_get_x(a), 0);
+    EXPECT_EQ(lv_obj_get_x(b), 190);
+}

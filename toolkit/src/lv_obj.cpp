@@ -837,6 +837,9 @@ void base_event(const lv_obj_class_t *, lv_event_t *e)
         lv_obj_clear_state(obj, LV_STATE_FOCUSED | LV_STATE_EDITED | LV_STATE_FOCUS_KEY);
         break;
     case LV_EVENT_SIZE_CHANGED:
+        // As in LVGL: a resized object with a layout places its children again.
+        if (lv_obj_get_style_layout(obj, LV_PART_MAIN) || lv_obj_get_style_align(obj, LV_PART_MAIN))
+            lv_obj_mark_layout_as_dirty(obj);
         for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); i++) lv_obj_mark_layout_as_dirty(obj->spec_attr->children[i]);
         lv_obj_refresh_ext_draw_size(obj);
         break;

@@ -302,7 +302,14 @@ void flex_update(lv_obj_t *cont)
             int32_t sz = grow_left ? free_left * it.grow / grow_left : 0;
             free_left -= sz;
             grow_left -= it.grow;
-            it.main = LV_MAX(sz, 0);
+            // As in LVGL, a growing item still keeps its min and max size.
+            const lv_coord_t mn = resolve_pct(row ? lv_obj_get_style_min_width(it.obj, LV_PART_MAIN)
+                                                  : lv_obj_get_style_min_height(it.obj, LV_PART_MAIN),
+                                              (lv_coord_t)max_main);
+            const lv_coord_t mx = resolve_pct(row ? lv_obj_get_style_max_width(it.obj, LV_PART_MAIN)
+                                                  : lv_obj_get_style_max_height(it.obj, LV_PART_MAIN),
+                                              (lv_coord_t)max_main);
+            it.main = LV_MAX(LV_MIN(LV_MAX(sz, (int32_t)mn), (int32_t)mx), 0);
             if (row)
                 it.obj->w_layout = 1;
             else
