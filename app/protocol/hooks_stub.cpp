@@ -23,17 +23,15 @@ UI_STAND_IN bool phones_popup_pinned() { return false; }
 
 // stand-in until the channel editors land
 UI_STAND_IN int edit_input_current_index() { return 0; }
-UI_STAND_IN int edit_output_current_index() { return 0; }
-UI_STAND_IN int edit_efx_current_index() { return 0; }
 UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_input_on_key(lv_obj_t *, uint16_t) {}
+UI_STAND_IN void edit_cont_refresh_title() {}
 UI_STAND_IN void edit_input_copy(int, int) {}
 UI_STAND_IN void edit_input_paste(int, int) {}
 UI_STAND_IN void edit_input_stop_rta() {}
 UI_STAND_IN void edit_input_on_panel_key(int) {}
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
-UI_STAND_IN void edit_output_stop_rta() {}
 
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}

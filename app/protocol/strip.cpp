@@ -369,6 +369,13 @@ void strip_solo_flag_set(int type, int index, bool on)
     for (int k = 0, n = solo_words(type, index, ids); k < n; ++k) param_set(ids[k], change(param_get(ids[k])));
 }
 
+uint16_t strip_solo_word(int type, int index)
+{
+    uint16_t ids[2];
+    solo_words(type, index, ids);
+    return type == STRIP_OUTPUT && index == fam().main_right ? ids[1] : ids[0];
+}
+
 // ---- meters ----
 
 int strip_input_meter_param(int type, int index, int *half, bool bank)

@@ -63,6 +63,9 @@ void strip_select(int type, int index);
 bool strip_is_selected(int type, int index);
 void strip_solo_set(int type, int index, bool on);
 void strip_solo_flag_set(int type, int index, bool on);
+// The solo word whose state lights a strip's "S": a main output's own
+// side's word (the one strip_solo_set writes), every other strip's first.
+uint16_t strip_solo_word(int type, int index);
 
 // Meters: the parameter word holding a strip's reading, -1 for none.
 int strip_meter_param(int type, int index, int *half);

@@ -27,8 +27,6 @@ uint16_t bgcolor_color(uint16_t) { return 0; }
 UI_VIEW_STAND_IN(brief_fader);
 UI_VIEW_STAND_IN(edit_cont);
 UI_VIEW_STAND_IN(edit_input);
-UI_VIEW_STAND_IN(edit_efx);
-UI_VIEW_STAND_IN(edit_output);
 UI_VIEW_STAND_IN(edit_dca);
 UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
