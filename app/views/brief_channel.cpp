@@ -720,7 +720,7 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
         chcard_set_pan(card, param_get_scaled(id));
     else if (kind == k.level[t])
         chcard_set_level(card, static_cast<float>(param_get_value(id)));
-    else if (kind == k.solo[t] || (type == STRIP_OUTPUT && kind == k.out_solo_r && strip_is_link_right(type, index)))
+    else if (id == strip_solo_word(type, index))
         chcard_set_solo(card, pdesc_level_active(value));
     else if ((type == STRIP_INPUT && kind == k.in_comp) || (type == STRIP_OUTPUT && kind == k.out_comp))
         chcard_set_c(card, value != 0);
@@ -758,7 +758,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
             lv_label_set_text(st->main_level[h], param_format(id));
         } else if (kind == k.on[2]) {
             widget_set_checked(st->main_m[h], value == 0);
-        } else if ((h == 0 && kind == k.solo[2]) || (h == 1 && kind == k.out_solo_r)) {
+        } else if (id == strip_solo_word(STRIP_OUTPUT, index)) {
             widget_set_checked(st->main_s[h], pdesc_level_active(value));
         }
     } else if (type == STRIP_DCA && index < st->dca_count) {

@@ -454,7 +454,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     else if (code == COMPACTSTRIP_SOLO)
         param_set(sid, static_cast<uint16_t>(word | 0x8000u));
     else if (code == COMPACTSTRIP_FADER)
-        param_set(sid, edit_send_word(word, fader_value(r->fader)));
+        edit_send_write(&st->sends, sid, edit_send_word(word, fader_value(r->fader)));
 }
 
 void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -757,7 +757,7 @@ void show_own(edit_efx_state_t *st, int kind, uint16_t id, uint16_t value)
     } else if (aux_send || main_send) {
         const int first = main_send ? std::max(st->sends.count - 2, 0) : 0;
         for (int i = first; i < st->sends.count; ++i)
-            if (send_id(st, st->sends.strips[i]) == id) edit_send_show(st->sends.strips[i], id, value);
+            if (send_id(st, st->sends.strips[i]) == id) edit_send_show(&st->sends, st->sends.strips[i], id, value);
     } else {
         edit_eq_show(&st->eq, st->peq_mini, id, kind, fk(K_EQ_ON), fk(K_HP_FILTER));
     }
@@ -774,7 +774,7 @@ void edit_efx_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
     if (d.strip_type == STRIP_INPUT && d.kind >= in_fx_send() && d.kind < in_fx_send() + (edit_wide() ? 4 : 2))
         for (int i = 0; i < st->sends.count; ++i)
             if (edit_visible(st->sends.strips[i]) && send_id(st, st->sends.strips[i]) == id)
-                edit_send_show(st->sends.strips[i], id, value);
+                edit_send_show(&st->sends, st->sends.strips[i], id, value);
     if (edit_is_group_or_colour(id)) start_group_timer(st);
     if (st->focus != EDIT_NO_FOCUS && !st->guard && id == st->focus) edit_fader_show(st->fader, id);
 }

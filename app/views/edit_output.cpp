@@ -42,6 +42,8 @@ edit_output_state_t *edit_output_state;
 namespace {
 
 constexpr int k_level_type = 15, k_send_type = 16;
+// The compressor thumbnail's curve.
+constexpr uint16_t k_comp_mini_curve = 0xFFE0;
 
 // Output kinds of the 24-channel numbering; the 32-channel ones are 10
 // higher. Input and FX-return kinds that differ are given in pairs.
@@ -516,7 +518,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         param_set(static_cast<uint16_t>(id), static_cast<uint16_t>(word | 0x8000u));
         break;
     case COMPACTSTRIP_FADER:
-        param_set(static_cast<uint16_t>(id), edit_send_word(word, fader_value(r->fader)));
+        edit_send_write(&st->sends, static_cast<uint16_t>(id), edit_send_word(word, fader_value(r->fader)));
         break;
     case COMPACTSTRIP_LEFT:
     case COMPACTSTRIP_RIGHT: {
@@ -644,7 +646,7 @@ void build_left(edit_output_state_t *st, lv_obj_t *upper)
     lv_obj_set_width(st->comp_mini, lv_pct(100));
     lv_obj_set_flex_grow(st->comp_mini, 1);
     compgraph_set_compact(st->comp_mini, true);
-    lv_obj_set_style_line_color(st->comp_mini, ui_rgb565(0xFFE0), 0);
+    lv_obj_set_style_bg_color(st->comp_mini, ui_rgb565(k_comp_mini_curve), LV_PART_INDICATOR);
     lv_obj_clear_flag(st->comp_mini, LV_OBJ_FLAG_CLICKABLE);
 }
 
@@ -794,7 +796,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     st->root = obj;
     st->type = STRIP_OUTPUT;
     st->focus = EDIT_NO_FOCUS;
-    st->send_map_size = 60;
+    st->send_map_size = fam().positions;
     st->send_map = new (std::nothrow) uint8_t[static_cast<size_t>(st->send_map_size)];
     if (!st->send_map) {
         delete st;
@@ -977,7 +979,7 @@ void show_send(edit_output_state_t *st, const pdesc_t &d, uint16_t id, uint16_t 
     lv_obj_t *s = st->sends.strips[st->send_map[pos]];
     int rt = 0, ri = 0;
     if (!edit_strip_ref(s, &rt, &ri) || rt != type || ri != index) return;
-    edit_send_show(s, id, value);
+    edit_send_show(&st->sends, s, id, value);
 }
 
 void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)

@@ -33,6 +33,7 @@ struct edit_sends_t {
     lv_obj_t **strips; // compact strips
     int count;
     lv_obj_t *spacers[EDIT_SPACERS];
+    int32_t guarded_id; // the send a strip's own fader is writing, -1 none
 };
 struct edit_faders_t {
     lv_obj_t *page;
@@ -149,8 +150,11 @@ void edit_strip_ref_set(lv_obj_t *strip, int type, int index);
 bool edit_strip_ref(lv_obj_t *strip, int *type, int *index);
 // The last entry of a layer; false for an empty or unknown layer.
 bool edit_layer_last(int layer, int *type, int *index);
-// The POS/PRE state and level of a send word on a compact strip.
-void edit_send_show(lv_obj_t *strip, uint16_t id, uint16_t word);
+// The POS/PRE state and level of a send word on a compact strip; the
+// fader stays while it is writing that id itself.
+void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word);
+// A send strip's fader writes word to id under the sends' guard.
+void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word);
 
 // The FADER page: channel strips of the shown strip's own layer.
 void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char *fmt, widget_cb_t cb, void *user);

@@ -292,6 +292,7 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_
     lv_obj_set_flex_grow(row, 1);
     lv_obj_set_style_pad_gap(row, 3, 0);
     s->count = count;
+    s->guarded_id = -1;
     s->strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(count)];
     if (!s->strips) s->count = 0;
     for (int i = 0; i < s->count; ++i) {
@@ -335,16 +336,25 @@ void edit_sends_mark_bank(edit_sends_t *s, int row)
         widget_set_checked(s->banks[i], reinterpret_cast<intptr_t>(lv_obj_get_user_data(s->banks[i])) == row);
 }
 
-void edit_send_show(lv_obj_t *strip, uint16_t id, uint16_t word)
+void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
 {
     auto *r = reinterpret_cast<compactstrip_t *>(strip);
     const bool pre = pdesc_level_on(word) != 0;
     widget_set_checked(r->s, pre);
     widget_set_checked(r->m, !pre);
     const float db = static_cast<float>(pdesc_raw_to_value(k_send_type, word));
-    fader_set_value(r->fader, db);
+    if (s->guarded_id == id) {
+        lv_label_set_text(r->level, pdesc_format_value_bare(k_level_type, pdesc_value_to_raw(k_level_type, db)));
+        return;
+    }
     compactstrip_set_level(strip, db);
-    (void)id;
+}
+
+void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word)
+{
+    s->guarded_id = id;
+    param_set(id, word);
+    s->guarded_id = -1;
 }
 
 // ---- FADER page ----

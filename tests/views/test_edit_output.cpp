@@ -342,7 +342,11 @@ TEST_F(EditOutput, SendStripsShowAndWriteTheSourcesSend)
     }
     // The strip's own fader keeps the flags; touching the strip focuses it.
     drag_knob(r->fader, 40);
+    const float dragged = fader_value(r->fader);
     const uint16_t w = param_get(send);
+    // Its own write leaves the strip's fader under the hand alone.
+    EXPECT_FLOAT_EQ(fader_value(r->fader), dragged);
+    EXPECT_NE(static_cast<float>(pdesc_raw_to_value(16, w)), dragged);
     EXPECT_EQ(w & 0xC000, 0x8000);
     EXPECT_TRUE(sent(send, w));
     EXPECT_EQ(st->focus, send);
