@@ -569,14 +569,14 @@ void build_right(edit_efx_state_t *st, lv_obj_t *area)
     };
     head("DCA GROUP");
     for (int g = 0; g < st->dca_count; ++g) {
-        char t[4];
+        char t[12];
         std::snprintf(t, sizeof t, "%d", g + 1);
         st->dca[g] = edit_button(st->right, t, wide ? 34 : 72, 40, true);
         lv_obj_add_event_cb(st->dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }
     head("MUTE GROUP");
     for (int g = 0; g < st->mute_count; ++g) {
-        char t[4];
+        char t[12];
         std::snprintf(t, sizeof t, "%d", g + 1);
         st->mute[g] = edit_button(st->right, t, wide ? 46 : 72, 40, true);
         button_set_scheme(st->mute[g], 1);

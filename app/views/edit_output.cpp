@@ -740,7 +740,7 @@ void build_right(edit_output_state_t *st, lv_obj_t *upper)
     head("DCA GROUP");
     const lv_coord_t dca_w = wide ? 34 : 72;
     for (int g = 0; g < st->dca_count; ++g) {
-        char t[4];
+        char t[12];
         std::snprintf(t, sizeof t, "%d", g + 1);
         st->dca[g] = edit_button(st->right, t, dca_w, 40, true);
         lv_obj_add_event_cb(st->dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
@@ -748,7 +748,7 @@ void build_right(edit_output_state_t *st, lv_obj_t *upper)
     head("MUTE GROUP");
     const lv_coord_t mute_w = wide ? 46 : 72;
     for (int g = 0; g < st->mute_count; ++g) {
-        char t[4];
+        char t[12];
         std::snprintf(t, sizeof t, "%d", g + 1);
         st->mute[g] = edit_button(st->right, t, mute_w, 40, true);
         button_set_scheme(st->mute[g], 1);

@@ -194,7 +194,7 @@ void edit_eq_build(edit_eq_page_t *eq, lv_obj_t *parent, int bands, lv_event_cb_
     heads("FREQ", "GAIN", "Q");
     static const char *const four[] = {"LOW", "L MID", "H MID", "HIGH"};
     for (int b = 0; b < eq->bands; ++b) {
-        char head[8];
+        char head[16];
         if (eq->bands == 4)
             std::snprintf(head, sizeof head, "%s", four[b]);
         else
