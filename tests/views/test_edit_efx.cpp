@@ -217,6 +217,9 @@ TEST_F(EditEfx, ButtonsSendTheirWord)
 {
     open_fx(0);
     click(st->peq_panel);
+    const int pos = strip_position(STRIP_FX, 0);
+    const uint16_t dca_word = pdesc_param_id(STRIP_DCA, 1, strip_layout().family->dca_member_kind) + pos / 16;
+    const uint16_t mute_word = pdesc_param_id(STRIP_MUTE_GROUP, 1, strip_layout().family->mute_member_kind) + pos / 16;
     struct Case {
         const char *what;
         lv_obj_t *control;
@@ -226,6 +229,8 @@ TEST_F(EditEfx, ButtonsSendTheirWord)
         {"BYPASS", st->eq.bypass, id(185), 1, 0},
         {"BYPASS off", st->eq.bypass, id(185), 0, 1},
         {"MUTE", strip()->mute, id(172), 1, 0},
+        {"DCA 2 joins", st->dca[1], dca_word, 0, static_cast<uint16_t>(1u << (pos % 16))},
+        {"MUTE GROUP 2 joins", st->mute[1], mute_word, 0, static_cast<uint16_t>(1u << (pos % 16))},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);

@@ -64,6 +64,8 @@ TEST_F(EditOutput, ButtonsSendTheirWord)
         {"large MUTE", [&] { return strip()->mute; }, id(64), 1, 0},
         {"DCA 1 joins", [&] { return st->dca[0]; }, dca_word, 0, static_cast<uint16_t>(1u << (pos % 16))},
         {"MUTE GROUP 1 joins", [&] { return st->mute[0]; }, mute_word, 0, static_cast<uint16_t>(1u << (pos % 16))},
+        {"LINK links the pair", [&] { return st->link; }, strip_layout().family->link_aux_id, 0, 1},
+        {"LINK unlinks it", [&] { return st->link; }, strip_layout().family->link_aux_id, 1, 0},
     };
     // The compressor's ON lives on its page.
     for (const Case &k : cases) {
