@@ -21,12 +21,9 @@ UI_STAND_IN void phones_popup_set_pinned(bool) {}
 UI_STAND_IN bool phones_popup_pinned() { return false; }
 
 // stand-in until the channel editors land
-UI_STAND_IN int edit_output_current_index() { return 0; }
-UI_STAND_IN int edit_efx_current_index() { return 0; }
 UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
-UI_STAND_IN void edit_output_stop_rta() {}
 
 // stand-in until the password, lock and factory-reset dialogs land
 UI_STAND_IN void lock_dialog_show(bool, bool) {}

@@ -18,8 +18,6 @@ void player_on_scan_item(const media_node_t *, const char *, uint32_t, uint16_t,
 void player_on_scan_done(uint32_t, int) {}
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
-UI_VIEW_STAND_IN(edit_efx);
-UI_VIEW_STAND_IN(edit_output);
 UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
 UI_VIEW_STAND_IN(set_scene);

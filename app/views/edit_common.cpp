@@ -1,5 +1,7 @@
 #include "edit_common.h"
 
+#include <algorithm>
+
 #include "fader.h"
 #include "param_store.h"
 #include "pdesc.h"
@@ -7,6 +9,7 @@
 
 namespace {
 constexpr int k_level_type = 15, k_tenths_type = 4;
+bool is_fx_param(int value_type) { return value_type == 28 || value_type == 29; }
 } // namespace
 
 edit_fader_mode_t edit_fader_mode_of(int value_type)
@@ -44,15 +47,21 @@ void edit_fader_set_mode(lv_obj_t *fader, int value_type)
 
 uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type)
 {
-    if (fader_mode(fader) == FADER_INT)
-        return pdesc_value_to_raw(value_type, pdesc_scaled_to_value(value_type, fader_value_int(fader)));
+    if (fader_mode(fader) == FADER_INT) {
+        const int32_t v = fader_value_int(fader);
+        // The effect parameters are raw positions in the effect's own range.
+        if (is_fx_param(value_type)) return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 0xFFFF));
+        return pdesc_value_to_raw(value_type, pdesc_scaled_to_value(value_type, v));
+    }
     return pdesc_value_to_raw(value_type, fader_value(fader));
 }
 
 void edit_fader_show(lv_obj_t *fader, uint16_t id)
 {
     const int vt = pdesc_value_type(id);
-    if (vt == 8 || vt == 11 || vt == 13 || vt == 14)
+    if (is_fx_param(vt))
+        fader_set_value(fader, static_cast<float>(param_get(id)));
+    else if (vt == 8 || vt == 11 || vt == 13 || vt == 14)
         fader_set_value(fader, static_cast<float>(param_get_scaled(id)));
     else
         fader_set_value(fader, static_cast<float>(param_get_value(id)));

@@ -33,3 +33,5 @@ void edit_cont_refresh_title();
 void edit_input_on_panel_key(int kind);
 void edit_efx_on_panel_key(int kind);
 void edit_output_on_panel_key(int kind);
+// The editor container's header follows a renamed strip.
+void edit_cont_refresh_title();

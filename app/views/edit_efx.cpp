@@ -1,0 +1,823 @@
+// edit_efx: the editor of one effect return. Effect type and its two
+// parameters (with TAP for the delays), the return's equaliser, level,
+// groups, the FADER page of its layer and sends on faders, edited through
+// one large fader that follows the focused control.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app.h"
+#include "app_hooks.h"
+#include "button.h"
+#include "chcolor.h"
+#include "chstrip.h"
+#include "compactstrip.h"
+#include "edit_pages.h"
+#include "edition.h"
+#include "editors.h"
+#include "eqview.h"
+#include "fader.h"
+#include "i18n.h"
+#include "link.h"
+#include "looks.h"
+#include "meterstrip.h"
+#include "palette.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "preset.h"
+#include "proto.h"
+#include "resdisk.h"
+#include "strip.h"
+#include "surface.h"
+#include "textentry.h"
+#include "valuebox.h"
+#include "view.h"
+#include "widget.h"
+
+edit_efx_state_t *edit_efx_state;
+uint32_t edit_efx_tap_tick;
+
+namespace {
+
+constexpr int k_level_type = 15, k_send_type = 16;
+
+// Effect-return kinds of the 24-channel numbering; the 32-channel ones are
+// 10 higher up to the AUX sends and 18 higher from the main sends on.
+enum : int {
+    K_LEVEL = 171,
+    K_ON = 172,
+    K_AUX_SEND = 173,
+    K_MAIN_SEND = 181,
+    K_EQ_ON = 185,
+    K_HP_FILTER = 187,
+    K_EQ_LAST = 210,
+    K_TYPE = 211,
+    K_PARAM1 = 212,
+    K_PARAM2 = 213,
+    K_PARAM_LAST = 215,
+    K_POSITION = 216,
+    K_LAST = 216,
+};
+
+int fk(int kind) { return kind + (edit_wide() ? (kind <= 180 ? 10 : 18) : 0); }
+// Back from a real kind to the 24-channel one.
+int unfk(int kind)
+{
+    if (!edit_wide()) return kind;
+    return kind >= 199 ? kind - 18 : kind - 10;
+}
+int in_fx_send() { return edit_wide() ? 33 : 25; }
+int dca_first() { return edit_wide() ? 239 : 221; }
+int mute_first() { return edit_wide() ? 244 : 226; }
+const strip_family_t &fam() { return *strip_layout().family; }
+uint16_t fx_id(edit_efx_state_t *st, int kind) { return pdesc_param_id(STRIP_FX, st->index, fk(kind)); }
+
+// Where each return's stored type settings lie: five words per position.
+uint16_t type_block_base(int fx)
+{
+    static const uint16_t narrow[2] = {3190, 3351};
+    static const uint16_t wide[4] = {5213, 5374, 5535, 5696};
+    if (edit_wide()) return fx >= 0 && fx < 4 ? wide[fx] : 0;
+    return fx >= 0 && fx < 2 ? narrow[fx] : 0;
+}
+
+// FX returns 2 and 4 list types 17..32.
+int type_offset(int fx) { return (fx & 1) ? 16 : 0; }
+
+bool is_delay_type(int fx, int type)
+{
+    if (fx & 1) return type >= 22 && type <= 25;
+    return type >= 6 && type <= 10;
+}
+
+int tap_cap(int type) { return type == 6 || type == 7 || type == 22 || type == 23 ? 340 : 675; }
+
+void focus_level(edit_efx_state_t *st)
+{
+    if (st->group) ui_btngroup_select(st->group, nullptr);
+    st->focus = fx_id(st, K_LEVEL);
+    edit_fader_mode(st->fader, k_level_type, 0);
+    edit_fader_show(st->fader, st->focus);
+}
+
+void mark_select(edit_efx_state_t *st, bool parameters)
+{
+    widget_set_checked(st->parameters, parameters);
+    widget_set_checked(st->fader_btn, !parameters);
+}
+
+bool is_send_strip(edit_efx_state_t *st, lv_obj_t *obj)
+{
+    for (int i = 0; i < st->sends.count; ++i)
+        if (obj && st->sends.strips[i] == obj) return true;
+    return false;
+}
+
+// The send of a strip's source that this page shows; -1 for none.
+int send_id(edit_efx_state_t *st, lv_obj_t *strip)
+{
+    int type = 0, index = 0;
+    if (!edit_strip_ref(strip, &type, &index)) return -1;
+    if (type == STRIP_OUTPUT) {
+        const bool counts = index < fam().aux || index == strip_main_left_index() || index == strip_main_right_index();
+        return counts ? pdesc_param_id(STRIP_FX, st->index, fk(K_AUX_SEND) + index) : -1;
+    }
+    if (type == STRIP_INPUT && st->index < (edit_wide() ? 4 : 2))
+        return pdesc_param_id(STRIP_INPUT, index, in_fx_send() + st->index);
+    return -1;
+}
+
+int current_type(edit_efx_state_t *st) { return param_get(fx_id(st, K_TYPE)); }
+
+void set_tap(edit_efx_state_t *st)
+{
+    button_set_text(st->tap, "TAP");
+    edit_show(st->tap, is_delay_type(st->index, current_type(st)));
+}
+
+void param_focus_range(edit_efx_state_t *st)
+{
+    if (st->focus == fx_id(st, K_PARAM1))
+        edit_fader_mode(st->fader, 28, current_type(st));
+    else if (st->focus == fx_id(st, K_PARAM2))
+        edit_fader_mode(st->fader, 29, current_type(st));
+}
+
+// ---- sends ----
+
+void replay_sends(edit_efx_state_t *st)
+{
+    for (int i = 0; i < st->sends.count; ++i) {
+        lv_obj_t *s = st->sends.strips[i];
+        int type = 0, index = 0;
+        if (!edit_visible(s) || !edit_strip_ref(s, &type, &index)) continue;
+        if (type != STRIP_INPUT && type != STRIP_OUTPUT) continue;
+        compactstrip_set_name(s, strip_name(type, index));
+        const int id = send_id(st, s);
+        if (id >= 0) view_notify_param(static_cast<uint16_t>(id));
+    }
+}
+
+void recolour(edit_efx_state_t *st)
+{
+    button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(strip_position(STRIP_FX, st->index)))));
+    for (int i = 0; i < st->sends.count; ++i) {
+        int type = 0, index = 0;
+        if (!edit_strip_ref(st->sends.strips[i], &type, &index)) continue;
+        auto *r = reinterpret_cast<compactstrip_t *>(st->sends.strips[i]);
+        button_set_color(r->name, chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
+    }
+}
+
+bool bank_stop(int layer)
+{
+    int t = 0, i = 0;
+    return edit_layer_last(layer, &t, &i) && t == STRIP_DCA;
+}
+
+void fill_sends(edit_efx_state_t *st, int row)
+{
+    int t = 0, i = 0;
+    if (!edit_layer_last(row, &t, &i) || t == STRIP_DCA) return;
+    const int free_count = st->sends.count - 2;
+    for (int k = 0; k < free_count; ++k) {
+        edit_show(st->sends.strips[k], false);
+        edit_strip_ref_set(st->sends.strips[k], 0, 0);
+    }
+    for (lv_obj_t *sp : st->sends.spacers) edit_show(sp, false);
+    int filled = 0;
+    for (int e = 0; filled < free_count && strip_layer_entry(row, e, &t, &i); ++e) {
+        if (t == STRIP_FX || strip_is_hidden(t, i)) continue;
+        lv_obj_t *s = st->sends.strips[filled++];
+        compactstrip_set_name(s, strip_name(t, i));
+        edit_strip_ref_set(s, t, i);
+        edit_show(s, true);
+    }
+    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(st->sends.spacers[k], true);
+    edit_sends_mark_bank(&st->sends, row);
+    if (st->group && is_send_strip(st, ui_btngroup_selected(st->group))) {
+        ui_btngroup_select(st->group, nullptr);
+        st->focus = EDIT_NO_FOCUS;
+    }
+    replay_sends(st);
+}
+
+// ---- focus and the large fader ----
+
+void focus_obj(edit_efx_state_t *st, lv_obj_t *obj)
+{
+    st->focus = EDIT_NO_FOCUS;
+    int kind = -1;
+    if (obj == st->param1)
+        kind = K_PARAM1;
+    else if (obj == st->param2)
+        kind = K_PARAM2;
+    else if (obj == st->eq.hp_freq)
+        kind = K_HP_FILTER + 1;
+    else if (obj == st->eq.lp_freq)
+        kind = K_HP_FILTER + 3;
+    for (int b = 0; b < st->eq.bands && kind < 0; ++b) {
+        const int base = K_HP_FILTER + 5 + 4 * b;
+        if (obj == st->eq.freq[b]) kind = base;
+        if (obj == st->eq.gain[b]) kind = base + 1;
+        if (obj == st->eq.q[b]) kind = base + 2;
+    }
+    if (kind >= 0) {
+        st->focus = fx_id(st, kind);
+    } else if (is_send_strip(st, obj)) {
+        const int id = send_id(st, obj);
+        if (id >= 0) st->focus = static_cast<uint16_t>(id);
+    } else {
+        st->focus = fx_id(st, K_LEVEL);
+    }
+    if (st->focus == EDIT_NO_FOCUS) return;
+    edit_fader_mode(st->fader, pdesc_value_type(st->focus), current_type(st));
+    view_notify_param(st->focus);
+}
+
+void fader_cb(lv_obj_t *, uint8_t code, void *)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    auto *s = reinterpret_cast<chstrip_t *>(st->strip);
+    if (code == CHSTRIP_FADER) {
+        if (st->focus == EDIT_NO_FOCUS) return;
+        const int vt = pdesc_value_type(st->focus);
+        uint16_t raw = edit_fader_raw(st->fader, vt);
+        if (vt == k_send_type) raw = static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(st->focus) & LEVEL_FLAGS_MASK));
+        st->guard = 1;
+        param_set(st->focus, raw);
+        st->guard = 0;
+    } else if (code == CHSTRIP_SOLO) {
+        strip_solo_set(STRIP_FX, st->index, edit_checked(s->solo));
+    } else if (code == CHSTRIP_MUTE) {
+        const uint16_t id = pdesc_param_id(STRIP_FX, st->index, pdesc_numbering().kind_on);
+        param_set(id, param_get(id) == 0 ? 1 : 0);
+    }
+}
+
+// ---- effect types ----
+
+void write_type_list(edit_efx_state_t *st)
+{
+    for (int p = 0; p < EDIT_FX_TYPES; ++p)
+        button_set_text_fmt(st->type_btn[p], "%d. %s", p + 1,
+                            pdesc_format_value(27, static_cast<uint16_t>(p + 1 + type_offset(st->index))));
+}
+
+void type_cb(ui_btngroup_t *, lv_obj_t *obj)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    int p = 0;
+    for (int i = 0; i < EDIT_FX_TYPES; ++i)
+        if (st->type_btn[i] == obj) p = i + 1;
+    if (p == 0) return;
+    const uint16_t pos_id = fx_id(st, K_POSITION);
+    param_set_local(pos_id, static_cast<uint16_t>(p));
+    proto_send_set_now(pos_id, static_cast<uint16_t>(p));
+    view_notify_param(pos_id);
+    // The console keeps each type's last settings; show them without sending.
+    const uint16_t base = type_block_base(st->index);
+    if (base) {
+        const auto at = static_cast<uint16_t>(base + 5 * p);
+        const uint16_t type = static_cast<uint16_t>(param_get(at) + type_offset(st->index));
+        const uint16_t p1 = param_get(static_cast<uint16_t>(at + 1)), p2 = param_get(static_cast<uint16_t>(at + 2));
+        st->type_guard = 1;
+        param_set_local(fx_id(st, K_TYPE), type);
+        view_notify_param(fx_id(st, K_TYPE));
+        param_set_local(fx_id(st, K_PARAM1), p1);
+        view_notify_param(fx_id(st, K_PARAM1));
+        param_set_local(fx_id(st, K_PARAM2), p2);
+        view_notify_param(fx_id(st, K_PARAM2));
+        st->type_guard = 0;
+    }
+    param_focus_range(st);
+    set_tap(st);
+}
+
+void tap_press(edit_efx_state_t *st)
+{
+    const uint32_t now = lv_tick_get();
+    const uint32_t interval = now - edit_efx_tap_tick;
+    edit_efx_tap_tick = now;
+    if (interval > 999) return;
+    const int type = current_type(st);
+    if (!is_delay_type(st->index, type)) return;
+    const uint32_t ms = std::min<uint32_t>(interval, static_cast<uint32_t>(tap_cap(type)));
+    param_set(fx_id(st, K_PARAM1), static_cast<uint16_t>(ms / 5));
+}
+
+// ---- clicks ----
+
+void show_page(edit_efx_state_t *st, int page, bool parameters, bool sends)
+{
+    ui_pagestack_show_index(st->stack, static_cast<uint32_t>(page));
+    focus_level(st);
+    mark_select(st, parameters);
+    if (page == 1) return;
+    edit_show(st->sends.header, sends);
+    edit_show(st->meter_col, sends);
+}
+
+void click_cb(lv_event_t *e)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    lv_obj_t *t = lv_event_get_current_target(e);
+    const edit_eq_page_t &eq = st->eq;
+    if (t == st->types_btn || t == st->parameters) {
+        show_page(st, 0, true, true);
+    } else if (t == st->peq_panel) {
+        show_page(st, 1, true, true);
+    } else if (t == st->fader_btn) {
+        show_page(st, 2, false, false);
+        edit_faders_fill(&st->faders, strip_position(STRIP_FX, st->index));
+    } else if (t == st->tap) {
+        tap_press(st);
+    } else if (t == eq.hp_filter || t == eq.hp_slope) {
+        param_step(fx_id(st, K_HP_FILTER), 1, t == eq.hp_slope ? 1 : 0);
+    } else if (t == eq.lp_filter || t == eq.lp_slope) {
+        param_step(fx_id(st, K_HP_FILTER + 2), 1, t == eq.lp_slope ? 1 : 0);
+    } else if (t == eq.bypass) {
+        param_set(fx_id(st, K_EQ_ON), edit_checked(eq.bypass) ? 0 : 1);
+    } else if (t == eq.reset) {
+        for (int k = K_EQ_ON; k <= K_EQ_LAST; ++k) param_set(fx_id(st, k), preset_default_value(fx_id(st, k)));
+    } else {
+        const int pos = strip_position(STRIP_FX, st->index);
+        for (int g = 0; g < st->dca_count; ++g)
+            if (t == st->dca[g]) strip_dca_member_set(g, pos, edit_checked(t));
+        for (int g = 0; g < st->mute_count; ++g)
+            if (t == st->mute[g]) strip_mute_group_member_set(g, pos, edit_checked(t));
+    }
+}
+
+void name_click_cb(lv_event_t *e)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    // A long press renames only: LVGL still reports the click after it.
+    if (lv_event_get_code(e) == LV_EVENT_PRESSED) {
+        st->long_pressed = 0;
+        return;
+    }
+    if (st->long_pressed) return;
+    lv_area_t a;
+    lv_obj_get_coords(st->name_btn, &a);
+    chcolor_popup_open({static_cast<lv_coord_t>(a.x2 + 3), a.y1}, STRIP_FX, st->index);
+}
+
+void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    const char *name = text && *text ? text : strip_long_name(STRIP_FX, st->index);
+    param_set_strip_name(strip_position(STRIP_FX, st->index), name);
+    name = strip_name(STRIP_FX, st->index);
+    valuebox_set_title(st->vol, name);
+    button_set_text(st->name_btn, name);
+    edit_cont_refresh_title();
+    for (int i = 0; i < st->faders.count; ++i) {
+        int type = 0, index = 0;
+        if (edit_visible(st->faders.strips[i]) && edit_strip_ref(st->faders.strips[i], &type, &index))
+            chstrip_set_name(st->faders.strips[i], strip_name(type, index));
+    }
+}
+
+void rename_cb(lv_event_t *e)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    lv_obj_t *t = lv_event_get_current_target(e);
+    st->long_pressed = 1;
+    if (t == st->vol) {
+        auto *vb = reinterpret_cast<valuebox_t *>(st->vol);
+        textentry_open(rename_apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
+                       lv_label_get_text(vb->title));
+    } else {
+        textentry_open(rename_apply, nullptr, st->name_btn, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
+                       strip_name(STRIP_FX, st->index));
+    }
+}
+
+int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st || !h) return 0;
+    if (h == eqview_lowcut(view)) {
+        param_set(fx_id(st, K_HP_FILTER + 1), pdesc_value_to_raw(19, eqview_handle_freq(h)));
+        return 0;
+    }
+    if (h == eqview_highcut(view)) {
+        param_set(fx_id(st, K_HP_FILTER + 3), pdesc_value_to_raw(20, eqview_handle_freq(h)));
+        return 0;
+    }
+    for (int b = 0; b < st->eq.bands; ++b) {
+        if (h != eqview_band(view, b)) continue;
+        const int kind = K_HP_FILTER + 5 + 4 * b;
+        param_set(fx_id(st, kind), pdesc_value_to_raw(21, eqview_handle_freq(h)));
+        param_set(fx_id(st, kind + 1), pdesc_value_to_raw(22, eqview_handle_gain(h)));
+    }
+    return 0;
+}
+
+void bank_cb(lv_event_t *e)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    fill_sends(st, static_cast<int>(reinterpret_cast<intptr_t>(lv_obj_get_user_data(lv_event_get_current_target(e)))));
+    recolour(st);
+}
+
+void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    if (st->group && ui_btngroup_selected(st->group) != strip) {
+        ui_btngroup_select(st->group, strip);
+        focus_obj(st, strip);
+    }
+    int type = 0, index = 0;
+    if (!edit_strip_ref(strip, &type, &index)) return;
+    if (code == COMPACTSTRIP_NAME) {
+        surface_goto_strip_edit(type, index);
+        return;
+    }
+    const int id = send_id(st, strip);
+    if (id < 0) return;
+    const auto sid = static_cast<uint16_t>(id);
+    const uint16_t word = param_get(sid);
+    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    if (code == COMPACTSTRIP_MUTE)
+        param_set(sid, static_cast<uint16_t>(word & ~0x8000u));
+    else if (code == COMPACTSTRIP_SOLO)
+        param_set(sid, static_cast<uint16_t>(word | 0x8000u));
+    else if (code == COMPACTSTRIP_FADER)
+        edit_send_write(&st->sends, sid, edit_send_word(word, fader_value(r->fader)));
+}
+
+void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
+{
+    if (edit_efx_state_t *st = edit_efx_state) edit_faders_strip_cb(&st->faders, strip, code);
+}
+
+// ---- timers ----
+
+void stop_timer(lv_timer_t *&t)
+{
+    if (t) lv_timer_del(t);
+    t = nullptr;
+}
+
+void group_timer_cb(lv_timer_t *)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    const int pos = strip_position(STRIP_FX, st->index);
+    for (int g = 0; g < st->dca_count; ++g) widget_set_checked(st->dca[g], strip_dca_member(g, pos));
+    for (int g = 0; g < st->mute_count; ++g) widget_set_checked(st->mute[g], strip_mute_group_member(g, pos));
+    recolour(st);
+    stop_timer(st->group_timer);
+}
+
+void start_group_timer(edit_efx_state_t *st)
+{
+    if (st->group_timer)
+        lv_timer_reset(st->group_timer);
+    else
+        st->group_timer = lv_timer_create(group_timer_cb, 50, st);
+}
+
+void meter_timer_cb(lv_timer_t *)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st || !link_online) return;
+    int half = 0;
+    const int id = strip_meter_param(STRIP_FX, st->index, &half);
+    if (id < 0) return;
+    const uint16_t w = param_get(static_cast<uint16_t>(id));
+    meterstrip_set_db(st->meter, static_cast<int8_t>(half ? w >> 8 : w & 0xFF), 5);
+    proto_query_param(static_cast<uint16_t>(id));
+}
+
+// ---- building ----
+
+void build_left(edit_efx_state_t *st)
+{
+    lv_obj_t *col = look_box(st->upper, 180, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(col, 4, 0);
+    st->name_btn = flatbutton_create(col);
+    lv_obj_set_size(st->name_btn, lv_pct(100), 80);
+    button_set_text(st->name_btn, "CHx");
+    st->types_btn = edit_button(col, i18n_get_text("EFFECT\nTYPES"), lv_pct(100), 80, false);
+    st->peq_panel = lv_obj_create(col);
+    ui_style_box(st->peq_panel, lv_pct(100), 0, 4, LV_OPA_COVER, pal::strip_bg, 4, 1);
+    lv_obj_set_style_border_color(st->peq_panel, ui_rgb565(pal::box_border), 0);
+    lv_obj_set_flex_grow(st->peq_panel, 1);
+    ui_style_flex(st->peq_panel, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 2);
+    lv_obj_clear_flag(st->peq_panel, LV_OBJ_FLAG_SCROLLABLE);
+    edit_label(st->peq_panel, "PEQ");
+    st->peq_mini = eqview_create(st->peq_panel, nullptr, 0, nullptr, 0);
+    lv_obj_set_width(st->peq_mini, lv_pct(100));
+    lv_obj_set_flex_grow(st->peq_mini, 1);
+    eqview_set_compact(st->peq_mini, true);
+    lv_obj_clear_flag(st->peq_mini, LV_OBJ_FLAG_CLICKABLE);
+    eqview_add_lowcut(st->peq_mini, 23, 0);
+    eqview_add_highcut(st->peq_mini, 16000, 0);
+    for (int b = 0; b < EDIT_BANDS_FX; ++b) eqview_add_band(st->peq_mini, 1000, 0, 1);
+}
+
+void build_fx_page(edit_efx_state_t *st)
+{
+    st->fx_page = look_box(st->stack, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(st->fx_page, 6, 0);
+    lv_obj_t *row = look_box(st->fx_page, lv_pct(100), 80, LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(row, 6, 0);
+    st->param1 = edit_valuebox(row, "PARAM1", "-", 0, lv_pct(100));
+    lv_obj_set_flex_grow(st->param1, 1);
+    st->param2 = edit_valuebox(row, "PARAM2", "-", 0, lv_pct(100));
+    lv_obj_set_flex_grow(st->param2, 1);
+    st->tap = edit_button(row, "TAP", 120, lv_pct(100), false);
+    button_set_scheme(st->tap, 2);
+    lv_obj_add_event_cb(st->tap, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_t *grid = look_box(st->fx_page, lv_pct(100), 0, LV_FLEX_FLOW_ROW_WRAP);
+    lv_obj_set_flex_grow(grid, 1);
+    lv_obj_set_style_pad_gap(grid, 6, 0);
+    for (int p = 0; p < EDIT_FX_TYPES; ++p) {
+        st->type_btn[p] = edit_button(grid, "", lv_pct(24), lv_pct(23), true);
+        lv_obj_set_style_text_font(st->type_btn[p], app_font_get(16, false), 0);
+        button_set_scheme(st->type_btn[p], 3);
+    }
+    st->type_group = ui_btngroup_create(st->type_btn, EDIT_FX_TYPES);
+    if (st->type_group) ui_btngroup_set_callback(st->type_group, type_cb);
+}
+
+void build_right(edit_efx_state_t *st, lv_obj_t *area)
+{
+    st->right = look_box(area, 156, lv_pct(100), LV_FLEX_FLOW_ROW_WRAP);
+    lv_obj_set_style_bg_color(st->right, ui_rgb565(pal::strip_bg), 0);
+    lv_obj_set_style_bg_opa(st->right, LV_OPA_COVER, 0);
+    lv_obj_set_style_pad_all(st->right, 4, 0);
+    lv_obj_set_style_pad_gap(st->right, 4, 0);
+    const bool wide = edit_wide();
+    st->dca_count = std::min<int>(fam().dcas, EDIT_MAX_DCAS);
+    st->mute_count = std::min<int>(fam().mute_groups, EDIT_MAX_MUTES);
+    auto head = [&](const char *t) {
+        lv_obj_t *l = edit_label(st->right, i18n_get_text(t));
+        lv_obj_set_width(l, lv_pct(100));
+    };
+    head("DCA GROUP");
+    for (int g = 0; g < st->dca_count; ++g) {
+        char t[12];
+        std::snprintf(t, sizeof t, "%d", g + 1);
+        st->dca[g] = edit_button(st->right, t, wide ? 34 : 72, 40, true);
+        lv_obj_add_event_cb(st->dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    }
+    head("MUTE GROUP");
+    for (int g = 0; g < st->mute_count; ++g) {
+        char t[12];
+        std::snprintf(t, sizeof t, "%d", g + 1);
+        st->mute[g] = edit_button(st->right, t, wide ? 46 : 72, 40, true);
+        button_set_scheme(st->mute[g], 1);
+        lv_obj_add_event_cb(st->mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    }
+    head("SELECT");
+    st->parameters = edit_button(st->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
+    st->fader_btn = edit_button(st->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
+    lv_obj_add_event_cb(st->parameters, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_add_event_cb(st->fader_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+}
+
+void delete_cb(lv_event_t *e)
+{
+    auto *st = static_cast<edit_efx_state_t *>(lv_event_get_user_data(e));
+    if (edit_efx_state == st) edit_efx_state = nullptr;
+    stop_timer(st->group_timer);
+    stop_timer(st->meter_timer);
+    ui_btngroup_free(st->group);
+    ui_btngroup_free(st->type_group);
+    edit_faders_free(&st->faders);
+    delete[] st->sends.strips;
+    delete[] st->sends.banks;
+    delete st;
+}
+
+void edit_efx_create(lv_obj_t *obj, int32_t)
+{
+    auto *st = new (std::nothrow) edit_efx_state_t{};
+    if (!st) return;
+    st->root = obj;
+    st->type = STRIP_FX;
+    st->focus = EDIT_NO_FOCUS;
+    edit_efx_state = st;
+    lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, st);
+    ui_style_box(obj, lv_pct(100), lv_pct(100), 0, LV_OPA_TRANSP, 0, 0, 0);
+    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
+    lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+
+    st->upper = look_box(obj, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
+    lv_obj_set_flex_grow(st->upper, 2);
+    lv_obj_set_style_pad_gap(st->upper, 4, 0);
+    build_left(st);
+    st->stack = ui_pagestack_create(st->upper);
+    lv_obj_set_height(st->stack, lv_pct(100));
+    lv_obj_set_flex_grow(st->stack, 1);
+    build_fx_page(st);
+    ui_pagestack_add(st->stack, st->fx_page);
+    edit_eq_build(&st->eq, st->stack, EDIT_BANDS_FX, click_cb, nullptr);
+    ui_pagestack_add(st->stack, st->eq.page);
+    eqview_set_callback(st->eq.view, eq_drag_cb, nullptr);
+    // The editor of an effect return has no analyser.
+    edit_show(st->eq.rta, false);
+    edit_show(st->eq.color, false);
+    edit_faders_build(&st->faders, st->stack, 8, "CH%d", bank_strip_cb, nullptr);
+    ui_pagestack_add(st->stack, st->faders.page);
+
+    st->meter_col = look_box(st->upper, 44, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    st->meter = meterstrip_create(st->meter_col);
+    lv_obj_set_size(st->meter, lv_pct(100), lv_pct(100));
+    meterstrip_set_db(st->meter, -128, 0);
+
+    lv_obj_t *area = look_box(st->upper, 240, lv_pct(100), LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(area, 4, 0);
+    lv_obj_t *vcol = look_box(area, 80, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(vcol, 4, 0);
+    st->vol = edit_valuebox(vcol, "VOL", "0.0dB", lv_pct(100), 56);
+    st->strip = chstrip_create(vcol);
+    lv_obj_set_width(st->strip, lv_pct(100));
+    lv_obj_set_flex_grow(st->strip, 1);
+    chstrip_set_name(st->strip, "");
+    st->fader = reinterpret_cast<chstrip_t *>(st->strip)->fader;
+    fader_set_knob(st->fader, res_path("res/common/img_slider_normal.png"));
+    widget_set_callback(st->strip, fader_cb, nullptr);
+    build_right(st, area);
+
+    edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, bank_cb, send_strip_cb, nullptr);
+    edit_sends_add_banks(&st->sends, bank_stop, bank_cb);
+    // The last two send strips are the main outputs, always.
+    for (int h = 0; h < 2 && st->sends.count >= 2; ++h) {
+        lv_obj_t *s = st->sends.strips[st->sends.count - 2 + h];
+        const int out = h == 0 ? strip_main_left_index() : strip_main_right_index();
+        edit_strip_ref_set(s, STRIP_OUTPUT, out);
+        compactstrip_set_name(s, strip_name(STRIP_OUTPUT, out));
+    }
+
+    lv_obj_t *members[3 + 2 + 3 * EDIT_BANDS_FX + 64];
+    uint32_t n = 0;
+    for (lv_obj_t *b : {st->vol, st->param1, st->param2, st->eq.hp_freq, st->eq.lp_freq}) members[n++] = b;
+    for (int b = 0; b < st->eq.bands; ++b)
+        for (lv_obj_t *o : {st->eq.gain[b], st->eq.freq[b], st->eq.q[b]}) members[n++] = o;
+    for (int i = 0; i < st->sends.count && n < sizeof members / sizeof members[0]; ++i) members[n++] = st->sends.strips[i];
+    st->group = ui_btngroup_create(members, n);
+    if (st->group) ui_btngroup_set_callback(st->group, edit_efx_focus_param);
+
+    lv_obj_add_event_cb(st->types_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_add_event_cb(st->peq_panel, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_PRESSED, nullptr);
+    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_CLICKED, nullptr);
+    lv_obj_add_event_cb(st->name_btn, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+    lv_obj_add_event_cb(st->vol, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+
+    ui_pagestack_show_index(st->stack, 0);
+    mark_select(st, true);
+    fill_sends(st, 0);
+}
+
+// ---- slots ----
+
+void edit_efx_on_leave(lv_obj_t *)
+{
+    if (edit_efx_state_t *st = edit_efx_state) stop_timer(st->meter_timer);
+}
+
+void edit_efx_on_select(lv_obj_t *, int32_t index)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st || index < 0 || index >= fam().fx) return;
+    st->index = index;
+    focus_level(st);
+    edit_faders_fill(&st->faders, strip_position(STRIP_FX, index));
+    write_type_list(st);
+    set_tap(st);
+    recolour(st);
+    valuebox_set_title(st->vol, strip_name(STRIP_FX, index));
+    button_set_text(st->name_btn, strip_name(STRIP_FX, index));
+    // Up to the return's last kind: later kinds map to no parameter.
+    for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(fx_id(st, k));
+    replay_sends(st);
+    for (int d = 0; d < fam().dcas; ++d)
+        for (int k = 0; k < 4; ++k) view_notify_param(pdesc_param_id(STRIP_DCA, d, dca_first() + k));
+    for (int g = 0; g < fam().mute_groups; ++g)
+        for (int k = 0; k < 5; ++k) view_notify_param(pdesc_param_id(STRIP_MUTE_GROUP, g, mute_first() + k));
+    if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_timer_cb, 50, st);
+}
+
+void edit_efx_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st || !st->group || !ui_btngroup_selected(st->group)) return;
+    if (st->focus == EDIT_NO_FOCUS || st->focus == 0) return;
+    const pdesc_t d = pdesc_get(st->focus);
+    const bool own = d.strip_type == STRIP_FX && d.strip_index == st->index;
+    const int kind = own ? unfk(d.kind) : -1;
+    bool allowed = encoder == 0;
+    if (encoder == 3) allowed = kind == K_HP_FILTER + 1 || kind == K_HP_FILTER + 3;
+    if (encoder == 4) allowed = kind >= K_HP_FILTER + 5 && kind <= K_EQ_LAST && (kind - K_HP_FILTER - 5) % 4 == 0;
+    if (allowed) param_step(st->focus, delta, 0);
+}
+
+void show_type(edit_efx_state_t *st, uint16_t value)
+{
+    int p = value;
+    if ((st->index & 1) && p > 16) p -= 16;
+    if (st->type_group) ui_btngroup_select(st->type_group, p >= 1 && p <= 16 ? st->type_btn[p - 1] : nullptr);
+    valuebox_set_title(st->param1, pdesc_fx_param1_name(value));
+    valuebox_set_title(st->param2, pdesc_fx_param2_name(value));
+    if (!st->type_guard)
+        for (int k = K_PARAM1; k <= K_PARAM_LAST; ++k) proto_query_param(fx_id(st, k));
+    set_tap(st);
+    param_focus_range(st);
+}
+
+// kind: the real kind of this numbering.
+void show_own(edit_efx_state_t *st, int kind, uint16_t id, uint16_t value)
+{
+    auto *strip = reinterpret_cast<chstrip_t *>(st->strip);
+    const bool aux_send = kind >= fk(K_AUX_SEND) && kind < fk(K_AUX_SEND) + fam().aux;
+    const bool main_send = kind == fk(K_MAIN_SEND) || kind == fk(K_MAIN_SEND) + 1;
+    if (kind == fk(K_LEVEL)) {
+        valuebox_set_value(st->vol, param_format(id));
+    } else if (kind == fk(K_ON)) {
+        widget_set_checked(strip->mute, value == 0);
+    } else if (kind == fk(K_TYPE)) {
+        show_type(st, value);
+    } else if (kind == fk(K_PARAM1) || kind == fk(K_PARAM2)) {
+        valuebox_set_value(kind == fk(K_PARAM1) ? st->param1 : st->param2, param_format(id));
+    } else if (aux_send || main_send) {
+        const int first = main_send ? std::max(st->sends.count - 2, 0) : 0;
+        for (int i = first; i < st->sends.count; ++i)
+            if (send_id(st, st->sends.strips[i]) == id) edit_send_show(&st->sends, st->sends.strips[i], id, value);
+    } else {
+        edit_eq_show(&st->eq, st->peq_mini, id, kind, fk(K_EQ_ON), fk(K_HP_FILTER));
+    }
+    if (id == strip_solo_word(STRIP_FX, st->index)) widget_set_checked(strip->solo, pdesc_level_active(value));
+}
+
+void edit_efx_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    const pdesc_t d = pdesc_get(id);
+    if (ui_pagestack_visible(st->stack) == st->faders.page) edit_faders_on_param(&st->faders, id, value);
+    if (d.strip_type == STRIP_FX && d.strip_index == st->index) show_own(st, d.kind, id, value);
+    if (d.strip_type == STRIP_INPUT && d.kind >= in_fx_send() && d.kind < in_fx_send() + (edit_wide() ? 4 : 2))
+        for (int i = 0; i < st->sends.count; ++i)
+            if (edit_visible(st->sends.strips[i]) && send_id(st, st->sends.strips[i]) == id)
+                edit_send_show(&st->sends, st->sends.strips[i], id, value);
+    if (edit_is_group_or_colour(id)) start_group_timer(st);
+    if (st->focus != EDIT_NO_FOCUS && !st->guard && id == st->focus) edit_fader_show(st->fader, id);
+}
+
+void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    int type = 0, index = 0;
+    if (!strip_at_position(position, &type, &index)) return;
+    const char *name = text && *text ? text : strip_long_name(type, index);
+    if (type == STRIP_FX && index == st->index) {
+        valuebox_set_title(st->vol, name);
+        button_set_text(st->name_btn, name);
+    }
+    for (int i = 0; i < st->sends.count; ++i) {
+        int t = 0, x = 0;
+        if (edit_strip_ref(st->sends.strips[i], &t, &x) && t == type && x == index)
+            compactstrip_set_name(st->sends.strips[i], name);
+    }
+    edit_faders_rename(&st->faders, position, name);
+}
+
+} // namespace
+
+void edit_efx_focus_param(ui_btngroup_t *, lv_obj_t *obj)
+{
+    if (edit_efx_state_t *st = edit_efx_state) focus_obj(st, obj);
+}
+
+int edit_efx_current_index() { return edit_efx_state ? edit_efx_state->index : 0; }
+
+const view_desc_t edit_efx_view = {
+    7,
+    "edit_efx",
+    edit_efx_create,
+    edit_efx_on_leave,
+    nullptr,
+    edit_efx_on_select,
+    nullptr,
+    edit_efx_on_step,
+    ui_noop,
+    edit_efx_on_param_changed,
+    edit_efx_on_name_changed,
+    nullptr,
+};

@@ -1,0 +1,468 @@
+// What the output and effect editors share: the large fader's modes, the
+// EQ page, sends on faders and the FADER page of the strip's own layer.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app.h"
+#include "button.h"
+#include "chcolor.h"
+#include "chstrip.h"
+#include "compactstrip.h"
+#include "edit_pages.h"
+#include "edition.h"
+#include "eqview.h"
+#include "fader.h"
+#include "i18n.h"
+#include "looks.h"
+#include "palette.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "resdisk.h"
+#include "strip.h"
+#include "valuebox.h"
+#include "view.h"
+
+namespace {
+
+constexpr int k_level_type = 15, k_send_type = 16;
+
+bool is_int_type(int vt) { return vt == 3 || (vt >= 5 && vt <= 8) || vt == 11 || vt == 13 || vt == 14 || vt == 2; }
+
+void set_band_button(lv_obj_t *b, uint16_t id)
+{
+    button_set_text(b, param_format(id));
+    button_set_bar(b, param_get_percent(id));
+}
+
+} // namespace
+
+void edit_show(lv_obj_t *o, bool on)
+{
+    if (!o) return;
+    if (on)
+        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
+}
+
+bool edit_visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
+bool edit_checked(lv_obj_t *o) { return o && lv_obj_has_state(o, LV_STATE_CHECKED); }
+bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
+
+lv_obj_t *edit_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coord_t h, bool checkable)
+{
+    lv_obj_t *b = button_create(parent);
+    lv_obj_set_size(b, w, h);
+    lv_obj_set_style_text_align(b, LV_TEXT_ALIGN_CENTER, 0);
+    if (checkable) lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
+    button_set_text(b, text);
+    return b;
+}
+
+lv_obj_t *edit_valuebox(lv_obj_t *parent, const char *title, const char *value, lv_coord_t w, lv_coord_t h)
+{
+    lv_obj_t *b = valuebox_create(parent);
+    lv_obj_set_size(b, w, h);
+    valuebox_set_title(b, title);
+    valuebox_set_value(b, value);
+    return b;
+}
+
+lv_obj_t *edit_label(lv_obj_t *parent, const char *text)
+{
+    lv_obj_t *l = lv_label_create(parent);
+    look_white_text(l);
+    lv_label_set_text(l, text);
+    return l;
+}
+
+void edit_fader_mode(lv_obj_t *fader, int vt, int fx_type)
+{
+    if (vt == 28 || vt == 29) {
+        fader_set_int_range(fader, 0, vt == 28 ? pdesc_fx_param1_max(fx_type) : pdesc_fx_param2_max(fx_type));
+        return;
+    }
+    if (vt == 38) {
+        int n = 0;
+        const float *t = pdesc_tenths_table(&n);
+        fader_set_custom_table(fader, t, n);
+        return;
+    }
+    const float *points = nullptr;
+    const int n = vt == k_level_type ? 0 : pdesc_step_table(vt, &points);
+    if (n >= 2 && points && !is_int_type(vt)) {
+        fader_set_custom_table(fader, points, n);
+        return;
+    }
+    if (vt != k_level_type && is_int_type(vt)) {
+        const pdesc_type_row_t &row = pdesc_type_row(vt);
+        fader_set_int_range(fader, row.min, row.max);
+        return;
+    }
+    fader_set_custom_table(fader, nullptr, 0);
+}
+
+uint16_t edit_send_word(uint16_t old, float db)
+{
+    return static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (pdesc_value_to_raw(k_send_type, db) & LEVEL_PART_MASK));
+}
+
+// ---- EQ page ----
+
+void edit_eq_build(edit_eq_page_t *eq, lv_obj_t *parent, int bands, lv_event_cb_t click_cb, void *user)
+{
+    eq->bands = std::min(bands, EDIT_BANDS_OUT);
+    eq->page = look_box(parent, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(eq->page, 4, 0);
+    lv_obj_t *top = look_box(eq->page, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
+    lv_obj_set_flex_grow(top, 1);
+    lv_obj_set_style_pad_gap(top, 4, 0);
+    eq->view = eqview_create(top, nullptr, 0, nullptr, 0);
+    lv_obj_set_height(eq->view, lv_pct(100));
+    lv_obj_set_flex_grow(eq->view, 1);
+    eqview_add_lowcut(eq->view, 20, 0);
+    eqview_add_highcut(eq->view, 20000, 0);
+    for (int b = 0; b < eq->bands; ++b) eqview_add_band(eq->view, 1000, 0, 1);
+    lv_obj_t *col = look_box(top, 96, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(col, 6, 0);
+    eq->bypass = edit_button(col, i18n_get_text("BYPASS"), lv_pct(100), 44, true);
+    button_set_scheme(eq->bypass, 2);
+    eq->reset = edit_button(col, i18n_get_text("RESET"), lv_pct(100), 44, false);
+    eq->rta = edit_button(col, "RTA", lv_pct(100), 44, true);
+    eq->color = edit_button(col, i18n_get_text("COLOR"), lv_pct(100), 44, false);
+    edit_show(eq->rta, edit_colour_row());
+    edit_show(eq->color, edit_colour_row());
+
+    lv_obj_t *grid = look_box(eq->page, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(grid, 3, 0);
+    auto column = [&](const char *head) {
+        lv_obj_t *c = look_box(grid, 0, LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
+        lv_obj_set_flex_grow(c, 1);
+        lv_obj_set_style_pad_gap(c, 3, 0);
+        lv_obj_t *l = edit_label(c, head);
+        lv_obj_set_width(l, lv_pct(100));
+        lv_obj_set_style_text_align(l, LV_TEXT_ALIGN_CENTER, 0);
+        return c;
+    };
+    auto heads = [&](const char *a, const char *b, const char *c) {
+        lv_obj_t *h = column("");
+        for (const char *t : {a, b, c}) {
+            lv_obj_t *l = edit_label(h, i18n_get_text(t));
+            lv_obj_set_size(l, lv_pct(100), 48);
+            lv_obj_set_style_text_align(l, LV_TEXT_ALIGN_CENTER, 0);
+            lv_obj_set_style_pad_top(l, 14, 0);
+        }
+    };
+    auto cell = [&](lv_obj_t *c, const char *text) {
+        lv_obj_t *b = edit_button(c, text, lv_pct(100), 48, false);
+        lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
+        return b;
+    };
+    heads("FREQ", "FILTER", "SLOPE");
+    lv_obj_t *hp = column("HP");
+    eq->hp_freq = cell(hp, "400Hz");
+    eq->hp_filter = cell(hp, "BUTTER\nWORTH");
+    eq->hp_slope = cell(hp, "12dB");
+    lv_obj_t *lp = column("LP");
+    eq->lp_freq = cell(lp, "400Hz");
+    eq->lp_filter = cell(lp, "BUTTER\nWORTH");
+    eq->lp_slope = cell(lp, "12dB");
+    heads("FREQ", "GAIN", "Q");
+    static const char *const four[] = {"LOW", "L MID", "H MID", "HIGH"};
+    for (int b = 0; b < eq->bands; ++b) {
+        char head[16];
+        if (eq->bands == 4)
+            std::snprintf(head, sizeof head, "%s", four[b]);
+        else
+            std::snprintf(head, sizeof head, "EQ%d", b + 1);
+        lv_obj_t *c = column(head);
+        eq->freq[b] = cell(c, "400Hz");
+        eq->gain[b] = cell(c, "0.0dB");
+        eq->q[b] = cell(c, "1.00");
+    }
+    lv_obj_t *const buttons[] = {eq->bypass,    eq->reset,    eq->rta,     eq->color,     eq->hp_freq,
+                                 eq->hp_filter, eq->hp_slope, eq->lp_freq, eq->lp_filter, eq->lp_slope};
+    for (lv_obj_t *b : buttons) lv_obj_add_event_cb(b, click_cb, LV_EVENT_SHORT_CLICKED, user);
+}
+
+bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int eq_on_kind, int hp_kind)
+{
+    const uint16_t value = param_get(id);
+    lv_obj_t *views[2] = {eq->view, mini};
+    if (kind == eq_on_kind) {
+        widget_set_checked(eq->bypass, value == 0);
+        return true;
+    }
+    if (kind == hp_kind || kind == hp_kind + 2) {
+        const bool hp = kind == hp_kind;
+        const char *text = param_format(id);
+        const char *second = text + std::strlen(text) + 1;
+        char first[24];
+        std::snprintf(first, sizeof first, "%s", text);
+        button_set_text(hp ? eq->hp_slope : eq->lp_slope, second);
+        button_set_text(hp ? eq->hp_filter : eq->lp_filter, first);
+        for (lv_obj_t *v : views)
+            if (eqview_handle_t *h = v ? (hp ? eqview_lowcut(v) : eqview_highcut(v)) : nullptr) eqview_handle_set_type(h, value);
+        return true;
+    }
+    if (kind == hp_kind + 1 || kind == hp_kind + 3) {
+        const bool hp = kind == hp_kind + 1;
+        set_band_button(hp ? eq->hp_freq : eq->lp_freq, id);
+        for (lv_obj_t *v : views)
+            if (eqview_handle_t *h = v ? (hp ? eqview_lowcut(v) : eqview_highcut(v)) : nullptr)
+                eqview_handle_set_freq(h, param_get_value(id));
+        return true;
+    }
+    const int vt = pdesc_value_type(id);
+    if (vt < 21 || vt > 23) return false;
+    const int band = pdesc_eq_band(kind);
+    if (band < 0 || band >= eq->bands) return false;
+    lv_obj_t *b = vt == 21 ? eq->freq[band] : vt == 22 ? eq->gain[band] : eq->q[band];
+    set_band_button(b, id);
+    for (lv_obj_t *v : views) {
+        eqview_handle_t *h = v ? eqview_band(v, band) : nullptr;
+        if (!h) continue;
+        if (vt == 21)
+            eqview_handle_set_freq(h, param_get_value(id));
+        else if (vt == 22)
+            eqview_handle_set_gain(h, param_get_value(id));
+        else
+            eqview_handle_set_q(h, param_get_value(id));
+    }
+    return true;
+}
+
+// ---- sends on faders ----
+
+void edit_strip_ref_set(lv_obj_t *strip, int type, int index)
+{
+    lv_obj_set_user_data(strip, reinterpret_cast<void *>(static_cast<uintptr_t>(type > 0 ? (type << 8 | index) : 0)));
+}
+
+bool edit_strip_ref(lv_obj_t *strip, int *type, int *index)
+{
+    const auto v = reinterpret_cast<uintptr_t>(strip ? lv_obj_get_user_data(strip) : nullptr);
+    *type = static_cast<int>(v >> 8);
+    *index = static_cast<int>(v & 0xFF);
+    return v != 0;
+}
+
+bool edit_layer_last(int layer, int *type, int *index)
+{
+    if (layer < 0 || layer >= strip_layer_count()) return false;
+    int n = 0, t = 0, i = 0;
+    while (strip_layer_entry(layer, n, &t, &i)) ++n;
+    return n > 0 && strip_layer_entry(layer, n - 1, type, index);
+}
+
+void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_t, widget_cb_t strip_cb, void *user)
+{
+    s->area = look_box(parent, lv_pct(100), 0, LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_flex_grow(s->area, 1);
+    lv_obj_set_style_pad_gap(s->area, 2, 0);
+    s->header = look_box(s->area, lv_pct(100), 34, LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(s->header, 6, 0);
+    lv_obj_set_flex_align(s->header, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
+    edit_label(s->header, i18n_get_text("SENDS ON FADERS"));
+    lv_obj_t *row = look_box(s->area, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
+    lv_obj_set_flex_grow(row, 1);
+    lv_obj_set_style_pad_gap(row, 3, 0);
+    s->count = count;
+    s->guarded_id = -1;
+    s->strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(count)];
+    if (!s->strips) s->count = 0;
+    for (int i = 0; i < s->count; ++i) {
+        lv_obj_t *c = compactstrip_create(row);
+        lv_obj_set_height(c, lv_pct(100));
+        lv_obj_set_width(c, 0);
+        lv_obj_set_flex_grow(c, 1);
+        auto *r = reinterpret_cast<compactstrip_t *>(c);
+        button_set_text(r->m, "POS");
+        button_set_text(r->s, "PRE");
+        widget_set_callback(c, strip_cb, user);
+        edit_strip_ref_set(c, 0, 0);
+        s->strips[i] = c;
+    }
+    for (lv_obj_t *&sp : s->spacers) {
+        sp = look_box(row, 0, lv_pct(100), LV_FLEX_FLOW_ROW);
+        lv_obj_set_flex_grow(sp, 1);
+        edit_show(sp, false);
+    }
+}
+
+void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_t bank_cb)
+{
+    for (int l = 0; l < strip_layer_count() && !stop(l); ++l) {
+        auto **grown = new (std::nothrow) lv_obj_t *[static_cast<size_t>(s->bank_count + 1)];
+        if (!grown) return;
+        if (s->banks) std::copy(s->banks, s->banks + s->bank_count, grown);
+        delete[] s->banks;
+        s->banks = grown;
+        lv_obj_t *b = edit_button(s->header, strip_layer_name(l), 120, 32, false);
+        lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
+        lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<intptr_t>(l)));
+        lv_obj_add_event_cb(b, bank_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+        s->banks[s->bank_count++] = b;
+    }
+}
+
+void edit_sends_mark_bank(edit_sends_t *s, int row)
+{
+    for (int i = 0; i < s->bank_count; ++i)
+        widget_set_checked(s->banks[i], reinterpret_cast<intptr_t>(lv_obj_get_user_data(s->banks[i])) == row);
+}
+
+void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
+{
+    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    const bool pre = pdesc_level_on(word) != 0;
+    widget_set_checked(r->s, pre);
+    widget_set_checked(r->m, !pre);
+    const float db = static_cast<float>(pdesc_raw_to_value(k_send_type, word));
+    if (s->guarded_id == id) {
+        lv_label_set_text(r->level, pdesc_format_value_bare(k_level_type, pdesc_value_to_raw(k_level_type, db)));
+        return;
+    }
+    compactstrip_set_level(strip, db);
+}
+
+void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word)
+{
+    s->guarded_id = id;
+    param_set(id, word);
+    s->guarded_id = -1;
+}
+
+// ---- FADER page ----
+
+void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char *fmt, widget_cb_t cb, void *user)
+{
+    f->page = look_box(parent, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(f->page, 3, 0);
+    f->guarded_id = -1;
+    f->map_size = strip_layout().family->positions;
+    f->map = new (std::nothrow) uint8_t[static_cast<size_t>(f->map_size)];
+    if (!f->map) f->map_size = 0;
+    if (f->map) std::memset(f->map, 0xFF, static_cast<size_t>(f->map_size));
+    f->strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(count)];
+    f->count = f->strips ? count : 0;
+    for (int i = 0; i < f->count; ++i) {
+        lv_obj_t *s = chstrip_create(f->page);
+        lv_obj_set_height(s, lv_pct(100));
+        lv_obj_set_width(s, 0);
+        lv_obj_set_flex_grow(s, 1);
+        chstrip_add_value_label(s);
+        chstrip_set_name_fmt(s, fmt, i + 1);
+        widget_set_callback(s, cb, user);
+        edit_strip_ref_set(s, 0, 0);
+        f->strips[i] = s;
+    }
+    f->spacer = look_box(f->page, 0, lv_pct(100), LV_FLEX_FLOW_ROW);
+    edit_show(f->spacer, false);
+}
+
+void edit_faders_fill(edit_faders_t *f, int position)
+{
+    if (f->map) std::memset(f->map, 0xFF, static_cast<size_t>(f->map_size));
+    for (int i = 0; i < f->count; ++i) {
+        edit_show(f->strips[i], false);
+        edit_strip_ref_set(f->strips[i], 0, 0);
+    }
+    edit_show(f->spacer, false);
+    const int layer = strip_layer_of_position(position);
+    if (layer < 0) return;
+    int filled = 0, type = 0, index = 0;
+    // Bounded by the page's strips: a layer may hold more entries.
+    for (int e = 0; filled < f->count && strip_layer_entry(layer, e, &type, &index); ++e) {
+        if (strip_is_hidden(type, index)) continue;
+        lv_obj_t *s = f->strips[filled];
+        chstrip_set_name(s, strip_name(type, index));
+        edit_strip_ref_set(s, type, index);
+        edit_show(s, true);
+        const int pos = strip_position(type, index);
+        if (pos >= 0 && pos < f->map_size && f->map[pos] == 0xFF) f->map[pos] = static_cast<uint8_t>(filled);
+        ++filled;
+    }
+    if (filled <= 7) {
+        edit_show(f->spacer, true);
+        lv_obj_set_flex_grow(f->spacer, static_cast<uint8_t>(8 - filled));
+    }
+    const pdesc_numbering_t &num = pdesc_numbering();
+    for (int i = 0; i < filled; ++i) {
+        if (!edit_strip_ref(f->strips[i], &type, &index)) continue;
+        view_notify_param(pdesc_param_id(type, index, num.kind_fader));
+        view_notify_param(pdesc_param_id(type, index, num.kind_on));
+        view_notify_param(strip_solo_word(type, index));
+    }
+}
+
+bool edit_faders_on_param(edit_faders_t *f, uint16_t id, uint16_t value)
+{
+    const pdesc_t d = pdesc_get(id);
+    if (d.strip_type < STRIP_INPUT || d.strip_type > STRIP_OUTPUT || !f->map) return false;
+    const int pos = strip_position(d.strip_type, d.strip_index);
+    if (pos < 0 || pos >= f->map_size || f->map[pos] >= f->count) return false;
+    lv_obj_t *s = f->strips[f->map[pos]];
+    int type = 0, index = 0;
+    if (!edit_strip_ref(s, &type, &index) || type != d.strip_type || index != d.strip_index) return false;
+    const pdesc_numbering_t &num = pdesc_numbering();
+    if (id == pdesc_param_id(type, index, num.kind_on)) {
+        chstrip_set_mute(s, value == 0);
+    } else if (id == pdesc_param_id(type, index, num.kind_fader)) {
+        if (!(f->guard && f->guarded_id == id)) chstrip_set_level(s, static_cast<float>(param_get_value(id)));
+    } else if (id == strip_solo_word(type, index)) {
+        chstrip_set_solo(s, pdesc_level_active(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void edit_faders_strip_cb(edit_faders_t *f, lv_obj_t *strip, uint8_t code)
+{
+    int type = 0, index = 0;
+    if (!edit_strip_ref(strip, &type, &index)) return;
+    auto *s = reinterpret_cast<chstrip_t *>(strip);
+    const pdesc_numbering_t &num = pdesc_numbering();
+    if (code == CHSTRIP_FADER) {
+        const uint16_t id = pdesc_param_id(type, index, num.kind_fader);
+        f->guard = 1;
+        f->guarded_id = id;
+        param_set(id, pdesc_value_to_raw(k_level_type, fader_value(s->fader)));
+        f->guard = 0;
+        f->guarded_id = -1;
+    } else if (code == CHSTRIP_SOLO) {
+        strip_solo_set(type, index, edit_checked(s->solo));
+    } else if (code == CHSTRIP_MUTE) {
+        const uint16_t id = pdesc_param_id(type, index, num.kind_on);
+        param_set(id, param_get(id) == 0 ? 1 : 0);
+    }
+}
+
+void edit_faders_rename(edit_faders_t *f, int position, const char *text)
+{
+    if (!f->map || position < 0 || position >= f->map_size || f->map[position] >= f->count) return;
+    chstrip_set_name(f->strips[f->map[position]], text);
+}
+
+void edit_faders_free(edit_faders_t *f)
+{
+    delete[] f->strips;
+    delete[] f->map;
+    f->strips = nullptr;
+    f->map = nullptr;
+    f->count = f->map_size = 0;
+}
+
+bool edit_is_group_or_colour(uint16_t id)
+{
+    const pdesc_t d = pdesc_get(id);
+    const int wide = edit_wide() ? 18 : 0;
+    if (d.strip_type == STRIP_DCA && d.kind >= 221 + wide && d.kind <= 224 + wide) return true;
+    if (d.strip_type == STRIP_MUTE_GROUP) return true;
+    const int positions = strip_layout().family->positions;
+    return id >= chcolor_param_id(0) && id <= chcolor_param_id(positions - 1);
+}

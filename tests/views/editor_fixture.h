@@ -1,0 +1,141 @@
+// One channel editor shown alone in the root view host, on the headless
+// display, linked over UDP on 127.0.0.1 to the console simulator, with the
+// console's default image in the store. What a user does is checked as the
+// set frame the console receives; what the console pushes as what the
+// page then shows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "button.h"
+#include "edition.h"
+#include "link_fixture.h"
+#include "param_store.h"
+#include "preset.h"
+#include "proto.h"
+#include "valuebox.h"
+#include "views_fixture.h"
+
+class EditorTest : public WidgetTest {
+protected:
+    std::unique_ptr<link_fixture> fx;
+    lv_obj_t *root = nullptr, *cont = nullptr;
+    int32_t view_id = 0;
+
+    // Shows the editor of view id with strip index.
+    void open(int32_t id, int32_t index)
+    {
+        fx = std::make_unique<link_fixture>();
+        std::vector<uint16_t> image(static_cast<size_t>(param_count()));
+        preset_build_defaults(image.data(), param_count());
+        for (int i = 0; i < param_count(); ++i) {
+            param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+            fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+        }
+        // The console learns where the interface listens.
+        proto_send_identify();
+        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        ui_current_layer = 0;
+        view_register_all();
+        res_init_builtin_images();
+        root = view_host_create(scr);
+        lv_obj_set_size(root, 1280, 800);
+        view_id = id;
+        cont = view_container_create(root, &view_id, 1);
+        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+        view_host_set_slots(root, &cont, 1);
+        view_set_root(root);
+        view_container_switch(cont, id, index);
+        refresh();
+        settle();
+    }
+    void select(int32_t index)
+    {
+        view_container_switch(cont, view_id, index);
+        refresh();
+    }
+    void TearDown() override
+    {
+        view_set_root(nullptr);
+        if (root) lv_obj_del(root);
+        fx.reset();
+        link_online = false;
+        WidgetTest::TearDown();
+    }
+    // Lets pending writes reach the console and the toolkit's timers run.
+    void settle(int ms = 60)
+    {
+        fx->run_for(ms);
+        lv_tick_inc(static_cast<uint32_t>(ms));
+        lv_timer_handler();
+    }
+    // The console has received a set frame carrying (id, value).
+    bool sent(uint16_t id, uint16_t value)
+    {
+        auto carries = [&] {
+            for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_SET)) {
+                const std::vector<uint16_t> w = f.words();
+                for (size_t i = 0; i + 1 < w.size(); i += 2)
+                    if (w[i] == id && w[i + 1] == value) return true;
+            }
+            return false;
+        };
+        return fx->run_until(carries, 2000);
+    }
+    // Any set frame the console received carrying id.
+    bool sent_any(uint16_t id)
+    {
+        for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_SET)) {
+            const std::vector<uint16_t> w = f.words();
+            for (size_t i = 0; i + 1 < w.size(); i += 2)
+                if (w[i] == id) return true;
+        }
+        return false;
+    }
+    // The console changes a value; true once the interface has taken it
+    // (and echoed the change back).
+    bool console_pushes(uint16_t id, uint16_t value)
+    {
+        const size_t echoes = fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size();
+        fx->sim().set_value(id, value);
+        fx->sim().push_change({{id, value}});
+        return fx->run_until(
+            [&] { return fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size() > echoes && param_get(id) == value; }, 2000);
+    }
+    void long_press(lv_obj_t *obj)
+    {
+        refresh();
+        lv_area_t a;
+        lv_obj_get_coords(obj, &a);
+        const auto x = static_cast<lv_coord_t>((a.x1 + a.x2) / 2), y = static_cast<lv_coord_t>((a.y1 + a.y2) / 2);
+        touch(x, y, true);
+        for (int i = 0; i < 12; ++i) touch(x, y, true, 100);
+        touch(x, y, false);
+    }
+    // Drags a fader's knob by dy pixels.
+    void drag_knob(lv_obj_t *fader, lv_coord_t dy)
+    {
+        refresh();
+        lv_area_t ka;
+        fader_knob_area(fader, &ka);
+        lv_point_t k = {static_cast<lv_coord_t>(fader->coords.x1 + (ka.x1 + ka.x2) / 2),
+                        static_cast<lv_coord_t>(fader->coords.y1 + (ka.y1 + ka.y2) / 2)};
+        drag(k, {k.x, static_cast<lv_coord_t>(k.y + dy)});
+    }
+    static std::string text_of(lv_obj_t *o)
+    {
+        if (button_is(o) || lv_obj_check_type(o, &flatbutton_class)) {
+            const char *t = button_text(o);
+            return t ? t : "";
+        }
+        if (lv_obj_check_type(o, &valuebox_class)) return lv_label_get_text(reinterpret_cast<valuebox_t *>(o)->value);
+        if (lv_obj_check_type(o, &lv_label_class)) return lv_label_get_text(o);
+        return "?";
+    }
+    static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
+    static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
+    static bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+};
