@@ -34,7 +34,6 @@ UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
 UI_VIEW_STAND_IN(set_scene);
 UI_VIEW_STAND_IN(set_copy);
-UI_VIEW_STAND_IN(network);
 UI_VIEW_STAND_IN(set_input);
 UI_VIEW_STAND_IN(set_output);
 UI_VIEW_STAND_IN(set_sys);
