@@ -39,7 +39,12 @@ uint16_t solo_word_id(int type, int index)
 
 bool is_pre(int type, int index) { return (param_get(solo_word_id(type, index)) & k_pre_bit) != 0; }
 
-void text_colour(lv_obj_t *b, bool dark) { lv_obj_set_style_text_color(b, ui_rgb565(dark ? pal::black : pal::white), 0); }
+// The label carries its own colour.
+void text_colour(lv_obj_t *b, bool dark)
+{
+    if (lv_obj_t *label = reinterpret_cast<button_t *>(b)->label)
+        lv_obj_set_style_text_color(label, ui_rgb565(dark ? pal::black : pal::white), 0);
+}
 
 void press_cb(lv_event_t *e)
 {
