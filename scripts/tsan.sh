@@ -9,7 +9,7 @@ dir=${TSAN_BUILD_DIR:-$root/build-tsan}
 cmake -S "$root" -B "$dir" -DUI_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DUI_BENCH=OFF \
   -DUI_WERROR="${UI_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_protocol_SELVAN20E test_platform test_shell_SELVAN20E \
-  test_e2e_SELVAN20E test_run_path console-sim
+  test_e2e_SELVAN20E test_run_path console-sim test_views_SELVAN20E
 export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1}
 export UI_TEST_EDITION=SELVAN20E
 failed=()
@@ -21,6 +21,7 @@ suite() {
 suite protocol/test_protocol_SELVAN20E 'Fifo.*:Ring.*:LinkSim.*:SerialLinkTest.*'
 suite platform/test_platform 'SerialTest.*:PlatThread.*:PlatSem.*:SceneDialogTest.*'
 suite shell/test_shell_SELVAN20E 'SceneImportSlot.*:Discover.*:DeviceList.*:Supervision.*'
+suite views/test_views_SELVAN20E 'MuteGroupPage.*:PhantomGroupPage.*:PhonesPage.*:RecordPage.*:MonitorPage.*:NetworkPage.*:SignalPage.*'
 # The whole program against the simulator, in network namespaces of its own:
 # on loopback, and as the run script starts both.
 echo "tsan: test_e2e_SELVAN20E, test_run_path"

@@ -584,8 +584,12 @@ void network_on_config(const char *key, const char *value)
         // Passwords ("AP_KEY", "STA_KEY") are never shown.
         known = false;
         for (int i = 0; i < 4; ++i) {
-            if (std::strcmp(key, k_lan[i]) == 0) lv_label_set_text(st->lan_values[i], value), known = true;
-            if (std::strcmp(key, k_sta[i]) == 0) lv_label_set_text(st->sta_values[i], value), known = true;
+            lv_obj_t *field = std::strcmp(key, k_lan[i]) == 0   ? st->lan_values[i]
+                              : std::strcmp(key, k_sta[i]) == 0 ? st->sta_values[i]
+                                                                : nullptr;
+            if (!field) continue;
+            lv_label_set_text(field, value);
+            known = true;
         }
     }
     if (!known) return;
