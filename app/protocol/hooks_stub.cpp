@@ -6,7 +6,6 @@
 #include "copy_mode.h"
 #include "editors.h"
 #include "lock_dialog.h"
-#include "network.h"
 #include "proto.h"
 #include "set_scene.h"
 #include "set_sys.h"
@@ -41,11 +40,6 @@ UI_STAND_IN void set_scene_set_key_lock(bool) {}
 UI_STAND_IN bool set_scene_key_recall(int) { return false; }
 UI_STAND_IN bool set_scene_key_save(int) { return false; }
 UI_STAND_IN bool set_scene_key_locked() { return false; }
-
-// stand-in until the network page lands
-UI_STAND_IN void network_on_config(const char *, const char *) {}
-UI_STAND_IN void network_on_ssid_list(const char *, int) {}
-UI_STAND_IN void network_show_saved() {}
 
 // stand-in until the channel copy engine lands
 UI_STAND_IN bool copy_busy = false;

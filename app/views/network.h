@@ -1,5 +1,4 @@
-// Network and Wi-Fi page. Stand-ins in app/protocol/hooks_stub.cpp until the
-// page lands.
+// Network and Wi-Fi page: what the protocol engine tells it.
 #pragma once
 
 void network_on_config(const char *key, const char *value);

@@ -242,6 +242,19 @@ void matrix_size(lv_obj_t *matrix, int32_t *rows, int32_t *cols)
     if (cols) *cols = m->cols;
 }
 
+void matrix_clear_row(lv_obj_t *matrix, int32_t row)
+{
+    matrix_t *m = rec(matrix);
+    if (row < 0 || row >= m->rows) return;
+    if (m->rows <= m->cols) {
+        m->route[row] = MATRIX_NO_ROUTE;
+    } else {
+        for (int32_t c = 0; c < m->cols; ++c)
+            if (m->route[c] == row) m->route[c] = MATRIX_NO_ROUTE;
+    }
+    lv_obj_invalidate(matrix);
+}
+
 int32_t matrix_col_of_row(lv_obj_t *matrix, int32_t row)
 {
     matrix_t *m = rec(matrix);

@@ -34,6 +34,8 @@ bool matrix_set_size(lv_obj_t *matrix, int32_t rows, int32_t cols);
 void matrix_set_col_label(lv_obj_t *matrix, int32_t col, const char *text);
 // (-1, -1): the identity routing again.
 void matrix_set_route(lv_obj_t *matrix, int32_t row, int32_t col);
+// Takes the row's route away (whichever side the routes are kept by).
+void matrix_clear_row(lv_obj_t *matrix, int32_t row);
 void matrix_size(lv_obj_t *matrix, int32_t *rows, int32_t *cols);
 int32_t matrix_col_of_row(lv_obj_t *matrix, int32_t row);
 int32_t matrix_row_of_col(lv_obj_t *matrix, int32_t col);

@@ -74,6 +74,15 @@ constexpr uint16_t title_bar = 0x0780;
 // Lamp page: the brightness slider.
 constexpr uint16_t lamp = 0xFFE0;
 
+// Settings pages.
+constexpr uint16_t setup_button = 0x52CB; // buttons and their borders
+constexpr uint16_t confirm_panel = 0xFCC0;
+constexpr uint16_t step_button = 0x39E8, step_pressed = 0xFA08;
+constexpr uint16_t field = 0xFFFF, field_disabled = 0x8410;
+constexpr uint16_t note_text = 0xA514;
+constexpr uint16_t message_bg = 0x4208;
+constexpr uint16_t ssid_entry = 0x3186, ssid_checked = 0x0580;
+
 constexpr uint16_t white = 0xFFFF, black = 0x0000;
 
 } // namespace pal

@@ -82,6 +82,26 @@ TEST_F(Matrix, TapsConnectByTheSmallerSide)
     EXPECT_EQ(matrix_col_of_row(m, 15), 1); // the first one
 }
 
+// A row cleared has no route on either side; out-of-range rows are ignored.
+TEST_F(Matrix, ClearingARowTakesItsRouteAway)
+{
+    struct Case {
+        int rows, cols;
+    };
+    for (const Case &c : {Case{16, 18}, Case{32, 30}}) {
+        SCOPED_TRACE(c.rows);
+        make(c.rows, c.cols);
+        matrix_set_route(m, 5, 1); // a second column on row 5 where rows > columns
+        matrix_clear_row(m, 5);
+        EXPECT_EQ(matrix_col_of_row(m, 5), -1);
+        EXPECT_EQ(matrix_row_of_col(m, 5), -1);
+        EXPECT_EQ(matrix_row_of_col(m, 1), c.rows > c.cols ? -1 : 1);
+        for (int r : {-1, c.rows}) matrix_clear_row(m, r);
+        EXPECT_EQ(matrix_col_of_row(m, 6), 6);
+        lv_obj_del(m);
+    }
+}
+
 TEST_F(Matrix, PressMarksRowAndColumnAndDrawsDots)
 {
     make(8, 16);

@@ -1,0 +1,120 @@
+// The group, routing, monitor, network and signal pages on the headless
+// display, each shown in a root view host as the settings page would show
+// it, linked over UDP to a console simulator on 127.0.0.1.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_sim.h"
+#include "edition.h"
+#include "link_fixture.h"
+#include "param_store.h"
+#include "pdesc.h"
+#include "proto.h"
+#include "resdisk_lvgl.h"
+#include "routing_pages.h"
+#include "strip.h"
+#include "view.h"
+#include "widgets/widget_fixture.h"
+
+class RoutingTest : public WidgetTest {
+protected:
+    lv_obj_t *root = nullptr;
+    link_fixture *link = nullptr;
+
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        view_register_all();
+        res_init_builtin_images();
+        link = new link_fixture();
+        // The console answers the last peer it heard: make it hear us.
+        proto_send_identify();
+        EXPECT_TRUE(link->run_until([this] { return sim().peer_port() != 0; }));
+        link->run_for(20);
+        sim().clear_log();
+        root = view_host_create(scr);
+        lv_obj_set_size(root, 1280, 800);
+        static const int32_t ids[] = {19, 20, 21, 22, 23, 24, 25};
+        lv_obj_t *cont = view_container_create(root, ids, sizeof ids / sizeof ids[0]);
+        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+        view_host_set_slots(root, &cont, 1);
+        view_set_root(root);
+    }
+    void TearDown() override
+    {
+        view_set_root(nullptr);
+        delete link;
+        WidgetTest::TearDown();
+    }
+    console_sim &sim() { return link->sim(); }
+    bool wide() const { return g_edition.numbering == NUMBERING_ID_32CH; }
+
+    lv_obj_t *show(const char *name, int32_t arg = VIEW_NO_ARG)
+    {
+        const int32_t id = view_id_by_name(name);
+        EXPECT_GE(id, 0) << name;
+        lv_obj_t *o = view_show(id, arg);
+        refresh();
+        return o;
+    }
+    // Lets the toolkit's timers run for ms.
+    void wait(uint32_t ms)
+    {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            lv_tick_inc(10);
+            lv_timer_handler();
+        }
+    }
+    // A change made on the console, arrived and handled (refresh timers too).
+    void console_sets(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
+    {
+        sim().push_change(pairs);
+        EXPECT_TRUE(link->run_until([&] {
+            return std::all_of(pairs.begin(), pairs.end(), [](const auto &p) { return param_get(p.first) == p.second; });
+        }));
+        wait(60);
+    }
+    // Sends what the store has pending and returns the (id, value) pairs the
+    // console received in set frames since the last call.
+    std::vector<std::pair<uint16_t, uint16_t>> sent_sets()
+    {
+        link->run_for(120);
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const sim_frame_t &f : sim().frames_of(PROTO_CMD_SET)) {
+            const std::vector<uint16_t> w = f.words();
+            for (size_t i = 0; i + 1 < w.size(); i += 2) {
+                const std::pair<uint16_t, uint16_t> p{w[i], w[i + 1]};
+                // Retries repeat a pair; count it once.
+                if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+            }
+        }
+        sim().clear_log();
+        return out;
+    }
+    // The last value the console received for id; -1 when none.
+    static int last_sent(const std::vector<std::pair<uint16_t, uint16_t>> &sets, uint16_t id)
+    {
+        int v = -1;
+        for (const auto &p : sets)
+            if (p.first == id) v = p.second;
+        return v;
+    }
+    // The configuration texts (command 58 or 57) the console received.
+    std::vector<std::string> config_texts(uint8_t cmd)
+    {
+        link->run_for(60);
+        std::vector<std::string> out;
+        for (const sim_frame_t &f : sim().frames_of(cmd)) {
+            const int len = f.bytes[1] - 3;
+            out.emplace_back(reinterpret_cast<const char *>(f.bytes.data() + 3), static_cast<size_t>(len > 0 ? len : 0));
+        }
+        return out;
+    }
+    static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
+    static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
+};
