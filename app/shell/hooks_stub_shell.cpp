@@ -17,7 +17,4 @@ UI_VIEW_STAND_IN(set_phones);
 UI_VIEW_STAND_IN(set_monitor);
 UI_VIEW_STAND_IN(network);
 UI_VIEW_STAND_IN(signal);
-UI_VIEW_STAND_IN(set_input);
-UI_VIEW_STAND_IN(set_output);
 UI_VIEW_STAND_IN(set_sys);
-UI_VIEW_STAND_IN(factory_mode);
