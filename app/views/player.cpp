@@ -514,6 +514,9 @@ void delete_cb(lv_event_t *e)
     if (st->spin_timer) lv_timer_del(st->spin_timer);
     if (st->browse_timer) lv_timer_del(st->browse_timer);
     if (st->play_timer) lv_timer_del(st->play_timer);
+    // Nothing holds the unit once the page is gone.
+    if (g_own_timer) lv_timer_del(g_own_timer);
+    g_own_timer = nullptr;
     int n = 0;
     player_source_t *rows = player_sources(&n);
     for (int i = 0; i < n; ++i) rows[i].panel = nullptr;
@@ -561,6 +564,7 @@ lv_obj_t *make_list(player_state_t *st, lv_obj_t *parent, listbox_cb_t tap)
     lv_obj_set_width(list, lv_pct(100));
     lv_obj_set_flex_grow(list, 1);
     lv_obj_set_style_bg_opa(list, LV_OPA_TRANSP, 0);
+    lv_obj_set_style_border_width(list, 0, 0);
     lv_obj_set_style_text_font(list, app_font_get(20, false), 0);
     look_white_text(list);
     listbox_set_item_height(list, 56);
@@ -575,13 +579,13 @@ void build_player_panel(player_state_t *st, lv_obj_t *panel)
     ui_style_flex(panel, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 8);
 
     lv_obj_t *left = look_box(panel, lv_pct(12), lv_pct(100), LV_FLEX_FLOW_COLUMN);
-    lv_obj_set_style_pad_row(left, 4, 0);
+    lv_obj_set_flex_align(left, LV_FLEX_ALIGN_SPACE_EVENLY, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     static const char *const k_pictures[] = {"res/media/png_icon_leave_folder.png", "res/media/png_icon_pageup.png",
                                              "res/media/png_icon_pagedown.png", "res/media/png_icon_repeat_all.png"};
     static const char *const k_texts[] = {"Back", "Pg Up", "Pg Dn", ""};
     for (int i = 0; i < PLAYER_BUTTONS; ++i) {
         lv_obj_t *b = lv_obj_create(left);
-        ui_style_box(b, lv_pct(100), -1, 4, LV_OPA_TRANSP, 0, 6, 0);
+        ui_style_box(b, lv_pct(100), LV_SIZE_CONTENT, 8, LV_OPA_TRANSP, 0, 6, 0);
         ui_style_flex(b, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 4);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         pressed_fill(b);
@@ -593,7 +597,8 @@ void build_player_panel(player_state_t *st, lv_obj_t *panel)
     }
     st->repeat_src = "res/media/png_icon_repeat_all.png";
 
-    lv_obj_t *mid = look_box(panel, -1, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_t *mid = look_box(panel, 0, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_flex_grow(mid, 1);
     lv_obj_t *bar = lv_obj_create(mid);
     ui_style_box(bar, lv_pct(100), 58, 2, LV_OPA_COVER, look::bar_bg, 6, 0);
     ui_style_flex(bar, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 8);
