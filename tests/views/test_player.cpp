@@ -22,6 +22,8 @@
 
 namespace {
 
+int scans_done;
+
 const media_callbacks_t k_hooks = {
     player_on_usb_plug_in,
     player_on_usb_pull_out,
@@ -34,7 +36,10 @@ const media_callbacks_t k_hooks = {
     player_on_play_time,
     player_on_play_state,
     player_on_scan_item,
-    player_on_scan_done,
+    [](uint32_t found, int code) {
+        scans_done++;
+        player_on_scan_done(found, code);
+    },
     ui_noop<const char *, uint32_t, uint16_t>,
 };
 
@@ -119,21 +124,29 @@ protected:
                      uint8_t b13 = 0, uint8_t b14 = 0)
     {
         fx->sim().push_media_status(sim_media_status(device, source, play, songs, current, b12, b13, b14));
-        fx->run_for(40);
+        EXPECT_TRUE(fx->run_until([&] {
+            const media_status_t *m = media_status();
+            return m->device_state == device && m->source == source && m->play_state == play &&
+                   (source != MEDIA_SOURCE_PLAYER || m->song_count == songs);
+        }));
+        fx->run_for(20);
     }
     void push_progress(uint8_t seconds, uint8_t total_min, uint8_t total_sec, uint32_t file_id)
     {
         fx->sim().push_media_status({MEDIA_STATUS_PROGRESS, seconds, total_min, total_sec, 0, 0, 0, 0,
                                      static_cast<uint8_t>(file_id >> 24), static_cast<uint8_t>(file_id >> 16),
                                      static_cast<uint8_t>(file_id >> 8), static_cast<uint8_t>(file_id)});
-        fx->run_for(40);
+        fx->run_until([&] { return player_state && player_state->playing_id == file_id; });
+        fx->run_for(20);
     }
     // A disk in, the player source playing, a count of songs: the scan it
     // brings runs to its end.
     void play_disk(uint16_t songs)
     {
+        const int before = scans_done;
         push_status(MEDIA_DEVICE_USB_DISK, MEDIA_SOURCE_PLAYER, MEDIA_PLAY_PLAYING, songs, 1);
-        ASSERT_TRUE(fx->run_until([] { return !media_scan_running(); }, 8000));
+        // Every report here brings a scan, whole or a check of the cache.
+        ASSERT_TRUE(fx->run_until([&] { return scans_done > before; }, 8000));
         fx->run_for(20);
     }
     std::vector<bytes> requests()
@@ -438,4 +451,44 @@ TEST_F(PlayerTest, SourcesFollowTheConsoleUnlessChosenHere)
     EXPECT_EQ(player_get_source(), MEDIA_SOURCE_RECORDER) << "optical input";
     push_status(0, 10, optical_first ? 0 : 2, 0);
     EXPECT_EQ(player_get_source(), optical_first ? 0x00A : 0x20A) << "coaxial input";
+}
+
+TEST_F(PlayerTest, RefreshWalksTheDiskAgainAtTheNextReport)
+{
+    fx->sim().set_media_disk(disk_a());
+    open_player();
+    play_disk(4);
+    ASSERT_EQ(st()->cached_count, 4u);
+    fx->sim().clear_log();
+    push_status(MEDIA_DEVICE_USB_DISK, MEDIA_SOURCE_PLAYER, MEDIA_PLAY_PLAYING, 4, 1);
+    EXPECT_EQ(scanner_requests(), 0) << "the same count after a scan asks nothing";
+
+    click(st()->refresh);
+    EXPECT_EQ(listbox_count(st()->folders), 0);
+    EXPECT_EQ(st()->cached_count, 0u);
+    play_disk(4);
+    EXPECT_GT(scanner_requests(), 0);
+    EXPECT_EQ(texts(st()->folders), (std::vector<std::string>{"ROOT (1)", "A (2)", "B (1)"}));
+}
+
+TEST_F(PlayerTest, EnteringWithoutASourceAsksForOneAndLeavingReleasesTheUnit)
+{
+    open_player();
+    fx->sim().clear_log();
+    player_view.on_enter(st()->root);
+    fx->run_for(30);
+    EXPECT_EQ(count_requests(item(0, 0xC7)), 1) << "no disk: Bluetooth";
+    push_status(MEDIA_DEVICE_USB_DISK, 0, MEDIA_PLAY_IDLE, 0);
+    fx->sim().clear_log();
+    player_view.on_enter(st()->root);
+    fx->run_for(30);
+    EXPECT_EQ(count_requests(item(0, 0xA8)), 1) << "a disk: the player";
+
+    // Shown: the claim is renewed; another page: the unit is let go.
+    ASSERT_EQ(param_get(g_edition.media_claim_id), 1);
+    later(1000);
+    EXPECT_EQ(param_get(g_edition.media_claim_id), 1);
+    surface_goto_strip(0);
+    later(1000);
+    EXPECT_EQ(param_get(g_edition.media_claim_id), 0);
 }
