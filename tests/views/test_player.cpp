@@ -285,6 +285,9 @@ TEST_F(PlayerTest, TheSameDiskComesBackFromTheCacheAnotherIsScannedAgain)
     EXPECT_EQ(count_requests(item(5, 0xD0)), 1);
     EXPECT_EQ(read_file(cache), k_cache_a + " ");
     ASSERT_FALSE(lv_obj_has_flag(st()->folders, LV_OBJ_FLAG_HIDDEN));
+    auto *a = static_cast<playlist_folder_t *>(listbox_item(st()->folders, 1)->user);
+    ASSERT_EQ(a->files.size(), 2u);
+    EXPECT_EQ(a->files[1].id, 3000000000u) << "read back whole, not clamped";
 
     // Pull-out keeps the tree; another disk with as many songs is walked
     // whole and replaces the cache.
