@@ -22,7 +22,7 @@
 
 namespace {
 
-int scans_done;
+int scans_done, statuses, progresses;
 
 const media_callbacks_t k_hooks = {
     player_on_usb_plug_in,
@@ -33,8 +33,14 @@ const media_callbacks_t k_hooks = {
     player_on_record_state,
     player_on_bt_state,
     player_on_play_status,
-    player_on_play_time,
-    player_on_play_state,
+    [](uint8_t a, uint8_t b, uint8_t c, uint32_t d, uint32_t e) {
+        progresses++;
+        player_on_play_time(a, b, c, d, e);
+    },
+    [](const uint8_t *raw) {
+        statuses++;
+        player_on_play_state(raw);
+    },
     player_on_scan_item,
     [](uint32_t found, int code) {
         scans_done++;
@@ -118,25 +124,24 @@ protected:
         surface_goto_media(MEDIA_SOURCE_PLAYER);
         refresh();
         ASSERT_NE(player_state, nullptr);
+        fx->run_for(30); // the requests of entering reach the console
     }
     // The console's status push, then passes until the page has it.
     void push_status(uint8_t device, uint8_t source, uint8_t play, uint16_t songs, uint16_t current = 0, uint8_t b12 = 0,
                      uint8_t b13 = 0, uint8_t b14 = 0)
     {
+        const int before = statuses;
         fx->sim().push_media_status(sim_media_status(device, source, play, songs, current, b12, b13, b14));
-        EXPECT_TRUE(fx->run_until([&] {
-            const media_status_t *m = media_status();
-            return m->device_state == device && m->source == source && m->play_state == play &&
-                   (source != MEDIA_SOURCE_PLAYER || m->song_count == songs);
-        }));
+        EXPECT_TRUE(fx->run_until([&] { return statuses > before; }));
         fx->run_for(20);
     }
     void push_progress(uint8_t seconds, uint8_t total_min, uint8_t total_sec, uint32_t file_id)
     {
+        const int sent = progresses;
         fx->sim().push_media_status({MEDIA_STATUS_PROGRESS, seconds, total_min, total_sec, 0, 0, 0, 0,
                                      static_cast<uint8_t>(file_id >> 24), static_cast<uint8_t>(file_id >> 16),
                                      static_cast<uint8_t>(file_id >> 8), static_cast<uint8_t>(file_id)});
-        fx->run_until([&] { return player_state && player_state->playing_id == file_id; });
+        EXPECT_TRUE(fx->run_until([&] { return progresses > sent; }));
         fx->run_for(20);
     }
     // A disk in, the player source playing, a count of songs: the scan it
@@ -154,6 +159,12 @@ protected:
         std::vector<bytes> out;
         for (auto &f : fx->sim().frames_of(PROTO_CMD_MEDIA_REQUEST)) out.emplace_back(f.bytes.begin() + 3, f.bytes.end() - 2);
         return out;
+    }
+    // Waits until the console has heard n requests since its log was cleared.
+    void heard(size_t n)
+    {
+        EXPECT_TRUE(fx->sim().wait_until([&] { return fx->sim().frames_of(PROTO_CMD_MEDIA_REQUEST).size() >= n; }));
+        fx->run_for(20);
     }
     int count_requests(const bytes &r)
     {
@@ -262,7 +273,7 @@ TEST_F(PlayerTest, ScanFillsTheFoldersAndWritesTheCacheExactly)
     fx->run_for(20);
     EXPECT_TRUE(requests().empty());
     later(600);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(requests(),
               (std::vector<bytes>{items({item(3000000000u >> 16, 0xD1), item(3000000000u & 0xFFFF, 0xD2), item(1, 0xD0)})}));
 }
@@ -382,21 +393,21 @@ TEST_F(PlayerTest, TransportControlsSendTheirRequests)
     for (const auto &c : k_cases) {
         fx->sim().clear_log();
         click(c.control);
-        fx->run_for(30);
+        heard(1);
         EXPECT_EQ(requests(), std::vector<bytes>{c.request});
     }
     // Playing: the same button pauses.
     push_status(MEDIA_DEVICE_USB_DISK, MEDIA_SOURCE_PLAYER, MEDIA_PLAY_PLAYING, 0);
     fx->sim().clear_log();
     click(st()->play);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(requests(), std::vector<bytes>{item(0, 0xA1)});
 
     // Recorder panel: start; the console's recording state turns it to stop.
     ui_pagestack_show(st()->stack, st()->panels[PLAYER_PANEL_RECORDER]);
     fx->sim().clear_log();
     click(st()->rec_button);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(requests(), std::vector<bytes>{item(0, 0xE0)});
     push_status(0, MEDIA_SOURCE_RECORDER, MEDIA_PLAY_RECORDING, 0, 0, 2, 9);
     EXPECT_STREQ(button_text(st()->rec_button), "stop");
@@ -409,7 +420,7 @@ TEST_F(PlayerTest, TransportControlsSendTheirRequests)
     ui_pagestack_show(st()->stack, st()->panels[PLAYER_PANEL_BT]);
     fx->sim().clear_log();
     click(st()->bt_play);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(requests(), std::vector<bytes>{item(0, 0xA2)});
     push_status(0, MEDIA_SOURCE_BLUETOOTH, MEDIA_PLAY_PLAYING, 0, 0, 0, 0, 0);
     EXPECT_EQ(text(st()->bt_label), "Connected");
@@ -439,7 +450,7 @@ TEST_F(PlayerTest, SourcesFollowTheConsoleUnlessChosenHere)
     fx->sim().clear_log();
     lv_dropdown_set_selected(st()->dropdown, 2);
     lv_event_send(st()->dropdown, LV_EVENT_VALUE_CHANGED, nullptr);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(requests(), std::vector<bytes>{item(0, 0xC7)});
     EXPECT_EQ(player_get_source(), MEDIA_SOURCE_BLUETOOTH);
     // The console reports the recorder within 3 s: not followed; later it is.
@@ -479,12 +490,12 @@ TEST_F(PlayerTest, EnteringWithoutASourceAsksForOneAndLeavingReleasesTheUnit)
     open_player();
     fx->sim().clear_log();
     player_view.on_enter(st()->root);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(count_requests(item(0, 0xC7)), 1) << "no disk: Bluetooth";
     push_status(MEDIA_DEVICE_USB_DISK, 0, MEDIA_PLAY_IDLE, 0);
     fx->sim().clear_log();
     player_view.on_enter(st()->root);
-    fx->run_for(30);
+    heard(1);
     EXPECT_EQ(count_requests(item(0, 0xA8)), 1) << "a disk: the player";
 
     // Shown: the claim is renewed; another page: the unit is let go.
