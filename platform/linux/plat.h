@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // ---------------------------------------------------------------- threads
@@ -55,6 +56,9 @@ size_t plat_temp_dir(char *buf, size_t size);
 // flushed, then renamed over it, so a failure (reported as -1) leaves the
 // old file or none, never a part. 0 on success.
 int plat_write_whole(const char *path, const void *data, size_t len);
+// Reads a whole file into *out: 0 on success, -1 when it cannot be read,
+// -2 when it holds more than max bytes (*out is then empty).
+int plat_read_whole(const char *path, size_t max, std::string *out);
 
 // ---------------------------------------------------------------- settings file
 

@@ -119,6 +119,32 @@ size_t plat_temp_dir(char *buf, size_t size)
     return need;
 }
 
+int plat_read_whole(const char *path, size_t max, std::string *out)
+{
+    if (!out) return -1;
+    out->clear();
+    if (!path) return -1;
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return -1;
+    char buf[16384];
+    int rc = 0;
+    for (;;) {
+        size_t n = std::fread(buf, 1, sizeof buf, f);
+        if (n > max - out->size()) {
+            rc = -2;
+            break;
+        }
+        out->append(buf, n);
+        if (n < sizeof buf) {
+            if (std::ferror(f)) rc = -1;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (rc != 0) out->clear();
+    return rc;
+}
+
 int plat_write_whole(const char *path, const void *data, size_t len)
 {
     if (!path || (!data && len > 0)) return -1;

@@ -172,4 +172,25 @@ TEST(PlatWriteWhole, ReplacesTheFileOrLeavesItAlone)
     EXPECT_EQ(plat_read_all(path), std::string(1 << 20, 'z'));
 }
 
+TEST(PlatReadWhole, ReadsUpToItsLimitOrNothing)
+{
+    plat_tempdir dir;
+    std::string path = dir.file("playlist.json");
+    const std::string big(40000, 'q'); // more than one read
+    plat_write_all(path, big);
+    std::string out = "stale";
+    ASSERT_EQ(plat_read_whole(path.c_str(), big.size(), &out), 0);
+    EXPECT_EQ(out, big);
+    EXPECT_EQ(plat_read_whole(path.c_str(), big.size() - 1, &out), -2);
+    EXPECT_TRUE(out.empty()) << "too large: nothing, not a part";
+    plat_write_all(path, "");
+    EXPECT_EQ(plat_read_whole(path.c_str(), 10, &out), 0);
+    EXPECT_TRUE(out.empty());
+    out = "stale";
+    EXPECT_EQ(plat_read_whole(dir.file("missing").c_str(), 10, &out), -1);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(plat_read_whole(dir.path.c_str(), 10, &out), -1) << "a folder";
+    EXPECT_EQ(plat_read_whole(nullptr, 10, &out), -1);
+}
+
 } // namespace

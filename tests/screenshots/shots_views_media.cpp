@@ -1,0 +1,209 @@
+// The media player (player, browser, recorder, Bluetooth), the patch pages
+// and the factory page. Built once per edition; names carry the edition.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app_hooks.h"
+#include "edition.h"
+#include "factory.h"
+#include "link.h"
+#include "listbox.h"
+#include "media.h"
+#include "mixing.h"
+#include "param_store.h"
+#include "patch.h"
+#include "player.h"
+#include "preset.h"
+#include "resdisk_lvgl.h"
+#include "shots.h"
+#include "surface.h"
+#include "ui.h"
+#include "view.h"
+
+namespace {
+
+constexpr uint16_t k_screen_bg = 0x1209;
+
+void defaults()
+{
+    param_store_reset();
+    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
+    preset_build_defaults(image.data(), param_count());
+    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
+    link_online = false;
+}
+
+// Start-up's root with the overview container on its "MEDIA" tab.
+void media_root(lv_obj_t *screen)
+{
+    defaults();
+    media_init();
+    player_set_cache_path("/nonexistent/playlist.json");
+    ui_current_layer = 0;
+    view_register_all();
+    res_init_builtin_images();
+    lv_obj_t *root = view_host_create(screen);
+    ui_style_box(root, 1280, 800, 4, LV_OPA_COVER, k_screen_bg, 0, 0);
+    const int32_t home = 1;
+    lv_obj_t *cont = view_container_create(root, &home, 1);
+    lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+    view_host_set_slots(root, &cont, 1);
+    view_set_root(root);
+    surface_goto_strip(0);
+    surface_goto_media(MEDIA_SOURCE_PLAYER);
+}
+
+void node(media_node_t *n, const char *name)
+{
+    *n = media_node_t{};
+    std::strncpy(n->name, name, sizeof n->name - 1);
+}
+
+// A disk as the scanner reports it, playing its fifth song.
+void playing_disk()
+{
+    static media_node_t root, live, demos;
+    node(&root, "ROOT");
+    node(&live, "Live 2026");
+    node(&demos, "Demos");
+    struct f_t {
+        media_node_t *folder;
+        const char *name;
+        uint32_t id;
+    };
+    const f_t files[] = {
+        {&root, "Soundcheck.wav", 11},   {&root, "Walk-in music.mp3", 12}, {&live, "01 Opening.flac", 21},
+        {&live, "02 Ballad.mp3", 22},    {&live, "03 Encore.mp3", 23},     {&live, "04 Outro (extended).wav", 24},
+        {&demos, "Guitar idea.mp3", 31}, {&demos, "Vocal take 3.wav", 32},
+    };
+    const media_node_t *last = nullptr;
+    for (const f_t &f : files) {
+        player_on_scan_item(f.folder, f.name, f.id, 0, f.folder != last);
+        last = f.folder;
+    }
+    media_status_t *m = media_status();
+    m->device_state = MEDIA_DEVICE_USB_DISK;
+    m->source = MEDIA_SOURCE_PLAYER;
+    m->play_state = MEDIA_PLAY_PLAYING;
+    player_state->cached_count = 8;
+    player_on_play_status(8, 5, 2, 41, 1, false);
+    player_on_play_time(41, 4, 12, 0, 23);
+    player_on_play_state(nullptr);
+}
+
+lv_obj_t *player_shot(lv_obj_t *screen)
+{
+    media_root(screen);
+    if (!player_state) return nullptr;
+    playing_disk();
+    // Browsing the folders.
+    listbox_select(player_state->folders, 1);
+    ui_pagestack_show(player_state->stack, player_state->panels[PLAYER_PANEL_PLAYER]);
+    lv_obj_add_flag(player_state->files, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_clear_flag(player_state->folders, LV_OBJ_FLAG_HIDDEN);
+    lv_label_set_text(player_state->path, "/");
+    return nullptr;
+}
+
+lv_obj_t *browser_shot(lv_obj_t *screen)
+{
+    media_root(screen);
+    if (!player_state) return nullptr;
+    playing_disk(); // the playing file's folder is listed
+    return nullptr;
+}
+
+lv_obj_t *recorder_shot(lv_obj_t *screen)
+{
+    media_root(screen);
+    if (!player_state) return nullptr;
+    media_status()->source = MEDIA_SOURCE_RECORDER;
+    player_on_record_state(MEDIA_PLAY_RECORDING);
+    player_on_play_status(0, 0, 12, 7, 0, false);
+    ui_pagestack_show(player_state->stack, player_state->panels[PLAYER_PANEL_RECORDER]);
+    lv_dropdown_set_selected(player_state->dropdown, 1);
+    return nullptr;
+}
+
+lv_obj_t *bluetooth_shot(lv_obj_t *screen)
+{
+    media_root(screen);
+    if (!player_state) return nullptr;
+    player_on_bt_state(true, true);
+    ui_pagestack_show(player_state->stack, player_state->panels[PLAYER_PANEL_BT]);
+    lv_dropdown_set_selected(player_state->dropdown, 2);
+    return nullptr;
+}
+
+lv_obj_t *notice_shot(lv_obj_t *screen)
+{
+    media_root(screen);
+    if (!player_state) return nullptr;
+    lv_obj_clear_flag(player_state->notice, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_move_foreground(player_state->notice);
+    return nullptr;
+}
+
+// A page made directly on a dark screen, as the system page would hold it.
+lv_obj_t *page(lv_obj_t *screen, const view_desc_t &d)
+{
+    defaults();
+    lv_obj_set_style_bg_color(screen, ui_rgb565(k_screen_bg), 0);
+    lv_obj_set_style_bg_opa(screen, LV_OPA_COVER, 0);
+    lv_obj_t *obj = lv_obj_create(screen);
+    lv_obj_set_size(obj, 1280, 800);
+    lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
+    lv_obj_set_style_border_width(obj, 0, 0);
+    d.create(obj, 0);
+    if (d.on_select) d.on_select(obj, 0);
+    return obj;
+}
+
+// A patch with a few channels moved, the fourth hardware channel chosen.
+lv_obj_t *patch_shot(lv_obj_t *screen, bool output)
+{
+    lv_obj_t *obj = page(screen, output ? set_output_view : set_input_view);
+    patch_page_t *p = output ? set_output_state : set_input_state;
+    if (!p) return nullptr;
+    const uint16_t first = patch_first_id(output);
+    param_set_local(first, 3);
+    param_set_local(static_cast<uint16_t>(first + 2), 1);
+    param_set_local(static_cast<uint16_t>(first + 5), 0);
+    ui_btngroup_select(p->group, p->hw[3]);
+    patch_on_param_changed(p, first);
+    lv_tick_inc(60);
+    lv_timer_handler();
+    return obj;
+}
+
+lv_obj_t *input_shot(lv_obj_t *screen) { return patch_shot(screen, false); }
+lv_obj_t *output_shot(lv_obj_t *screen) { return patch_shot(screen, true); }
+lv_obj_t *factory_shot(lv_obj_t *screen) { return page(screen, factory_mode_view); }
+
+struct reg_t {
+    reg_t()
+    {
+        static std::vector<std::string> names;
+        const struct {
+            const char *name;
+            lv_obj_t *(*fn)(lv_obj_t *);
+        } k_shots[] = {
+            {"player", player_shot},
+            {"player-browser", browser_shot},
+            {"player-recorder", recorder_shot},
+            {"player-bluetooth", bluetooth_shot},
+            {"player-notice", notice_shot},
+            {"set_input", input_shot},
+            {"set_output", output_shot},
+            {"factory_mode", factory_shot},
+        };
+        names.reserve(sizeof k_shots / sizeof k_shots[0]);
+        for (const auto &s : k_shots) {
+            names.push_back(std::string(s.name) + "-" + UI_SHOTS_EDITION);
+            shots_add({names.back().c_str(), s.fn, 0});
+        }
+    }
+} g_reg;
+
+} // namespace

@@ -1,0 +1,109 @@
+// The factory test page: what its two buttons write, in the store and on the
+// console simulator; and the demo page's fixed frames.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "edition.h"
+#include "factory.h"
+#include "link_fixture.h"
+#include "proto.h"
+#include "views_fixture.h"
+
+namespace {
+
+// The words of the open/close table, with whether "open" gives 0 dB.
+struct word_t {
+    uint16_t id;
+    bool opens;
+};
+
+std::vector<word_t> table()
+{
+    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const strip_family_t &f = *strip_layout().family;
+    const int fader = pdesc_numbering().kind_fader;
+    std::vector<word_t> out;
+    auto add = [&](int type, int index, int kind, bool opens) { out.push_back({pdesc_param_id(type, index, kind), opens}); };
+    for (int i = 0; i < f.inputs; ++i) {
+        const bool present = !strip_is_hidden(STRIP_INPUT, i);
+        add(STRIP_INPUT, i, fader, present);
+        for (int k = 13; k <= (wide ? 26 : 20); ++k) add(STRIP_INPUT, i, k, present);
+        for (int k = wide ? 33 : 25; k <= (wide ? 36 : 26); ++k) add(STRIP_INPUT, i, k, present);
+    }
+    for (int i = 0; i < (wide ? 4 : 2); ++i) {
+        add(STRIP_FX, i, fader, true);
+        for (int k = wide ? 183 : 173; k <= (wide ? 196 : 180); ++k) add(STRIP_FX, i, k, true);
+    }
+    for (int i = 0; i < (wide ? 14 : 8); ++i) add(STRIP_OUTPUT, i, fader, !strip_is_hidden(STRIP_OUTPUT, i));
+    for (int i = 0; i < (wide ? 8 : 4); ++i) add(STRIP_DCA, i, fader, true);
+    add(STRIP_OUTPUT, strip_main_left_index(), fader, true);
+    add(STRIP_OUTPUT, strip_main_right_index(), fader, true);
+    return out;
+}
+
+class FactoryTest : public ViewsTest {
+protected:
+    std::unique_ptr<link_fixture> fx;
+    lv_obj_t *obj = nullptr;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        fx = std::make_unique<link_fixture>();
+        proto_send_identify();
+        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        fx->run_for(30);
+        lv_obj_add_flag(root, LV_OBJ_FLAG_HIDDEN);
+        obj = lv_obj_create(scr);
+        lv_obj_set_size(obj, 1280, 800);
+    }
+    void TearDown() override
+    {
+        fx.reset();
+        ViewsTest::TearDown();
+    }
+    bool console_has(const std::vector<word_t> &t, bool open)
+    {
+        for (const word_t &w : t)
+            if (fx->sim().value(w.id) != (open && w.opens ? 1200 : 0)) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(FactoryTest, OpenAndCloseWriteEveryFaderAndSend)
+{
+    factory_mode_view.create(obj, view_id_by_name("factory_mode"));
+    ASSERT_NE(factory_mode_state, nullptr);
+    const std::vector<word_t> t = table();
+    std::set<uint16_t> ids;
+    for (const word_t &w : t) ids.insert(w.id);
+    ASSERT_EQ(ids.size(), t.size()) << "every word once";
+    ASSERT_EQ(ids.count(pdesc_invalid_id()), 0u);
+    for (const word_t &w : t) param_set_local(w.id, 77);
+
+    click(factory_mode_state->open);
+    for (const word_t &w : t) EXPECT_EQ(param_get(w.id), w.opens ? 1200 : 0) << "id " << w.id;
+    EXPECT_TRUE(fx->run_until([&] { return console_has(t, true); }, 5000));
+
+    click(factory_mode_state->close);
+    for (const word_t &w : t) EXPECT_EQ(param_get(w.id), 0) << "id " << w.id;
+    EXPECT_TRUE(fx->run_until([&] { return console_has(t, false); }, 5000));
+}
+
+TEST_F(FactoryTest, DemoButtonsSendTheirFixedFrames)
+{
+    set_demo_view.create(obj, 0);
+    refresh();
+    lv_obj_t *start = lv_obj_get_child(obj, 0), *stop = lv_obj_get_child(obj, 1);
+    fx->sim().clear_log();
+    click(start);
+    click(stop);
+    fx->run_for(30);
+    const auto frames = fx->sim().frames_of(38);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].bytes, (std::vector<uint8_t>{0x80, 0x07, 0x26, 0x13, 0x01, 0x00, 0x00, 0xFC, 0xC7}));
+    EXPECT_EQ(frames[1].bytes, (std::vector<uint8_t>{0x80, 0x07, 0x26, 0x13, 0x00, 0x00, 0x00, 0x3C, 0x96}));
+}
