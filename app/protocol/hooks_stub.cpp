@@ -3,7 +3,6 @@
 // here once its owner has landed.
 #include <cstdint>
 
-#include "copy_mode.h"
 #include "editors.h"
 #include "lock_dialog.h"
 #include "network.h"
@@ -49,14 +48,3 @@ UI_STAND_IN bool set_scene_key_locked() { return false; }
 UI_STAND_IN void network_on_config(const char *, const char *) {}
 UI_STAND_IN void network_on_ssid_list(const char *, int) {}
 UI_STAND_IN void network_show_saved() {}
-
-// stand-in until the channel copy engine lands
-UI_STAND_IN bool copy_busy = false;
-UI_STAND_IN void copy_channel_input(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_channel_output(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_channel_fx(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_mode_enter(int, int) {}
-UI_STAND_IN void copy_mode_source(int *type, int *index) { *type = 0, *index = -1; }
-UI_STAND_IN void copy_mode_paste(int, int) {}
-UI_STAND_IN void copy_mode_cancel() {}
-UI_STAND_IN void copy_mode_stereo_refused() {}

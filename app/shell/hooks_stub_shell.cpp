@@ -23,7 +23,6 @@ UI_VIEW_STAND_IN(edit_output);
 UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
 UI_VIEW_STAND_IN(set_scene);
-UI_VIEW_STAND_IN(set_copy);
 UI_VIEW_STAND_IN(set_mute_group);
 UI_VIEW_STAND_IN(set_phantom_group);
 UI_VIEW_STAND_IN(set_record);
