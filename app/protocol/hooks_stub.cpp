@@ -7,7 +7,6 @@
 #include "lock_dialog.h"
 #include "network.h"
 #include "proto.h"
-#include "set_scene.h"
 #include "set_sys.h"
 #include "surface.h"
 
@@ -37,12 +36,6 @@ UI_STAND_IN void reset_dialog_close() {}
 // stand-in until the system settings page lands
 UI_STAND_IN void set_sys_set_devname(const char *) {}
 UI_STAND_IN void set_sys_set_fw_ver(const char *) {}
-
-// stand-in until the scene page lands
-UI_STAND_IN void set_scene_set_key_lock(bool) {}
-UI_STAND_IN bool set_scene_key_recall(int) { return false; }
-UI_STAND_IN bool set_scene_key_save(int) { return false; }
-UI_STAND_IN bool set_scene_key_locked() { return false; }
 
 // stand-in until the network page lands
 UI_STAND_IN void network_on_config(const char *, const char *) {}

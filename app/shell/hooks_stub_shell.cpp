@@ -22,7 +22,6 @@ UI_VIEW_STAND_IN(edit_efx);
 UI_VIEW_STAND_IN(edit_output);
 UI_VIEW_STAND_IN(player);
 UI_VIEW_STAND_IN(setting);
-UI_VIEW_STAND_IN(set_scene);
 UI_VIEW_STAND_IN(set_mute_group);
 UI_VIEW_STAND_IN(set_phantom_group);
 UI_VIEW_STAND_IN(set_record);
