@@ -182,10 +182,17 @@ void copy_mode_icon_timer_cb(lv_timer_t *)
 
 void copy_mode_led_off_cb(void *, void *) { surface_led_set(LED_PASTE, false); }
 
-// The badge goes with its screen.
+// Copy mode ends with its badge's screen; its timers go with it.
 void badge_deleted_cb(lv_event_t *e)
 {
-    if (lv_event_get_target(e) == cm.badge) cm.badge = cm.badge_label = nullptr;
+    if (lv_event_get_target(e) != cm.badge) return;
+    cm.badge = cm.badge_label = nullptr;
+    for (lv_timer_t **t : {&cm.led_timer, &cm.badge_timer}) {
+        if (*t) lv_timer_del(*t);
+        *t = nullptr;
+    }
+    cm.type = 0;
+    cm.index = -1;
 }
 
 void make_badge()
