@@ -13,7 +13,7 @@ while (($#)) && [ "$1" != -- ]; do
   shift
 done
 [ "${1:-}" = -- ] && shift
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --run
 bash "$root/scripts/build.sh" "$root/build" -DUI_TESTS=OFF -DUI_BENCH=OFF "${cmake_args[@]}"
 cd "$root/build"
 if [ "${UI_HOST_NET:-0}" = 1 ]; then

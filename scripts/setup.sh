@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need; does nothing when all is there.
+# setup.sh [--run]: installs what the build and the tests need (packages.txt),
+# with --run also what running the program needs (run-packages.txt); does
+# nothing when all is there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t pkgs < <(grep -v '^\s*#' "$here/packages.txt" | awk 'NF{print $1}')
+lists=("$here/packages.txt")
+[ "${1:-}" = --run ] && lists+=("$here/run-packages.txt")
+mapfile -t pkgs < <(cat "${lists[@]}" | grep -v '^\s*#' | awk 'NF{print $1}')
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

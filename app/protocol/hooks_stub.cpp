@@ -3,24 +3,15 @@
 // here once its owner has landed.
 #include <cstdint>
 
-#include "copy_mode.h"
 #include "editors.h"
 #include "lock_dialog.h"
 #include "proto.h"
-#include "set_scene.h"
 #include "set_sys.h"
 #include "surface.h"
 
 #define UI_STAND_IN __attribute__((weak))
 
-// stand-in until the headphone popup lands
-UI_STAND_IN void phones_popup_show() {}
-UI_STAND_IN void phones_popup_hide() {}
-UI_STAND_IN void phones_popup_set_pinned(bool) {}
-UI_STAND_IN bool phones_popup_pinned() { return false; }
-
 // stand-in until the channel editors land
-UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
 
@@ -34,20 +25,3 @@ UI_STAND_IN void reset_dialog_close() {}
 // stand-in until the system settings page lands
 UI_STAND_IN void set_sys_set_devname(const char *) {}
 UI_STAND_IN void set_sys_set_fw_ver(const char *) {}
-
-// stand-in until the scene page lands
-UI_STAND_IN void set_scene_set_key_lock(bool) {}
-UI_STAND_IN bool set_scene_key_recall(int) { return false; }
-UI_STAND_IN bool set_scene_key_save(int) { return false; }
-UI_STAND_IN bool set_scene_key_locked() { return false; }
-
-// stand-in until the channel copy engine lands
-UI_STAND_IN bool copy_busy = false;
-UI_STAND_IN void copy_channel_input(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_channel_output(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_channel_fx(uint8_t, uint8_t) {}
-UI_STAND_IN void copy_mode_enter(int, int) {}
-UI_STAND_IN void copy_mode_source(int *type, int *index) { *type = 0, *index = -1; }
-UI_STAND_IN void copy_mode_paste(int, int) {}
-UI_STAND_IN void copy_mode_cancel() {}
-UI_STAND_IN void copy_mode_stereo_refused() {}

@@ -130,10 +130,14 @@ constexpr edition_config_t family_32ch()
     return e;
 }
 
-constexpr edition_config_t edition(edition_config_t e, const char *model, const char *type)
+constexpr edition_config_t edition(edition_config_t e, const char *model, const char *type, uint8_t copy_input_rows,
+                                   uint8_t copy_output_rows, bool scene_key_lock_button)
 {
     e.model_name = model;
     e.device_type_text = type;
+    e.copy_input_rows = copy_input_rows;
+    e.copy_output_rows = copy_output_rows;
+    e.scene_key_lock_button = scene_key_lock_button;
     return e;
 }
 
@@ -141,9 +145,9 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
 
 // Same order as edition_index().
 const edition_config_t edition_records[5] = {
-    edition(family_24ch(), "SELVAN20E", "0x3B"), edition(family_24ch(), "NEXOR16E", "0x3A"),
-    edition(family_24ch(), "NEXOR24E", "0x39"),  edition(family_32ch(), "VX32-KTR", "0x2D"),
-    edition(family_32ch(), "NEXOR32", "0x27"),
+    edition(family_24ch(), "SELVAN20E", "0x3B", 4, 2, true), edition(family_24ch(), "NEXOR16E", "0x3A", 2, 1, false),
+    edition(family_24ch(), "NEXOR24E", "0x39", 3, 1, false), edition(family_32ch(), "VX32-KTR", "0x2D", 4, 2, true),
+    edition(family_32ch(), "NEXOR32", "0x27", 4, 2, false),
 };
 
 debug_options_t debug_options = {};

@@ -68,6 +68,10 @@ struct edition_config_t {
     uint8_t phantom_on_kind;
     uint8_t phantom_member_first_kind; // two member words
     uint8_t phantom_power_kind;
+
+    // Setup pages.
+    uint8_t copy_input_rows, copy_output_rows; // target grid rows of the copy page
+    bool scene_key_lock_button;                // "LOCK MIX1-6" on the scene page
 };
 
 // The five editions (SELVAN20E, NEXOR16E, NEXOR24E, VX32-KTR, NEXOR32) and

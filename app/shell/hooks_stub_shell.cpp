@@ -6,6 +6,4 @@
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
 UI_VIEW_STAND_IN(setting);
-UI_VIEW_STAND_IN(set_scene);
-UI_VIEW_STAND_IN(set_copy);
 UI_VIEW_STAND_IN(set_sys);

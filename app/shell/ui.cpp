@@ -436,6 +436,9 @@ void proto_toast(const char *text, uint16_t colour, uint32_t duration_ms)
 namespace {
 lv_obj_t *g_busy;
 lv_obj_t *g_busy_label;
+
+// Gone with its screen: the next ui_busy_create makes a new one.
+void busy_delete_cb(lv_event_t *) { g_busy = g_busy_label = nullptr; }
 } // namespace
 
 void ui_busy_create(void)
@@ -457,6 +460,7 @@ void ui_busy_create(void)
     lv_obj_set_style_bg_opa(label, LV_OPA_COVER, 0);
     lv_obj_set_style_pad_all(label, 12, 0);
     lv_obj_set_style_radius(label, 8, 0);
+    lv_obj_add_event_cb(panel, busy_delete_cb, LV_EVENT_DELETE, nullptr);
     g_busy = panel;
     g_busy_label = label;
 }
