@@ -74,6 +74,12 @@ constexpr uint16_t title_bar = 0x0780;
 // Lamp page: the brightness slider.
 constexpr uint16_t lamp = 0xFFE0;
 
+// Settings page, system page and their dialogs.
+constexpr uint16_t setting_bg = 0x2125, setting_tab_on = 0x032F, setting_rule = 0x4A49;
+constexpr uint16_t dialog_panel = 0x2104, dialog_backdrop = 0x3186;
+constexpr uint16_t close_border = 0xF802;
+constexpr uint16_t choice_bg = 0x52CB;
+
 constexpr uint16_t white = 0xFFFF, black = 0x0000;
 
 } // namespace pal
