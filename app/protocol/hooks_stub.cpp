@@ -5,11 +5,9 @@
 
 #include "copy_mode.h"
 #include "editors.h"
-#include "lock_dialog.h"
 #include "network.h"
 #include "proto.h"
 #include "set_scene.h"
-#include "set_sys.h"
 #include "surface.h"
 
 #define UI_STAND_IN __attribute__((weak))
@@ -24,17 +22,6 @@ UI_STAND_IN bool phones_popup_pinned() { return false; }
 UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
-
-// stand-in until the password, lock and factory-reset dialogs land
-UI_STAND_IN void lock_dialog_show(bool, bool) {}
-UI_STAND_IN void lock_dialog_hide() {}
-UI_STAND_IN bool lock_dialog_panel_locked() { return false; }
-UI_STAND_IN void passwd_dialog_close() {}
-UI_STAND_IN void reset_dialog_close() {}
-
-// stand-in until the system settings page lands
-UI_STAND_IN void set_sys_set_devname(const char *) {}
-UI_STAND_IN void set_sys_set_fw_ver(const char *) {}
 
 // stand-in until the scene page lands
 UI_STAND_IN void set_scene_set_key_lock(bool) {}

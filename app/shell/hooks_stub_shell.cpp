@@ -19,7 +19,6 @@ void player_on_scan_done(uint32_t, int) {}
 
 #define UI_VIEW_STAND_IN(n) const view_desc_t n##_view = {0, #n}
 UI_VIEW_STAND_IN(player);
-UI_VIEW_STAND_IN(setting);
 UI_VIEW_STAND_IN(set_scene);
 UI_VIEW_STAND_IN(set_copy);
 UI_VIEW_STAND_IN(set_mute_group);
@@ -31,5 +30,4 @@ UI_VIEW_STAND_IN(network);
 UI_VIEW_STAND_IN(signal);
 UI_VIEW_STAND_IN(set_input);
 UI_VIEW_STAND_IN(set_output);
-UI_VIEW_STAND_IN(set_sys);
 UI_VIEW_STAND_IN(factory_mode);
