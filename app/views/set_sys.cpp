@@ -264,13 +264,15 @@ void set_sys_create(lv_obj_t *obj, int32_t)
     lv_obj_set_style_text_font(obj, app_font_get(20, false), 0);
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
     st->stack = ui_pagestack_create(obj);
+    lv_obj_set_size(st->stack, lv_pct(100), lv_pct(100));
 
     st->menu = lv_obj_create(st->stack);
     ui_pagestack_add(st->stack, st->menu);
     lv_obj_clear_flag(st->menu, LV_OBJ_FLAG_SCROLLABLE);
     lv_obj_t *grid = plain(st->menu);
     lv_obj_set_style_pad_all(grid, 2, 0);
-    static const lv_coord_t k_track[] = {LV_GRID_FR(1), LV_GRID_FR(1), LV_GRID_FR(1), LV_GRID_TEMPLATE_LAST};
+    // The buttons are all one size, so content tracks are equal ones.
+    static const lv_coord_t k_track[] = {LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_CONTENT, LV_GRID_TEMPLATE_LAST};
     lv_obj_set_grid_dsc_array(grid, k_track, k_track);
     lv_obj_set_style_pad_row(grid, 48, 0);
     lv_obj_set_style_pad_column(grid, 48, 0);
@@ -278,7 +280,7 @@ void set_sys_create(lv_obj_t *obj, int32_t)
     for (int i = 0; i < SET_SYS_MENU_ITEMS; ++i) {
         lv_obj_t *b = button_create(grid);
         lv_obj_set_size(b, 160, 72);
-        lv_obj_set_grid_cell(b, LV_GRID_ALIGN_STRETCH, i % 3, 1, LV_GRID_ALIGN_STRETCH, i / 3, 1);
+        lv_obj_set_grid_cell(b, LV_GRID_ALIGN_CENTER, i % 3, 1, LV_GRID_ALIGN_CENTER, i / 3, 1);
         button_set_text(b, i18n_get_text(k_menu[i].label));
         lv_obj_add_event_cb(b, set_sys_menu_cb, LV_EVENT_SHORT_CLICKED, nullptr);
         st->menu_btns[i] = b;
