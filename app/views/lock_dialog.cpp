@@ -75,6 +75,7 @@ lv_obj_t *make_button(lv_obj_t *parent, const char *text)
 
 lock_dialog_t *create()
 {
+    if (!lv_layer_top()) return nullptr; // no display (yet)
     auto *d = new (std::nothrow) lock_dialog_t{};
     if (!d) return nullptr;
     d->backdrop = lv_obj_create(lv_layer_top());
