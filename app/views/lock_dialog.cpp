@@ -12,6 +12,7 @@
 #include "edition.h"
 #include "i18n.h"
 #include "kv_reader.h"
+#include "looks.h"
 #include "palette.h"
 #include "param_store.h"
 #include "proto.h"
@@ -91,9 +92,11 @@ lock_dialog_t *create()
     ui_style_box(row, LV_SIZE_CONTENT, LV_SIZE_CONTENT, 0, LV_OPA_TRANSP, 0, 0, 0);
     ui_style_flex(row, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 8);
     lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
-    lv_label_set_text(lv_label_create(row), i18n_get_text("Password:"));
+    lv_obj_t *name = lv_label_create(row);
+    look_white_text(name);
+    lv_label_set_text(name, i18n_get_text("Password:"));
     d->field = lv_label_create(row);
-    ui_style_box(d->field, 272, 40, 4, LV_OPA_COVER, pal::white, 6, 0);
+    ui_style_box(d->field, 272, LV_SIZE_CONTENT, 4, LV_OPA_COVER, pal::white, 6, 0);
     lv_obj_set_style_text_color(d->field, lv_color_black(), 0);
     lv_label_set_text(d->field, "");
     lv_obj_add_flag(d->field, LV_OBJ_FLAG_CLICKABLE);

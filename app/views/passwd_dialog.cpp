@@ -9,6 +9,7 @@
 #include "i18n.h"
 #include "kv_reader.h"
 #include "lock_dialog.h"
+#include "looks.h"
 #include "palette.h"
 #include "proto.h"
 #include "textentry.h"
@@ -105,6 +106,7 @@ passwd_dialog_t *create(lv_obj_t *parent)
     lv_obj_center(d->panel);
 
     d->title = lv_label_create(d->panel);
+    look_white_text(d->title);
     lv_label_set_text(d->title, i18n_get_text("Change Password"));
     lv_obj_set_style_text_font(d->title, app_font_get(24, false), 0);
     for (int i = 0; i < 3; ++i) {
@@ -114,9 +116,10 @@ passwd_dialog_t *create(lv_obj_t *parent)
         lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
         lv_obj_t *name = lv_label_create(row);
         lv_obj_set_width(name, 200);
+        look_white_text(name);
         lv_label_set_text(name, i18n_get_text(k_field_names[i]));
         lv_obj_t *f = lv_label_create(row);
-        ui_style_box(f, 272, 40, 4, LV_OPA_COVER, pal::white, 6, 0);
+        ui_style_box(f, 272, LV_SIZE_CONTENT, 4, LV_OPA_COVER, pal::white, 6, 0);
         lv_obj_set_style_text_color(f, lv_color_black(), 0);
         lv_label_set_text(f, "");
         lv_obj_add_flag(f, LV_OBJ_FLAG_CLICKABLE);

@@ -8,6 +8,7 @@
 #include "button.h"
 #include "i18n.h"
 #include "lock_dialog.h"
+#include "looks.h"
 #include "palette.h"
 #include "proto.h"
 #include "ui.h"
@@ -97,8 +98,10 @@ reset_dialog_t *create(lv_obj_t *parent)
     lv_obj_center(d->panel);
 
     d->title = lv_label_create(d->panel);
+    look_white_text(d->title);
     lv_label_set_text(d->title, i18n_get_text("Restore Factory Settings?"));
     d->progress = lv_label_create(d->panel);
+    look_white_text(d->progress);
     lv_obj_set_style_text_align(d->progress, LV_TEXT_ALIGN_CENTER, 0);
     lv_label_set_text(d->progress, i18n_get_text("Factory reset in progress...\nPlease wait a moment."));
     lv_obj_add_flag(d->progress, LV_OBJ_FLAG_HIDDEN);

@@ -8,6 +8,7 @@
 #include "app_hooks.h"
 #include "edition.h"
 #include "i18n.h"
+#include "looks.h"
 #include "palette.h"
 #include "surface.h"
 #include "view.h"
@@ -106,6 +107,7 @@ void setting_create(lv_obj_t *obj, int32_t)
     lv_obj_add_flag(st->heading_row, LV_OBJ_FLAG_CLICKABLE);
     lv_obj_add_event_cb(st->heading_row, setting_back_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     st->heading = lv_label_create(st->heading_row);
+    look_white_text(st->heading);
     lv_label_set_text(st->heading, i18n_get_text("Setting"));
     rule(left, false);
 
@@ -119,8 +121,13 @@ void setting_create(lv_obj_t *obj, int32_t)
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         if (r.icon) lv_img_set_src(lv_img_create(b), r.icon);
         st->tab_labels[i] = lv_label_create(b);
+        look_white_text(st->tab_labels[i]);
         lv_label_set_text(st->tab_labels[i], i18n_get_text(r.label ? r.label : "UNDEF"));
-        if (r.sub_label) lv_label_set_text(lv_label_create(b), i18n_get_text(r.sub_label));
+        if (r.sub_label) {
+            lv_obj_t *sub = lv_label_create(b);
+            look_white_text(sub);
+            lv_label_set_text(sub, i18n_get_text(r.sub_label));
+        }
         st->tabs[i] = b;
         st->tab_lines[i] = rule(left, false);
         st->ids[i] = r.view_id;
@@ -141,6 +148,7 @@ void setting_create(lv_obj_t *obj, int32_t)
     lv_obj_set_style_min_height(st->title_bar, 48, 0);
     lv_obj_clear_flag(st->title_bar, LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SCROLLABLE);
     st->title = lv_label_create(st->title_bar);
+    look_white_text(st->title);
     lv_obj_set_style_text_font(st->title, app_font_get(24, false), 0);
     lv_label_set_text(st->title, "Title");
     lv_obj_center(st->title);
