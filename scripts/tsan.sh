@@ -21,7 +21,7 @@ suite() {
 suite protocol/test_protocol_SELVAN20E 'Fifo.*:Ring.*:LinkSim.*:SerialLinkTest.*'
 suite platform/test_platform 'SerialTest.*:PlatThread.*:PlatSem.*:SceneDialogTest.*'
 suite shell/test_shell_SELVAN20E 'SceneImportSlot.*:Discover.*:DeviceList.*:Supervision.*'
-suite views/test_views_SELVAN20E 'EditInputTest.*'
+suite views/test_views_SELVAN20E 'EditInputTest.*:DialogTest.*:SettingTest.VersionPage*'
 # The whole program against the simulator, in network namespaces of its own:
 # on loopback, and as the run script starts both.
 echo "tsan: test_e2e_SELVAN20E, test_run_path"
