@@ -21,7 +21,7 @@ suite() {
 suite protocol/test_protocol_SELVAN20E 'Fifo.*:Ring.*:LinkSim.*:SerialLinkTest.*'
 suite platform/test_platform 'SerialTest.*:PlatThread.*:PlatSem.*:SceneDialogTest.*'
 suite shell/test_shell_SELVAN20E 'SceneImportSlot.*:Discover.*:DeviceList.*:Supervision.*'
-suite views/test_views_SELVAN20E 'EditInputTest.*:MuteGroupPage.*:PhantomGroupPage.*:PhonesPage.*:RecordPage.*:MonitorPage.*:NetworkPage.*:SignalPage.*'
+suite views/test_views_SELVAN20E 'EditInputTest.*:DialogTest.*:SettingTest.VersionPage*:MuteGroupPage.*:PhantomGroupPage.*:PhonesPage.*:RecordPage.*:MonitorPage.*:NetworkPage.*:SignalPage.*'
 # The scene page's file dialogs hand over on worker threads.
 suite views/test_views_SELVAN20E 'SetSceneTest.Export*:SetSceneTest.Import*:SetSceneTest.EveryBadFile*'
 # The whole program against the simulator, in network namespaces of its own:

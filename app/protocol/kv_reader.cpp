@@ -78,6 +78,14 @@ int kv_find(kv_reader_t *r, const char *key, char *value, size_t valmax)
     return found;
 }
 
+bool kv_value_ok(const char *value)
+{
+    if (!value) return false;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(value); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F) return false;
+    return true;
+}
+
 uint32_t parse_uint(const char *text)
 {
     if (!text) return 0;

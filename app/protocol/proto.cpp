@@ -186,6 +186,7 @@ void proto_init()
 {
     fifo_destroy(engine.rx_fifo);
     engine = engine_t{};
+    lock_dialog_hide(); // the engine knows no lock now, nor does the dialog
     param_store_reset();
     preset_build_defaults(param_store.values, param_count());
     proto_status = proto_status_t{};

@@ -1,8 +1,52 @@
 #include "edition.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr edition_id_range_t NONE_RANGE = {1, 0};
+
+// The factory tab's texts are the Chinese name in every language.
+constexpr const char *k_factory_label = "工厂模式";
+
+constexpr setting_tab_t k_tabs_24ch[] = {
+    {30, nullptr, "SYSTEM", nullptr, ""},
+    {16, nullptr, "SCENE", nullptr, ""},
+    {17, nullptr, "COPY", nullptr, ""},
+    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
+    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
+    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
+    {32, nullptr, k_factory_label, nullptr, k_factory_label},
+};
+
+constexpr setting_tab_t k_tabs_vx32[] = {
+    {31, nullptr, "SYSTEM", nullptr, ""},
+    {16, nullptr, "SCENE", nullptr, ""},
+    {17, nullptr, "COPY", nullptr, ""},
+    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
+    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
+    {26, nullptr, "LAMP", nullptr, ""},
+    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
+    {33, nullptr, k_factory_label, nullptr, k_factory_label},
+};
+
+// As VX32-KTR's, without the lamp page.
+constexpr setting_tab_t k_tabs_nexor32[] = {
+    {31, nullptr, "SYSTEM", nullptr, ""},
+    {16, nullptr, "SCENE", nullptr, ""},
+    {17, nullptr, "COPY", nullptr, ""},
+    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
+    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
+    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
+    {33, nullptr, k_factory_label, nullptr, k_factory_label},
+};
+
+template <size_t N> constexpr edition_config_t with_tabs(edition_config_t e, const setting_tab_t (&tabs)[N])
+{
+    e.setting_tabs = tabs;
+    e.setting_tab_count = static_cast<uint8_t>(N);
+    return e;
+}
 
 constexpr edition_config_t family_24ch()
 {
@@ -14,7 +58,7 @@ constexpr edition_config_t family_24ch()
     e.id_header_name = "id_24ch.h";
     e.id_name_count = 3018;
     e.id_end_index = 3017;
-    e.lang_pairs = 214;
+    e.lang_pairs = 217;
     e.numbering = NUMBERING_ID_24CH;
     e.invalid_id = 3192;
     e.kind_level = 234;
@@ -77,7 +121,7 @@ constexpr edition_config_t family_32ch()
     e.id_header_name = "id_32ch.h";
     e.id_name_count = 4990;
     e.id_end_index = 4989;
-    e.lang_pairs = 218;
+    e.lang_pairs = 221;
     e.numbering = NUMBERING_ID_32CH;
     e.invalid_id = 5215;
     e.kind_level = 252;
@@ -145,9 +189,11 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
 
 // Same order as edition_index().
 const edition_config_t edition_records[5] = {
-    edition(family_24ch(), "SELVAN20E", "0x3B", 4, 2, true), edition(family_24ch(), "NEXOR16E", "0x3A", 2, 1, false),
-    edition(family_24ch(), "NEXOR24E", "0x39", 3, 1, false), edition(family_32ch(), "VX32-KTR", "0x2D", 4, 2, true),
-    edition(family_32ch(), "NEXOR32", "0x27", 4, 2, false),
+    with_tabs(edition(family_24ch(), "SELVAN20E", "0x3B", 4, 2, true), k_tabs_24ch),
+    with_tabs(edition(family_24ch(), "NEXOR16E", "0x3A", 2, 1, false), k_tabs_24ch),
+    with_tabs(edition(family_24ch(), "NEXOR24E", "0x39", 3, 1, false), k_tabs_24ch),
+    with_tabs(edition(family_32ch(), "VX32-KTR", "0x2D", 4, 2, true), k_tabs_vx32),
+    with_tabs(edition(family_32ch(), "NEXOR32", "0x27", 4, 2, false), k_tabs_nexor32),
 };
 
 debug_options_t debug_options = {};

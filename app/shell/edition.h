@@ -12,6 +12,16 @@ struct edition_id_range_t {
 
 constexpr bool edition_in_range(uint32_t v, edition_id_range_t r) { return v >= r.first && v <= r.last; }
 
+// One tab of the settings page: the view it shows and its texts (English,
+// translated when shown).
+struct setting_tab_t {
+    int32_t view_id;
+    const char *icon;      // null: none
+    const char *label;     // null: "UNDEF"
+    const char *sub_label; // null: none
+    const char *title;     // empty: no title bar
+};
+
 struct edition_config_t {
     // Identity.
     const char *model_name;
@@ -72,6 +82,9 @@ struct edition_config_t {
     // Setup pages.
     uint8_t copy_input_rows, copy_output_rows; // target grid rows of the copy page
     bool scene_key_lock_button;                // "LOCK MIX1-6" on the scene page
+    // Settings page.
+    const setting_tab_t *setting_tabs;
+    uint8_t setting_tab_count;
 };
 
 // The five editions (SELVAN20E, NEXOR16E, NEXOR24E, VX32-KTR, NEXOR32) and

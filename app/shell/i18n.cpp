@@ -8,8 +8,8 @@ namespace {
 
 // The 32-channel editions add the last four rows; the 24-channel table
 // stops before them.
-constexpr std::size_t k_rows_24ch = 214;
-constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
+constexpr std::size_t k_rows_24ch = 217;
+constexpr std::array<i18n_phrase_t, 221> k_zh_rows = {{
     {"Local Scene", "本地场景模式"},
     {"Edit", "编辑"},
     {"Solo", "监听"},
@@ -148,7 +148,7 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
     {"EXPORT", "导出"},
     {"NETWORK", "网络"},
     {"LOCK", "锁定"},
-    {"PASSWROD...", "密码..."},
+    {"PASSWORD...", "密码..."},
     {"HEADPHONE MONITORING SETTINGS", "耳机监听设置"},
     {"LANGUAGE", "语言"},
     {"DEVICE NAME:", "设备名称："},
@@ -228,6 +228,9 @@ constexpr std::array<i18n_phrase_t, 218> k_zh_rows = {{
     {"HARDWARE CHANNEL", "硬件通道"},
     {"LOGICAL CHANNEL", "逻辑通道"},
     {"GRAPHIC EQUALIZER", "图示均衡器"},
+    {"Line breaks and control characters are not allowed.", "不允许使用换行符和控制字符。"},
+    {"Device name is too long.", "设备名称过长。"},
+    {"No answer from the console. Factory reset not confirmed.", "调音台无应答，未确认恢复出厂设置。"},
     // 32-channel editions only
     {"LAMP", "照明灯"},
     {"SELECT RTA COLOR", "请选择频谱颜色"},

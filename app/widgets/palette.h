@@ -82,6 +82,11 @@ constexpr uint16_t field = 0xFFFF, field_disabled = 0x8410;
 constexpr uint16_t note_text = 0xA514;
 constexpr uint16_t message_bg = 0x4208;
 constexpr uint16_t ssid_entry = 0x3186, ssid_checked = 0x0580;
+// Settings page, system page and their dialogs.
+constexpr uint16_t setting_bg = 0x2125, setting_tab_on = 0x032F, setting_rule = 0x4A49;
+constexpr uint16_t dialog_panel = 0x2104, dialog_backdrop = 0x3186;
+constexpr uint16_t close_border = 0xF802;
+constexpr uint16_t choice_bg = 0x52CB;
 
 constexpr uint16_t white = 0xFFFF, black = 0x0000;
 

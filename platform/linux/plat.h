@@ -120,7 +120,8 @@ bool plat_edit_visible();
 // the application at start-up; null handlers do nothing.
 void plat_edit_set_handlers(void (*commit)(), void (*cancel)());
 // Password mode: the box shows one "*" per character and copies nothing out;
-// the text read back stays the real one. Hiding the box ends the mode.
+// the text read back stays the real one. Hiding the box ends the mode and
+// overwrites the typed text.
 void plat_edit_set_password(bool on);
 
 // Input to the box, fed by the window driver while the box is shown (also

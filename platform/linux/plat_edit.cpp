@@ -100,6 +100,13 @@ void text_input(bool on)
     }
 }
 
+// Overwrites a string's characters before it is emptied.
+void wipe(std::string &s)
+{
+    std::fill(s.begin(), s.end(), '\0');
+    s.clear();
+}
+
 } // namespace
 
 // The box exists from the start; kept for callers written for a native control.
@@ -122,6 +129,13 @@ void plat_edit_show(int x, int y, int w, int h, const char *text)
 
 void plat_edit_hide()
 {
+    if (box.password) {
+        // the typed password goes with the box
+        wipe(box.text);
+        wipe(box.undo);
+        wipe(box.masked);
+        box.caret = 0;
+    }
     box.password = false;
     if (!box.visible) return;
     box.visible = false;

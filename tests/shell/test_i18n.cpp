@@ -147,7 +147,7 @@ const char *const k_keys_24ch[] = {
     "EXPORT",
     "NETWORK",
     "LOCK",
-    "PASSWROD...",
+    "PASSWORD...",
     "HEADPHONE MONITORING SETTINGS",
     "LANGUAGE",
     "DEVICE NAME:",
@@ -227,6 +227,9 @@ const char *const k_keys_24ch[] = {
     "HARDWARE CHANNEL",
     "LOGICAL CHANNEL",
     "GRAPHIC EQUALIZER",
+    "Line breaks and control characters are not allowed.",
+    "Device name is too long.",
+    "No answer from the console. Factory reset not confirmed.",
 };
 const char *const k_keys_32ch_extra[] = {"LAMP", "SELECT RTA COLOR", "SELECT CHANNEL COLOR", "COLOR"};
 
@@ -291,7 +294,7 @@ TEST_F(I18n, PacksListEnglishFirstThenChineseWithTheKeysInOrder)
         EXPECT_EQ(keys_of(zh->phrases), c.keys);
         EXPECT_EQ(c.pack[2], nullptr);
     }
-    EXPECT_EQ(std::size(k_keys_24ch), 214u); // the reference list itself is complete
+    EXPECT_EQ(std::size(k_keys_24ch), 217u); // the reference list itself is complete
 }
 
 TEST_F(I18n, EveryTranslationIsNonEmptyAndKeepsItsPlaceholdersInOrder)

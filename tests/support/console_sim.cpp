@@ -376,7 +376,11 @@ void console_sim::handle(const uint8_t *f, int len)
     case 3:
     case 99:
         for (int i = 0; i + 3 < plen; i += 4) {
-            if (cmd == 3) set_value(get16(p + i), get16(p + i + 2));
+            if (cmd == 3 && get16(p + i) == edition_.factory_reset_id) {
+                if (answer_reset) reset_pending = true; // a command, not a value
+            } else if (cmd == 3) {
+                set_value(get16(p + i), get16(p + i + 2));
+            }
             if (cmd == 99) {
                 std::lock_guard<std::mutex> lock(mu_);
                 panel_words_[get16(p + i)] = get16(p + i + 2);
@@ -427,19 +431,28 @@ void console_sim::handle(const uint8_t *f, int len)
     }
     case 58: {
         std::string q(reinterpret_cast<const char *>(p), plen), line, answer, cmdname;
+        std::map<std::string, std::string> got;
         std::istringstream in(q);
         std::lock_guard<std::mutex> lock(mu_);
         while (std::getline(in, line)) {
             auto eq = line.find('=');
             if (eq == std::string::npos) continue;
             std::string key = line.substr(0, eq), val = line.substr(eq + 1);
-            if (key == "CMD")
-                cmdname = val;
-            else
-                config_[key] = val;
+            got[key] = val;
+            if (key == "CMD") cmdname = val;
+            if (key == "CMD" || key == "PWD" || key == "NEWPWD" || key == "LOCK") continue; // passwords are not echoed
+            config_[key] = val;
             answer += line + "\n";
         }
-        if (!cmdname.empty()) answer += "RESULT=OK\n";
+        bool ok = true;
+        if (cmdname == "CHGPWD") {
+            ok = got["PWD"] == password_;
+            if (ok) password_ = got["NEWPWD"];
+        } else if (cmdname == "CHGLOCK" || cmdname == "FORCELOCK") {
+            ok = cmdname == "FORCELOCK" || got["PWD"] == password_;
+            if (ok && edition_.panel_lock_id < image_.size()) image_[edition_.panel_lock_id] = got["LOCK"] == "ON";
+        }
+        if (!cmdname.empty()) answer = "CMD=" + cmdname + "\n" + answer + (ok ? "RESULT=OK\n" : "RESULT=FAIL\n");
         out.assign(answer.begin(), answer.end());
         break;
     }
@@ -501,6 +514,22 @@ void console_sim::handle(const uint8_t *f, int len)
         return; // echoes of 37 and 96 and anything else are only logged
     }
     reply(cmd, out);
+    if (reset_pending.exchange(false)) {
+        const std::string answer = "CMD=RESET\nRESULT=OK\n";
+        reply(58, std::vector<uint8_t>(answer.begin(), answer.end()));
+    }
+}
+
+void console_sim::set_password(const std::string &password)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    password_ = password;
+}
+
+std::string console_sim::password()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    return password_;
 }
 
 void console_sim::reply(uint8_t cmd, const std::vector<uint8_t> &payload)

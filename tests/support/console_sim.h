@@ -67,6 +67,10 @@ public:
     sim_scene_t scene(uint8_t area);
     // The device name the identify answer carries ("SIM" unless set).
     void set_name(const std::string &name);
+    // The password that "CMD=CHGPWD" and "CMD=CHGLOCK" check (empty unless
+    // set); a right one changes it or sets the panel-lock word.
+    void set_password(const std::string &password);
+    std::string password();
 
     // Behaviour switches.
     std::atomic<bool> answer_reads{true};
@@ -75,6 +79,8 @@ public:
     std::atomic<bool> answer_transfers{true}; // block, stored-name and string reads and writes
     std::atomic<int> reply_delay_ms{0};
     std::atomic<int> drop_next_frames{0}; // frames received and ignored
+    // The factory-reset write is answered with "CMD=RESET" "RESULT=OK".
+    std::atomic<bool> answer_reset{true};
     void claim_model(uint16_t code, uint8_t type);
 
     // Pushes from the console to the interface (to the last peer heard).
@@ -132,6 +138,8 @@ private:
     uint16_t code_;
     uint8_t type_;
     std::string name_ = "SIM";
+    std::string password_;
+    std::atomic<bool> reset_pending{false};
     int udp_ = -1, listen_ = -1, client_ = -1, udp_extra_ = -1;
     uint16_t udp_port_ = 0, tcp_port_ = 0;
     uint32_t peer_addr_ = 0;

@@ -326,6 +326,17 @@ TEST_F(ToolkitTest, HitTestingGoesThroughLayersAndNonClickableChildren)
     touch(a.x1 + 2, a.y1 + 2, true);
     touch(a.x1 + 2, a.y1 + 2, false);
     EXPECT_EQ(clicked, btn);
+    // A non-clickable object over a clickable one of the same layer (a toast
+    // over a dialog) lets the touch reach it, not what lies on the screen.
+    lv_obj_t *top_btn = plain(lv_layer_top(), 10, 10, 100, 100);
+    lv_obj_move_background(top_btn);
+    lv_obj_add_event_cb(top_btn, on_click, LV_EVENT_CLICKED, nullptr);
+    lv_obj_update_layout(lv_layer_top());
+    clicked = nullptr;
+    touch(20, 20, true);
+    touch(20, 20, false);
+    EXPECT_EQ(clicked, top_btn);
+    lv_obj_add_flag(top_btn, LV_OBJ_FLAG_HIDDEN);
     lv_obj_add_flag(overlay, LV_OBJ_FLAG_CLICKABLE); // modal now
     lv_obj_add_event_cb(overlay, on_click, LV_EVENT_CLICKED, nullptr);
     touch(20, 20, true);

@@ -20,12 +20,27 @@ bool reset_check(lv_indev_t *i, lv_res_t res)
     return false;
 }
 
-lv_obj_t *search_layer(lv_obj_t *layer, lv_point_t *p)
+bool takes_touch(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_CLICKABLE) && !lv_obj_has_state(o, LV_STATE_DISABLED); }
+
+// The topmost object under p that takes touches. One that does not is no
+// hit: its clickable parent gets the touch, and with none, whatever lies
+// under it (a sibling on the same layer too).
+lv_obj_t *search_clickable(lv_obj_t *obj, lv_point_t *p)
 {
-    lv_obj_t *o = lv_indev_search_obj(layer, p);
-    while (o && (!lv_obj_has_flag(o, LV_OBJ_FLAG_CLICKABLE) || lv_obj_has_state(o, LV_STATE_DISABLED))) o = o->parent;
-    return o;
+    if (!obj || lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return nullptr;
+    lv_area_t a;
+    lv_obj_get_click_area(obj, &a);
+    const bool on = _lv_area_is_point_on(&a, p, 0);
+    if (on || lv_obj_has_flag(obj, LV_OBJ_FLAG_OVERFLOW_VISIBLE)) {
+        for (int32_t k = (int32_t)lv_obj_get_child_cnt(obj) - 1; k >= 0; k--) {
+            lv_obj_t *f = search_clickable(obj->spec_attr->children[k], p);
+            if (f) return f;
+        }
+    }
+    return on && takes_touch(obj) && lv_obj_hit_test(obj, p) ? obj : nullptr;
 }
+
+lv_obj_t *search_layer(lv_obj_t *layer, lv_point_t *p) { return search_clickable(layer, p); }
 
 lv_obj_t *find_target(lv_indev_t *i, lv_point_t *p)
 {

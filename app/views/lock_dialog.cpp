@@ -1,0 +1,177 @@
+// Lock dialog: locks the console from the system menu, and covers the whole
+// screen while the console's panel is locked until the right password
+// unlocks it. The console's lock state decides; the dialog only asks.
+#include "lock_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app.h"
+#include "button.h"
+#include "edition.h"
+#include "i18n.h"
+#include "kv_reader.h"
+#include "looks.h"
+#include "palette.h"
+#include "param_store.h"
+#include "proto.h"
+#include "textentry.h"
+#include "ui.h"
+
+lock_dialog_t *lock_dialog;
+
+namespace {
+
+bool g_panel_locked;
+constexpr uint32_t k_toast_ms = 3000;
+
+void delete_cb(lv_event_t *e)
+{
+    auto *d = static_cast<lock_dialog_t *>(lv_event_get_user_data(e));
+    if (lock_dialog == d) lock_dialog = nullptr;
+    explicit_bzero(d->pwd, sizeof d->pwd);
+    delete d;
+}
+
+void clear_pwd(lock_dialog_t *d)
+{
+    explicit_bzero(d->pwd, sizeof d->pwd);
+    lv_label_set_text(d->field, "");
+}
+
+void entry_cb(lv_obj_t *, uint16_t, uint8_t, void *, const char *text) { lock_dialog_entry_apply(text); }
+
+void field_cb(lv_event_t *e)
+{
+    textentry_open(entry_cb, nullptr, lv_event_get_current_target(e), 0xFFFF,
+                   TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | TEXTENTRY_PASSWORD, nullptr, "");
+}
+
+void lock_dialog_btn_cb(lv_event_t *e)
+{
+    lock_dialog_t *d = lock_dialog;
+    if (!d) return;
+    if (lv_event_get_current_target(e) == d->cancel) {
+        lock_dialog_hide();
+        return;
+    }
+    const bool unlock = lv_obj_has_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
+    char text[48];
+    snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", d->pwd, unlock ? "OFF" : "ON");
+    proto_config_set(text);
+    explicit_bzero(text, sizeof text);
+    clear_pwd(d);
+    proto_query_param(g_edition.panel_lock_id);
+}
+
+lv_obj_t *make_button(lv_obj_t *parent, const char *text)
+{
+    lv_obj_t *b = button_create(parent);
+    lv_obj_set_size(b, 160, 48);
+    button_set_text(b, i18n_get_text(text));
+    lv_obj_add_event_cb(b, lock_dialog_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    return b;
+}
+
+lock_dialog_t *create()
+{
+    if (!lv_layer_top()) return nullptr; // no display (yet)
+    auto *d = new (std::nothrow) lock_dialog_t{};
+    if (!d) return nullptr;
+    d->backdrop = lv_obj_create(lv_layer_top());
+    ui_style_box(d->backdrop, lv_pct(100), lv_pct(100), 0, LV_OPA_COVER, pal::dialog_backdrop, 0, 0);
+    ui_style_flex(d->backdrop, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 16);
+    lv_obj_set_style_text_font(d->backdrop, app_font_get(20, false), 0);
+    lv_obj_set_style_text_color(d->backdrop, lv_color_white(), 0);
+    lv_obj_add_flag(d->backdrop, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_clear_flag(d->backdrop, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_add_event_cb(d->backdrop, delete_cb, LV_EVENT_DELETE, d);
+
+    lv_obj_t *row = lv_obj_create(d->backdrop);
+    ui_style_box(row, LV_SIZE_CONTENT, LV_SIZE_CONTENT, 0, LV_OPA_TRANSP, 0, 0, 0);
+    ui_style_flex(row, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 8);
+    lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_t *name = lv_label_create(row);
+    look_white_text(name);
+    lv_label_set_text(name, i18n_get_text("Password:"));
+    d->field = lv_label_create(row);
+    ui_style_box(d->field, 272, LV_SIZE_CONTENT, 4, LV_OPA_COVER, pal::white, 6, 0);
+    lv_obj_set_style_text_color(d->field, lv_color_black(), 0);
+    lv_label_set_text(d->field, "");
+    lv_obj_add_flag(d->field, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_add_event_cb(d->field, field_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+
+    row = lv_obj_create(d->backdrop);
+    ui_style_box(row, LV_SIZE_CONTENT, LV_SIZE_CONTENT, 0, LV_OPA_TRANSP, 0, 0, 0);
+    ui_style_flex(row, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 24);
+    lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
+    d->first = make_button(row, "Lock");
+    d->cancel = make_button(row, "Cancel");
+    return d;
+}
+
+void set_unlock_mode(lock_dialog_t *d, bool unlock)
+{
+    button_set_text(d->first, i18n_get_text(unlock ? "Unlock" : "Lock"));
+    if (unlock)
+        lv_obj_add_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_clear_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
+}
+
+} // namespace
+
+void lock_dialog_show(bool lock, bool force)
+{
+    if (!lock_dialog) lock_dialog = create();
+    lock_dialog_t *d = lock_dialog;
+    if (!d) return;
+    lv_obj_clear_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
+    clear_pwd(d);
+    if (!force) {
+        set_unlock_mode(d, !lock);
+        if (!lock) g_panel_locked = true;
+        lv_obj_move_foreground(d->backdrop);
+    } else if (lock && !g_panel_locked) {
+        proto_config_set("CMD=FORCELOCK\nLOCK=ON");
+        proto_query_param(g_edition.panel_lock_id);
+        set_unlock_mode(d, true);
+        g_panel_locked = true;
+        lv_obj_move_foreground(d->backdrop);
+    } else if (!lock) {
+        lock_dialog_hide();
+    }
+}
+
+void lock_dialog_entry_apply(const char *text)
+{
+    lock_dialog_t *d = lock_dialog;
+    if (!d || !text) return;
+    const char *refused = nullptr;
+    if (strlen(text) > DIALOG_PWD_MAX)
+        refused = "Password length must not exceed 8 characters.";
+    else if (!kv_value_ok(text))
+        refused = "Line breaks and control characters are not allowed.";
+    if (refused) {
+        ui_toast_show(i18n_get_text(refused), UI_TOAST_ERROR, k_toast_ms, nullptr, false);
+        return;
+    }
+    snprintf(d->pwd, sizeof d->pwd, "%s", text);
+    char stars[DIALOG_PWD_MAX + 1];
+    const size_t n = strlen(d->pwd);
+    memset(stars, '*', n);
+    stars[n] = 0;
+    lv_label_set_text(d->field, stars);
+}
+
+void lock_dialog_hide()
+{
+    g_panel_locked = false;
+    lock_dialog_t *d = lock_dialog;
+    if (!d) return;
+    clear_pwd(d);
+    lv_obj_add_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
+}
+
+bool lock_dialog_panel_locked() { return g_panel_locked; }

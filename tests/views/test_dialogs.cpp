@@ -1,0 +1,303 @@
+// The password, lock and factory-reset dialogs, opened from the system page
+// and answered by a console simulator: right and wrong passwords, locking
+// and unlocking the panel, a reset answered and one left unanswered.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "button.h"
+#include "edition.h"
+#include "proto.h"
+#include "setting_fixture.h"
+
+namespace {
+
+bool all_zero(const char *p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (p[i]) return false;
+    return true;
+}
+
+} // namespace
+
+class DialogTest : public SettingTest {
+protected:
+    std::unique_ptr<link_fixture> fx;
+
+    void SetUp() override
+    {
+        SettingTest::SetUp();
+        fx = std::make_unique<link_fixture>();
+        fx->sim().set_password("1234");
+        open_settings();
+    }
+    void TearDown() override
+    {
+        fx.reset();
+        SettingTest::TearDown();
+    }
+    void open_passwd()
+    {
+        open_menu_item(2); // "LOCK"
+        click(set_sys_state->passwd_btn);
+        refresh();
+        ASSERT_NE(passwd_dialog, nullptr);
+        ASSERT_FALSE(hidden(passwd_dialog->backdrop));
+    }
+    // Types into a dialog field through the text entry, as the user does.
+    void type_password(lv_obj_t *field, const char *text)
+    {
+        click(field);
+        ASSERT_TRUE(textentry_is_open());
+        plat_edit_view_t view{};
+        plat_edit_get_view(&view);
+        EXPECT_TRUE(view.password);
+        plat_edit_input_text(text);
+        plat_edit_get_view(&view);
+        EXPECT_EQ(std::string(view.text), std::string(std::strlen(text), '*')); // the box masks too
+        textentry_commit();
+        refresh();
+    }
+    void settle() { fx->run_for(80); }
+};
+
+// Field input: what is kept and shown, what is refused with which message.
+TEST_F(DialogTest, PasswordFieldsKeepUpToEightCharactersAndShowOnlyStars)
+{
+    open_passwd();
+    passwd_dialog_t *d = passwd_dialog;
+    EXPECT_STREQ(lv_label_get_text(d->title), "Change Password");
+    struct case_t {
+        const char *text;
+        const char *refused; // null: kept
+    };
+    const case_t cases[] = {
+        {"abcdefgh", nullptr},
+        {"abcdefghi", "Password length must not exceed 8 characters."},
+        {"ab cd", "Password cannot contain spaces."},
+        {"ab\ncd", "Line breaks and control characters are not allowed."},
+        {"ab\rNEW", "Line breaks and control characters are not allowed."},
+        {"", nullptr},
+        {"x1", nullptr},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.text);
+        ui_toast_hide();
+        passwd_dialog_entry_apply(1, "keep");
+        passwd_dialog_entry_apply(1, c.text);
+        const std::string kept = c.refused ? "keep" : c.text;
+        EXPECT_EQ(std::string(d->pwd[1]), kept);
+        EXPECT_EQ(std::string(lv_label_get_text(d->fields[1])), std::string(kept.size(), '*'));
+        if (c.refused) {
+            EXPECT_TRUE(toast_is(c.refused, UI_TOAST_ERROR));
+        }
+    }
+    // Through the text entry: the field shows stars, and neither the entry
+    // nor the box keep the password afterwards.
+    type_password(d->fields[0], "s3cret");
+    EXPECT_STREQ(d->pwd[0], "s3cret");
+    EXPECT_STREQ(lv_label_get_text(d->fields[0]), "******");
+    char left[64] = "x";
+    plat_edit_get_text(left, sizeof left);
+    EXPECT_STREQ(left, "");
+}
+
+TEST_F(DialogTest, TheRightPasswordChangesItAndTheAnswerClosesTheDialog)
+{
+    open_passwd();
+    passwd_dialog_t *d = passwd_dialog;
+    type_password(d->fields[0], "1234");
+    type_password(d->fields[1], "abcdefgh");
+    type_password(d->fields[2], "abcdefgh");
+    click(d->change);
+    EXPECT_TRUE(all_zero(&d->pwd[0][0], sizeof d->pwd)); // cleared once sent
+    for (lv_obj_t *f : d->fields) EXPECT_STREQ(lv_label_get_text(f), "");
+    ASSERT_TRUE(fx->run_until([&] { return hidden(d->backdrop); }));
+    EXPECT_EQ(fx->sim().password(), "abcdefgh");
+    EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGPWD\nPWD=1234\nNEWPWD=abcdefgh");
+    EXPECT_TRUE(toast_is("CHANGE PASSWORD SUCCESS!", UI_TOAST_OK));
+}
+
+TEST_F(DialogTest, AWrongPasswordOrAMismatchLeavesThePasswordAndTheDialogOpen)
+{
+    open_passwd();
+    passwd_dialog_t *d = passwd_dialog;
+    // New and confirm differ: nothing is sent.
+    passwd_dialog_entry_apply(0, "1234");
+    passwd_dialog_entry_apply(1, "abc");
+    passwd_dialog_entry_apply(2, "abd");
+    click(d->change);
+    EXPECT_TRUE(toast_is("Passwords do not match. Please try again.", UI_TOAST_ERROR));
+    settle();
+    EXPECT_TRUE(config_texts(*fx, 58).empty());
+    EXPECT_STREQ(d->pwd[0], "1234"); // kept to correct
+
+    // The wrong current password: the console refuses.
+    passwd_dialog_entry_apply(0, "9999");
+    passwd_dialog_entry_apply(2, "abc");
+    click(d->change);
+    settle();
+    EXPECT_EQ(config_texts(*fx, 58).size(), 1u);
+    EXPECT_EQ(fx->sim().password(), "1234");
+    EXPECT_TRUE(toast_is("CHANGE PASSWORD FAIL!", UI_TOAST_ERROR));
+    EXPECT_FALSE(hidden(d->backdrop));
+
+    // An empty password is sent empty; opening again shows empty fields.
+    click(d->change);
+    settle();
+    EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGPWD\nPWD=\nNEWPWD=");
+    passwd_dialog_entry_apply(0, "x");
+    click(d->cancel);
+    EXPECT_TRUE(hidden(d->backdrop));
+    EXPECT_TRUE(all_zero(&d->pwd[0][0], sizeof d->pwd));
+    click(set_sys_state->passwd_btn);
+    EXPECT_FALSE(hidden(d->backdrop));
+    for (lv_obj_t *f : d->fields) EXPECT_STREQ(lv_label_get_text(f), "");
+}
+
+// Locking from the menu, then unlocking with a wrong and a right password;
+// the console's lock word decides what the dialog shows.
+TEST_F(DialogTest, LockAndUnlockFollowTheConsolesLockState)
+{
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    open_menu_item(2);
+    click(set_sys_state->lock_btn);
+    ASSERT_NE(lock_dialog, nullptr);
+    lock_dialog_t *d = lock_dialog;
+    EXPECT_FALSE(hidden(d->backdrop));
+    EXPECT_STREQ(button_text(d->first), "Lock");
+    EXPECT_FALSE(hidden(d->cancel));
+    EXPECT_FALSE(lock_dialog_panel_locked());
+
+    type_password(d->field, "1234");
+    EXPECT_STREQ(lv_label_get_text(d->field), "****");
+    click(d->first);
+    EXPECT_TRUE(all_zero(d->pwd, sizeof d->pwd));
+    ASSERT_TRUE(fx->run_until([&] { return lock_dialog_panel_locked(); }));
+    EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=1234\nLOCK=ON");
+    EXPECT_EQ(fx->sim().value(lock_id), 1);
+    EXPECT_STREQ(button_text(d->first), "Unlock");
+    EXPECT_TRUE(hidden(d->cancel));
+    EXPECT_FALSE(hidden(d->backdrop));
+
+    // A wrong password: still locked.
+    lock_dialog_entry_apply("4321");
+    click(d->first);
+    settle();
+    EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=4321\nLOCK=OFF");
+    EXPECT_EQ(fx->sim().value(lock_id), 1);
+    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_FALSE(hidden(d->backdrop));
+
+    // The right one: the console releases the lock and the dialog goes.
+    lock_dialog_entry_apply("1234");
+    click(d->first);
+    ASSERT_TRUE(fx->run_until([&] { return !lock_dialog_panel_locked(); }));
+    EXPECT_EQ(fx->sim().value(lock_id), 0);
+    EXPECT_TRUE(hidden(d->backdrop));
+}
+
+TEST_F(DialogTest, ThePanelsLockKeyLocksOnceAndAgainSendsNothing)
+{
+    lock_dialog_show(true, true);
+    ASSERT_NE(lock_dialog, nullptr);
+    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_STREQ(button_text(lock_dialog->first), "Unlock");
+    EXPECT_TRUE(hidden(lock_dialog->cancel));
+    settle();
+    EXPECT_EQ(config_texts(*fx, 58), (std::vector<std::string>{"CMD=FORCELOCK\nLOCK=ON"}));
+    EXPECT_EQ(fx->sim().value(g_edition.panel_lock_id), 1);
+    lock_dialog_show(true, true);
+    settle();
+    EXPECT_EQ(config_texts(*fx, 58).size(), 1u);
+    // The lock key's release hides it again.
+    lock_dialog_show(false, true);
+    EXPECT_FALSE(lock_dialog_panel_locked());
+    EXPECT_TRUE(hidden(lock_dialog->backdrop));
+}
+
+TEST_F(DialogTest, ALockPasswordWithALineBreakIsRefused)
+{
+    lock_dialog_show(true, false);
+    lock_dialog_entry_apply("12\nLOCK=OFF");
+    EXPECT_TRUE(toast_is("Password length must not exceed 8 characters.", UI_TOAST_ERROR));
+    lock_dialog_entry_apply("1\n2");
+    EXPECT_TRUE(toast_is("Line breaks and control characters are not allowed.", UI_TOAST_ERROR));
+    EXPECT_STREQ(lock_dialog->pwd, "");
+    lock_dialog_entry_apply("12 34"); // spaces are fine here
+    EXPECT_STREQ(lv_label_get_text(lock_dialog->field), "*****");
+}
+
+// Runs the toolkit's timers for ms milliseconds, a tick at a time.
+void run_timers(uint32_t ms)
+{
+    for (uint32_t t = 0; t < ms; t += 100) {
+        lv_tick_inc(100);
+        lv_timer_handler();
+    }
+}
+
+TEST_F(DialogTest, AnAnsweredFactoryResetClosesTheDialog)
+{
+    open_menu_item(1); // "RESET"
+    ASSERT_NE(reset_dialog, nullptr);
+    reset_dialog_t *d = reset_dialog;
+    EXPECT_FALSE(hidden(d->backdrop));
+    EXPECT_FALSE(hidden(d->title));
+    EXPECT_TRUE(hidden(d->progress));
+    click(d->ok);
+    EXPECT_TRUE(hidden(d->title));
+    EXPECT_TRUE(hidden(d->row));
+    EXPECT_FALSE(hidden(d->progress));
+    ASSERT_TRUE(fx->run_until([&] { return hidden(d->backdrop); }));
+    EXPECT_EQ(d->timer, nullptr);
+    bool reset_sent = false;
+    for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_SET)) {
+        const std::vector<uint16_t> w = f.words();
+        for (size_t i = 0; i + 1 < w.size(); i += 2)
+            reset_sent |= w[i] == g_edition.factory_reset_id && w[i + 1] == PROTO_FACTORY_RESET_GUARD;
+    }
+    EXPECT_TRUE(reset_sent);
+    EXPECT_TRUE(toast_is("Factory settings restored successfully!\nThe device will restart automatically.", UI_TOAST_OK));
+}
+
+TEST_F(DialogTest, AnUnansweredFactoryResetCountsThenGivesUpWithAMessage)
+{
+    fx->sim().answer_reset = false;
+    open_menu_item(1);
+    reset_dialog_t *d = reset_dialog;
+    click(d->ok);
+    run_timers(100);
+    EXPECT_STREQ(lv_label_get_text(d->progress), "Factory reset in progress...\nPlease wait for a few seconds.(0)");
+    run_timers(1000);
+    EXPECT_STREQ(lv_label_get_text(d->progress), "Factory reset in progress...\nPlease wait for a few seconds.(1)");
+    run_timers((RESET_ANSWER_SECONDS - 3) * 1000);
+    EXPECT_FALSE(hidden(d->backdrop));
+    run_timers(3000);
+    EXPECT_TRUE(hidden(d->backdrop));
+    EXPECT_EQ(d->timer, nullptr);
+    EXPECT_TRUE(toast_is("No answer from the console. Factory reset not confirmed.", UI_TOAST_ERROR));
+    // Opened again: asking, not counting.
+    open_menu_item(1);
+    EXPECT_FALSE(hidden(d->title));
+    EXPECT_TRUE(hidden(d->progress));
+    click(d->cancel);
+    EXPECT_TRUE(hidden(d->backdrop));
+}
+
+// Entering the system page closes what was left open.
+TEST_F(DialogTest, EnteringTheSystemPageClosesThePasswordAndResetDialogs)
+{
+    open_passwd();
+    passwd_dialog_entry_apply(0, "1234");
+    reset_dialog_show(lv_scr_act());
+    click(reset_dialog->ok);
+    ASSERT_NE(reset_dialog->timer, nullptr);
+    surface_goto_strip(0);
+    open_settings();
+    EXPECT_TRUE(hidden(passwd_dialog->backdrop));
+    EXPECT_TRUE(all_zero(&passwd_dialog->pwd[0][0], sizeof passwd_dialog->pwd));
+    EXPECT_TRUE(hidden(reset_dialog->backdrop));
+    EXPECT_EQ(reset_dialog->timer, nullptr);
+}
