@@ -11,7 +11,13 @@
 #include "set_sys.h"
 #include "surface.h"
 
+#ifdef _WIN32
+// PE objects cannot offer weak definitions to the linker: there a stand-in
+// left beside its real function fails the link.
+#define UI_STAND_IN
+#else
 #define UI_STAND_IN __attribute__((weak))
+#endif
 
 // stand-in until the headphone popup lands
 UI_STAND_IN void phones_popup_show() {}
