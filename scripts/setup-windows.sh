@@ -25,6 +25,12 @@ fi
 prefix=$deps/prefix
 libs=(freetype libpng1.6 cjson)
 stamp=$prefix/.built-$(printf '%s-' "${libs[@]}")v2
+# Debian's Windows zlib, for FreeType and libpng alike (FreeType's own copy
+# would clash with it at link time); named by its static library, which a
+# plain -lz would not find before the DLL's import library.
+zinc=/usr/x86_64-w64-mingw32/include zlib=/usr/x86_64-w64-mingw32/lib/libz.a
+mkdir -p "$prefix/lib/pkgconfig"
+printf 'Name: zlib\nDescription: zlib (mingw-w64)\nVersion: 1.2\nLibs: %s\nCflags:\n' "$zlib" >"$prefix/lib/pkgconfig/zlib.pc"
 [ -e "$stamp" ] && exit 0
 
 # Source packages need deb-src entries; add them beside the system's own.
@@ -59,11 +65,6 @@ build_one() { # package, cmake options...
     { tail -n 40 "$src/$pkg/build.log" >&2; exit 1; }
   cmake --install "$src/$pkg/build" >/dev/null
 }
-# Debian's Windows zlib, for FreeType and libpng alike (FreeType's own copy
-# would clash with it at link time).
-zinc=/usr/x86_64-w64-mingw32/include zlib=/usr/x86_64-w64-mingw32/lib/libz.a
-mkdir -p "$prefix/lib/pkgconfig"
-printf 'Name: zlib\nDescription: zlib (mingw-w64)\nVersion: 1.2\nLibs: -lz\nCflags:\n' >"$prefix/lib/pkgconfig/zlib.pc"
 build_one freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR=$zinc -DZLIB_LIBRARY=$zlib -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
