@@ -19,14 +19,7 @@
 #define UI_STAND_IN __attribute__((weak))
 #endif
 
-// stand-in until the headphone popup lands
-UI_STAND_IN void phones_popup_show() {}
-UI_STAND_IN void phones_popup_hide() {}
-UI_STAND_IN void phones_popup_set_pinned(bool) {}
-UI_STAND_IN bool phones_popup_pinned() { return false; }
-
 // stand-in until the channel editors land
-UI_STAND_IN int edit_dca_current_index() { return 0; }
 UI_STAND_IN void edit_efx_on_panel_key(int) {}
 UI_STAND_IN void edit_output_on_panel_key(int) {}
 
