@@ -136,3 +136,31 @@ int plat_write_whole(const char *path, const void *data, size_t len)
     }
     return 0;
 }
+
+int plat_read_whole(const char *path, size_t max, std::string *out)
+{
+    if (!out) return -1;
+    out->clear();
+    if (!path || !*path) return -1;
+    HANDLE f = CreateFileW(plat_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return -1;
+    LARGE_INTEGER size{};
+    int rc = 0;
+    if (!GetFileSizeEx(f, &size) || size.QuadPart < 0) {
+        rc = -1;
+    } else if (static_cast<uint64_t>(size.QuadPart) > max) {
+        rc = -2;
+    } else {
+        out->resize(static_cast<size_t>(size.QuadPart));
+        size_t done = 0;
+        while (rc == 0 && done < out->size()) {
+            DWORD chunk = static_cast<DWORD>(out->size() - done > 1u << 30 ? 1u << 30 : out->size() - done), got = 0;
+            if (!ReadFile(f, out->data() + done, chunk, &got, nullptr) || got == 0) rc = -1;
+            done += got;
+        }
+        if (rc != 0) out->clear();
+    }
+    CloseHandle(f);
+    return rc;
+}
