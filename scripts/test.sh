@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs
-# every test; then the threaded tests under ThreadSanitizer, a short fuzz run
-# and the layout check. Every build treats warnings as errors.
+# every test; then the threaded tests under ThreadSanitizer, a short fuzz run,
+# the layout check and the Windows step (windows.sh: cross-build, tests and
+# smoke test under Wine; UI_WINDOWS=0 leaves it out). Every build treats
+# warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -14,3 +16,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 bash "$root/scripts/tsan.sh"
 bash "$root/scripts/fuzz-smoke.sh"
 bash "$root/scripts/format.sh" --check
+if [ "${UI_WINDOWS:-1}" != 0 ]; then
+  UI_CONSOLE_SIM=$dir/tests/support/console-sim bash "$root/scripts/windows.sh"
+fi

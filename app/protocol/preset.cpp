@@ -1,10 +1,6 @@
 // "preset.bin": sixteen identical checked blocks of the default image.
 #include "preset.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,55 +15,26 @@ constexpr size_t BLOCK_MAX = 0x4000;
 
 int build_edition() { return edition_index(g_edition.model_name); }
 
-bool read_all(int fd, uint8_t *buf, size_t len)
-{
-    while (len) {
-        ssize_t n = read(fd, buf, len);
-        if (n <= 0) return false;
-        buf += n;
-        len -= size_t(n);
-    }
-    return true;
-}
-
-bool write_all(int fd, const uint8_t *buf, size_t len)
-{
-    while (len) {
-        ssize_t n = write(fd, buf, len);
-        if (n <= 0) return false;
-        buf += n;
-        len -= size_t(n);
-    }
-    return true;
-}
-
 // The file as it stands equals the expected blocks.
 bool file_matches(const char *path, const uint8_t *block, size_t size)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size * PRESET_BLOCKS;
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
     auto buf = std::make_unique<uint8_t[]>(size);
-    for (int b = 0; ok && b < PRESET_BLOCKS; ++b) ok = read_all(fd, buf.get(), size) && std::memcmp(buf.get(), block, size) == 0;
-    close(fd);
+    bool ok = true;
+    for (int b = 0; ok && b < PRESET_BLOCKS; ++b)
+        ok = std::fread(buf.get(), 1, size, f) == size && std::memcmp(buf.get(), block, size) == 0;
+    ok = ok && std::fgetc(f) == EOF; // nothing after the last block
+    std::fclose(f);
     return ok;
 }
 
 // A new file beside path, filled and flushed, then renamed over it.
 int write_blocks(const char *path, const uint8_t *block, size_t size)
 {
-    char tmp[4096];
-    if (std::snprintf(tmp, sizeof tmp, "%s.XXXXXX", path) >= int(sizeof tmp)) return -1;
-    int fd = mkstemp(tmp);
-    if (fd < 0) return -1;
-    bool ok = fchmod(fd, 0644) == 0;
-    for (int b = 0; ok && b < PRESET_BLOCKS; ++b) ok = write_all(fd, block, size);
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(tmp, path) == 0) return 1;
-    unlink(tmp);
-    return -1;
+    auto data = std::make_unique<uint8_t[]>(size * PRESET_BLOCKS);
+    for (int b = 0; b < PRESET_BLOCKS; ++b) std::memcpy(data.get() + size_t(b) * size, block, size);
+    return plat_write_whole(path, data.get(), size * PRESET_BLOCKS) == 0 ? 1 : -1;
 }
 
 } // namespace

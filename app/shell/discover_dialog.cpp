@@ -1,7 +1,5 @@
 #include "discover_dialog.h"
 
-#include <arpa/inet.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -43,10 +41,9 @@ void item_clicked_cb(lv_event_t *e)
 
 void add_item(lv_obj_t *list, const discover_entry_t &e)
 {
-    char addr[INET_ADDRSTRLEN] = "";
-    in_addr in{};
-    in.s_addr = e.addr;
-    inet_ntop(AF_INET, &in, addr, sizeof addr);
+    char addr[16];
+    const auto *b = reinterpret_cast<const uint8_t *>(&e.addr); // network byte order
+    std::snprintf(addr, sizeof addr, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 
     lv_obj_t *item = lv_obj_create(list);
     lv_obj_set_size(item, lv_pct(100), LV_SIZE_CONTENT);
@@ -70,7 +67,7 @@ void add_item(lv_obj_t *list, const discover_entry_t &e)
     lv_obj_set_style_text_color(name, lv_color_white(), 0);
     lv_obj_t *where = lv_label_create(item);
     if (e.name[0]) {
-        char text[INET_ADDRSTRLEN + 2];
+        char text[sizeof addr + 2];
         std::snprintf(text, sizeof text, "(%s)", addr);
         lv_label_set_text(where, text);
         lv_obj_set_style_text_color(where, ui_rgb565(0x8410), 0);

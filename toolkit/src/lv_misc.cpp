@@ -137,6 +137,10 @@ lv_color_t lv_palette_darken(lv_palette_t p, uint8_t lvl) { return palette_at(p,
 namespace {
 // What the toolkit's allocations hold now, and the peak (the system's block
 // sizes, which may round up what was asked for).
+#ifdef _WIN32
+// The C runtime's name for the size of an allocated block.
+inline size_t malloc_usable_size(void *p) { return _msize(p); }
+#endif
 std::atomic<int64_t> mem_used, mem_peak;
 std::atomic<int32_t> mem_blocks;
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# setup-windows.sh [DEPS_DIR]: installs what the Windows cross-build and its
+# smoke test need (packages-windows.txt), then builds the libraries Debian
+# has no Windows packages of (FreeType, libpng, cJSON) from Debian's source
+# packages into DEPS_DIR/prefix (default build-win-deps/). Does nothing when
+# all is there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+deps=${1:-${UI_WIN_DEPS_DIR:-$root/build-win-deps}}
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+mapfile -t pkgs < <(grep -v '^\s*#' "$here/packages-windows.txt" | awk 'NF{print $1}')
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup-windows: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+prefix=$deps/prefix
+libs=(freetype libpng1.6 cjson)
+stamp=$prefix/.built-$(printf '%s-' "${libs[@]}")v2
+# Debian's Windows zlib, for FreeType and libpng alike (FreeType's own copy
+# would clash with it at link time); named by its static library, which a
+# plain -lz would not find before the DLL's import library.
+zinc=/usr/x86_64-w64-mingw32/include zlib=/usr/x86_64-w64-mingw32/lib/libz.a
+mkdir -p "$prefix/lib/pkgconfig"
+printf 'Name: zlib\nDescription: zlib (mingw-w64)\nVersion: 1.2\nLibs: %s\nCflags:\n' "$zlib" >"$prefix/lib/pkgconfig/zlib.pc"
+[ -e "$stamp" ] && exit 0
+
+# Source packages need deb-src entries; add them beside the system's own.
+src=$deps/src
+mkdir -p "$src"
+if ! (cd "$src" && apt-get source --download-only -qq "${libs[0]}" >/dev/null 2>&1); then
+  list=/etc/apt/sources.list.d/ui-deb-src.sources
+  if [ ! -e "$list" ] && [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    echo "setup-windows: adding deb-src entries ($list)"
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
+  elif [ ! -e "$list" ]; then
+    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/ui-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+fi
+
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+build_one() { # package, cmake options...
+  local pkg=$1; shift
+  echo "setup-windows: building $pkg for Windows"
+  rm -rf "$src/$pkg"
+  mkdir -p "$src/$pkg"
+  # The release's own version first: the security suite's index may name
+  # versions its archive no longer holds.
+  (cd "$src/$pkg" && { apt-get source -qq "$pkg/bookworm" >/dev/null 2>&1 || apt-get source -qq "$pkg" >/dev/null 2>&1; }) ||
+    { echo "setup-windows: cannot fetch the source package $pkg" >&2; exit 1; }
+  local dir
+  dir=$(find "$src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n1)
+  cmake -S "$dir" -B "$src/$pkg/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DUI_WIN_DEPS="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Wno-dev -Wno-deprecated "$@" >/dev/null
+  cmake --build "$src/$pkg/build" -j"${JOBS:-3}" >"$src/$pkg/build.log" 2>&1 ||
+    { tail -n 40 "$src/$pkg/build.log" >&2; exit 1; }
+  cmake --install "$src/$pkg/build" >/dev/null
+}
+build_one freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR=$zinc -DZLIB_LIBRARY=$zlib -DFT_DISABLE_BZIP2=ON \
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_INCLUDE_DIR=$zinc -DZLIB_LIBRARY=$zlib
+build_one cjson -DENABLE_CJSON_TEST=OFF -DENABLE_CJSON_UTILS=OFF -DENABLE_CUSTOM_COMPILER_FLAGS=OFF
+touch "$stamp"
