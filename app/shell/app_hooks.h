@@ -1,6 +1,4 @@
-// Functions the shell calls that other components provide. Those not built
-// yet have stand-ins in hooks_stub_shell.cpp; each declaration moves to its
-// own component's header when that component lands.
+// Functions the shell calls that other components provide.
 #pragma once
 
 #include <cstdint>

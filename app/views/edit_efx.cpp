@@ -805,6 +805,24 @@ void edit_efx_focus_param(ui_btngroup_t *, lv_obj_t *obj)
     if (edit_efx_state_t *st = edit_efx_state) focus_obj(st, obj);
 }
 
+// The 32-channel panels' channel keys: 203 the equaliser page alone; the
+// cut and band frequencies on that page, focused.
+void edit_efx_on_panel_key(int kind)
+{
+    edit_efx_state_t *st = edit_efx_state;
+    if (!st) return;
+    lv_obj_t *box = nullptr;
+    if (kind == fk(K_HP_FILTER + 1)) box = st->eq.hp_freq;
+    if (kind == fk(K_HP_FILTER + 3)) box = st->eq.lp_freq;
+    for (int b = 0; b < st->eq.bands; ++b)
+        if (kind == fk(K_HP_FILTER + 5 + 4 * b)) box = st->eq.freq[b];
+    if (kind != fk(K_EQ_ON) && !box) return;
+    show_page(st, 1, true, true);
+    if (!box) return;
+    ui_btngroup_select(st->group, box);
+    focus_obj(st, box);
+}
+
 int edit_efx_current_index() { return edit_efx_state ? edit_efx_state->index : 0; }
 
 const view_desc_t edit_efx_view = {

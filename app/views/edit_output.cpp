@@ -1111,6 +1111,45 @@ int edit_output_send_param_id(edit_output_state_t *st, lv_obj_t *strip)
     return send_id_of(st->index, type, index);
 }
 
+// The 32-channel panels' channel keys: the compressor's switch and boxes on
+// the dynamics page, the equaliser page alone, or its cut and band
+// frequencies, focused.
+void edit_output_on_panel_key(int kind)
+{
+    edit_output_state_t *st = edit_output_state;
+    if (!st) return;
+    const struct {
+        int kind;
+        lv_obj_t *box;
+    } dyn[] = {{K_COMP_ON, nullptr},
+               {K_RATIO, st->comp_ratio},
+               {K_ATTACK, st->comp_attack},
+               {K_RELEASE, st->comp_release},
+               {K_THRESHOLD, st->comp_threshold}};
+    for (const auto &d : dyn)
+        if (kind == ok(d.kind)) {
+            ui_pagestack_show(st->stack, st->comp_page);
+            mark_select(st, true);
+            if (d.box) {
+                ui_btngroup_select(st->group, d.box);
+                focus_obj(st, d.box);
+            } else {
+                focus_level(st);
+            }
+            return;
+        }
+    lv_obj_t *box = nullptr;
+    if (kind == ok(K_HP_FILTER + 1)) box = st->eq.hp_freq;
+    if (kind == ok(K_HP_FILTER + 3)) box = st->eq.lp_freq;
+    for (int b = 0; b < st->eq.bands; ++b)
+        if (kind == ok(K_HP_FILTER + 5 + 4 * b)) box = st->eq.freq[b];
+    if (kind != ok(K_EQ_ON) && !box) return;
+    show_page(st, st->eq.page, true, true);
+    if (!box) return;
+    ui_btngroup_select(st->group, box);
+    focus_obj(st, box);
+}
+
 int edit_output_current_index() { return edit_output_state ? edit_output_state->index : 0; }
 
 void edit_output_stop_rta()

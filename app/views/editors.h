@@ -1,5 +1,5 @@
 // What the channel editors and the channel overview tell the control
-// surface. Stand-ins in app/protocol/hooks_stub.cpp until the screens land.
+// surface and each other.
 #pragma once
 
 #include <cstdint>
