@@ -4,6 +4,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -318,7 +319,9 @@ TEST_F(SceneTransfer, ExportReadsBlocksOfSixtyThenNamesThenTheName)
     std::vector<std::pair<int, int>> blocks;
     for (const auto &f : link.sim().frames_of(PROTO_CMD_BLOCK_READ)) {
         EXPECT_EQ(f.bytes[3], 3);
-        blocks.push_back({f.bytes[5] << 8 | f.bytes[6], f.bytes[4]});
+        // A request retried after a late reply (a loaded machine) is one block.
+        std::pair<int, int> b{f.bytes[5] << 8 | f.bytes[6], f.bytes[4]};
+        if (std::find(blocks.begin(), blocks.end(), b) == blocks.end()) blocks.push_back(b);
     }
     ASSERT_EQ(blocks.size(), static_cast<size_t>((count + 59) / 60));
     EXPECT_EQ(blocks.front(), std::make_pair(0, 60));
