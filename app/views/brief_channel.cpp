@@ -11,6 +11,7 @@
 #include "palette.h"
 #include "button.h"
 #include "chcard.h"
+#include "copy_mode.h"
 #include "chcolor.h"
 #include "chstrip.h"
 #include "edition.h"
@@ -410,6 +411,14 @@ void main_solo(int half, bool on)
     param_set_silent(other, 0);
 }
 
+// Linking main left and right first gives the right half the left's settings.
+void link_main(int ml, int mr)
+{
+    const bool linked = strip_aux_linked(ml);
+    if (!linked) copy_channel_output(static_cast<uint8_t>(mr), static_cast<uint8_t>(ml));
+    strip_aux_link_set(ml, !linked);
+}
+
 void main_btn_cb(lv_event_t *e)
 {
     brief_channel_state_t *st = brief_channel_state;
@@ -419,7 +428,7 @@ void main_btn_cb(lv_event_t *e)
     if (t == st->main_label)
         home_show(5, strip_position(STRIP_OUTPUT, ml));
     else if (t == st->link_lr)
-        strip_aux_link_set(ml, !strip_aux_linked(ml));
+        link_main(ml, mr);
     else if (t == st->main_m[0] || t == st->main_m[1])
         toggle_on(STRIP_OUTPUT, t == st->main_m[0] ? ml : mr);
     else if (t == st->main_s[0] || t == st->main_s[1])

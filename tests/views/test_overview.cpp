@@ -345,3 +345,23 @@ TEST_F(ViewsTest, PointersAreClearedWhenTheScreensGo)
     EXPECT_EQ(home_show(3, 0), nullptr);
     brief_cont_set_link_icon(true); // nothing to show it on: no crash
 }
+
+// "LINK L&R" first gives main right main left's settings, then links; again
+// it only unlinks.
+TEST_F(ViewsTest, LinkingTheMainsCopiesLeftOntoRight)
+{
+    const int ml = strip_main_left_index(), mr = strip_main_right_index();
+    const int phase = g_edition.numbering == NUMBERING_ID_32CH ? 73 : 63;
+    const uint16_t left = pdesc_param_id(STRIP_OUTPUT, ml, phase), right = pdesc_param_id(STRIP_OUTPUT, mr, phase);
+    console_sets(left, 1);
+    console_sets(right, 0);
+    ASSERT_FALSE(strip_aux_linked(ml));
+    click(page()->link_lr);
+    EXPECT_TRUE(strip_aux_linked(ml));
+    EXPECT_EQ(param_get(right), 1);
+    EXPECT_TRUE(param_write_marked(right));
+    console_sets(right, 0);
+    click(page()->link_lr);
+    EXPECT_FALSE(strip_aux_linked(ml));
+    EXPECT_EQ(param_get(right), 0);
+}
