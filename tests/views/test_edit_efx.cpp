@@ -109,6 +109,9 @@ TEST_F(EditEfx, TapTempoOfTheDelayTypes)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.type);
+        // The last TAP's write is answered first: a console value arriving
+        // while it is unanswered is not taken.
+        ASSERT_TRUE(fx->run_until([&] { return !param_write_marked(id(212)); }, 5000));
         select(k.fx);
         ASSERT_TRUE(console_pushes(id(211), static_cast<uint16_t>(k.type)));
         ASSERT_FALSE(hidden(st->tap));
