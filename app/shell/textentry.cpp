@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plat.h"
+#include "ui.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void textentry_commit(void)
     if (req.cb && req.obj && (g_text[0] || (req.flags & TEXTENTRY_EMPTY_OK)))
         req.cb(req.obj, req.id, static_cast<uint8_t>(req.flags & TEXTENTRY_TAG_MASK), req.user, g_text);
     // A password stays nowhere once it has been handed over.
-    if (req.flags & TEXTENTRY_PASSWORD) explicit_bzero(g_text, sizeof g_text);
+    if (req.flags & TEXTENTRY_PASSWORD) ui_wipe(g_text, sizeof g_text);
 }
 
 void textentry_cancel(void) { hide_all(); }

@@ -530,3 +530,9 @@ void app_scene_import_set(const char *text)
 }
 
 char *app_scene_import_take(void) { return g_scene_import.exchange(nullptr); }
+
+void ui_wipe(void *p, size_t n)
+{
+    volatile unsigned char *v = static_cast<volatile unsigned char *>(p);
+    while (n--) *v++ = 0;
+}

@@ -3,6 +3,7 @@
 // the hand-over slot of an imported scene file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lvgl.h"
@@ -70,6 +71,9 @@ lv_img_dsc_t *ui_img_load_file(const char *path);
 
 // Toast colours.
 enum : uint16_t { UI_TOAST_ERROR = 0xF800, UI_TOAST_OK = 0x07E0, UI_TOAST_HINT = 0xFFE0 };
+// Clears a secret's buffer; the compiler may not drop it as a dead store.
+void ui_wipe(void *p, size_t n);
+
 // Shows an already translated text for duration_ms in the given font (the
 // 16-pixel UI font when null); a modal toast swallows touches meanwhile.
 lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms, const lv_font_t *font, bool modal);

@@ -30,13 +30,13 @@ void delete_cb(lv_event_t *e)
 {
     auto *d = static_cast<lock_dialog_t *>(lv_event_get_user_data(e));
     if (lock_dialog == d) lock_dialog = nullptr;
-    explicit_bzero(d->pwd, sizeof d->pwd);
+    ui_wipe(d->pwd, sizeof d->pwd);
     delete d;
 }
 
 void clear_pwd(lock_dialog_t *d)
 {
-    explicit_bzero(d->pwd, sizeof d->pwd);
+    ui_wipe(d->pwd, sizeof d->pwd);
     lv_label_set_text(d->field, "");
 }
 
@@ -60,7 +60,7 @@ void lock_dialog_btn_cb(lv_event_t *e)
     char text[48];
     snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", d->pwd, unlock ? "OFF" : "ON");
     proto_config_set(text);
-    explicit_bzero(text, sizeof text);
+    ui_wipe(text, sizeof text);
     clear_pwd(d);
     proto_query_param(g_edition.panel_lock_id);
 }

@@ -33,7 +33,7 @@ void show_masked(lv_obj_t *field, const char *pwd)
 
 void clear_all(passwd_dialog_t *d)
 {
-    explicit_bzero(d->pwd, sizeof d->pwd);
+    ui_wipe(d->pwd, sizeof d->pwd);
     for (lv_obj_t *f : d->fields) lv_label_set_text(f, "");
 }
 
@@ -41,7 +41,7 @@ void delete_cb(lv_event_t *e)
 {
     auto *d = static_cast<passwd_dialog_t *>(lv_event_get_user_data(e));
     if (passwd_dialog == d) passwd_dialog = nullptr;
-    explicit_bzero(d->pwd, sizeof d->pwd);
+    ui_wipe(d->pwd, sizeof d->pwd);
     delete d;
 }
 
@@ -71,7 +71,7 @@ void passwd_dialog_btn_cb(lv_event_t *e)
     char text[64];
     snprintf(text, sizeof text, "CMD=CHGPWD\nPWD=%s\nNEWPWD=%s", d->pwd[0], d->pwd[1]);
     proto_config_set(text);
-    explicit_bzero(text, sizeof text);
+    ui_wipe(text, sizeof text);
     // Sent once; the fields start again empty, whatever the console answers.
     clear_all(d);
 }
