@@ -645,6 +645,17 @@ void ask_phantom(edit_input_state_t *st)
     ui_pagestack_show(st->stack, st->pages[EDIT_INPUT_CONFIRM]);
 }
 
+// Off at once; on only after the question.
+void phantom_toggle(edit_input_state_t *st)
+{
+    if (param_get(own(st, K().phantom)) != 0) {
+        param_set(own(st, K().phantom), 0);
+    } else {
+        widget_set_checked(st->phantom, false);
+        ask_phantom(st);
+    }
+}
+
 void answer_phantom(edit_input_state_t *st, bool yes)
 {
     if (yes) param_set(own(st, K().phantom), 1);
@@ -695,12 +706,7 @@ void click_cb(lv_event_t *e)
         lv_obj_get_coords(t, &a);
         chcolor_popup_open({a.x2, a.y1}, STRIP_INPUT, st->index);
     } else if (t == st->phantom) {
-        if (param_get(own(st, k.phantom)) != 0) {
-            param_set(own(st, k.phantom), 0);
-        } else {
-            widget_set_checked(st->phantom, false);
-            ask_phantom(st);
-        }
+        phantom_toggle(st);
     } else if (t == st->confirm_yes || t == st->confirm_no) {
         answer_phantom(st, t == st->confirm_yes);
     } else if (t == st->phase) {
@@ -1755,8 +1761,13 @@ void edit_input_paste(int type, int index)
 
 void edit_input_on_key(lv_obj_t *obj, uint16_t key)
 {
-    if (key != 53 && key != 54) return;
     edit_input_state_t *st = S();
+    // The 32-channel panels' phantom key, as on the overview.
+    if (key == 77 && g_edition.panel_nav_keys && st && obj == st->root && !pair_left(st)) {
+        phantom_toggle(st);
+        return;
+    }
+    if (key != 53 && key != 54) return;
     int type = STRIP_OUTPUT, index = edit_output_current_index();
     if (st && obj == st->root) {
         type = STRIP_INPUT;

@@ -19,6 +19,22 @@
 #include "valuebox.h"
 #include "views_fixture.h"
 
+// A simulator linked over UDP; it and the store hold the console's default
+// image, and the console knows where the interface listens.
+inline std::unique_ptr<link_fixture> link_default_console()
+{
+    auto fx = std::make_unique<link_fixture>();
+    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
+    preset_build_defaults(image.data(), param_count());
+    for (int i = 0; i < param_count(); ++i) {
+        param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+        fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+    }
+    proto_send_identify();
+    EXPECT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+    return fx;
+}
+
 class EditorTest : public WidgetTest {
 protected:
     std::unique_ptr<link_fixture> fx;
@@ -28,16 +44,8 @@ protected:
     // Shows the editor of view id with strip index.
     void open(int32_t id, int32_t index)
     {
-        fx = std::make_unique<link_fixture>();
-        std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-        preset_build_defaults(image.data(), param_count());
-        for (int i = 0; i < param_count(); ++i) {
-            param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
-            fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
-        }
-        // The console learns where the interface listens.
-        proto_send_identify();
-        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        fx = link_default_console();
+        ASSERT_FALSE(HasFailure());
         ui_current_layer = 0;
         view_register_all();
         res_init_builtin_images();

@@ -67,9 +67,12 @@ TEST_F(RecordPage, ShowsTheConsolesRoutes)
     // 24-channel editions with fewer than 24 inputs: values between the last
     // input and main left name nothing.
     if (!wide() && mono() + 1 < ml) cases.push_back({static_cast<uint16_t>(mono() + 1), -1, -1});
-    for (size_t t = 0; t < cases.size(); ++t) {
-        param_set_local(in_id(static_cast<int>(t)), cases[t].value);
-        param_set_local(out_id(static_cast<int>(t)), cases[t].value);
+    // The other tracks unrouted: with fewer inputs than tracks (VX32-KTR) a
+    // column holds one track, so the image's routes would take the cases'.
+    for (int t = 0; t < tracks(); ++t) {
+        const uint16_t v = t < static_cast<int>(cases.size()) ? cases[static_cast<size_t>(t)].value : 0;
+        param_set_local(in_id(t), v);
+        param_set_local(out_id(t), v);
     }
     show("set_record");
     for (size_t t = 0; t < cases.size(); ++t) {
@@ -112,8 +115,15 @@ TEST_F(RecordPage, DoubleUseIsRefusedAndRecoverWritesTheIdentity)
     for (int t = 0; t < tracks(); ++t) param_set_local(out_id(t), 0);
     show("set_record");
     click(page()->tab_out);
-    matrix_set_route(page()->out.matrix, 0, 4);
-    matrix_set_route(page()->out.matrix, 1, 4);
+    // The matrix keeps one route per entry of its smaller side, so only the
+    // larger side can be used twice.
+    if (tracks() <= mono()) {
+        matrix_set_route(page()->out.matrix, 0, 4);
+        matrix_set_route(page()->out.matrix, 1, 4);
+    } else {
+        matrix_set_route(page()->out.matrix, 0, 4);
+        matrix_set_route(page()->out.matrix, 0, 5);
+    }
     click(page()->out.apply);
     EXPECT_EQ(toast(), "ERROR! Channel multiplexing not supported.");
     EXPECT_TRUE(sent_sets().empty());
