@@ -6,8 +6,11 @@ find_program(UI_NODE node REQUIRED)
 set(_npm ${CMAKE_CURRENT_SOURCE_DIR}/node_modules)
 set(_conv ${_npm}/lv_font_conv/lv_font_conv.js)
 set(_text ${_npm}/@fontsource/montserrat/files/montserrat-latin-500-normal.woff)
+# Montserrat's own infinity sign (not in its latin subset): faders label
+# their lowest mark "-∞".
+set(_text_all ${_npm}/@fontsource/montserrat/files/montserrat-all-500-normal.woff)
 set(_fa ${_npm}/@fortawesome/fontawesome-free/webfonts)
-foreach(f ${_conv} ${_text} ${_fa}/fa-solid-900.woff ${_fa}/fa-brands-400.woff)
+foreach(f ${_conv} ${_text} ${_text_all} ${_fa}/fa-solid-900.woff ${_fa}/fa-brands-400.woff)
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "${f} is missing: run scripts/setup.sh")
   endif()
@@ -35,10 +38,11 @@ foreach(px ${TOOLKIT_MONTSERRAT_SIZES})
   add_custom_command(OUTPUT ${c}
     COMMAND ${UI_NODE} ${_conv} --bpp 4 --size ${px} --no-compress --no-prefilter --format lvgl --lv-include lvgl.h
             --font ${_text} -r 0x20-0x7F,0xB0,0x2022
+            --font ${_text_all} -r 0x221E
             --font ${_fa}/fa-solid-900.woff -r ${_solid} -r ${_new_line}
             --font ${_fa}/fa-brands-400.woff -r ${_brands}
             -o ${c}
-    DEPENDS ${_conv} ${_text} ${_fa}/fa-solid-900.woff ${_fa}/fa-brands-400.woff ${CMAKE_CURRENT_LIST_FILE}
+    DEPENDS ${_conv} ${_text} ${_text_all} ${_fa}/fa-solid-900.woff ${_fa}/fa-brands-400.woff ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Built-in font Montserrat ${px}"
     VERBATIM)
   list(APPEND _generated ${c})

@@ -208,6 +208,7 @@ TEST(BuiltinFonts, EverySymbolHasItsOwnGlyphInEverySize)
         lv_font_glyph_dsc_t g;
         EXPECT_FALSE(lv_font_get_glyph_dsc(b.font, &g, code_of(LV_SYMBOL_DUMMY), 0)) << "DUMMY draws nothing";
         EXPECT_TRUE(lv_font_get_glyph_dsc(b.font, &g, 0xB0, 0)) << "degree sign";
+        EXPECT_TRUE(lv_font_get_glyph_dsc(b.font, &g, 0x221E, 0)) << "infinity, for the faders' lowest mark";
         EXPECT_FALSE(lv_font_get_glyph_dsc(b.font, &g, 0x7F, 0)) << "DEL: the letter after the ASCII range";
         EXPECT_FALSE(lv_font_get_glyph_dsc(b.font, &g, 0xE9, 0)) << "no accents in LVGL's range";
     }
