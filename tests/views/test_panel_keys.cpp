@@ -255,12 +255,15 @@ TEST_F(PanelNav, EveryKeyReachesTheShownStripsControl)
         key(r.code);
         const std::string where = std::string(names[r.from]) + ", key " + std::to_string(r.code);
         ASSERT_EQ(shown(), r.to) << where;
-        if (r.focus != k_none)
+        if (r.focus != k_none) {
             EXPECT_EQ(focus(), pdesc_param_id(type, index, r.focus)) << where;
-        else if (r.to == r.from)
+        } else if (r.to == r.from) {
             EXPECT_EQ(focus(), focus_before) << where;
+        }
         if (r.to != OVERVIEW) {
-            if (r.eq_page) EXPECT_TRUE(eq_page_shown()) << where;
+            if (r.eq_page) {
+                EXPECT_TRUE(eq_page_shown()) << where;
+            }
             int t = 0, x = 0;
             ASSERT_TRUE(surface_current_edit_strip(&t, &x));
             EXPECT_EQ(std::make_pair(t, x), std::make_pair(type, index)) << where;
@@ -334,9 +337,11 @@ TEST_F(PanelNav, PhantomKeyAsksThenSwitches)
         key(78);
         EXPECT_EQ(shown(), from);
         EXPECT_TRUE(strip_sets(STRIP_INPUT, stereo, frames_before).empty());
-        if (from == OVERVIEW) EXPECT_TRUE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
-        if (from == INPUT_ED)
+        if (from == OVERVIEW) {
+            EXPECT_TRUE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
+        } else {
             EXPECT_NE(ui_pagestack_visible(edit_input_state->stack), edit_input_state->pages[EDIT_INPUT_CONFIRM]);
+        }
         EXPECT_EQ(param_get(stereo_id), 0);
     }
 }
