@@ -4,6 +4,7 @@
 // the first section of a name and the first matching key in it win. A write replaces the whole file through a
 // temporary file and a rename, so the old file survives any failure.
 #include "plat.h"
+#include "plat_common.h"
 
 #include <strings.h>
 
@@ -77,9 +78,6 @@ std::vector<std::string> read_lines(const std::string &path, bool *crlf)
     std::fclose(f);
     return lines;
 }
-
-bool valid_name(const char *s) { return s && *s && !std::strpbrk(s, "=[]\r\n") && !trim(s).empty(); }
-
 } // namespace
 
 bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size)
@@ -112,7 +110,7 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
 
 int plat_ini_set_in(const char *section, const char *key, const char *value)
 {
-    if (!valid_name(section) || !valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
+    if (!plat_ini_valid_name(section) || !plat_ini_valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
     std::lock_guard lock(ini_mutex);
     bool crlf;
     std::vector<std::string> lines = read_lines(ini_path, &crlf);
@@ -150,19 +148,6 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     for (const std::string &l : lines) data += l + (crlf ? "\r\n" : "\n");
     return plat_write_whole(ini_path.c_str(), data.data(), data.size());
 }
-
-bool plat_ini_get(const char *key, char *buf, size_t size) { return plat_ini_get_in("app", key, buf, size); }
-
-int plat_ini_set(const char *key, const char *value) { return plat_ini_set_in("app", key, value); }
-
-int plat_ini_get_lang(char *buf, size_t size)
-{
-    if (plat_ini_get("LANG", buf, size)) return static_cast<int>(std::strlen(buf));
-    if (buf && size > 0) std::snprintf(buf, size, "%s", "en");
-    return 0;
-}
-
-int plat_ini_set_lang(const char *value) { return plat_ini_set("LANG", value); }
 
 void plat_ini_set_path(const char *path)
 {

@@ -6,13 +6,13 @@
 #include "windrv.h"
 
 #include "plat.h"
+#include "plat_common.h"
 
 #include "lvgl.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,21 +20,6 @@ uint8_t windrv_quit;
 void *plat_main_window;
 
 namespace {
-
-struct pointer_state {
-    int x = 0, y = 0; // frame coordinates
-    bool pressed = false;
-    bool moved = false; // a move only: later moves may replace it
-};
-
-struct key_state {
-    uint32_t vk = 0;
-    bool pressed = false;
-};
-
-// Presses and releases wait here until the toolkit has read each one, so a
-// tap whose press and release come in one pump still reaches it as a click.
-constexpr size_t input_queue_max = 256;
 
 struct driver_state {
     SDL_Window *win = nullptr;
@@ -47,19 +32,8 @@ struct driver_state {
     uint32_t last_present = 0;
     uint32_t presents = 0;
 
-    lv_disp_draw_buf_t draw_buf{};
-    lv_disp_drv_t disp_drv{};
     lv_disp_t *disp = nullptr;
-    lv_indev_drv_t pointer_drv{}, keypad_drv{}, encoder_drv{};
-    lv_indev_t *indevs[3] = {};
     lv_timer_t *pump_timer = nullptr;
-
-    pointer_state pointer; // as last handed to the toolkit
-    std::deque<pointer_state> pointer_queue;
-    key_state key; // as last handed to the toolkit
-    std::deque<key_state> key_queue;
-    bool enc_pressed = false;
-    int16_t wheel = 0;
 
     // The text box, drawn on the system layer.
     lv_obj_t *edit_box = nullptr;
@@ -118,30 +92,6 @@ constexpr sdl_vk sdl_vk_table[] = {
     {SDLK_QUOTE, 0xDE},
 };
 
-// The toolkit's keys of desktop virtual keys (letters handled apart).
-struct vk_key {
-    uint32_t vk;
-    uint32_t key;
-};
-constexpr vk_key vk_key_table[] = {
-    {8, LV_KEY_BACKSPACE}, {27, LV_KEY_ESC},  {13, LV_KEY_ENTER}, {33, LV_KEY_PREV},  {34, LV_KEY_NEXT}, {35, LV_KEY_END},
-    {36, LV_KEY_HOME},     {37, LV_KEY_LEFT}, {38, LV_KEY_UP},    {39, LV_KEY_RIGHT}, {40, LV_KEY_DOWN}, {46, LV_KEY_DEL},
-};
-
-// The frame's place in the window, scaled to fit and centred, in the units
-// of the given size (window points for input, pixels for drawing).
-SDL_Rect fit(int out_w, int out_h)
-{
-    if (out_w <= 0 || out_h <= 0 || drv.w <= 0 || drv.h <= 0) return {0, 0, std::max(drv.w, 1), std::max(drv.h, 1)};
-    int64_t sw = out_w, sh = static_cast<int64_t>(out_w) * drv.h / drv.w;
-    if (sh > out_h) {
-        sh = out_h;
-        sw = static_cast<int64_t>(out_h) * drv.w / drv.h;
-    }
-    return {static_cast<int>((out_w - sw) / 2), static_cast<int>((out_h - sh) / 2), std::max<int>(1, static_cast<int>(sw)),
-            std::max<int>(1, static_cast<int>(sh))};
-}
-
 void present()
 {
     int ow = 0, oh = 0;
@@ -150,7 +100,8 @@ void present()
     SDL_UpdateTexture(drv.tex, nullptr, drv.buf.data(), drv.w * 2);
     SDL_SetRenderDrawColor(drv.ren, 0, 0, 0, 255);
     SDL_RenderClear(drv.ren);
-    SDL_Rect dst = fit(ow, oh);
+    windrv_rect_t r = windrv_fit(drv.w, drv.h, ow, oh);
+    SDL_Rect dst = {r.x, r.y, r.w, r.h};
     SDL_RenderCopy(drv.ren, drv.tex, nullptr, &dst);
     SDL_RenderPresent(drv.ren);
     drv.frame_shown = true;
@@ -168,33 +119,13 @@ void windrv_flush(lv_disp_drv_t *d, const lv_area_t *, lv_color_t *)
     lv_disp_flush_ready(d);
 }
 
-const pointer_state &pointer_latest() { return drv.pointer_queue.empty() ? drv.pointer : drv.pointer_queue.back(); }
-
-void pointer_queue(pointer_state p)
-{
-    if (p.moved && !drv.pointer_queue.empty() && drv.pointer_queue.back().moved) {
-        drv.pointer_queue.back() = p; // only where a move ends matters
-        return;
-    }
-    if (drv.pointer_queue.size() >= input_queue_max) drv.pointer_queue.pop_front();
-    drv.pointer_queue.push_back(p);
-}
-
 void set_pointer_from_window(int wx, int wy)
 {
-    pointer_state p = pointer_latest();
+    windrv_pointer_t p = windrv_pointer_latest();
     windrv_window_to_frame(wx, wy, &p.x, &p.y);
     p.moved = true;
-    pointer_queue(p);
+    windrv_pointer_queue(p);
 }
-
-void key_queue(uint32_t vk, bool pressed)
-{
-    if (drv.key_queue.size() >= input_queue_max) drv.key_queue.pop_front();
-    drv.key_queue.push_back({vk, pressed});
-}
-
-bool key_latest_pressed() { return drv.key_queue.empty() ? drv.key.pressed : drv.key_queue.back().pressed; }
 
 bool in_edit_box(int fx, int fy)
 {
@@ -209,7 +140,7 @@ void pointer_press(int wx, int wy, bool pressed)
     int fx, fy;
     windrv_window_to_frame(wx, wy, &fx, &fy);
     if (pressed && in_edit_box(fx, fy)) return;
-    pointer_queue({fx, fy, pressed, false});
+    windrv_pointer_queue({fx, fy, pressed, false});
 }
 
 void edit_key(const SDL_KeyboardEvent &k)
@@ -259,13 +190,13 @@ void handle(const SDL_Event &e)
             pointer_press(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN);
             SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
         } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-            drv.enc_pressed = e.type == SDL_MOUSEBUTTONDOWN;
+            windrv_encoder_press(e.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        drv.wheel = static_cast<int16_t>(std::clamp(-y, -32768, 32767)); // away from the user: -1
+        windrv_wheel_turn(static_cast<int16_t>(std::clamp(-y, -32768, 32767))); // away from the user: -1
         break;
     }
     case SDL_FINGERDOWN:
@@ -282,13 +213,13 @@ void handle(const SDL_Event &e)
             edit_key(e.key);
             break;
         }
-        key_queue(windrv_vk_from_sdl(e.key.keysym.sym), true);
+        windrv_key_queue(windrv_vk_from_sdl(e.key.keysym.sym), true);
         break;
     case SDL_KEYUP: // also ends a key held down when the text box opened
         if (!plat_edit_visible())
-            key_queue(windrv_vk_from_sdl(e.key.keysym.sym), false);
-        else if (key_latest_pressed())
-            key_queue(drv.key_queue.empty() ? drv.key.vk : drv.key_queue.back().vk, false);
+            windrv_key_queue(windrv_vk_from_sdl(e.key.keysym.sym), false);
+        else if (windrv_key_latest().pressed)
+            windrv_key_queue(windrv_key_latest().vk, false);
         break;
     case SDL_TEXTINPUT:
         plat_edit_input_text(e.text.text);
@@ -337,36 +268,6 @@ void sync_edit_box()
 
 void pump_timer_cb(lv_timer_t *) { windrv_pump(); }
 
-void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    if (!drv.pointer_queue.empty()) {
-        drv.pointer = drv.pointer_queue.front();
-        drv.pointer_queue.pop_front();
-    }
-    data->continue_reading = !drv.pointer_queue.empty();
-    data->point.x = static_cast<lv_coord_t>(std::clamp(drv.pointer.x, 0, std::max(drv.w - 1, 0)));
-    data->point.y = static_cast<lv_coord_t>(std::clamp(drv.pointer.y, 0, std::max(drv.h - 1, 0)));
-    data->state = drv.pointer.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
-void windrv_keypad_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    if (!drv.key_queue.empty()) {
-        drv.key = drv.key_queue.front();
-        drv.key_queue.pop_front();
-    }
-    data->continue_reading = !drv.key_queue.empty();
-    data->key = windrv_key_from_vk(drv.key.vk);
-    data->state = drv.key.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
-void windrv_encoder_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    data->enc_diff = drv.wheel;
-    drv.wheel = 0;
-    data->state = drv.enc_pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
 bool open_window(int w, int h, const char *title)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
@@ -405,29 +306,7 @@ bool windrv_init(int hor_res, int ver_res, const char *title)
     drv.buf.assign(static_cast<size_t>(hor_res) * static_cast<size_t>(ver_res), 0);
     windrv_quit = 0;
 
-    lv_disp_draw_buf_init(&drv.draw_buf, drv.buf.data(), nullptr, static_cast<uint32_t>(drv.buf.size()));
-    lv_disp_drv_init(&drv.disp_drv);
-    drv.disp_drv.hor_res = static_cast<lv_coord_t>(hor_res);
-    drv.disp_drv.ver_res = static_cast<lv_coord_t>(ver_res);
-    drv.disp_drv.draw_buf = &drv.draw_buf;
-    drv.disp_drv.flush_cb = windrv_flush;
-    drv.disp_drv.direct_mode = 1;
-    drv.disp = lv_disp_drv_register(&drv.disp_drv);
-
-    const struct {
-        lv_indev_drv_t *d;
-        lv_indev_type_t type;
-        void (*read)(lv_indev_drv_t *, lv_indev_data_t *);
-    } devices[] = {{&drv.pointer_drv, LV_INDEV_TYPE_POINTER, windrv_pointer_read},
-                   {&drv.keypad_drv, LV_INDEV_TYPE_KEYPAD, windrv_keypad_read},
-                   {&drv.encoder_drv, LV_INDEV_TYPE_ENCODER, windrv_encoder_read}};
-    for (size_t i = 0; i < 3; ++i) {
-        lv_indev_drv_init(devices[i].d);
-        devices[i].d->type = devices[i].type;
-        devices[i].d->read_cb = devices[i].read;
-        devices[i].d->disp = drv.disp;
-        drv.indevs[i] = lv_indev_drv_register(devices[i].d);
-    }
+    drv.disp = windrv_devices_register(drv.buf.data(), hor_res, ver_res, windrv_flush);
     drv.pump_timer = lv_timer_create(pump_timer_cb, 0, nullptr);
     plat_main_window = drv.win;
     return drv.disp != nullptr;
@@ -436,10 +315,8 @@ bool windrv_init(int hor_res, int ver_res, const char *title)
 void windrv_deinit()
 {
     if (drv.pump_timer) lv_timer_del(drv.pump_timer);
-    for (lv_indev_t *i : drv.indevs)
-        if (i) lv_indev_delete(i);
     if (drv.edit_box) lv_obj_del(drv.edit_box);
-    if (drv.disp) lv_disp_remove(drv.disp);
+    windrv_devices_remove();
     if (drv.tex) SDL_DestroyTexture(drv.tex);
     if (drv.ren) SDL_DestroyRenderer(drv.ren);
     if (drv.win) {
@@ -485,11 +362,7 @@ void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
 {
     int ww = drv.w, wh = drv.h;
     if (drv.win) SDL_GetWindowSize(drv.win, &ww, &wh);
-    SDL_Rect r = fit(ww, wh);
-    int64_t x = static_cast<int64_t>(wx - r.x) * drv.w / r.w;
-    int64_t y = static_cast<int64_t>(wy - r.y) * drv.h / r.h;
-    *fx = static_cast<int>(std::clamp<int64_t>(x, 0, std::max(drv.w - 1, 0)));
-    *fy = static_cast<int>(std::clamp<int64_t>(y, 0, std::max(drv.h - 1, 0)));
+    windrv_client_to_frame(drv.w, drv.h, ww, wh, wx, wy, fx, fy);
 }
 
 uint32_t windrv_vk_from_sdl(int32_t sdl_key)
@@ -504,12 +377,4 @@ uint32_t windrv_vk_from_sdl(int32_t sdl_key)
     for (const sdl_vk &e : sdl_vk_table)
         if (e.sdl == sdl_key) return e.vk;
     return 0;
-}
-
-uint32_t windrv_key_from_vk(uint32_t vk)
-{
-    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
-    for (const vk_key &e : vk_key_table)
-        if (e.vk == vk) return e.key;
-    return vk;
 }

@@ -2,11 +2,11 @@
 // copy of the file beside it, which then replaces the file, so a failed or
 // interrupted write leaves the old settings whole.
 #include "plat.h"
+#include "plat_common.h"
 #include "plat_win32.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,15 +16,6 @@ namespace {
 std::mutex ini_mutex; // the serial port may be opened off the main thread
 // Without a folder the profile functions would look in the Windows folder.
 std::wstring ini_path = L".\\nativecfg.ini";
-
-bool valid_name(const char *s)
-{
-    if (!s || !*s || std::strpbrk(s, "=[]\r\n")) return false;
-    for (const char *c = s; *c; ++c)
-        if (*c != ' ' && *c != '\t') return true;
-    return false;
-}
-
 } // namespace
 
 bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t size)
@@ -46,7 +37,7 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
 
 int plat_ini_set_in(const char *section, const char *key, const char *value)
 {
-    if (!valid_name(section) || !valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
+    if (!plat_ini_valid_name(section) || !plat_ini_valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
     std::lock_guard lock(ini_mutex);
     std::wstring tmp = ini_path + L".new";
     DeleteFileW(tmp.c_str());
@@ -66,19 +57,6 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     }
     return 0;
 }
-
-bool plat_ini_get(const char *key, char *buf, size_t size) { return plat_ini_get_in("app", key, buf, size); }
-
-int plat_ini_set(const char *key, const char *value) { return plat_ini_set_in("app", key, value); }
-
-int plat_ini_get_lang(char *buf, size_t size)
-{
-    if (plat_ini_get("LANG", buf, size)) return static_cast<int>(std::strlen(buf));
-    if (buf && size > 0) std::snprintf(buf, size, "%s", "en");
-    return 0;
-}
-
-int plat_ini_set_lang(const char *value) { return plat_ini_set("LANG", value); }
 
 void plat_ini_set_path(const char *path)
 {

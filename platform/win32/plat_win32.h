@@ -3,6 +3,8 @@
 // the window driver that the tests check without a window.
 #pragma once
 
+#include "plat_common.h" // windrv_fit, windrv_client_to_frame
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,15 +13,6 @@
 std::wstring plat_wide(const char *utf8);
 std::string plat_utf8(const wchar_t *wide);
 
-// Where the frame is shown in a client area of cw x ch pixels: scaled to fit
-// with its proportions kept, centred. Never empty, so nothing divides by 0.
-struct windrv_rect_t {
-    int x, y, w, h;
-};
-windrv_rect_t windrv_fit(int frame_w, int frame_h, int cw, int ch);
-// A client-area point to frame coordinates through that fit, clamped to the
-// frame.
-void windrv_client_to_frame(int frame_w, int frame_h, int cw, int ch, int cx, int cy, int *fx, int *fy);
 // The client size the frame gets at a DPI: always from the frame's own size,
 // so that repeated DPI changes do not grow it.
 void windrv_client_size_for_dpi(int frame_w, int frame_h, unsigned dpi, int *cw, int *ch);

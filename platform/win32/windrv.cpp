@@ -9,15 +9,14 @@
 #include "windrv.h"
 
 #include "plat.h"
+#include "plat_common.h"
 #include "plat_win32.h"
 
 #include "lvgl.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 uint8_t windrv_quit;
@@ -26,21 +25,6 @@ namespace {
 
 constexpr UINT_PTR present_timer_id = 1;
 constexpr wchar_t window_class[] = L"lv_sim_visual_studio";
-
-struct pointer_state {
-    int x = 0, y = 0; // frame coordinates
-    bool pressed = false;
-    bool moved = false; // a move only: later moves may replace it
-};
-
-struct key_state {
-    uint32_t vk = 0;
-    bool pressed = false;
-};
-
-// Presses and releases wait here until the toolkit has read each one, so a
-// tap whose press and release come in one pump still reaches it as a click.
-constexpr size_t input_queue_max = 256;
 
 struct driver_state {
     HWND wnd = nullptr;
@@ -55,32 +39,10 @@ struct driver_state {
     bool frame_shown = true;
     uint32_t presents = 0;
 
-    lv_disp_draw_buf_t draw_buf{};
-    lv_disp_drv_t disp_drv{};
     lv_disp_t *disp = nullptr;
-    lv_indev_drv_t pointer_drv{}, keypad_drv{}, encoder_drv{};
-    lv_indev_t *indevs[3] = {};
     lv_timer_t *pump_timer = nullptr;
-
-    pointer_state pointer;
-    std::deque<pointer_state> pointer_queue;
-    key_state key;
-    std::deque<key_state> key_queue;
-    bool enc_pressed = false;
-    int16_t wheel = 0;
 };
 driver_state drv;
-
-// The toolkit's keys of desktop virtual keys (letters handled apart).
-struct vk_key {
-    uint32_t vk;
-    uint32_t key;
-};
-constexpr vk_key vk_key_table[] = {
-    {VK_BACK, LV_KEY_BACKSPACE}, {VK_ESCAPE, LV_KEY_ESC},  {VK_RETURN, LV_KEY_ENTER}, {VK_PRIOR, LV_KEY_PREV},
-    {VK_NEXT, LV_KEY_NEXT},      {VK_END, LV_KEY_END},     {VK_HOME, LV_KEY_HOME},    {VK_LEFT, LV_KEY_LEFT},
-    {VK_UP, LV_KEY_UP},          {VK_RIGHT, LV_KEY_RIGHT}, {VK_DOWN, LV_KEY_DOWN},    {VK_DELETE, LV_KEY_DEL},
-};
 
 // Functions newer systems have, looked up at run time.
 template <class Fn> Fn lookup(const wchar_t *dll, const char *name)
@@ -143,34 +105,16 @@ void client_size(int *cw, int *ch)
     }
 }
 
-const pointer_state &pointer_latest() { return drv.pointer_queue.empty() ? drv.pointer : drv.pointer_queue.back(); }
-
-void pointer_queue(pointer_state p)
-{
-    if (p.moved && !drv.pointer_queue.empty() && drv.pointer_queue.back().moved) {
-        drv.pointer_queue.back() = p; // only where a move ends matters
-        return;
-    }
-    if (drv.pointer_queue.size() >= input_queue_max) drv.pointer_queue.pop_front();
-    drv.pointer_queue.push_back(p);
-}
-
 // A client-area point (physical pixels) as the pointer.
 void pointer_at(int cx, int cy, int pressed /* -1: a move */)
 {
     int cw, ch;
     client_size(&cw, &ch);
-    pointer_state p = pointer_latest();
+    windrv_pointer_t p = windrv_pointer_latest();
     windrv_client_to_frame(drv.w, drv.h, cw, ch, cx, cy, &p.x, &p.y);
     p.moved = pressed < 0;
     if (pressed >= 0) p.pressed = pressed != 0;
-    pointer_queue(p);
-}
-
-void key_queue(uint32_t vk, bool pressed)
-{
-    if (drv.key_queue.size() >= input_queue_max) drv.key_queue.pop_front();
-    drv.key_queue.push_back({vk, pressed});
+    windrv_pointer_queue(p);
 }
 
 void touch(HWND wnd, WPARAM wp, LPARAM lp)
@@ -236,14 +180,14 @@ LRESULT CALLBACK windrv_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        drv.enc_pressed = msg == WM_MBUTTONDOWN;
+        windrv_encoder_press(msg == WM_MBUTTONDOWN);
         return 0;
     case WM_MOUSEWHEEL:
-        drv.wheel = static_cast<int16_t>(GET_WHEEL_DELTA_WPARAM(wp) / -WHEEL_DELTA); // away from the user: -1
+        windrv_wheel_turn(static_cast<int16_t>(GET_WHEEL_DELTA_WPARAM(wp) / -WHEEL_DELTA)); // away from the user: -1
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        key_queue(static_cast<uint32_t>(wp), msg == WM_KEYDOWN);
+        windrv_key_queue(static_cast<uint32_t>(wp), msg == WM_KEYDOWN);
         return 0;
     case WM_TOUCH:
         touch(wnd, wp, lp);
@@ -290,36 +234,6 @@ void windrv_flush(lv_disp_drv_t *d, const lv_area_t *, lv_color_t *)
     lv_disp_flush_ready(d);
 }
 
-void windrv_pointer_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    if (!drv.pointer_queue.empty()) {
-        drv.pointer = drv.pointer_queue.front();
-        drv.pointer_queue.pop_front();
-    }
-    data->continue_reading = !drv.pointer_queue.empty();
-    data->point.x = static_cast<lv_coord_t>(std::clamp(drv.pointer.x, 0, std::max(drv.w - 1, 0)));
-    data->point.y = static_cast<lv_coord_t>(std::clamp(drv.pointer.y, 0, std::max(drv.h - 1, 0)));
-    data->state = drv.pointer.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
-void windrv_keypad_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    if (!drv.key_queue.empty()) {
-        drv.key = drv.key_queue.front();
-        drv.key_queue.pop_front();
-    }
-    data->continue_reading = !drv.key_queue.empty();
-    data->key = windrv_key_from_vk(drv.key.vk);
-    data->state = drv.key.pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
-void windrv_encoder_read(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    data->enc_diff = drv.wheel;
-    drv.wheel = 0;
-    data->state = drv.enc_pressed ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
 void pump_timer_cb(lv_timer_t *) { windrv_pump(); }
 
 bool make_frame(int w, int h)
@@ -349,28 +263,6 @@ bool make_frame(int w, int h)
 }
 
 } // namespace
-
-windrv_rect_t windrv_fit(int frame_w, int frame_h, int cw, int ch)
-{
-    if (cw <= 0 || ch <= 0 || frame_w <= 0 || frame_h <= 0) return {0, 0, std::max(frame_w, 1), std::max(frame_h, 1)};
-    int64_t sw = cw, sh = static_cast<int64_t>(cw) * frame_h / frame_w;
-    if (sh > ch) {
-        sh = ch;
-        sw = static_cast<int64_t>(ch) * frame_w / frame_h;
-    }
-    sw = std::max<int64_t>(sw, 1);
-    sh = std::max<int64_t>(sh, 1);
-    return {static_cast<int>((cw - sw) / 2), static_cast<int>((ch - sh) / 2), static_cast<int>(sw), static_cast<int>(sh)};
-}
-
-void windrv_client_to_frame(int frame_w, int frame_h, int cw, int ch, int cx, int cy, int *fx, int *fy)
-{
-    windrv_rect_t r = windrv_fit(frame_w, frame_h, cw, ch);
-    int64_t x = static_cast<int64_t>(cx - r.x) * frame_w / r.w;
-    int64_t y = static_cast<int64_t>(cy - r.y) * frame_h / r.h;
-    *fx = static_cast<int>(std::clamp<int64_t>(x, 0, std::max(frame_w - 1, 0)));
-    *fy = static_cast<int>(std::clamp<int64_t>(y, 0, std::max(frame_h - 1, 0)));
-}
 
 void windrv_client_size_for_dpi(int frame_w, int frame_h, unsigned dpi, int *cw, int *ch)
 {
@@ -426,29 +318,7 @@ bool windrv_init(int hor_res, int ver_res, const char *title)
     windrv_quit = 0;
     drv.pump_timer = lv_timer_create(pump_timer_cb, 0, nullptr);
 
-    lv_disp_draw_buf_init(&drv.draw_buf, drv.buf.data(), nullptr, static_cast<uint32_t>(drv.buf.size()));
-    lv_disp_drv_init(&drv.disp_drv);
-    drv.disp_drv.hor_res = static_cast<lv_coord_t>(hor_res);
-    drv.disp_drv.ver_res = static_cast<lv_coord_t>(ver_res);
-    drv.disp_drv.draw_buf = &drv.draw_buf;
-    drv.disp_drv.flush_cb = windrv_flush;
-    drv.disp_drv.direct_mode = 1;
-    drv.disp = lv_disp_drv_register(&drv.disp_drv);
-
-    const struct {
-        lv_indev_drv_t *d;
-        lv_indev_type_t type;
-        void (*read)(lv_indev_drv_t *, lv_indev_data_t *);
-    } devices[] = {{&drv.pointer_drv, LV_INDEV_TYPE_POINTER, windrv_pointer_read},
-                   {&drv.keypad_drv, LV_INDEV_TYPE_KEYPAD, windrv_keypad_read},
-                   {&drv.encoder_drv, LV_INDEV_TYPE_ENCODER, windrv_encoder_read}};
-    for (size_t i = 0; i < 3; ++i) {
-        lv_indev_drv_init(devices[i].d);
-        devices[i].d->type = devices[i].type;
-        devices[i].d->read_cb = devices[i].read;
-        devices[i].d->disp = drv.disp;
-        drv.indevs[i] = lv_indev_drv_register(devices[i].d);
-    }
+    drv.disp = windrv_devices_register(drv.buf.data(), hor_res, ver_res, windrv_flush);
 
     // A desktop smaller than the frame gets a maximised window; the frame is scaled down.
     bool small = sw < cw || sh < ch;
@@ -462,9 +332,7 @@ bool windrv_init(int hor_res, int ver_res, const char *title)
 void windrv_deinit()
 {
     if (drv.pump_timer) lv_timer_del(drv.pump_timer);
-    for (lv_indev_t *i : drv.indevs)
-        if (i) lv_indev_delete(i);
-    if (drv.disp) lv_disp_remove(drv.disp);
+    windrv_devices_remove();
     if (drv.wnd) {
         KillTimer(drv.wnd, present_timer_id);
         HWND wnd = drv.wnd;
@@ -511,14 +379,6 @@ void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
     int cw, ch;
     client_size(&cw, &ch);
     windrv_client_to_frame(drv.w, drv.h, cw, ch, wx, wy, fx, fy);
-}
-
-uint32_t windrv_key_from_vk(uint32_t vk)
-{
-    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
-    for (const vk_key &e : vk_key_table)
-        if (e.vk == vk) return e.key;
-    return vk;
 }
 
 // Main-window lookup and title: the window belonging to this process.
