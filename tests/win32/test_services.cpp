@@ -1,92 +1,27 @@
-// Threads, the wake semaphore, time, the temporary folder and whole-file
-// writes on Windows.
+// The wake semaphore's time-out, the temporary folder and whole-file writes
+// on Windows (threads and the semaphore's counting:
+// tests/platform/test_services_shared.cpp, compiled in here too).
 #include "plat.h"
 #include "win_tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 namespace {
 
-void *double_it(void *arg) { return reinterpret_cast<void *>(reinterpret_cast<intptr_t>(arg) * 2); }
-
-TEST(Win32Thread, JoinWaitsAndGivesEachThreadsResult)
-{
-    std::vector<plat_thread_t> threads(8);
-    for (size_t i = 0; i < threads.size(); ++i)
-        ASSERT_EQ(plat_thread_start(&threads[i], nullptr, double_it, reinterpret_cast<void *>(i + 1)), 0);
-    for (size_t i = 0; i < threads.size(); ++i) {
-        void *res = nullptr;
-        ASSERT_EQ(plat_thread_join(threads[i], &res), 0);
-        EXPECT_EQ(reinterpret_cast<intptr_t>(res), static_cast<intptr_t>(2 * (i + 1)));
-    }
-
-    static std::atomic<bool> done;
-    done = false;
-    plat_thread_t t = nullptr;
-    ASSERT_EQ(plat_thread_start(
-                  &t, nullptr,
-                  [](void *) -> void * {
-                      plat_sleep(100);
-                      done = true;
-                      return nullptr;
-                  },
-                  nullptr),
-              0);
-    ASSERT_EQ(plat_thread_join(t, nullptr), 0);
-    EXPECT_TRUE(done.load());
-}
-
-TEST(Win32Thread, BadArgumentsFail)
-{
-    plat_thread_t t = reinterpret_cast<plat_thread_t>(1);
-    EXPECT_EQ(plat_thread_start(&t, nullptr, nullptr, nullptr), -1);
-    EXPECT_EQ(t, nullptr);
-    EXPECT_EQ(plat_thread_join(nullptr, nullptr), -1);
-}
-
-TEST(Win32Sem, PostsAreKeptAndTheWaitIsBounded)
+TEST(Win32Sem, TheWaitIsBounded)
 {
     plat_sem_t s = plat_sem_create();
     ASSERT_NE(s, nullptr);
-    for (int i = 0; i < 3; ++i) plat_sem_post(s);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(plat_sem_wait(s, 0), -1) << i;
     uint32_t t0 = plat_tick_ms();
     EXPECT_EQ(plat_sem_wait(s, 50), 0);
     EXPECT_GE(plat_tick_ms() - t0, 40u);
-
-    // A post from another thread ends a long wait.
-    plat_thread_t t = nullptr;
-    ASSERT_EQ(plat_thread_start(
-                  &t, nullptr,
-                  [](void *arg) -> void * {
-                      plat_sleep(30);
-                      plat_sem_post(static_cast<plat_sem_t>(arg));
-                      return nullptr;
-                  },
-                  s),
-              0);
-    EXPECT_EQ(plat_sem_wait(s, 10000), -1);
-    plat_thread_join(t, nullptr);
     plat_sem_destroy(s);
 
     plat_sem_post(nullptr); // nothing happens
     EXPECT_EQ(plat_sem_wait(nullptr, 10), 0);
-}
-
-TEST(Win32Sem, CountStopsAt65536)
-{
-    plat_sem_t s = plat_sem_create();
-    ASSERT_NE(s, nullptr);
-    for (int i = 0; i < 65536 + 10; ++i) plat_sem_post(s);
-    int taken = 0;
-    while (plat_sem_wait(s, 0) == -1) ++taken;
-    EXPECT_EQ(taken, 65536);
-    plat_sem_destroy(s);
 }
 
 TEST(Win32TempDir, EndsInASeparatorAndFitsTheBuffer)
