@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lvgl.h"
+#include "plat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,10 @@ plat_dialog_result plat_scene_dialog(bool save, std::string *path);
 // The whole file, or false when it cannot be read or is too large to be a
 // scene file.
 bool plat_scene_read_file(const std::string &path, std::string *data);
+
+// The system's network adapters, as plat_adapter_list gives them unless a
+// test has set another source.
+int plat_adapter_list_system(plat_adapter_t *out, int max);
 
 // A section or key name the settings file can hold: not empty, not only
 // blanks, without '=', '[', ']' or a line break.

@@ -1,16 +1,16 @@
 // Network adapters for the console search: up, not loopback, first IPv4
 // address of each.
 #include "plat.h"
+#include "plat_common.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
-static int plat_adapter_list_system(plat_adapter_t *out, int max)
+int plat_adapter_list_system(plat_adapter_t *out, int max)
 {
     ifaddrs *list = nullptr;
     if (getifaddrs(&list) != 0) return -1;
@@ -30,13 +30,3 @@ static int plat_adapter_list_system(plat_adapter_t *out, int max)
     freeifaddrs(list);
     return count;
 }
-
-static std::atomic<plat_adapter_source_fn> adapter_source{plat_adapter_list_system};
-
-int plat_adapter_list(plat_adapter_t *out, int max)
-{
-    if (!out || max <= 0) return 0;
-    return adapter_source.load()(out, max);
-}
-
-void plat_adapter_set_source(plat_adapter_source_fn fn) { adapter_source.store(fn ? fn : plat_adapter_list_system); }

@@ -2,16 +2,16 @@
 // first address of each (0.0.0.0 skipped). Which adapters to leave out (a
 // "VMware" description) is the search's rule.
 #include "plat.h"
+#include "plat_common.h"
 
 #include <winsock2.h>
 #include <iphlpapi.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
-static int plat_adapter_list_system(plat_adapter_t *out, int max)
+int plat_adapter_list_system(plat_adapter_t *out, int max)
 {
     ULONG size = 648; // one record on a 32-bit system; the call says when it needs more
     std::vector<uint8_t> buf(size);
@@ -34,13 +34,3 @@ static int plat_adapter_list_system(plat_adapter_t *out, int max)
     }
     return count;
 }
-
-static std::atomic<plat_adapter_source_fn> adapter_source{plat_adapter_list_system};
-
-int plat_adapter_list(plat_adapter_t *out, int max)
-{
-    if (!out || max <= 0) return 0;
-    return adapter_source.load()(out, max);
-}
-
-void plat_adapter_set_source(plat_adapter_source_fn fn) { adapter_source.store(fn ? fn : plat_adapter_list_system); }
