@@ -66,6 +66,10 @@ bool plat_scene_read_file(const std::string &path, std::string *data);
 // test has set another source.
 int plat_adapter_list_system(plat_adapter_t *out, int max);
 
+// The port number n of a serial port name "COMn" (1 to 255, no leading
+// zero), or -1.
+int plat_serial_com_number(const char *name);
+
 // A section or key name the settings file can hold: not empty, not only
 // blanks, without '=', '[', ']' or a line break.
 bool plat_ini_valid_name(const char *s);

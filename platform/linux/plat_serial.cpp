@@ -1,6 +1,7 @@
 // Serial port: "COMn" mapped to a tty device, a reader thread handing
 // received bytes to a callback, bounded blocking writes.
 #include "plat.h"
+#include "plat_common.h"
 #include "plat_tty.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 struct plat_serial_s {
@@ -27,12 +27,8 @@ static constexpr int reader_poll_ms = 100;
 
 int plat_serial_device_path(const char *name, char *buf, size_t size)
 {
-    if (!name || !buf || size == 0 || std::strncmp(name, "COM", 3) != 0) return -1;
-    const char *digits = name + 3;
-    size_t nd = std::strspn(digits, "0123456789");
-    if (nd == 0 || nd > 3 || digits[nd] != '\0' || digits[0] == '0') return -1;
-    int n = std::atoi(digits);
-    if (n > 255) return -1;
+    int n = plat_serial_com_number(name);
+    if (n < 0 || !buf || size == 0) return -1;
     if (plat_ini_get_in("serial", name, buf, size)) return 0;
     int len = std::snprintf(buf, size, "/dev/ttyS%d", n - 1);
     return len > 0 && static_cast<size_t>(len) < size ? 0 : -1;

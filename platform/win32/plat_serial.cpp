@@ -3,14 +3,13 @@
 // plat_serial_write_timeout_ms. The reader never closes the port itself: it
 // marks a vanished device and ends, and plat_serial_close joins it.
 #include "plat.h"
+#include "plat_common.h"
 #include "plat_win32.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 struct plat_serial_s {
@@ -28,10 +27,7 @@ static constexpr DWORD reader_poll_ms = 100;
 
 int plat_serial_device_path(const char *name, char *buf, size_t size)
 {
-    if (!name || !buf || size == 0 || std::strncmp(name, "COM", 3) != 0) return -1;
-    const char *digits = name + 3;
-    size_t nd = std::strspn(digits, "0123456789");
-    if (nd == 0 || nd > 3 || digits[nd] != '\0' || digits[0] == '0' || std::atoi(digits) > 255) return -1;
+    if (!buf || size == 0 || plat_serial_com_number(name) < 0) return -1;
     int len = std::snprintf(buf, size, "\\\\.\\%s", name);
     return len > 0 && static_cast<size_t>(len) < size ? 0 : -1;
 }
