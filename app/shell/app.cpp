@@ -281,6 +281,7 @@ void app_exit(void)
     link_close();
     if (g_supervision_timer) lv_timer_del(g_supervision_timer);
     g_supervision_timer = nullptr;
+    ui_run_later_cancel_all();
     plat_sem_destroy(g_wake_sem);
     g_wake_sem = nullptr;
     app_fonts_release();

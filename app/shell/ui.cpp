@@ -1,9 +1,11 @@
 #include "ui.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "app.h"
 
@@ -480,11 +482,20 @@ struct later_t {
     lv_timer_t *timer;
 };
 
+// The calls still waiting, so that ending the program can drop them.
+std::vector<later_t *> g_later;
+
+void later_forget(later_t *l)
+{
+    g_later.erase(std::remove(g_later.begin(), g_later.end(), l), g_later.end());
+    delete l;
+}
+
 void later_owner_delete_cb(lv_event_t *e)
 {
     auto *l = static_cast<later_t *>(lv_event_get_user_data(e));
     lv_timer_del(l->timer);
-    delete l;
+    later_forget(l);
 }
 
 void later_timer_cb(lv_timer_t *t)
@@ -494,11 +505,30 @@ void later_timer_cb(lv_timer_t *t)
     if (l->owner) lv_obj_remove_event_cb_with_user_data(l->owner, later_owner_delete_cb, l);
     ui_later_fn_t fn = l->fn;
     void *a = l->a, *b = l->b;
-    delete l;
+    later_forget(l);
     fn(a, b);
 }
 
 } // namespace
+
+void ui_run_later_cancel_all(void)
+{
+    // A toolkit that was ended meanwhile took the timers and owners with it
+    // (a timer made since at the same address carries other user data).
+    auto alive = [](const later_t *l) {
+        for (lv_timer_t *x = lv_timer_get_next(nullptr); x; x = lv_timer_get_next(x))
+            if (x == l->timer && x->user_data == l) return true;
+        return false;
+    };
+    for (later_t *l : g_later) {
+        if (alive(l)) {
+            lv_timer_del(l->timer);
+            if (l->owner) lv_obj_remove_event_cb_with_user_data(l->owner, later_owner_delete_cb, l);
+        }
+        delete l;
+    }
+    g_later.clear();
+}
 
 void ui_run_later_for(lv_obj_t *owner, ui_later_fn_t fn, void *a, void *b, uint32_t ms)
 {
@@ -510,6 +540,7 @@ void ui_run_later_for(lv_obj_t *owner, ui_later_fn_t fn, void *a, void *b, uint3
         delete l;
         return;
     }
+    g_later.push_back(l);
     if (owner) lv_obj_add_event_cb(owner, later_owner_delete_cb, LV_EVENT_DELETE, l);
 }
 

@@ -92,6 +92,8 @@ lv_obj_t *ui_busy_label(void);
 typedef void (*ui_later_fn_t)(void *a, void *b);
 void ui_run_later(ui_later_fn_t fn, void *a, void *b, uint32_t ms);
 void ui_run_later_for(lv_obj_t *owner, ui_later_fn_t fn, void *a, void *b, uint32_t ms);
+// Drops every call still waiting (the program is ending).
+void ui_run_later_cancel_all(void);
 
 // Imported-scene slot: the import worker stores a copy of the file's text
 // (null clears); the scene page takes it (and then owns it, free()).

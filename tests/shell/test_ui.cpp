@@ -186,6 +186,38 @@ TEST_F(Toolkit, RunLaterCallsOnceAndNotAfterItsOwnerIsGone)
     lv_obj_del(owner);
     shell_test_run(100);
     EXPECT_EQ(calls, 1);
+
+    // Ending the program drops what still waits (freed: the leak checker
+    // would say otherwise), with and without an owner.
+    owner = lv_obj_create(parent_);
+    ui_run_later([](void *, void *) { ++calls; }, nullptr, nullptr, 50);
+    ui_run_later_for(
+        owner, [](void *, void *) { ++calls; }, owner, nullptr, 50);
+    ui_run_later_cancel_all();
+    shell_test_run(100);
+    EXPECT_EQ(calls, 1);
+    lv_obj_del(owner);
+}
+
+class RunLater : public ShellTest {};
+
+// A call left waiting when the toolkit ended (and its timer with it) is
+// dropped later without touching the new toolkit's timers.
+TEST_F(RunLater, LeftOverFromAnEndedToolkitIsDropped)
+{
+    ui_run_later([](void *, void *) {}, nullptr, nullptr, 50);
+    lv_deinit();
+    ShellTest::SetUp();
+    auto timers = [] {
+        int n = 0;
+        for (lv_timer_t *x = lv_timer_get_next(nullptr); x; x = lv_timer_get_next(x)) ++n;
+        return n;
+    };
+    lv_timer_t *t = lv_timer_create([](lv_timer_t *) {}, 1000, nullptr);
+    const int before = timers();
+    ui_run_later_cancel_all();
+    EXPECT_EQ(timers(), before) << "timers not its own are left alone";
+    EXPECT_EQ(lv_timer_get_next(nullptr), t);
 }
 
 TEST(SceneImportSlot, LastTextWinsAndTakingEmptiesTheSlot)
