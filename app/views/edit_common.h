@@ -16,8 +16,9 @@ enum edit_fader_mode_t : uint8_t {
 };
 
 edit_fader_mode_t edit_fader_mode_of(int value_type);
-// Puts the fader into the value type's mode.
-void edit_fader_set_mode(lv_obj_t *fader, int value_type);
+// Puts the fader into the value type's mode; fx_type: the effect type whose
+// range the two effect parameters (28, 29) take.
+void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type = 0);
 // The fader's position as a raw word of the value type (level flags not
 // included).
 uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type);
