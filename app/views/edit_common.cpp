@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "edition.h"
 #include "fader.h"
+#include "link.h"
 #include "param_store.h"
 #include "pdesc.h"
 #include "strip.h"
@@ -70,6 +72,18 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
     else
         fader_set_value(fader, static_cast<float>(param_get_value(id)));
 }
+
+void edit_show(lv_obj_t *o, bool on)
+{
+    if (!o) return;
+    if (on)
+        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
+}
+
+bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
 
 void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw)
 {

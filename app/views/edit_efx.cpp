@@ -345,17 +345,7 @@ void bank_cb(lv_event_t *e)
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    if (st->group && ui_btngroup_selected(st->group) != strip) {
-        ui_btngroup_select(st->group, strip);
-        focus_obj(st, strip);
-    }
-    int type = 0, index = 0;
-    if (!edit_strip_ref(strip, &type, &index)) return;
-    if (code == COMPACTSTRIP_NAME) {
-        surface_goto_strip_edit(type, index);
-        return;
-    }
+    if (!st || !edit_send_press(st->group, strip, code, edit_efx_focus_param)) return;
     const int id = send_id(st, strip);
     if (id < 0) return;
     const auto sid = static_cast<uint16_t>(id);

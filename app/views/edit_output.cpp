@@ -405,17 +405,9 @@ void bank_cb(lv_event_t *e)
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    if (st->group && ui_btngroup_selected(st->group) != strip) {
-        ui_btngroup_select(st->group, strip);
-        focus_obj(st, strip);
-    }
+    if (!st || !edit_send_press(st->group, strip, code, edit_output_focus_param)) return;
     int type = 0, index = 0;
-    if (!edit_strip_ref(strip, &type, &index)) return;
-    if (code == COMPACTSTRIP_NAME) {
-        surface_goto_strip_edit(type, index);
-        return;
-    }
+    edit_strip_ref(strip, &type, &index);
     const int id = edit_output_send_param_id(st, strip);
     if (id < 0) return;
     const bool holds = type == STRIP_INPUT && partner_holds(index, st->index);

@@ -117,7 +117,6 @@ extern uint32_t edit_efx_tap_tick;
 
 // ---- what the two editors share (edit_parts.cpp) ----
 
-void edit_show(lv_obj_t *obj, bool on);
 bool edit_visible(lv_obj_t *obj);
 bool edit_checked(lv_obj_t *obj);
 // A gradient button of the pages (checkable when asked) with its text.
@@ -205,6 +204,9 @@ bool edit_layer_last(int layer, int *type, int *index);
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word);
 // A send strip's fader writes word to id under the sends' guard.
 void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word);
+// A press on a send strip focuses it (focus: the editor's focus callback);
+// its name opens the source's own editor. True when code is left to do.
+bool edit_send_press(ui_btngroup_t *group, lv_obj_t *strip, uint8_t code, void (*focus)(ui_btngroup_t *, lv_obj_t *));
 // A send strip's MUTE (POS), SOLO (PRE) or fader on id, whose word is word.
 void edit_send_code(edit_sends_t *s, lv_obj_t *strip, uint8_t code, uint16_t id, uint16_t word);
 // Name buttons of the send strips in their strips' colours.
@@ -223,7 +225,3 @@ void edit_faders_free(edit_faders_t *f);
 
 // Whether the changed id is a group membership or colour word.
 bool edit_is_group_or_colour(uint16_t id);
-// The analyser switch is meaningful: the edition has the colour row.
-bool edit_colour_row();
-// Kind offsets of the 32-channel numbering.
-bool edit_wide();

@@ -24,6 +24,7 @@
 #include "preset.h"
 #include "resdisk.h"
 #include "strip.h"
+#include "surface.h"
 #include "textentry.h"
 #include "valuebox.h"
 #include "view.h"
@@ -40,19 +41,8 @@ void set_band_button(lv_obj_t *b, uint16_t id)
 
 } // namespace
 
-void edit_show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
-
 bool edit_visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 bool edit_checked(lv_obj_t *o) { return o && lv_obj_has_state(o, LV_STATE_CHECKED); }
-bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
-bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
 
 lv_obj_t *edit_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coord_t h, bool checkable)
 {
@@ -578,6 +568,19 @@ void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word)
     s->guarded_id = id;
     param_set(id, word);
     s->guarded_id = -1;
+}
+
+bool edit_send_press(ui_btngroup_t *group, lv_obj_t *strip, uint8_t code, void (*focus)(ui_btngroup_t *, lv_obj_t *))
+{
+    if (group && ui_btngroup_selected(group) != strip) {
+        ui_btngroup_select(group, strip);
+        focus(group, strip);
+    }
+    int type = 0, index = 0;
+    if (!edit_strip_ref(strip, &type, &index)) return false;
+    if (code != COMPACTSTRIP_NAME) return true;
+    surface_goto_strip_edit(type, index);
+    return false;
 }
 
 void edit_send_code(edit_sends_t *s, lv_obj_t *strip, uint8_t code, uint16_t id, uint16_t word)
