@@ -101,13 +101,6 @@ void mark_select(edit_efx_state_t *st, bool parameters)
     widget_set_checked(st->fader_btn, !parameters);
 }
 
-bool is_send_strip(edit_efx_state_t *st, lv_obj_t *obj)
-{
-    for (int i = 0; i < st->sends.count; ++i)
-        if (obj && st->sends.strips[i] == obj) return true;
-    return false;
-}
-
 // The send of a strip's source that this page shows; -1 for none.
 int send_id(edit_efx_state_t *st, lv_obj_t *strip)
 {
@@ -169,23 +162,9 @@ void fill_sends(edit_efx_state_t *st, int row)
 {
     int t = 0, i = 0;
     if (!edit_layer_last(row, &t, &i) || t == STRIP_DCA) return;
-    const int free_count = st->sends.count - 2;
-    for (int k = 0; k < free_count; ++k) {
-        edit_show(st->sends.strips[k], false);
-        edit_strip_ref_set(st->sends.strips[k], 0, 0);
-    }
-    for (lv_obj_t *sp : st->sends.spacers) edit_show(sp, false);
-    int filled = 0;
-    for (int e = 0; filled < free_count && strip_layer_entry(row, e, &t, &i); ++e) {
-        if (t == STRIP_FX || strip_is_hidden(t, i)) continue;
-        lv_obj_t *s = st->sends.strips[filled++];
-        compactstrip_set_name(s, strip_name(t, i));
-        edit_strip_ref_set(s, t, i);
-        edit_show(s, true);
-    }
-    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(st->sends.spacers[k], true);
-    edit_sends_mark_bank(&st->sends, row);
-    if (st->group && is_send_strip(st, ui_btngroup_selected(st->group))) {
+    // The last two strips keep the main outputs.
+    edit_sends_fill(&st->sends, row, st->sends.count - 2, STRIP_FX, nullptr, 0);
+    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
         ui_btngroup_select(st->group, nullptr);
         st->focus = EDIT_NO_FOCUS;
     }
@@ -206,7 +185,7 @@ void focus_obj(edit_efx_state_t *st, lv_obj_t *obj)
         kind = K_HP_FILTER + eq_kind;
     if (kind >= 0) {
         st->focus = fx_id(st, kind);
-    } else if (is_send_strip(st, obj)) {
+    } else if (edit_sends_has(&st->sends, obj)) {
         const int id = send_id(st, obj);
         if (id >= 0) st->focus = static_cast<uint16_t>(id);
     } else {

@@ -141,13 +141,6 @@ void mark_select(edit_output_state_t *st, bool parameters)
     widget_set_checked(st->fader_btn, !parameters);
 }
 
-bool send_strip_index(edit_output_state_t *st, lv_obj_t *obj)
-{
-    for (int i = 0; i < st->sends.count; ++i)
-        if (st->sends.strips[i] == obj) return true;
-    return false;
-}
-
 // ---- POS/PRE, L/R and the replay of the sends ----
 
 void refresh_lr(edit_output_state_t *st)
@@ -201,26 +194,8 @@ void fill_sends(edit_output_state_t *st, int row)
 {
     int t = 0, i = 0;
     if (!edit_layer_last(row, &t, &i) || t == STRIP_OUTPUT || t == STRIP_DCA) return;
-    for (int k = 0; k < st->sends.count; ++k) {
-        edit_show(st->sends.strips[k], false);
-        edit_strip_ref_set(st->sends.strips[k], 0, 0);
-    }
-    for (lv_obj_t *sp : st->sends.spacers) edit_show(sp, false);
-    std::memset(st->send_map, 0xFF, static_cast<size_t>(st->send_map_size));
-    int filled = 0;
-    for (int e = 0; filled < st->sends.count && strip_layer_entry(row, e, &t, &i); ++e) {
-        if (t == STRIP_OUTPUT || strip_is_hidden(t, i)) continue;
-        lv_obj_t *s = st->sends.strips[filled];
-        compactstrip_set_name(s, strip_name(t, i));
-        edit_strip_ref_set(s, t, i);
-        edit_show(s, true);
-        const int pos = strip_position(t, i);
-        if (pos >= 0 && pos < st->send_map_size) st->send_map[pos] = static_cast<uint8_t>(filled);
-        ++filled;
-    }
-    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(st->sends.spacers[k], true);
-    edit_sends_mark_bank(&st->sends, row);
-    if (st->group && send_strip_index(st, ui_btngroup_selected(st->group))) {
+    edit_sends_fill(&st->sends, row, st->sends.count, STRIP_OUTPUT, st->send_map, st->send_map_size);
+    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
         ui_btngroup_select(st->group, nullptr);
         st->focus = EDIT_NO_FOCUS;
     }
@@ -249,7 +224,7 @@ void focus_obj(edit_output_state_t *st, lv_obj_t *obj)
         kind = K_HP_FILTER + eq_kind;
     if (kind >= 0) {
         st->focus = out_id(st, kind);
-    } else if (obj && send_strip_index(st, obj)) {
+    } else if (edit_sends_has(&st->sends, obj)) {
         const int id = edit_output_send_param_id(st, obj);
         if (id >= 0) st->focus = static_cast<uint16_t>(id);
     } else {

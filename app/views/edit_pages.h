@@ -194,6 +194,11 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_
 // Bank buttons, one per layer until stop(layer) says so.
 void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_t bank_cb);
 void edit_sends_mark_bank(edit_sends_t *s, int row);
+// The first count send strips from layer row's shown entries not of type
+// skip; map (position -> strip, 0xFF none) kept when given.
+void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map, int map_size);
+// Whether obj is one of the send strips.
+bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj);
 // The strip reference kept in a strip's user data (type << 8 | index).
 void edit_strip_ref_set(lv_obj_t *strip, int type, int index);
 bool edit_strip_ref(lv_obj_t *strip, int *type, int *index);

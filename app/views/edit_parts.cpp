@@ -549,6 +549,36 @@ void edit_sends_mark_bank(edit_sends_t *s, int row)
         widget_set_checked(s->banks[i], reinterpret_cast<intptr_t>(lv_obj_get_user_data(s->banks[i])) == row);
 }
 
+void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map, int map_size)
+{
+    for (int k = 0; k < count; ++k) {
+        edit_show(s->strips[k], false);
+        edit_strip_ref_set(s->strips[k], 0, 0);
+    }
+    for (lv_obj_t *sp : s->spacers) edit_show(sp, false);
+    if (map) std::memset(map, 0xFF, static_cast<size_t>(map_size));
+    int filled = 0, t = 0, i = 0;
+    for (int e = 0; filled < count && strip_layer_entry(row, e, &t, &i); ++e) {
+        if (t == skip || strip_is_hidden(t, i)) continue;
+        lv_obj_t *c = s->strips[filled];
+        compactstrip_set_name(c, strip_name(t, i));
+        edit_strip_ref_set(c, t, i);
+        edit_show(c, true);
+        const int pos = strip_position(t, i);
+        if (map && pos >= 0 && pos < map_size) map[pos] = static_cast<uint8_t>(filled);
+        ++filled;
+    }
+    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(s->spacers[k], true);
+    edit_sends_mark_bank(s, row);
+}
+
+bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj)
+{
+    for (int i = 0; i < s->count; ++i)
+        if (obj && s->strips[i] == obj) return true;
+    return false;
+}
+
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
 {
     auto *r = reinterpret_cast<compactstrip_t *>(strip);
