@@ -75,11 +75,7 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
 
 void edit_show(lv_obj_t *o, bool on)
 {
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
+    if (o) (on ? lv_obj_clear_flag : lv_obj_add_flag)(o, LV_OBJ_FLAG_HIDDEN);
 }
 
 bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
