@@ -2,26 +2,28 @@
 
 #include <algorithm>
 
+#include "edition.h"
 #include "fader.h"
+#include "link.h"
 #include "param_store.h"
 #include "pdesc.h"
 #include "strip.h"
 
 namespace {
-constexpr int k_level_type = 15, k_tenths_type = 4;
+constexpr int k_level_type = 15, k_tenths_type = 4, k_delay_type = 38;
 bool is_fx_param(int value_type) { return value_type == 28 || value_type == 29; }
 } // namespace
 
 edit_fader_mode_t edit_fader_mode_of(int value_type)
 {
     if (value_type == k_level_type) return EDIT_FADER_TAPER;
-    if (value_type == k_tenths_type) return EDIT_FADER_FIXED;
+    if (value_type == k_tenths_type || value_type == k_delay_type) return EDIT_FADER_FIXED;
     const float *pts = nullptr;
     if (pdesc_step_table(value_type, &pts) >= 2) return EDIT_FADER_TABLE;
     return EDIT_FADER_INT;
 }
 
-void edit_fader_set_mode(lv_obj_t *fader, int value_type)
+void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type)
 {
     const float *pts = nullptr;
     int n = 0;
@@ -38,6 +40,10 @@ void edit_fader_set_mode(lv_obj_t *fader, int value_type)
         fader_set_custom_table(fader, pts, n);
         break;
     case EDIT_FADER_INT: {
+        if (is_fx_param(value_type)) {
+            fader_set_int_range(fader, 0, value_type == 28 ? pdesc_fx_param1_max(fx_type) : pdesc_fx_param2_max(fx_type));
+            break;
+        }
         const pdesc_type_row_t &row = pdesc_type_row(value_type);
         fader_set_int_range(fader, row.min, row.max);
         break;
@@ -66,6 +72,14 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
     else
         fader_set_value(fader, static_cast<float>(param_get_value(id)));
 }
+
+void edit_show(lv_obj_t *o, bool on)
+{
+    if (o) (on ? lv_obj_clear_flag : lv_obj_add_flag)(o, LV_OBJ_FLAG_HIDDEN);
+}
+
+bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
 
 void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw)
 {

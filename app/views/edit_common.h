@@ -1,6 +1,7 @@
 // What the channel editors share: the one big fader that edits the focused
 // parameter (its mode follows the value type), the write guard round the
-// page's own writes, and copy mode's rules for the copy and paste keys.
+// page's own writes, copy mode's rules for the copy and paste keys, and
+// the small switches every page uses.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@ enum edit_fader_mode_t : uint8_t {
 };
 
 edit_fader_mode_t edit_fader_mode_of(int value_type);
-// Puts the fader into the value type's mode.
-void edit_fader_set_mode(lv_obj_t *fader, int value_type);
+// Puts the fader into the value type's mode; fx_type: the effect type whose
+// range the two effect parameters (28, 29) take.
+void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type = 0);
 // The fader's position as a raw word of the value type (level flags not
 // included).
 uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type);
@@ -30,6 +32,13 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id);
 void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw);
 // Whether a change of id may move the big fader focused on focused.
 bool edit_fader_follows(uint16_t focused, uint8_t guard, uint16_t id);
+
+// Hides or shows obj (nullptr: nothing).
+void edit_show(lv_obj_t *obj, bool on);
+// Kind offsets of the 32-channel numbering.
+bool edit_wide();
+// The analyser switch is meaningful: the edition has the colour row.
+bool edit_colour_row();
 
 // The left input of a fixed stereo pair (copy and paste refuse it).
 bool edit_is_fixed_pair_left(int type, int index);

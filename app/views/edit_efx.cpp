@@ -22,15 +22,11 @@
 #include "link.h"
 #include "looks.h"
 #include "meterstrip.h"
-#include "palette.h"
 #include "param_store.h"
 #include "pdesc.h"
-#include "preset.h"
 #include "proto.h"
-#include "resdisk.h"
 #include "strip.h"
 #include "surface.h"
-#include "textentry.h"
 #include "valuebox.h"
 #include "view.h"
 #include "widget.h"
@@ -40,7 +36,7 @@ uint32_t edit_efx_tap_tick;
 
 namespace {
 
-constexpr int k_level_type = 15, k_send_type = 16;
+constexpr int k_level_type = 15;
 
 // Effect-return kinds of the 24-channel numbering; the 32-channel ones are
 // 10 higher up to the AUX sends and 18 higher from the main sends on.
@@ -68,8 +64,6 @@ int unfk(int kind)
     return kind >= 199 ? kind - 18 : kind - 10;
 }
 int in_fx_send() { return edit_wide() ? 33 : 25; }
-int dca_first() { return edit_wide() ? 239 : 221; }
-int mute_first() { return edit_wide() ? 244 : 226; }
 const strip_family_t &fam() { return *strip_layout().family; }
 uint16_t fx_id(edit_efx_state_t *st, int kind) { return pdesc_param_id(STRIP_FX, st->index, fk(kind)); }
 
@@ -97,7 +91,7 @@ void focus_level(edit_efx_state_t *st)
 {
     if (st->group) ui_btngroup_select(st->group, nullptr);
     st->focus = fx_id(st, K_LEVEL);
-    edit_fader_mode(st->fader, k_level_type, 0);
+    edit_fader_set_mode(st->fader, k_level_type);
     edit_fader_show(st->fader, st->focus);
 }
 
@@ -105,13 +99,6 @@ void mark_select(edit_efx_state_t *st, bool parameters)
 {
     widget_set_checked(st->parameters, parameters);
     widget_set_checked(st->fader_btn, !parameters);
-}
-
-bool is_send_strip(edit_efx_state_t *st, lv_obj_t *obj)
-{
-    for (int i = 0; i < st->sends.count; ++i)
-        if (obj && st->sends.strips[i] == obj) return true;
-    return false;
 }
 
 // The send of a strip's source that this page shows; -1 for none.
@@ -139,9 +126,9 @@ void set_tap(edit_efx_state_t *st)
 void param_focus_range(edit_efx_state_t *st)
 {
     if (st->focus == fx_id(st, K_PARAM1))
-        edit_fader_mode(st->fader, 28, current_type(st));
+        edit_fader_set_mode(st->fader, 28, current_type(st));
     else if (st->focus == fx_id(st, K_PARAM2))
-        edit_fader_mode(st->fader, 29, current_type(st));
+        edit_fader_set_mode(st->fader, 29, current_type(st));
 }
 
 // ---- sends ----
@@ -162,12 +149,7 @@ void replay_sends(edit_efx_state_t *st)
 void recolour(edit_efx_state_t *st)
 {
     button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(strip_position(STRIP_FX, st->index)))));
-    for (int i = 0; i < st->sends.count; ++i) {
-        int type = 0, index = 0;
-        if (!edit_strip_ref(st->sends.strips[i], &type, &index)) continue;
-        auto *r = reinterpret_cast<compactstrip_t *>(st->sends.strips[i]);
-        button_set_color(r->name, chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
-    }
+    edit_sends_recolour(&st->sends);
 }
 
 bool bank_stop(int layer)
@@ -180,23 +162,9 @@ void fill_sends(edit_efx_state_t *st, int row)
 {
     int t = 0, i = 0;
     if (!edit_layer_last(row, &t, &i) || t == STRIP_DCA) return;
-    const int free_count = st->sends.count - 2;
-    for (int k = 0; k < free_count; ++k) {
-        edit_show(st->sends.strips[k], false);
-        edit_strip_ref_set(st->sends.strips[k], 0, 0);
-    }
-    for (lv_obj_t *sp : st->sends.spacers) edit_show(sp, false);
-    int filled = 0;
-    for (int e = 0; filled < free_count && strip_layer_entry(row, e, &t, &i); ++e) {
-        if (t == STRIP_FX || strip_is_hidden(t, i)) continue;
-        lv_obj_t *s = st->sends.strips[filled++];
-        compactstrip_set_name(s, strip_name(t, i));
-        edit_strip_ref_set(s, t, i);
-        edit_show(s, true);
-    }
-    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(st->sends.spacers[k], true);
-    edit_sends_mark_bank(&st->sends, row);
-    if (st->group && is_send_strip(st, ui_btngroup_selected(st->group))) {
+    // The last two strips keep the main outputs.
+    edit_sends_fill(&st->sends, row, st->sends.count - 2, STRIP_FX, nullptr, 0);
+    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
         ui_btngroup_select(st->group, nullptr);
         st->focus = EDIT_NO_FOCUS;
     }
@@ -213,26 +181,18 @@ void focus_obj(edit_efx_state_t *st, lv_obj_t *obj)
         kind = K_PARAM1;
     else if (obj == st->param2)
         kind = K_PARAM2;
-    else if (obj == st->eq.hp_freq)
-        kind = K_HP_FILTER + 1;
-    else if (obj == st->eq.lp_freq)
-        kind = K_HP_FILTER + 3;
-    for (int b = 0; b < st->eq.bands && kind < 0; ++b) {
-        const int base = K_HP_FILTER + 5 + 4 * b;
-        if (obj == st->eq.freq[b]) kind = base;
-        if (obj == st->eq.gain[b]) kind = base + 1;
-        if (obj == st->eq.q[b]) kind = base + 2;
-    }
+    else if (const int eq_kind = edit_eq_focus_kind(&st->eq, obj); eq_kind >= 0)
+        kind = K_HP_FILTER + eq_kind;
     if (kind >= 0) {
         st->focus = fx_id(st, kind);
-    } else if (is_send_strip(st, obj)) {
+    } else if (edit_sends_has(&st->sends, obj)) {
         const int id = send_id(st, obj);
         if (id >= 0) st->focus = static_cast<uint16_t>(id);
     } else {
         st->focus = fx_id(st, K_LEVEL);
     }
     if (st->focus == EDIT_NO_FOCUS) return;
-    edit_fader_mode(st->fader, pdesc_value_type(st->focus), current_type(st));
+    edit_fader_set_mode(st->fader, pdesc_value_type(st->focus), current_type(st));
     view_notify_param(st->focus);
 }
 
@@ -240,21 +200,10 @@ void fader_cb(lv_obj_t *, uint8_t code, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
-    auto *s = reinterpret_cast<chstrip_t *>(st->strip);
-    if (code == CHSTRIP_FADER) {
-        if (st->focus == EDIT_NO_FOCUS) return;
-        const int vt = pdesc_value_type(st->focus);
-        uint16_t raw = edit_fader_raw(st->fader, vt);
-        if (vt == k_send_type) raw = static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(st->focus) & LEVEL_FLAGS_MASK));
-        st->guard = 1;
-        param_set(st->focus, raw);
-        st->guard = 0;
-    } else if (code == CHSTRIP_SOLO) {
-        strip_solo_set(STRIP_FX, st->index, edit_checked(s->solo));
-    } else if (code == CHSTRIP_MUTE) {
-        const uint16_t id = pdesc_param_id(STRIP_FX, st->index, pdesc_numbering().kind_on);
-        param_set(id, param_get(id) == 0 ? 1 : 0);
-    }
+    if (code != CHSTRIP_FADER)
+        edit_strip_key(st->strip, code, STRIP_FX, st->index);
+    else if (st->focus != EDIT_NO_FOCUS)
+        edit_guarded_set(&st->guard, st->focus, edit_fader_word(st->fader, st->focus));
 }
 
 // ---- effect types ----
@@ -326,7 +275,6 @@ void click_cb(lv_event_t *e)
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
-    const edit_eq_page_t &eq = st->eq;
     if (t == st->types_btn || t == st->parameters) {
         show_page(st, 0, true, true);
     } else if (t == st->peq_panel) {
@@ -336,89 +284,32 @@ void click_cb(lv_event_t *e)
         edit_faders_fill(&st->faders, strip_position(STRIP_FX, st->index));
     } else if (t == st->tap) {
         tap_press(st);
-    } else if (t == eq.hp_filter || t == eq.hp_slope) {
-        param_step(fx_id(st, K_HP_FILTER), 1, t == eq.hp_slope ? 1 : 0);
-    } else if (t == eq.lp_filter || t == eq.lp_slope) {
-        param_step(fx_id(st, K_HP_FILTER + 2), 1, t == eq.lp_slope ? 1 : 0);
-    } else if (t == eq.bypass) {
-        param_set(fx_id(st, K_EQ_ON), edit_checked(eq.bypass) ? 0 : 1);
-    } else if (t == eq.reset) {
-        for (int k = K_EQ_ON; k <= K_EQ_LAST; ++k) param_set(fx_id(st, k), preset_default_value(fx_id(st, k)));
-    } else {
-        const int pos = strip_position(STRIP_FX, st->index);
-        for (int g = 0; g < st->dca_count; ++g)
-            if (t == st->dca[g]) strip_dca_member_set(g, pos, edit_checked(t));
-        for (int g = 0; g < st->mute_count; ++g)
-            if (t == st->mute[g]) strip_mute_group_member_set(g, pos, edit_checked(t));
+    } else if (!edit_eq_click(&st->eq, t, STRIP_FX, st->index, fk(K_EQ_ON), fk(K_EQ_LAST), fk(K_HP_FILTER))) {
+        edit_groups_click(t, st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_FX, st->index));
     }
 }
 
 void name_click_cb(lv_event_t *e)
 {
-    edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    // A long press renames only: LVGL still reports the click after it.
-    if (lv_event_get_code(e) == LV_EVENT_PRESSED) {
-        st->long_pressed = 0;
-        return;
-    }
-    if (st->long_pressed) return;
-    lv_area_t a;
-    lv_obj_get_coords(st->name_btn, &a);
-    chcolor_popup_open({static_cast<lv_coord_t>(a.x2 + 3), a.y1}, STRIP_FX, st->index);
+    if (edit_efx_state_t *st = edit_efx_state) edit_name_click(e, &st->long_pressed, st->name_btn, STRIP_FX, st->index);
 }
 
 void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
 {
-    edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    const char *name = text && *text ? text : strip_long_name(STRIP_FX, st->index);
-    param_set_strip_name(strip_position(STRIP_FX, st->index), name);
-    name = strip_name(STRIP_FX, st->index);
-    valuebox_set_title(st->vol, name);
-    button_set_text(st->name_btn, name);
-    edit_cont_refresh_title();
-    for (int i = 0; i < st->faders.count; ++i) {
-        int type = 0, index = 0;
-        if (edit_visible(st->faders.strips[i]) && edit_strip_ref(st->faders.strips[i], &type, &index))
-            chstrip_set_name(st->faders.strips[i], strip_name(type, index));
-    }
+    if (edit_efx_state_t *st = edit_efx_state) edit_rename(STRIP_FX, st->index, text, st->vol, st->name_btn, &st->faders);
 }
 
 void rename_cb(lv_event_t *e)
 {
-    edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    lv_obj_t *t = lv_event_get_current_target(e);
-    st->long_pressed = 1;
-    if (t == st->vol) {
-        auto *vb = reinterpret_cast<valuebox_t *>(st->vol);
-        textentry_open(rename_apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                       lv_label_get_text(vb->title));
-    } else {
-        textentry_open(rename_apply, nullptr, st->name_btn, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                       strip_name(STRIP_FX, st->index));
-    }
+    if (edit_efx_state_t *st = edit_efx_state)
+        edit_rename_open(lv_event_get_current_target(e), st->vol, st->name_btn, &st->long_pressed, STRIP_FX, st->index,
+                         rename_apply);
 }
 
 int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
-    if (!st || !h) return 0;
-    if (h == eqview_lowcut(view)) {
-        param_set(fx_id(st, K_HP_FILTER + 1), pdesc_value_to_raw(19, eqview_handle_freq(h)));
-        return 0;
-    }
-    if (h == eqview_highcut(view)) {
-        param_set(fx_id(st, K_HP_FILTER + 3), pdesc_value_to_raw(20, eqview_handle_freq(h)));
-        return 0;
-    }
-    for (int b = 0; b < st->eq.bands; ++b) {
-        if (h != eqview_band(view, b)) continue;
-        const int kind = K_HP_FILTER + 5 + 4 * b;
-        param_set(fx_id(st, kind), pdesc_value_to_raw(21, eqview_handle_freq(h)));
-        param_set(fx_id(st, kind + 1), pdesc_value_to_raw(22, eqview_handle_gain(h)));
-    }
+    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_FX, st->index, fk(K_HP_FILTER));
     return 0;
 }
 
@@ -433,28 +324,11 @@ void bank_cb(lv_event_t *e)
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    if (st->group && ui_btngroup_selected(st->group) != strip) {
-        ui_btngroup_select(st->group, strip);
-        focus_obj(st, strip);
-    }
-    int type = 0, index = 0;
-    if (!edit_strip_ref(strip, &type, &index)) return;
-    if (code == COMPACTSTRIP_NAME) {
-        surface_goto_strip_edit(type, index);
-        return;
-    }
+    if (!st || !edit_send_press(st->group, strip, code, edit_efx_focus_param)) return;
     const int id = send_id(st, strip);
     if (id < 0) return;
     const auto sid = static_cast<uint16_t>(id);
-    const uint16_t word = param_get(sid);
-    auto *r = reinterpret_cast<compactstrip_t *>(strip);
-    if (code == COMPACTSTRIP_MUTE)
-        param_set(sid, static_cast<uint16_t>(word & ~0x8000u));
-    else if (code == COMPACTSTRIP_SOLO)
-        param_set(sid, static_cast<uint16_t>(word | 0x8000u));
-    else if (code == COMPACTSTRIP_FADER)
-        edit_send_write(&st->sends, sid, edit_send_word(word, fader_value(r->fader)));
+    edit_send_code(&st->sends, strip, code, sid, param_get(sid));
 }
 
 void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -464,29 +338,13 @@ void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 
 // ---- timers ----
 
-void stop_timer(lv_timer_t *&t)
-{
-    if (t) lv_timer_del(t);
-    t = nullptr;
-}
-
 void group_timer_cb(lv_timer_t *)
 {
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
-    const int pos = strip_position(STRIP_FX, st->index);
-    for (int g = 0; g < st->dca_count; ++g) widget_set_checked(st->dca[g], strip_dca_member(g, pos));
-    for (int g = 0; g < st->mute_count; ++g) widget_set_checked(st->mute[g], strip_mute_group_member(g, pos));
+    edit_groups_show(st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_FX, st->index));
     recolour(st);
-    stop_timer(st->group_timer);
-}
-
-void start_group_timer(edit_efx_state_t *st)
-{
-    if (st->group_timer)
-        lv_timer_reset(st->group_timer);
-    else
-        st->group_timer = lv_timer_create(group_timer_cb, 50, st);
+    edit_stop_timer(st->group_timer);
 }
 
 void meter_timer_cb(lv_timer_t *)
@@ -511,21 +369,8 @@ void build_left(edit_efx_state_t *st)
     lv_obj_set_size(st->name_btn, lv_pct(100), 80);
     button_set_text(st->name_btn, "CHx");
     st->types_btn = edit_button(col, i18n_get_text("EFFECT\nTYPES"), lv_pct(100), 80, false);
-    st->peq_panel = lv_obj_create(col);
-    ui_style_box(st->peq_panel, lv_pct(100), 0, 4, LV_OPA_COVER, pal::strip_bg, 4, 1);
-    lv_obj_set_style_border_color(st->peq_panel, ui_rgb565(pal::box_border), 0);
-    lv_obj_set_flex_grow(st->peq_panel, 1);
-    ui_style_flex(st->peq_panel, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 2);
-    lv_obj_clear_flag(st->peq_panel, LV_OBJ_FLAG_SCROLLABLE);
-    edit_label(st->peq_panel, "PEQ");
-    st->peq_mini = eqview_create(st->peq_panel, nullptr, 0, nullptr, 0);
-    lv_obj_set_width(st->peq_mini, lv_pct(100));
-    lv_obj_set_flex_grow(st->peq_mini, 1);
-    eqview_set_compact(st->peq_mini, true);
-    lv_obj_clear_flag(st->peq_mini, LV_OBJ_FLAG_CLICKABLE);
-    eqview_add_lowcut(st->peq_mini, 23, 0);
-    eqview_add_highcut(st->peq_mini, 16000, 0);
-    for (int b = 0; b < EDIT_BANDS_FX; ++b) eqview_add_band(st->peq_mini, 1000, 0, 1);
+    st->peq_panel = edit_mini_panel(col, "PEQ");
+    st->peq_mini = edit_peq_mini(st->peq_panel, EDIT_BANDS_FX);
 }
 
 void build_fx_page(edit_efx_state_t *st)
@@ -555,34 +400,9 @@ void build_fx_page(edit_efx_state_t *st)
 
 void build_right(edit_efx_state_t *st, lv_obj_t *area)
 {
-    st->right = look_box(area, 156, lv_pct(100), LV_FLEX_FLOW_ROW_WRAP);
-    lv_obj_set_style_bg_color(st->right, ui_rgb565(pal::strip_bg), 0);
-    lv_obj_set_style_bg_opa(st->right, LV_OPA_COVER, 0);
-    lv_obj_set_style_pad_all(st->right, 4, 0);
-    lv_obj_set_style_pad_gap(st->right, 4, 0);
-    const bool wide = edit_wide();
-    st->dca_count = std::min<int>(fam().dcas, EDIT_MAX_DCAS);
-    st->mute_count = std::min<int>(fam().mute_groups, EDIT_MAX_MUTES);
-    auto head = [&](const char *t) {
-        lv_obj_t *l = edit_label(st->right, i18n_get_text(t));
-        lv_obj_set_width(l, lv_pct(100));
-    };
-    head("DCA GROUP");
-    for (int g = 0; g < st->dca_count; ++g) {
-        char t[12];
-        std::snprintf(t, sizeof t, "%d", g + 1);
-        st->dca[g] = edit_button(st->right, t, wide ? 34 : 72, 40, true);
-        lv_obj_add_event_cb(st->dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    }
-    head("MUTE GROUP");
-    for (int g = 0; g < st->mute_count; ++g) {
-        char t[12];
-        std::snprintf(t, sizeof t, "%d", g + 1);
-        st->mute[g] = edit_button(st->right, t, wide ? 46 : 72, 40, true);
-        button_set_scheme(st->mute[g], 1);
-        lv_obj_add_event_cb(st->mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    }
-    head("SELECT");
+    st->right = edit_right_build(area);
+    edit_groups_build(st->right, st->dca, &st->dca_count, st->mute, &st->mute_count, click_cb);
+    edit_right_head(st->right, "SELECT");
     st->parameters = edit_button(st->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
     st->fader_btn = edit_button(st->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
     lv_obj_add_event_cb(st->parameters, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
@@ -593,8 +413,8 @@ void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<edit_efx_state_t *>(lv_event_get_user_data(e));
     if (edit_efx_state == st) edit_efx_state = nullptr;
-    stop_timer(st->group_timer);
-    stop_timer(st->meter_timer);
+    edit_stop_timer(st->group_timer);
+    edit_stop_timer(st->meter_timer);
     ui_btngroup_free(st->group);
     ui_btngroup_free(st->type_group);
     edit_faders_free(&st->faders);
@@ -634,23 +454,11 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     edit_faders_build(&st->faders, st->stack, 8, "CH%d", bank_strip_cb, nullptr);
     ui_pagestack_add(st->stack, st->faders.page);
 
-    st->meter_col = look_box(st->upper, 44, lv_pct(100), LV_FLEX_FLOW_COLUMN);
-    st->meter = meterstrip_create(st->meter_col);
-    lv_obj_set_size(st->meter, lv_pct(100), lv_pct(100));
-    meterstrip_set_db(st->meter, -128, 0);
+    edit_meter_build(st->upper, &st->meter_col, &st->meter);
 
     lv_obj_t *area = look_box(st->upper, 240, lv_pct(100), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(area, 4, 0);
-    lv_obj_t *vcol = look_box(area, 80, lv_pct(100), LV_FLEX_FLOW_COLUMN);
-    lv_obj_set_style_pad_gap(vcol, 4, 0);
-    st->vol = edit_valuebox(vcol, "VOL", "0.0dB", lv_pct(100), 56);
-    st->strip = chstrip_create(vcol);
-    lv_obj_set_width(st->strip, lv_pct(100));
-    lv_obj_set_flex_grow(st->strip, 1);
-    chstrip_set_name(st->strip, "");
-    st->fader = reinterpret_cast<chstrip_t *>(st->strip)->fader;
-    fader_set_knob(st->fader, res_path("res/common/img_slider_normal.png"));
-    widget_set_callback(st->strip, fader_cb, nullptr);
+    edit_vol_build(area, &st->vol, &st->strip, &st->fader, fader_cb);
     build_right(st, area);
 
     edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, bank_cb, send_strip_cb, nullptr);
@@ -674,10 +482,7 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
 
     lv_obj_add_event_cb(st->types_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     lv_obj_add_event_cb(st->peq_panel, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_PRESSED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_CLICKED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
-    lv_obj_add_event_cb(st->vol, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+    edit_name_events(st->name_btn, st->vol, name_click_cb, rename_cb);
 
     ui_pagestack_show_index(st->stack, 0);
     mark_select(st, true);
@@ -688,7 +493,7 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
 
 void edit_efx_on_leave(lv_obj_t *)
 {
-    if (edit_efx_state_t *st = edit_efx_state) stop_timer(st->meter_timer);
+    if (edit_efx_state_t *st = edit_efx_state) edit_stop_timer(st->meter_timer);
 }
 
 void edit_efx_on_select(lv_obj_t *, int32_t index)
@@ -701,15 +506,11 @@ void edit_efx_on_select(lv_obj_t *, int32_t index)
     write_type_list(st);
     set_tap(st);
     recolour(st);
-    valuebox_set_title(st->vol, strip_name(STRIP_FX, index));
-    button_set_text(st->name_btn, strip_name(STRIP_FX, index));
+    edit_name_show(st->vol, st->name_btn, strip_name(STRIP_FX, index));
     // Up to the return's last kind: later kinds map to no parameter.
     for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(fx_id(st, k));
     replay_sends(st);
-    for (int d = 0; d < fam().dcas; ++d)
-        for (int k = 0; k < 4; ++k) view_notify_param(pdesc_param_id(STRIP_DCA, d, dca_first() + k));
-    for (int g = 0; g < fam().mute_groups; ++g)
-        for (int k = 0; k < 5; ++k) view_notify_param(pdesc_param_id(STRIP_MUTE_GROUP, g, mute_first() + k));
+    edit_groups_notify();
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_timer_cb, 50, st);
 }
 
@@ -720,10 +521,8 @@ void edit_efx_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     if (st->focus == EDIT_NO_FOCUS || st->focus == 0) return;
     const pdesc_t d = pdesc_get(st->focus);
     const bool own = d.strip_type == STRIP_FX && d.strip_index == st->index;
-    const int kind = own ? unfk(d.kind) : -1;
-    bool allowed = encoder == 0;
-    if (encoder == 3) allowed = kind == K_HP_FILTER + 1 || kind == K_HP_FILTER + 3;
-    if (encoder == 4) allowed = kind >= K_HP_FILTER + 5 && kind <= K_EQ_LAST && (kind - K_HP_FILTER - 5) % 4 == 0;
+    const bool allowed =
+        encoder == 0 || (own && edit_eq_step_allowed(encoder, unfk(d.kind) - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER));
     if (allowed) param_step(st->focus, delta, 0);
 }
 
@@ -775,8 +574,8 @@ void edit_efx_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
         for (int i = 0; i < st->sends.count; ++i)
             if (edit_visible(st->sends.strips[i]) && send_id(st, st->sends.strips[i]) == id)
                 edit_send_show(&st->sends, st->sends.strips[i], id, value);
-    if (edit_is_group_or_colour(id)) start_group_timer(st);
-    if (st->focus != EDIT_NO_FOCUS && !st->guard && id == st->focus) edit_fader_show(st->fader, id);
+    if (edit_is_group_or_colour(id)) edit_restart_timer(st->group_timer, group_timer_cb, 50, st);
+    if (edit_fader_follows(st->focus, st->guard, id)) edit_fader_show(st->fader, id);
 }
 
 void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
@@ -786,10 +585,7 @@ void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
     const char *name = text && *text ? text : strip_long_name(type, index);
-    if (type == STRIP_FX && index == st->index) {
-        valuebox_set_title(st->vol, name);
-        button_set_text(st->name_btn, name);
-    }
+    if (type == STRIP_FX && index == st->index) edit_name_show(st->vol, st->name_btn, name);
     for (int i = 0; i < st->sends.count; ++i) {
         int t = 0, x = 0;
         if (edit_strip_ref(st->sends.strips[i], &t, &x) && t == type && x == index)
@@ -811,11 +607,7 @@ void edit_efx_on_panel_key(int kind)
 {
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
-    lv_obj_t *box = nullptr;
-    if (kind == fk(K_HP_FILTER + 1)) box = st->eq.hp_freq;
-    if (kind == fk(K_HP_FILTER + 3)) box = st->eq.lp_freq;
-    for (int b = 0; b < st->eq.bands; ++b)
-        if (kind == fk(K_HP_FILTER + 5 + 4 * b)) box = st->eq.freq[b];
+    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, fk(K_HP_FILTER));
     if (kind != fk(K_EQ_ON) && !box) return;
     show_page(st, 1, true, true);
     if (!box) return;

@@ -69,9 +69,8 @@ struct ids_t {
 constexpr ids_t k_ids_24 = {2783, 2799, 2815, 2831, 2847, 16, 3175, 3176};
 constexpr ids_t k_ids_32 = {2533, 2565, 2597, 2629, 2661, 32, 5196, 5197};
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
-const kinds_t &K() { return wide() ? k_kinds_32 : k_kinds_24; }
-const ids_t &I() { return wide() ? k_ids_32 : k_ids_24; }
+const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
+const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }
 
 constexpr uint16_t k_none = 0xFFFF;
 constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
@@ -83,21 +82,10 @@ constexpr uint16_t group_col = pal::strip_bg;
 constexpr uint16_t confirm_panel = 0xFCC0;
 } // namespace look
 
-bool colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
-
 edit_input_state_t *S() { return edit_input_state; }
 
 uint16_t id_of(int index, int kind) { return pdesc_param_id(STRIP_INPUT, index, kind); }
 uint16_t own(const edit_input_state_t *st, int kind) { return id_of(st->index, kind); }
-
-void show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
 
 void clickable(lv_obj_t *o, bool on)
 {
@@ -322,12 +310,12 @@ void fill_bank(edit_input_state_t *st)
         chstrip_set_name(s, strip_name(type, index));
         const int pos = strip_position(type, index);
         if (pos >= 0 && pos < st->bank_map_size) st->bank_map[pos] = static_cast<uint8_t>(used);
-        show(s, true);
+        edit_show(s, true);
         ++used;
     }
     for (int i = used; i < st->bank_count; ++i) {
         lv_obj_set_user_data(st->bank[i], nullptr);
-        show(st->bank[i], false);
+        edit_show(st->bank[i], false);
     }
     const pdesc_numbering_t &num = pdesc_numbering();
     for (int i = 0; i < used; ++i) {
@@ -912,7 +900,7 @@ void build_main_page(edit_input_state_t *st)
     lv_obj_set_style_pad_gap(boxes, 8, 0);
     st->gain = vbox(boxes, "GAIN", 100, 80);
     st->delay = vbox(boxes, "DELAY", 100, 80);
-    show(st->delay, false);
+    edit_show(st->delay, false);
     st->phase = vbox(boxes, "PHASE", 100, 80);
     lv_obj_add_event_cb(st->phase, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     st->phase_img = lv_img_create(reinterpret_cast<valuebox_t *>(st->phase)->panel);
@@ -979,8 +967,8 @@ void build_eq_page(edit_input_state_t *st)
     st->eq_reset = text_btn(btns, "RESET", 110, 50, false);
     st->rta = text_btn(btns, "RTA", 110, 50, true);
     st->colour = text_btn(btns, "COLOR", 110, 50, false);
-    show(st->rta, colour_row());
-    show(st->colour, colour_row());
+    edit_show(st->rta, edit_colour_row());
+    edit_show(st->colour, edit_colour_row());
 
     lv_obj_t *grid = look_box(c, lv_pct(100), 200, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(grid, 4, 0);
@@ -1253,7 +1241,7 @@ void edit_input_create(lv_obj_t *obj, int32_t)
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
         lv_obj_add_event_cb(b, ch_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-        show(b, !strip_is_hidden(STRIP_INPUT, i));
+        edit_show(b, !strip_is_hidden(STRIP_INPUT, i));
         st->ch_btns[i] = b;
     }
     st->ch_group = ui_btngroup_create(st->ch_btns, static_cast<uint32_t>(st->ch_count));
@@ -1370,12 +1358,12 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
         send_bus(st, i, &type, &bus);
         compactstrip_set_name(st->sends[i], strip_name(type, bus));
     }
-    show(st->hiz, index <= 1);
+    edit_show(st->hiz, index <= 1);
     const bool mono = is_mono(st);
     for (lv_obj_t *o :
          {st->phantom, st->gain, st->link_label, st->link_btn, st->copy_label, st->copy_btn, st->paste_label, st->paste_btn})
-        show(o, mono);
-    show(lv_obj_get_parent(st->rec_in_box), mono);
+        edit_show(o, mono);
+    edit_show(lv_obj_get_parent(st->rec_in_box), mono);
     if (mono) {
         const int even = index & ~1;
         button_set_text_fmt(st->link_btn, "CH%d&%d", strip_display_index(STRIP_INPUT, even) + 1,
@@ -1384,7 +1372,7 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     } else {
         ui_btngroup_select(st->ch_group, nullptr);
     }
-    show(st->meter[1], pair_left(st));
+    edit_show(st->meter[1], pair_left(st));
     clear_selection(st);
     focus_level(st);
     if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) fill_bank(st);
@@ -1392,7 +1380,7 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     refresh_rec_source(st);
     replay(st);
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_cb, 50, nullptr);
-    if (colour_row()) {
+    if (edit_colour_row()) {
         strip_select(STRIP_INPUT, index);
         eqview_set_spectrum_visible(st->eq, true);
         if (!st->rta_timer) st->rta_timer = lv_timer_create(rta_cb, 70, nullptr);
@@ -1644,10 +1632,10 @@ void edit_input_show_tab(edit_input_state_t *st, int page)
         move_fader_to(st, st->fader_home);
     else
         move_fader_to(st, st->slots[page]);
-    show(st->ch_col, home);
+    edit_show(st->ch_col, home);
     const bool bank = page == EDIT_INPUT_BANK;
-    show(st->param_area, !bank);
-    show(st->fader_home, home);
+    edit_show(st->param_area, !bank);
+    edit_show(st->fader_home, home);
     widget_set_checked(st->parameters, !bank);
     widget_set_checked(st->fader_btn, bank);
 }

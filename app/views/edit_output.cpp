@@ -27,12 +27,10 @@
 #include "palette.h"
 #include "param_store.h"
 #include "pdesc.h"
-#include "preset.h"
 #include "proto.h"
 #include "resdisk.h"
 #include "strip.h"
 #include "surface.h"
-#include "textentry.h"
 #include "valuebox.h"
 #include "view.h"
 #include "widget.h"
@@ -71,8 +69,6 @@ int ok(int kind) { return kind + (edit_wide() ? 10 : 0); }
 int in_main_send() { return edit_wide() ? 29 : 21; }
 int fx_aux_send() { return edit_wide() ? 183 : 173; }
 int fx_main_send() { return edit_wide() ? 199 : 181; }
-int dca_first() { return edit_wide() ? 239 : 221; }
-int mute_first() { return edit_wide() ? 244 : 226; }
 
 const strip_family_t &fam() { return *strip_layout().family; }
 
@@ -135,7 +131,7 @@ void focus_level(edit_output_state_t *st)
 {
     if (st->group) ui_btngroup_select(st->group, nullptr);
     st->focus = out_id(st, K_LEVEL);
-    edit_fader_mode(st->fader, k_level_type, 0);
+    edit_fader_set_mode(st->fader, k_level_type);
     edit_fader_show(st->fader, st->focus);
 }
 
@@ -143,13 +139,6 @@ void mark_select(edit_output_state_t *st, bool parameters)
 {
     widget_set_checked(st->parameters, parameters);
     widget_set_checked(st->fader_btn, !parameters);
-}
-
-bool send_strip_index(edit_output_state_t *st, lv_obj_t *obj)
-{
-    for (int i = 0; i < st->sends.count; ++i)
-        if (st->sends.strips[i] == obj) return true;
-    return false;
 }
 
 // ---- POS/PRE, L/R and the replay of the sends ----
@@ -192,12 +181,7 @@ void recolour(edit_output_state_t *st)
 {
     const int pos = strip_position(STRIP_OUTPUT, st->index);
     button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(pos))));
-    for (int i = 0; i < st->sends.count; ++i) {
-        int type = 0, index = 0;
-        if (!edit_strip_ref(st->sends.strips[i], &type, &index)) continue;
-        auto *r = reinterpret_cast<compactstrip_t *>(st->sends.strips[i]);
-        button_set_color(r->name, chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
-    }
+    edit_sends_recolour(&st->sends);
 }
 
 bool bank_stop(int layer)
@@ -210,26 +194,8 @@ void fill_sends(edit_output_state_t *st, int row)
 {
     int t = 0, i = 0;
     if (!edit_layer_last(row, &t, &i) || t == STRIP_OUTPUT || t == STRIP_DCA) return;
-    for (int k = 0; k < st->sends.count; ++k) {
-        edit_show(st->sends.strips[k], false);
-        edit_strip_ref_set(st->sends.strips[k], 0, 0);
-    }
-    for (lv_obj_t *sp : st->sends.spacers) edit_show(sp, false);
-    std::memset(st->send_map, 0xFF, static_cast<size_t>(st->send_map_size));
-    int filled = 0;
-    for (int e = 0; filled < st->sends.count && strip_layer_entry(row, e, &t, &i); ++e) {
-        if (t == STRIP_OUTPUT || strip_is_hidden(t, i)) continue;
-        lv_obj_t *s = st->sends.strips[filled];
-        compactstrip_set_name(s, strip_name(t, i));
-        edit_strip_ref_set(s, t, i);
-        edit_show(s, true);
-        const int pos = strip_position(t, i);
-        if (pos >= 0 && pos < st->send_map_size) st->send_map[pos] = static_cast<uint8_t>(filled);
-        ++filled;
-    }
-    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(st->sends.spacers[k], true);
-    edit_sends_mark_bank(&st->sends, row);
-    if (st->group && send_strip_index(st, ui_btngroup_selected(st->group))) {
+    edit_sends_fill(&st->sends, row, st->sends.count, STRIP_OUTPUT, st->send_map, st->send_map_size);
+    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
         ui_btngroup_select(st->group, nullptr);
         st->focus = EDIT_NO_FOCUS;
     }
@@ -254,26 +220,18 @@ void focus_obj(edit_output_state_t *st, lv_obj_t *obj)
         kind = K_THRESHOLD;
     else if (obj == st->comp_ratio)
         kind = K_RATIO;
-    else if (obj == st->eq.hp_freq)
-        kind = K_HP_FILTER + 1;
-    else if (obj == st->eq.lp_freq)
-        kind = K_HP_FILTER + 3;
-    for (int b = 0; b < st->eq.bands && kind < 0; ++b) {
-        const int base = K_HP_FILTER + 5 + 4 * b;
-        if (obj == st->eq.freq[b]) kind = base;
-        if (obj == st->eq.gain[b]) kind = base + 1;
-        if (obj == st->eq.q[b]) kind = base + 2;
-    }
+    else if (const int eq_kind = edit_eq_focus_kind(&st->eq, obj); eq_kind >= 0)
+        kind = K_HP_FILTER + eq_kind;
     if (kind >= 0) {
         st->focus = out_id(st, kind);
-    } else if (obj && send_strip_index(st, obj)) {
+    } else if (edit_sends_has(&st->sends, obj)) {
         const int id = edit_output_send_param_id(st, obj);
         if (id >= 0) st->focus = static_cast<uint16_t>(id);
     } else {
         st->focus = out_id(st, K_LEVEL);
     }
     if (st->focus == EDIT_NO_FOCUS) return;
-    edit_fader_mode(st->fader, pdesc_value_type(st->focus), 0);
+    edit_fader_set_mode(st->fader, pdesc_value_type(st->focus));
     view_notify_param(st->focus);
 }
 
@@ -281,26 +239,17 @@ void fader_cb(lv_obj_t *, uint8_t code, void *)
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    auto *s = reinterpret_cast<chstrip_t *>(st->strip);
-    if (code == CHSTRIP_FADER) {
-        if (st->focus == EDIT_NO_FOCUS) return;
-        const int vt = pdesc_value_type(st->focus);
-        uint16_t raw = edit_fader_raw(st->fader, vt);
-        if (vt == k_send_type) {
-            raw = static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(st->focus) & LEVEL_FLAGS_MASK));
-            const pdesc_t d = pdesc_get(st->focus);
-            if (d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index))
-                raw |= param_get(pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind)) & LEVEL_FLAGS_MASK;
-        }
-        st->guard = 1;
-        param_set(st->focus, raw);
-        st->guard = 0;
-    } else if (code == CHSTRIP_SOLO) {
-        strip_solo_set(STRIP_OUTPUT, st->index, edit_checked(s->solo));
-    } else if (code == CHSTRIP_MUTE) {
-        const uint16_t id = pdesc_param_id(STRIP_OUTPUT, st->index, pdesc_numbering().kind_on);
-        param_set(id, param_get(id) == 0 ? 1 : 0);
+    if (code != CHSTRIP_FADER) {
+        edit_strip_key(st->strip, code, STRIP_OUTPUT, st->index);
+        return;
     }
+    if (st->focus == EDIT_NO_FOCUS) return;
+    uint16_t raw = edit_fader_word(st->fader, st->focus);
+    const pdesc_t d = pdesc_get(st->focus);
+    // A stereo pair's send keeps the flags its right partner holds too.
+    if (pdesc_value_type(st->focus) == k_send_type && d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index))
+        raw |= param_get(pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind)) & LEVEL_FLAGS_MASK;
+    edit_guarded_set(&st->guard, st->focus, raw);
 }
 
 // ---- clicks ----
@@ -314,13 +263,7 @@ void show_page(edit_output_state_t *st, lv_obj_t *page, bool parameters, bool se
     edit_show(st->meter_col, sends);
 }
 
-void reset_kinds(edit_output_state_t *st, int first, int last)
-{
-    for (int k = first; k <= last; ++k) {
-        const uint16_t id = out_id(st, k);
-        param_set(id, preset_default_value(id));
-    }
-}
+void reset_kinds(edit_output_state_t *st, int first, int last) { edit_reset_kinds(STRIP_OUTPUT, st->index, ok(first), ok(last)); }
 
 void toggle(uint16_t id) { param_set(id, param_get(id) == 0 ? 1 : 0); }
 
@@ -342,6 +285,8 @@ void click_cb(lv_event_t *e)
     if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     const edit_eq_page_t &eq = st->eq;
+    // The equaliser's RESET leaves the graphic equaliser's bands alone.
+    if (edit_eq_click(&eq, t, STRIP_OUTPUT, st->index, ok(K_EQ_ON), ok(K_EQ_LAST), ok(K_HP_FILTER))) return;
     if (t == st->phase) {
         toggle(out_id(st, K_PHASE));
     } else if (t == st->peq_panel || t == st->parameters) {
@@ -355,21 +300,12 @@ void click_cb(lv_event_t *e)
     } else if (t == st->fader_btn) {
         show_page(st, st->faders.page, false, false);
         edit_faders_fill(&st->faders, strip_position(STRIP_OUTPUT, st->index));
-    } else if (t == eq.hp_filter || t == eq.hp_slope) {
-        param_step(out_id(st, K_HP_FILTER), 1, t == eq.hp_slope ? 1 : 0);
-    } else if (t == eq.lp_filter || t == eq.lp_slope) {
-        param_step(out_id(st, K_HP_FILTER + 2), 1, t == eq.lp_slope ? 1 : 0);
     } else if (t == st->link) {
         link_click(st);
     } else if (t == st->copy) {
         edit_input_copy(STRIP_OUTPUT, st->index);
     } else if (t == st->paste) {
         edit_input_paste(STRIP_OUTPUT, st->index);
-    } else if (t == eq.bypass) {
-        param_set(out_id(st, K_EQ_ON), edit_checked(eq.bypass) ? 0 : 1);
-    } else if (t == eq.reset) {
-        // The equaliser's own kinds; the graphic equaliser keeps its bands.
-        reset_kinds(st, K_EQ_ON, K_EQ_LAST);
     } else if (t == eq.rta) {
         toggle(edit_wide() ? 5196 : 3175);
     } else if (t == eq.color) {
@@ -384,80 +320,32 @@ void click_cb(lv_event_t *e)
     } else if (t == st->geq_on) {
         toggle(out_id(st, K_GEQ_ON));
     } else {
-        const int pos = strip_position(STRIP_OUTPUT, st->index);
-        for (int g = 0; g < st->dca_count; ++g)
-            if (t == st->dca[g]) strip_dca_member_set(g, pos, edit_checked(t));
-        for (int g = 0; g < st->mute_count; ++g)
-            if (t == st->mute[g]) strip_mute_group_member_set(g, pos, edit_checked(t));
+        edit_groups_click(t, st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_OUTPUT, st->index));
     }
 }
 
 void name_click_cb(lv_event_t *e)
 {
-    edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    // A long press renames only: LVGL still reports the click after it.
-    if (lv_event_get_code(e) == LV_EVENT_PRESSED) {
-        st->long_pressed = 0;
-        return;
-    }
-    if (st->long_pressed) return;
-    lv_area_t a;
-    lv_obj_get_coords(st->name_btn, &a);
-    chcolor_popup_open({static_cast<lv_coord_t>(a.x2 + 3), a.y1}, STRIP_OUTPUT, st->index);
+    if (edit_output_state_t *st = edit_output_state) edit_name_click(e, &st->long_pressed, st->name_btn, STRIP_OUTPUT, st->index);
 }
 
 void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
 {
-    edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    const char *name = text && *text ? text : strip_long_name(STRIP_OUTPUT, st->index);
-    param_set_strip_name(strip_position(STRIP_OUTPUT, st->index), name);
-    name = strip_name(STRIP_OUTPUT, st->index);
-    valuebox_set_title(st->vol, name);
-    button_set_text(st->name_btn, name);
-    edit_cont_refresh_title();
-    for (int i = 0; i < st->faders.count; ++i) {
-        int type = 0, index = 0;
-        if (edit_visible(st->faders.strips[i]) && edit_strip_ref(st->faders.strips[i], &type, &index))
-            chstrip_set_name(st->faders.strips[i], strip_name(type, index));
-    }
+    if (edit_output_state_t *st = edit_output_state)
+        edit_rename(STRIP_OUTPUT, st->index, text, st->vol, st->name_btn, &st->faders);
 }
 
 void rename_cb(lv_event_t *e)
 {
-    edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    lv_obj_t *t = lv_event_get_current_target(e);
-    st->long_pressed = 1;
-    if (t == st->vol) {
-        auto *vb = reinterpret_cast<valuebox_t *>(st->vol);
-        textentry_open(rename_apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                       lv_label_get_text(vb->title));
-    } else {
-        textentry_open(rename_apply, nullptr, st->name_btn, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                       strip_name(STRIP_OUTPUT, st->index));
-    }
-}
-
-int eq_handle_kind(edit_output_state_t *st, lv_obj_t *view, eqview_handle_t *h, int *vt)
-{
-    if (h == eqview_lowcut(view)) return *vt = 19, K_HP_FILTER + 1;
-    if (h == eqview_highcut(view)) return *vt = 20, K_HP_FILTER + 3;
-    for (int b = 0; b < st->eq.bands; ++b)
-        if (h == eqview_band(view, b)) return *vt = 21, K_HP_FILTER + 5 + 4 * b;
-    return -1;
+    if (edit_output_state_t *st = edit_output_state)
+        edit_rename_open(lv_event_get_current_target(e), st->vol, st->name_btn, &st->long_pressed, STRIP_OUTPUT, st->index,
+                         rename_apply);
 }
 
 int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
 {
     edit_output_state_t *st = edit_output_state;
-    if (!st || !h) return 0;
-    int vt = 0;
-    const int kind = eq_handle_kind(st, view, h, &vt);
-    if (kind < 0) return 0;
-    param_set(out_id(st, kind), pdesc_value_to_raw(vt, eqview_handle_freq(h)));
-    if (vt == 21) param_set(out_id(st, kind + 1), pdesc_value_to_raw(22, eqview_handle_gain(h)));
+    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_OUTPUT, st->index, ok(K_HP_FILTER));
     return 0;
 }
 
@@ -492,49 +380,27 @@ void bank_cb(lv_event_t *e)
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    if (st->group && ui_btngroup_selected(st->group) != strip) {
-        ui_btngroup_select(st->group, strip);
-        focus_obj(st, strip);
-    }
+    if (!st || !edit_send_press(st->group, strip, code, edit_output_focus_param)) return;
     int type = 0, index = 0;
-    if (!edit_strip_ref(strip, &type, &index)) return;
-    if (code == COMPACTSTRIP_NAME) {
-        surface_goto_strip_edit(type, index);
-        return;
-    }
+    edit_strip_ref(strip, &type, &index);
     const int id = edit_output_send_param_id(st, strip);
     if (id < 0) return;
-    auto *r = reinterpret_cast<compactstrip_t *>(strip);
     const bool holds = type == STRIP_INPUT && partner_holds(index, st->index);
     const uint16_t kind = pdesc_kind(static_cast<uint16_t>(id));
     const uint16_t source = holds ? pdesc_param_id(STRIP_INPUT, index + 1, kind) : static_cast<uint16_t>(id);
-    uint16_t word = param_get(source);
-    switch (code) {
-    case COMPACTSTRIP_MUTE:
-        param_set(static_cast<uint16_t>(id), static_cast<uint16_t>(word & ~0x8000u));
-        break;
-    case COMPACTSTRIP_SOLO:
-        param_set(static_cast<uint16_t>(id), static_cast<uint16_t>(word | 0x8000u));
-        break;
-    case COMPACTSTRIP_FADER:
-        edit_send_write(&st->sends, static_cast<uint16_t>(id), edit_send_word(word, fader_value(r->fader)));
-        break;
-    case COMPACTSTRIP_LEFT:
-    case COMPACTSTRIP_RIGHT: {
-        if (type != STRIP_INPUT || !strip_is_stereo_left(STRIP_INPUT, index) || !is_aux(st->index)) break;
-        const int old = strip_stereo_send_mode(index, st->index);
-        const uint16_t value = param_get(old == 2 ? pdesc_param_id(STRIP_INPUT, index + 1, kind) : static_cast<uint16_t>(id));
-        int mode = (edit_checked(r->l) ? 1 : 0) + (edit_checked(r->r) ? 2 : 0);
-        if (mode == 0) mode = 3;
-        strip_stereo_send_mode_set(index, st->index, mode);
-        param_set(static_cast<uint16_t>(id), value);
-        refresh_lr(st);
-        break;
+    if (code != COMPACTSTRIP_LEFT && code != COMPACTSTRIP_RIGHT) {
+        edit_send_code(&st->sends, strip, code, static_cast<uint16_t>(id), param_get(source));
+        return;
     }
-    default:
-        break;
-    }
+    if (type != STRIP_INPUT || !strip_is_stereo_left(STRIP_INPUT, index) || !is_aux(st->index)) return;
+    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    const int old = strip_stereo_send_mode(index, st->index);
+    const uint16_t value = param_get(old == 2 ? pdesc_param_id(STRIP_INPUT, index + 1, kind) : static_cast<uint16_t>(id));
+    int mode = (edit_checked(r->l) ? 1 : 0) + (edit_checked(r->r) ? 2 : 0);
+    if (mode == 0) mode = 3;
+    strip_stereo_send_mode_set(index, st->index, mode);
+    param_set(static_cast<uint16_t>(id), value);
+    refresh_lr(st);
 }
 
 void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -548,23 +414,13 @@ void group_timer_cb(lv_timer_t *)
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    const int pos = strip_position(STRIP_OUTPUT, st->index);
-    for (int g = 0; g < st->dca_count; ++g) widget_set_checked(st->dca[g], strip_dca_member(g, pos));
-    for (int g = 0; g < st->mute_count; ++g) widget_set_checked(st->mute[g], strip_mute_group_member(g, pos));
+    edit_groups_show(st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_OUTPUT, st->index));
     refresh_lr(st);
     recolour(st);
-    lv_timer_del(st->group_timer);
-    st->group_timer = nullptr;
+    edit_stop_timer(st->group_timer);
 }
 
-void start_group_timer(edit_output_state_t *st)
-{
-    if (st->group_timer) {
-        lv_timer_reset(st->group_timer);
-        return;
-    }
-    st->group_timer = lv_timer_create(group_timer_cb, 50, st);
-}
+void start_group_timer(edit_output_state_t *st) { edit_restart_timer(st->group_timer, group_timer_cb, 50, st); }
 
 void meter_timer_cb(lv_timer_t *)
 {
@@ -594,26 +450,7 @@ void rta_timer_cb(lv_timer_t *)
     eqview_set_spectrum(st->eq.view, levels, PROTO_BANDS);
 }
 
-void stop_timer(lv_timer_t *&t)
-{
-    if (t) lv_timer_del(t);
-    t = nullptr;
-}
-
 // ---- building ----
-
-lv_obj_t *mini_panel(lv_obj_t *parent, const char *title)
-{
-    lv_obj_t *p = lv_obj_create(parent);
-    ui_style_box(p, lv_pct(100), 0, 4, LV_OPA_COVER, pal::strip_bg, 4, 1);
-    lv_obj_set_style_border_color(p, ui_rgb565(pal::box_border), 0);
-    lv_obj_set_flex_grow(p, 1);
-    ui_style_flex(p, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 2);
-    lv_obj_clear_flag(p, LV_OBJ_FLAG_SCROLLABLE);
-    lv_obj_add_flag(p, LV_OBJ_FLAG_CLICKABLE);
-    edit_label(p, title);
-    return p;
-}
 
 void build_left(edit_output_state_t *st, lv_obj_t *upper)
 {
@@ -632,16 +469,9 @@ void build_left(edit_output_state_t *st, lv_obj_t *upper)
     st->name_btn = flatbutton_create(r2);
     lv_obj_set_size(st->name_btn, 88, 60);
     button_set_text(st->name_btn, "CHx");
-    st->peq_panel = mini_panel(col, "PEQ");
-    st->peq_mini = eqview_create(st->peq_panel, nullptr, 0, nullptr, 0);
-    lv_obj_set_width(st->peq_mini, lv_pct(100));
-    lv_obj_set_flex_grow(st->peq_mini, 1);
-    eqview_set_compact(st->peq_mini, true);
-    lv_obj_clear_flag(st->peq_mini, LV_OBJ_FLAG_CLICKABLE);
-    eqview_add_lowcut(st->peq_mini, 23, 0);
-    eqview_add_highcut(st->peq_mini, 16000, 0);
-    for (int b = 0; b < EDIT_BANDS_OUT; ++b) eqview_add_band(st->peq_mini, 1000, 0, 1);
-    st->comp_panel = mini_panel(col, "COMP");
+    st->peq_panel = edit_mini_panel(col, "PEQ");
+    st->peq_mini = edit_peq_mini(st->peq_panel, EDIT_BANDS_OUT);
+    st->comp_panel = edit_mini_panel(col, "COMP");
     st->comp_mini = compgraph_create(st->comp_panel, nullptr, 0, nullptr, 0);
     lv_obj_set_width(st->comp_mini, lv_pct(100));
     lv_obj_set_flex_grow(st->comp_mini, 1);
@@ -725,36 +555,9 @@ void build_geq(edit_output_state_t *st)
 
 void build_right(edit_output_state_t *st, lv_obj_t *upper)
 {
-    st->right = look_box(upper, 156, lv_pct(100), LV_FLEX_FLOW_ROW_WRAP);
-    lv_obj_set_style_bg_color(st->right, ui_rgb565(pal::strip_bg), 0);
-    lv_obj_set_style_bg_opa(st->right, LV_OPA_COVER, 0);
-    lv_obj_set_style_pad_all(st->right, 4, 0);
-    lv_obj_set_style_pad_gap(st->right, 4, 0);
-    const bool wide = edit_wide();
-    st->dca_count = std::min<int>(fam().dcas, EDIT_MAX_DCAS);
-    st->mute_count = std::min<int>(fam().mute_groups, EDIT_MAX_MUTES);
-    auto head = [&](const char *t) {
-        lv_obj_t *l = edit_label(st->right, i18n_get_text(t));
-        lv_obj_set_width(l, lv_pct(100));
-    };
-    head("DCA GROUP");
-    const lv_coord_t dca_w = wide ? 34 : 72;
-    for (int g = 0; g < st->dca_count; ++g) {
-        char t[12];
-        std::snprintf(t, sizeof t, "%d", g + 1);
-        st->dca[g] = edit_button(st->right, t, dca_w, 40, true);
-        lv_obj_add_event_cb(st->dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    }
-    head("MUTE GROUP");
-    const lv_coord_t mute_w = wide ? 46 : 72;
-    for (int g = 0; g < st->mute_count; ++g) {
-        char t[12];
-        std::snprintf(t, sizeof t, "%d", g + 1);
-        st->mute[g] = edit_button(st->right, t, mute_w, 40, true);
-        button_set_scheme(st->mute[g], 1);
-        lv_obj_add_event_cb(st->mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    }
-    head("LINK");
+    st->right = edit_right_build(upper);
+    edit_groups_build(st->right, st->dca, &st->dca_count, st->mute, &st->mute_count, click_cb);
+    edit_right_head(st->right, "LINK");
     st->link = edit_button(st->right, "", lv_pct(100), 40, true);
     lv_obj_t *cp = look_box(st->right, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(cp, 4, 0);
@@ -767,7 +570,7 @@ void build_right(edit_output_state_t *st, lv_obj_t *upper)
         lv_obj_center(img);
         (i == 0 ? st->copy : st->paste) = b;
     }
-    head("SELECT");
+    edit_right_head(st->right, "SELECT");
     st->parameters = edit_button(st->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
     st->fader_btn = edit_button(st->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
     for (lv_obj_t *b : {st->link, st->copy, st->paste, st->parameters, st->fader_btn})
@@ -778,9 +581,9 @@ void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<edit_output_state_t *>(lv_event_get_user_data(e));
     if (edit_output_state == st) edit_output_state = nullptr;
-    stop_timer(st->group_timer);
-    stop_timer(st->meter_timer);
-    stop_timer(st->rta_timer);
+    edit_stop_timer(st->group_timer);
+    edit_stop_timer(st->meter_timer);
+    edit_stop_timer(st->rta_timer);
     ui_btngroup_free(st->group);
     edit_faders_free(&st->faders);
     delete[] st->send_map;
@@ -827,21 +630,8 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     edit_faders_build(&st->faders, st->stack, edit_wide() ? 14 : 8, "AUX%d", bank_strip_cb, nullptr);
     ui_pagestack_add(st->stack, st->faders.page);
 
-    st->meter_col = look_box(st->upper, 44, lv_pct(100), LV_FLEX_FLOW_COLUMN);
-    st->meter = meterstrip_create(st->meter_col);
-    lv_obj_set_size(st->meter, lv_pct(100), lv_pct(100));
-    meterstrip_set_db(st->meter, -128, 0);
-
-    lv_obj_t *vcol = look_box(st->upper, 80, lv_pct(100), LV_FLEX_FLOW_COLUMN);
-    lv_obj_set_style_pad_gap(vcol, 4, 0);
-    st->vol = edit_valuebox(vcol, "VOL", "0.0dB", lv_pct(100), 56);
-    st->strip = chstrip_create(vcol);
-    lv_obj_set_width(st->strip, lv_pct(100));
-    lv_obj_set_flex_grow(st->strip, 1);
-    chstrip_set_name(st->strip, "");
-    st->fader = reinterpret_cast<chstrip_t *>(st->strip)->fader;
-    fader_set_knob(st->fader, res_path("res/common/img_slider_normal.png"));
-    widget_set_callback(st->strip, fader_cb, nullptr);
+    edit_meter_build(st->upper, &st->meter_col, &st->meter);
+    edit_vol_build(st->upper, &st->vol, &st->strip, &st->fader, fader_cb);
     build_right(st, st->upper);
 
     const int sends = strip_layer_max_size();
@@ -868,10 +658,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
 
     for (lv_obj_t *b : {st->phase, st->peq_panel, st->geq_btn, st->comp_panel})
         lv_obj_add_event_cb(b, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_PRESSED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, name_click_cb, LV_EVENT_CLICKED, nullptr);
-    lv_obj_add_event_cb(st->name_btn, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
-    lv_obj_add_event_cb(st->vol, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+    edit_name_events(st->name_btn, st->vol, name_click_cb, rename_cb);
 
     ui_pagestack_show(st->stack, st->eq.page);
     mark_select(st, true);
@@ -884,8 +671,8 @@ void edit_output_on_leave(lv_obj_t *)
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    stop_timer(st->meter_timer);
-    stop_timer(st->rta_timer);
+    edit_stop_timer(st->meter_timer);
+    edit_stop_timer(st->rta_timer);
     eqview_set_spectrum_visible(st->eq.view, false);
 }
 
@@ -896,8 +683,7 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
     st->index = index;
     focus_level(st);
     recolour(st);
-    valuebox_set_title(st->vol, strip_name(STRIP_OUTPUT, index));
-    button_set_text(st->name_btn, strip_name(STRIP_OUTPUT, index));
+    edit_name_show(st->vol, st->name_btn, strip_name(STRIP_OUTPUT, index));
     if (is_main(index)) {
         if (ui_pagestack_visible(st->stack) == st->faders.page) {
             ui_pagestack_show(st->stack, st->eq.page);
@@ -915,10 +701,7 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
     }
     edit_faders_fill(&st->faders, strip_position(STRIP_OUTPUT, index));
     for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(out_id(st, k));
-    for (int d = 0; d < fam().dcas; ++d)
-        for (int k = 0; k < 4; ++k) view_notify_param(pdesc_param_id(STRIP_DCA, d, dca_first() + k));
-    for (int g = 0; g < fam().mute_groups; ++g)
-        for (int k = 0; k < 5; ++k) view_notify_param(pdesc_param_id(STRIP_MUTE_GROUP, g, mute_first() + k));
+    edit_groups_notify();
     view_notify_param(edit_wide() ? 5196 : 3175);
     view_notify_param(edit_wide() ? 5197 : 3176);
     view_notify_param(fam().link_aux_id);
@@ -939,15 +722,11 @@ void edit_output_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     const pdesc_t d = pdesc_get(st->focus);
     const int kind = d.kind - (d.strip_type == STRIP_OUTPUT && edit_wide() ? 10 : 0);
     const bool own = d.strip_type == STRIP_OUTPUT;
-    bool allowed = false;
-    if (encoder == 0)
-        allowed = true;
-    else if (encoder == 3)
-        allowed = own && (kind == K_HP_FILTER + 1 || kind == K_HP_FILTER + 3);
-    else if (encoder == 4)
-        allowed = own && kind >= K_HP_FILTER + 5 && kind <= K_EQ_LAST && (kind - K_HP_FILTER - 5) % 4 == 0;
-    else if (encoder == 5)
+    bool allowed = encoder == 0;
+    if (encoder == 5)
         allowed = own && kind >= K_RATIO && kind <= K_THRESHOLD;
+    else if (encoder != 0)
+        allowed = own && edit_eq_step_allowed(encoder, kind - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER);
     if (!allowed) return;
     if (d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index)) {
         const uint16_t partner = pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind);
@@ -1088,10 +867,7 @@ void edit_output_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
     const char *name = text && *text ? text : strip_long_name(type, index);
-    if (type == STRIP_OUTPUT && index == st->index) {
-        valuebox_set_title(st->vol, name);
-        button_set_text(st->name_btn, name);
-    }
+    if (type == STRIP_OUTPUT && index == st->index) edit_name_show(st->vol, st->name_btn, name);
     if (position < st->send_map_size && st->send_map[position] < st->sends.count)
         compactstrip_set_name(st->sends.strips[st->send_map[position]], name);
     edit_faders_rename(&st->faders, position, name);
@@ -1138,11 +914,7 @@ void edit_output_on_panel_key(int kind)
             }
             return;
         }
-    lv_obj_t *box = nullptr;
-    if (kind == ok(K_HP_FILTER + 1)) box = st->eq.hp_freq;
-    if (kind == ok(K_HP_FILTER + 3)) box = st->eq.lp_freq;
-    for (int b = 0; b < st->eq.bands; ++b)
-        if (kind == ok(K_HP_FILTER + 5 + 4 * b)) box = st->eq.freq[b];
+    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, ok(K_HP_FILTER));
     if (kind != ok(K_EQ_ON) && !box) return;
     show_page(st, st->eq.page, true, true);
     if (!box) return;
@@ -1156,7 +928,7 @@ void edit_output_stop_rta()
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    stop_timer(st->rta_timer);
+    edit_stop_timer(st->rta_timer);
     eqview_set_spectrum_visible(st->eq.view, false);
 }
 

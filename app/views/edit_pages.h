@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "edit_common.h"
+#include "eqview.h"
 #include "lvgl.h"
+#include "textentry.h"
 #include "ui.h"
 
 constexpr int EDIT_BANDS_OUT = 7;
@@ -115,7 +117,6 @@ extern uint32_t edit_efx_tap_tick;
 
 // ---- what the two editors share (edit_parts.cpp) ----
 
-void edit_show(lv_obj_t *obj, bool on);
 bool edit_visible(lv_obj_t *obj);
 bool edit_checked(lv_obj_t *obj);
 // A gradient button of the pages (checkable when asked) with its text.
@@ -123,11 +124,50 @@ lv_obj_t *edit_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coord
 // A value box with a title and a first value text.
 lv_obj_t *edit_valuebox(lv_obj_t *parent, const char *title, const char *value, lv_coord_t w, lv_coord_t h);
 lv_obj_t *edit_label(lv_obj_t *parent, const char *text);
-// The large fader's mode for a value type (fx_type: the effect type for
-// the two effect parameters, 28 and 29).
-void edit_fader_mode(lv_obj_t *fader, int value_type, int fx_type);
 // A level word's level part from a send fader, keeping the flag bits of old.
 uint16_t edit_send_word(uint16_t old, float db);
+void edit_stop_timer(lv_timer_t *&t);
+// Starts t, or starts it over when it runs.
+void edit_restart_timer(lv_timer_t *&t, lv_timer_cb_t cb, uint32_t period, void *user);
+// Every kind first..last (real kinds) of the strip back to its default.
+void edit_reset_kinds(int type, int index, int first, int last);
+
+// ---- the frame round the pages ----
+
+// A clickable thumbnail panel of the left column with its title.
+lv_obj_t *edit_mini_panel(lv_obj_t *parent, const char *title);
+// The PEQ thumbnail in its panel.
+lv_obj_t *edit_peq_mini(lv_obj_t *panel, int bands);
+// The level meter's column.
+void edit_meter_build(lv_obj_t *parent, lv_obj_t **col, lv_obj_t **meter);
+// VOL over the strip with the large fader; cb gets the strip's codes.
+void edit_vol_build(lv_obj_t *parent, lv_obj_t **vol, lv_obj_t **strip, lv_obj_t **fader, widget_cb_t cb);
+// A channel strip's SOLO or MUTE code on the strip type/index.
+void edit_strip_key(lv_obj_t *strip, uint8_t code, int type, int index);
+// The focused word from the large fader; a send keeps its flag bits.
+uint16_t edit_fader_word(const lv_obj_t *fader, uint16_t focus);
+// The right column: its box, a head line, DCA and mute group buttons.
+lv_obj_t *edit_right_build(lv_obj_t *parent);
+void edit_right_head(lv_obj_t *right, const char *text);
+void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t **mute, int *mute_count, lv_event_cb_t click_cb);
+// Group buttons from the memberships of position pos.
+void edit_groups_show(lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos);
+// A group button's click sets the membership of position pos.
+void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos);
+// Group membership words of every DCA and mute group, replayed.
+void edit_groups_notify();
+// The name over VOL and on the name button.
+void edit_name_show(lv_obj_t *vol, lv_obj_t *name_btn, const char *name);
+// The name button's click opens the colour popup; a long press before it
+// renamed instead.
+void edit_name_click(lv_event_t *e, uint8_t *long_pressed, lv_obj_t *name_btn, int type, int index);
+// The name button's click and both long presses (VOL, name button).
+void edit_name_events(lv_obj_t *name_btn, lv_obj_t *vol, lv_event_cb_t click_cb, lv_event_cb_t rename_cb);
+// A long press on VOL or the name button opens the keyboard on it.
+void edit_rename_open(lv_obj_t *t, lv_obj_t *vol, lv_obj_t *name_btn, uint8_t *long_pressed, int type, int index,
+                      textentry_cb_t apply);
+// The keyboard's text as the strip's new name (empty: the long name).
+void edit_rename(int type, int index, const char *text, lv_obj_t *vol, lv_obj_t *name_btn, edit_faders_t *f);
 
 // The EQ page: view, BYPASS, RESET, RTA, COLOR, cut filters and bands.
 // Every button reports to click_cb (SHORT_CLICKED) with user.
@@ -136,12 +176,29 @@ void edit_eq_build(edit_eq_page_t *eq, lv_obj_t *parent, int bands, lv_event_cb_
 // strip: filters, frequencies, band buttons and handles of both views.
 // hp_kind: the low-cut filter word's kind. Returns true when it was one.
 bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int eq_on_kind, int hp_kind);
+// A click on the page's filter, slope, BYPASS or RESET buttons (real kinds;
+// RESET takes eq_on..eq_last). False for any other button.
+bool edit_eq_click(const edit_eq_page_t *eq, lv_obj_t *t, int type, int index, int eq_on_kind, int eq_last_kind, int hp_kind);
+// A focusable box's kind counted from the low-cut filter word; -1 none.
+int edit_eq_focus_kind(const edit_eq_page_t *eq, lv_obj_t *obj);
+// The box a panel key's kind focuses; nullptr for none.
+lv_obj_t *edit_eq_key_box(const edit_eq_page_t *eq, int kind, int hp_kind);
+// Whether encoder may step the focused kind (counted from the low-cut
+// filter word; last: the equaliser's last kind so counted).
+bool edit_eq_step_allowed(int encoder, int kind, int last);
+// A dragged handle of view writes its frequency (and a band's gain).
+void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, int type, int index, int hp_kind);
 
 // Sends on faders.
 void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_t bank_cb, widget_cb_t strip_cb, void *user);
 // Bank buttons, one per layer until stop(layer) says so.
 void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_t bank_cb);
 void edit_sends_mark_bank(edit_sends_t *s, int row);
+// The first count send strips from layer row's shown entries not of type
+// skip; map (position -> strip, 0xFF none) kept when given.
+void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map, int map_size);
+// Whether obj is one of the send strips.
+bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj);
 // The strip reference kept in a strip's user data (type << 8 | index).
 void edit_strip_ref_set(lv_obj_t *strip, int type, int index);
 bool edit_strip_ref(lv_obj_t *strip, int *type, int *index);
@@ -152,6 +209,13 @@ bool edit_layer_last(int layer, int *type, int *index);
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word);
 // A send strip's fader writes word to id under the sends' guard.
 void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word);
+// A press on a send strip focuses it (focus: the editor's focus callback);
+// its name opens the source's own editor. True when code is left to do.
+bool edit_send_press(ui_btngroup_t *group, lv_obj_t *strip, uint8_t code, void (*focus)(ui_btngroup_t *, lv_obj_t *));
+// A send strip's MUTE (POS), SOLO (PRE) or fader on id, whose word is word.
+void edit_send_code(edit_sends_t *s, lv_obj_t *strip, uint8_t code, uint16_t id, uint16_t word);
+// Name buttons of the send strips in their strips' colours.
+void edit_sends_recolour(const edit_sends_t *s);
 
 // The FADER page: channel strips of the shown strip's own layer.
 void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char *fmt, widget_cb_t cb, void *user);
@@ -166,7 +230,3 @@ void edit_faders_free(edit_faders_t *f);
 
 // Whether the changed id is a group membership or colour word.
 bool edit_is_group_or_colour(uint16_t id);
-// The analyser switch is meaningful: the edition has the colour row.
-bool edit_colour_row();
-// Kind offsets of the 32-channel numbering.
-bool edit_wide();

@@ -1,4 +1,4 @@
-// What the output and effect editors share: the large fader's modes, the
+// What the output and effect editors share: the frame round the pages, the
 // EQ page, sends on faders and the FADER page of the strip's own layer.
 #include <algorithm>
 #include <cstdio>
@@ -12,23 +12,26 @@
 #include "compactstrip.h"
 #include "edit_pages.h"
 #include "edition.h"
+#include "editors.h"
 #include "eqview.h"
 #include "fader.h"
 #include "i18n.h"
 #include "looks.h"
+#include "meterstrip.h"
 #include "palette.h"
 #include "param_store.h"
 #include "pdesc.h"
+#include "preset.h"
 #include "resdisk.h"
 #include "strip.h"
+#include "surface.h"
+#include "textentry.h"
 #include "valuebox.h"
 #include "view.h"
 
 namespace {
 
 constexpr int k_level_type = 15, k_send_type = 16;
-
-bool is_int_type(int vt) { return vt == 3 || (vt >= 5 && vt <= 8) || vt == 11 || vt == 13 || vt == 14 || vt == 2; }
 
 void set_band_button(lv_obj_t *b, uint16_t id)
 {
@@ -38,19 +41,8 @@ void set_band_button(lv_obj_t *b, uint16_t id)
 
 } // namespace
 
-void edit_show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
-
 bool edit_visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 bool edit_checked(lv_obj_t *o) { return o && lv_obj_has_state(o, LV_STATE_CHECKED); }
-bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
-bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
 
 lv_obj_t *edit_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coord_t h, bool checkable)
 {
@@ -79,35 +71,215 @@ lv_obj_t *edit_label(lv_obj_t *parent, const char *text)
     return l;
 }
 
-void edit_fader_mode(lv_obj_t *fader, int vt, int fx_type)
-{
-    if (vt == 28 || vt == 29) {
-        fader_set_int_range(fader, 0, vt == 28 ? pdesc_fx_param1_max(fx_type) : pdesc_fx_param2_max(fx_type));
-        return;
-    }
-    if (vt == 38) {
-        int n = 0;
-        const float *t = pdesc_tenths_table(&n);
-        fader_set_custom_table(fader, t, n);
-        return;
-    }
-    const float *points = nullptr;
-    const int n = vt == k_level_type ? 0 : pdesc_step_table(vt, &points);
-    if (n >= 2 && points && !is_int_type(vt)) {
-        fader_set_custom_table(fader, points, n);
-        return;
-    }
-    if (vt != k_level_type && is_int_type(vt)) {
-        const pdesc_type_row_t &row = pdesc_type_row(vt);
-        fader_set_int_range(fader, row.min, row.max);
-        return;
-    }
-    fader_set_custom_table(fader, nullptr, 0);
-}
-
 uint16_t edit_send_word(uint16_t old, float db)
 {
     return static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (pdesc_value_to_raw(k_send_type, db) & LEVEL_PART_MASK));
+}
+
+void edit_stop_timer(lv_timer_t *&t)
+{
+    if (t) lv_timer_del(t);
+    t = nullptr;
+}
+
+void edit_restart_timer(lv_timer_t *&t, lv_timer_cb_t cb, uint32_t period, void *user)
+{
+    if (t)
+        lv_timer_reset(t);
+    else
+        t = lv_timer_create(cb, period, user);
+}
+
+void edit_reset_kinds(int type, int index, int first, int last)
+{
+    for (int k = first; k <= last; ++k) {
+        const uint16_t id = pdesc_param_id(type, index, k);
+        param_set(id, preset_default_value(id));
+    }
+}
+
+// ---- the frame round the pages ----
+
+lv_obj_t *edit_mini_panel(lv_obj_t *parent, const char *title)
+{
+    lv_obj_t *p = lv_obj_create(parent);
+    ui_style_box(p, lv_pct(100), 0, 4, LV_OPA_COVER, pal::strip_bg, 4, 1);
+    lv_obj_set_style_border_color(p, ui_rgb565(pal::box_border), 0);
+    lv_obj_set_flex_grow(p, 1);
+    ui_style_flex(p, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 2);
+    lv_obj_clear_flag(p, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_add_flag(p, LV_OBJ_FLAG_CLICKABLE);
+    edit_label(p, title);
+    return p;
+}
+
+lv_obj_t *edit_peq_mini(lv_obj_t *panel, int bands)
+{
+    lv_obj_t *v = eqview_create(panel, nullptr, 0, nullptr, 0);
+    lv_obj_set_width(v, lv_pct(100));
+    lv_obj_set_flex_grow(v, 1);
+    eqview_set_compact(v, true);
+    lv_obj_clear_flag(v, LV_OBJ_FLAG_CLICKABLE);
+    eqview_add_lowcut(v, 23, 0);
+    eqview_add_highcut(v, 16000, 0);
+    for (int b = 0; b < bands; ++b) eqview_add_band(v, 1000, 0, 1);
+    return v;
+}
+
+void edit_meter_build(lv_obj_t *parent, lv_obj_t **col, lv_obj_t **meter)
+{
+    *col = look_box(parent, 44, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    *meter = meterstrip_create(*col);
+    lv_obj_set_size(*meter, lv_pct(100), lv_pct(100));
+    meterstrip_set_db(*meter, -128, 0);
+}
+
+void edit_vol_build(lv_obj_t *parent, lv_obj_t **vol, lv_obj_t **strip, lv_obj_t **fader, widget_cb_t cb)
+{
+    lv_obj_t *vcol = look_box(parent, 80, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    lv_obj_set_style_pad_gap(vcol, 4, 0);
+    *vol = edit_valuebox(vcol, "VOL", "0.0dB", lv_pct(100), 56);
+    *strip = chstrip_create(vcol);
+    lv_obj_set_width(*strip, lv_pct(100));
+    lv_obj_set_flex_grow(*strip, 1);
+    chstrip_set_name(*strip, "");
+    *fader = reinterpret_cast<chstrip_t *>(*strip)->fader;
+    fader_set_knob(*fader, res_path("res/common/img_slider_normal.png"));
+    widget_set_callback(*strip, cb, nullptr);
+}
+
+void edit_strip_key(lv_obj_t *strip, uint8_t code, int type, int index)
+{
+    auto *s = reinterpret_cast<chstrip_t *>(strip);
+    if (code == CHSTRIP_SOLO) {
+        strip_solo_set(type, index, edit_checked(s->solo));
+    } else if (code == CHSTRIP_MUTE) {
+        const uint16_t id = pdesc_param_id(type, index, pdesc_numbering().kind_on);
+        param_set(id, param_get(id) == 0 ? 1 : 0);
+    }
+}
+
+uint16_t edit_fader_word(const lv_obj_t *fader, uint16_t focus)
+{
+    const int vt = pdesc_value_type(focus);
+    const uint16_t raw = edit_fader_raw(fader, vt);
+    if (vt != k_send_type) return raw;
+    return static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(focus) & LEVEL_FLAGS_MASK));
+}
+
+lv_obj_t *edit_right_build(lv_obj_t *parent)
+{
+    lv_obj_t *right = look_box(parent, 156, lv_pct(100), LV_FLEX_FLOW_ROW_WRAP);
+    lv_obj_set_style_bg_color(right, ui_rgb565(pal::strip_bg), 0);
+    lv_obj_set_style_bg_opa(right, LV_OPA_COVER, 0);
+    lv_obj_set_style_pad_all(right, 4, 0);
+    lv_obj_set_style_pad_gap(right, 4, 0);
+    return right;
+}
+
+void edit_right_head(lv_obj_t *right, const char *text)
+{
+    lv_obj_t *l = edit_label(right, i18n_get_text(text));
+    lv_obj_set_width(l, lv_pct(100));
+}
+
+void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t **mute, int *mute_count, lv_event_cb_t click_cb)
+{
+    const strip_family_t &fam = *strip_layout().family;
+    const bool wide = edit_wide();
+    *dca_count = std::min<int>(fam.dcas, EDIT_MAX_DCAS);
+    *mute_count = std::min<int>(fam.mute_groups, EDIT_MAX_MUTES);
+    char t[12];
+    edit_right_head(right, "DCA GROUP");
+    for (int g = 0; g < *dca_count; ++g) {
+        std::snprintf(t, sizeof t, "%d", g + 1);
+        dca[g] = edit_button(right, t, wide ? 34 : 72, 40, true);
+        lv_obj_add_event_cb(dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    }
+    edit_right_head(right, "MUTE GROUP");
+    for (int g = 0; g < *mute_count; ++g) {
+        std::snprintf(t, sizeof t, "%d", g + 1);
+        mute[g] = edit_button(right, t, wide ? 46 : 72, 40, true);
+        button_set_scheme(mute[g], 1);
+        lv_obj_add_event_cb(mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    }
+}
+
+void edit_groups_show(lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos)
+{
+    for (int g = 0; g < dca_count; ++g) widget_set_checked(dca[g], strip_dca_member(g, pos));
+    for (int g = 0; g < mute_count; ++g) widget_set_checked(mute[g], strip_mute_group_member(g, pos));
+}
+
+void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos)
+{
+    for (int g = 0; g < dca_count; ++g)
+        if (t == dca[g]) strip_dca_member_set(g, pos, edit_checked(t));
+    for (int g = 0; g < mute_count; ++g)
+        if (t == mute[g]) strip_mute_group_member_set(g, pos, edit_checked(t));
+}
+
+void edit_groups_notify()
+{
+    const strip_family_t &fam = *strip_layout().family;
+    const int dca_first = edit_wide() ? 239 : 221, mute_first = edit_wide() ? 244 : 226;
+    for (int d = 0; d < fam.dcas; ++d)
+        for (int k = 0; k < 4; ++k) view_notify_param(pdesc_param_id(STRIP_DCA, d, dca_first + k));
+    for (int g = 0; g < fam.mute_groups; ++g)
+        for (int k = 0; k < 5; ++k) view_notify_param(pdesc_param_id(STRIP_MUTE_GROUP, g, mute_first + k));
+}
+
+void edit_name_show(lv_obj_t *vol, lv_obj_t *name_btn, const char *name)
+{
+    valuebox_set_title(vol, name);
+    button_set_text(name_btn, name);
+}
+
+void edit_name_click(lv_event_t *e, uint8_t *long_pressed, lv_obj_t *name_btn, int type, int index)
+{
+    // A long press renames only: LVGL still reports the click after it.
+    if (lv_event_get_code(e) == LV_EVENT_PRESSED) {
+        *long_pressed = 0;
+        return;
+    }
+    if (*long_pressed) return;
+    lv_area_t a;
+    lv_obj_get_coords(name_btn, &a);
+    chcolor_popup_open({static_cast<lv_coord_t>(a.x2 + 3), a.y1}, type, index);
+}
+
+void edit_name_events(lv_obj_t *name_btn, lv_obj_t *vol, lv_event_cb_t click_cb, lv_event_cb_t rename_cb)
+{
+    lv_obj_add_event_cb(name_btn, click_cb, LV_EVENT_PRESSED, nullptr);
+    lv_obj_add_event_cb(name_btn, click_cb, LV_EVENT_CLICKED, nullptr);
+    lv_obj_add_event_cb(name_btn, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+    lv_obj_add_event_cb(vol, rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
+}
+
+void edit_rename_open(lv_obj_t *t, lv_obj_t *vol, lv_obj_t *name_btn, uint8_t *long_pressed, int type, int index,
+                      textentry_cb_t apply)
+{
+    *long_pressed = 1;
+    if (t == vol) {
+        auto *vb = reinterpret_cast<valuebox_t *>(vol);
+        textentry_open(apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
+                       lv_label_get_text(vb->title));
+    } else {
+        textentry_open(apply, nullptr, name_btn, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
+                       strip_name(type, index));
+    }
+}
+
+void edit_rename(int type, int index, const char *text, lv_obj_t *vol, lv_obj_t *name_btn, edit_faders_t *f)
+{
+    const char *name = text && *text ? text : strip_long_name(type, index);
+    param_set_strip_name(strip_position(type, index), name);
+    edit_name_show(vol, name_btn, strip_name(type, index));
+    edit_cont_refresh_title();
+    for (int i = 0; i < f->count; ++i) {
+        int t = 0, x = 0;
+        if (edit_visible(f->strips[i]) && edit_strip_ref(f->strips[i], &t, &x)) chstrip_set_name(f->strips[i], strip_name(t, x));
+    }
 }
 
 // ---- EQ page ----
@@ -235,6 +407,68 @@ bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int
     return true;
 }
 
+bool edit_eq_click(const edit_eq_page_t *eq, lv_obj_t *t, int type, int index, int eq_on_kind, int eq_last_kind, int hp_kind)
+{
+    if (t == eq->hp_filter || t == eq->hp_slope) {
+        param_step(pdesc_param_id(type, index, hp_kind), 1, t == eq->hp_slope ? 1 : 0);
+    } else if (t == eq->lp_filter || t == eq->lp_slope) {
+        param_step(pdesc_param_id(type, index, hp_kind + 2), 1, t == eq->lp_slope ? 1 : 0);
+    } else if (t == eq->bypass) {
+        param_set(pdesc_param_id(type, index, eq_on_kind), edit_checked(eq->bypass) ? 0 : 1);
+    } else if (t == eq->reset) {
+        edit_reset_kinds(type, index, eq_on_kind, eq_last_kind);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int edit_eq_focus_kind(const edit_eq_page_t *eq, lv_obj_t *obj)
+{
+    if (obj == eq->hp_freq) return 1;
+    if (obj == eq->lp_freq) return 3;
+    for (int b = 0; b < eq->bands; ++b) {
+        if (obj == eq->freq[b]) return 5 + 4 * b;
+        if (obj == eq->gain[b]) return 6 + 4 * b;
+        if (obj == eq->q[b]) return 7 + 4 * b;
+    }
+    return -1;
+}
+
+lv_obj_t *edit_eq_key_box(const edit_eq_page_t *eq, int kind, int hp_kind)
+{
+    lv_obj_t *box = nullptr;
+    if (kind == hp_kind + 1) box = eq->hp_freq;
+    if (kind == hp_kind + 3) box = eq->lp_freq;
+    for (int b = 0; b < eq->bands; ++b)
+        if (kind == hp_kind + 5 + 4 * b) box = eq->freq[b];
+    return box;
+}
+
+bool edit_eq_step_allowed(int encoder, int kind, int last)
+{
+    if (encoder == 3) return kind == 1 || kind == 3;
+    if (encoder == 4) return kind >= 5 && kind <= last && (kind - 5) % 4 == 0;
+    return false;
+}
+
+void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, int type, int index, int hp_kind)
+{
+    int kind = -1, vt = 21;
+    if (h == eqview_lowcut(view)) {
+        kind = 1;
+        vt = 19;
+    } else if (h == eqview_highcut(view)) {
+        kind = 3;
+        vt = 20;
+    }
+    for (int b = 0; b < eq->bands && kind < 0; ++b)
+        if (h == eqview_band(view, b)) kind = 5 + 4 * b;
+    if (kind < 0) return;
+    param_set(pdesc_param_id(type, index, hp_kind + kind), pdesc_value_to_raw(vt, eqview_handle_freq(h)));
+    if (vt == 21) param_set(pdesc_param_id(type, index, hp_kind + kind + 1), pdesc_value_to_raw(22, eqview_handle_gain(h)));
+}
+
 // ---- sends on faders ----
 
 void edit_strip_ref_set(lv_obj_t *strip, int type, int index)
@@ -315,6 +549,36 @@ void edit_sends_mark_bank(edit_sends_t *s, int row)
         widget_set_checked(s->banks[i], reinterpret_cast<intptr_t>(lv_obj_get_user_data(s->banks[i])) == row);
 }
 
+void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map, int map_size)
+{
+    for (int k = 0; k < count; ++k) {
+        edit_show(s->strips[k], false);
+        edit_strip_ref_set(s->strips[k], 0, 0);
+    }
+    for (lv_obj_t *sp : s->spacers) edit_show(sp, false);
+    if (map) std::memset(map, 0xFF, static_cast<size_t>(map_size));
+    int filled = 0, t = 0, i = 0;
+    for (int e = 0; filled < count && strip_layer_entry(row, e, &t, &i); ++e) {
+        if (t == skip || strip_is_hidden(t, i)) continue;
+        lv_obj_t *c = s->strips[filled];
+        compactstrip_set_name(c, strip_name(t, i));
+        edit_strip_ref_set(c, t, i);
+        edit_show(c, true);
+        const int pos = strip_position(t, i);
+        if (map && pos >= 0 && pos < map_size) map[pos] = static_cast<uint8_t>(filled);
+        ++filled;
+    }
+    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(s->spacers[k], true);
+    edit_sends_mark_bank(s, row);
+}
+
+bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj)
+{
+    for (int i = 0; i < s->count; ++i)
+        if (obj && s->strips[i] == obj) return true;
+    return false;
+}
+
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
 {
     auto *r = reinterpret_cast<compactstrip_t *>(strip);
@@ -334,6 +598,40 @@ void edit_send_write(edit_sends_t *s, uint16_t id, uint16_t word)
     s->guarded_id = id;
     param_set(id, word);
     s->guarded_id = -1;
+}
+
+bool edit_send_press(ui_btngroup_t *group, lv_obj_t *strip, uint8_t code, void (*focus)(ui_btngroup_t *, lv_obj_t *))
+{
+    if (group && ui_btngroup_selected(group) != strip) {
+        ui_btngroup_select(group, strip);
+        focus(group, strip);
+    }
+    int type = 0, index = 0;
+    if (!edit_strip_ref(strip, &type, &index)) return false;
+    if (code != COMPACTSTRIP_NAME) return true;
+    surface_goto_strip_edit(type, index);
+    return false;
+}
+
+void edit_send_code(edit_sends_t *s, lv_obj_t *strip, uint8_t code, uint16_t id, uint16_t word)
+{
+    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    if (code == COMPACTSTRIP_MUTE)
+        param_set(id, static_cast<uint16_t>(word & ~0x8000u));
+    else if (code == COMPACTSTRIP_SOLO)
+        param_set(id, static_cast<uint16_t>(word | 0x8000u));
+    else if (code == COMPACTSTRIP_FADER)
+        edit_send_write(s, id, edit_send_word(word, fader_value(r->fader)));
+}
+
+void edit_sends_recolour(const edit_sends_t *s)
+{
+    for (int i = 0; i < s->count; ++i) {
+        int type = 0, index = 0;
+        if (!edit_strip_ref(s->strips[i], &type, &index)) continue;
+        auto *r = reinterpret_cast<compactstrip_t *>(s->strips[i]);
+        button_set_color(r->name, chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
+    }
 }
 
 // ---- FADER page ----
@@ -425,21 +723,17 @@ void edit_faders_strip_cb(edit_faders_t *f, lv_obj_t *strip, uint8_t code)
 {
     int type = 0, index = 0;
     if (!edit_strip_ref(strip, &type, &index)) return;
-    auto *s = reinterpret_cast<chstrip_t *>(strip);
-    const pdesc_numbering_t &num = pdesc_numbering();
-    if (code == CHSTRIP_FADER) {
-        const uint16_t id = pdesc_param_id(type, index, num.kind_fader);
-        f->guard = 1;
-        f->guarded_id = id;
-        param_set(id, pdesc_value_to_raw(k_level_type, fader_value(s->fader)));
-        f->guard = 0;
-        f->guarded_id = -1;
-    } else if (code == CHSTRIP_SOLO) {
-        strip_solo_set(type, index, edit_checked(s->solo));
-    } else if (code == CHSTRIP_MUTE) {
-        const uint16_t id = pdesc_param_id(type, index, num.kind_on);
-        param_set(id, param_get(id) == 0 ? 1 : 0);
+    if (code != CHSTRIP_FADER) {
+        edit_strip_key(strip, code, type, index);
+        return;
     }
+    auto *s = reinterpret_cast<chstrip_t *>(strip);
+    const uint16_t id = pdesc_param_id(type, index, pdesc_numbering().kind_fader);
+    f->guard = 1;
+    f->guarded_id = id;
+    param_set(id, pdesc_value_to_raw(k_level_type, fader_value(s->fader)));
+    f->guard = 0;
+    f->guarded_id = -1;
 }
 
 void edit_faders_rename(edit_faders_t *f, int position, const char *text)
