@@ -24,21 +24,7 @@ namespace {
 // Start-up's root view host, home shown, the console's defaults stored.
 void start(lv_obj_t *screen)
 {
-    param_store_reset();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
-    link_online = false;
-    ui_current_layer = 0;
-    view_register_all();
-    res_init_builtin_images();
-    lv_obj_t *root = view_host_create(screen);
-    ui_style_box(root, 1280, 800, 4, LV_OPA_COVER, 0x1209, 0, 0);
-    const int32_t home = 1;
-    lv_obj_t *cont = view_container_create(root, &home, 1);
-    lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-    view_host_set_slots(root, &cont, 1);
-    view_set_root(root);
+    shots_start_up(screen);
     surface_goto_strip(0);
 }
 
@@ -125,7 +111,6 @@ lv_obj_t *bgcolor_shot(lv_obj_t *screen)
 struct reg_t {
     reg_t()
     {
-        static std::vector<std::string> names;
         const struct {
             const char *name;
             lv_obj_t *(*fn)(lv_obj_t *);
@@ -138,11 +123,7 @@ struct reg_t {
             {"phones_popup", phones_shot},
             {"bgcolor_popup", bgcolor_shot},
         };
-        names.reserve(sizeof k_shots / sizeof k_shots[0]);
-        for (const auto &s : k_shots) {
-            names.push_back(std::string(s.name) + "-" + UI_SHOTS_EDITION);
-            shots_add({names.back().c_str(), s.fn, 0});
-        }
+        for (const auto &s : k_shots) shots_add_named(std::string(s.name) + "-" + UI_SHOTS_EDITION, s.fn);
     }
 } g_reg;
 

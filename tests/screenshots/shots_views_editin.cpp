@@ -1,14 +1,10 @@
 // The input channel editor, every page, as the editor container shows it
 // (its header above left out). Names carry the edition.
 #include <string>
-#include <vector>
 
 #include "app_hooks.h"
 #include "edit_input.h"
 #include "edition.h"
-#include "link.h"
-#include "param_store.h"
-#include "preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
 #include "ui.h"
@@ -18,15 +14,11 @@ namespace {
 
 lv_obj_t *editor(lv_obj_t *screen, int page)
 {
-    param_store_reset();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
-    link_online = false;
+    shots_console_defaults();
     view_register_all();
     res_init_builtin_images();
     lv_obj_t *root = view_host_create(screen);
-    ui_style_box(root, 1280, 720, 0, LV_OPA_COVER, 0x1209, 0, 0);
+    ui_style_box(root, 1280, 720, 0, LV_OPA_COVER, k_shots_screen_bg, 0, 0);
     const int32_t id = 6;
     lv_obj_t *cont = view_container_create(root, &id, 1);
     lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
@@ -48,15 +40,10 @@ template <int P> lv_obj_t *page_shot(lv_obj_t *screen) { return editor(screen, P
 struct reg_t {
     reg_t()
     {
-        static std::vector<std::string> names;
         static const char *const pages[] = {"main", "eq", "gate", "comp", "bank", "confirm"};
         lv_obj_t *(*const fns[])(lv_obj_t *) = {page_shot<0>, page_shot<1>, page_shot<2>,
                                                 page_shot<3>, page_shot<4>, page_shot<5>};
-        names.reserve(6);
-        for (int p = 0; p < 6; ++p) {
-            names.push_back(std::string("edit_input-") + UI_SHOTS_EDITION + "-" + pages[p]);
-            shots_add({names.back().c_str(), fns[p], 0});
-        }
+        for (int p = 0; p < 6; ++p) shots_add_named(std::string("edit_input-") + UI_SHOTS_EDITION + "-" + pages[p], fns[p]);
     }
 } g_reg;
 

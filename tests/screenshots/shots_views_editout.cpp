@@ -1,19 +1,14 @@
 // The output and effect editors, every page, on the console's defaults
 // with a few values changed. Built once per edition (see CMakeLists.txt).
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "app_hooks.h"
 #include "edit_pages.h"
 #include "edition.h"
-#include "link.h"
 #include "param_store.h"
 #include "pdesc.h"
-#include "preset.h"
-#include "resdisk_lvgl.h"
 #include "shots.h"
 #include "strip.h"
-#include "ui.h"
 #include "view.h"
 
 namespace {
@@ -23,10 +18,7 @@ bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 // The editor shown alone in a root view host, filling the screen.
 void editor(lv_obj_t *screen, int32_t id, int32_t index)
 {
-    param_store_reset();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int i = 0; i < param_count(); ++i) param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+    shots_console_defaults();
     const int o = wide() ? 10 : 0;
     // Some shape in the curves and some sends.
     for (int out = 0; out < strip_layout().family->outputs; ++out) {
@@ -45,17 +37,8 @@ void editor(lv_obj_t *screen, int32_t id, int32_t index)
         param_set_local(pdesc_param_id(STRIP_FX, fx, 211 + f), static_cast<uint16_t>(fx & 1 ? 24 : 8));
         param_set_local(pdesc_param_id(STRIP_FX, fx, 216 + f), 8);
     }
-    link_online = false;
-    view_register_all();
-    res_init_builtin_images();
-    lv_obj_t *root = view_host_create(screen);
-    ui_style_box(root, 1280, 800, 4, LV_OPA_COVER, 0x1209, 0, 0);
-    static int32_t ids[1];
-    ids[0] = id;
-    lv_obj_t *cont = view_container_create(root, ids, 1);
-    lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-    view_host_set_slots(root, &cont, 1);
-    view_set_root(root);
+    lv_obj_t *cont = nullptr;
+    shots_view_host(screen, &id, 1, &cont);
     view_container_switch(cont, id, index);
 }
 
@@ -84,7 +67,6 @@ template <int Page> lv_obj_t *efx_shot(lv_obj_t *screen)
 struct reg_t {
     reg_t()
     {
-        static std::vector<std::string> names;
         struct one_t {
             const char *name;
             lv_obj_t *(*fn)(lv_obj_t *);
@@ -96,12 +78,10 @@ struct reg_t {
             {"edit_efx-%s-eq", efx_shot<1>},         {"edit_efx-%s-fader", efx_shot<2>},
             {"edit_efx-%s-fx2", efx_shot<3>},
         };
-        names.reserve(sizeof all / sizeof all[0]);
         for (const one_t &s : all) {
             std::string n = s.name;
             n.replace(n.find("%s"), 2, UI_SHOTS_EDITION);
-            names.push_back(n);
-            shots_add({names.back().c_str(), s.fn, 0});
+            shots_add_named(std::move(n), s.fn);
         }
     }
 } g_reg;

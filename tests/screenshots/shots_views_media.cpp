@@ -23,33 +23,15 @@
 
 namespace {
 
-constexpr uint16_t k_screen_bg = 0x1209;
-
-void defaults()
-{
-    param_store_reset();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
-    link_online = false;
-}
-
 // Start-up's root with the overview container on its "MEDIA" tab.
 void media_root(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     media_init();
     player_set_cache_path("/nonexistent/playlist.json");
     ui_current_layer = 0;
-    view_register_all();
-    res_init_builtin_images();
-    lv_obj_t *root = view_host_create(screen);
-    ui_style_box(root, 1280, 800, 4, LV_OPA_COVER, k_screen_bg, 0, 0);
     const int32_t home = 1;
-    lv_obj_t *cont = view_container_create(root, &home, 1);
-    lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-    view_host_set_slots(root, &cont, 1);
-    view_set_root(root);
+    shots_view_host(screen, &home, 1);
     surface_goto_strip(0);
     surface_goto_media(MEDIA_SOURCE_PLAYER);
 }
@@ -148,8 +130,8 @@ lv_obj_t *notice_shot(lv_obj_t *screen)
 // A page made directly on a dark screen, as the system page would hold it.
 lv_obj_t *page(lv_obj_t *screen, const view_desc_t &d)
 {
-    defaults();
-    lv_obj_set_style_bg_color(screen, ui_rgb565(k_screen_bg), 0);
+    shots_console_defaults();
+    lv_obj_set_style_bg_color(screen, ui_rgb565(k_shots_screen_bg), 0);
     lv_obj_set_style_bg_opa(screen, LV_OPA_COVER, 0);
     lv_obj_t *obj = lv_obj_create(screen);
     lv_obj_set_size(obj, 1280, 800);
@@ -184,7 +166,6 @@ lv_obj_t *factory_shot(lv_obj_t *screen) { return page(screen, factory_mode_view
 struct reg_t {
     reg_t()
     {
-        static std::vector<std::string> names;
         const struct {
             const char *name;
             lv_obj_t *(*fn)(lv_obj_t *);
@@ -198,11 +179,7 @@ struct reg_t {
             {"set_output", output_shot},
             {"factory_mode", factory_shot},
         };
-        names.reserve(sizeof k_shots / sizeof k_shots[0]);
-        for (const auto &s : k_shots) {
-            names.push_back(std::string(s.name) + "-" + UI_SHOTS_EDITION);
-            shots_add({names.back().c_str(), s.fn, 0});
-        }
+        for (const auto &s : k_shots) shots_add_named(std::string(s.name) + "-" + UI_SHOTS_EDITION, s.fn);
     }
 } g_reg;
 

@@ -22,27 +22,12 @@ namespace {
 
 bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 
-void defaults()
-{
-    param_store_reset();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int id = 0; id < param_count(); ++id) param_set_local(static_cast<uint16_t>(id), image[static_cast<size_t>(id)]);
-    link_online = false;
-}
-
 // A root view host showing one page.
 void page(lv_obj_t *screen, const char *name, int32_t arg = VIEW_NO_ARG)
 {
     view_register_all();
-    res_init_builtin_images();
-    lv_obj_t *root = view_host_create(screen);
-    ui_style_box(root, 1280, 800, 4, LV_OPA_COVER, 0x1209, 0, 0);
     const int32_t id = view_id_by_name(name);
-    lv_obj_t *cont = view_container_create(root, &id, 1);
-    lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-    view_host_set_slots(root, &cont, 1);
-    view_set_root(root);
+    shots_view_host(screen, &id, 1);
     view_show(id, arg);
 }
 
@@ -54,7 +39,7 @@ void member(int type, int group, int kind, int bit)
 
 lv_obj_t *mute_groups(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     for (int i : {0, 1, 2, 3, 8}) member(STRIP_MUTE_GROUP, 0, g_edition.mute_member_first_kind, strip_position(STRIP_INPUT, i));
     member(STRIP_MUTE_GROUP, 0, g_edition.mute_member_first_kind, strip_position(STRIP_FX, 0));
     member(STRIP_MUTE_GROUP, 0, g_edition.mute_member_first_kind, strip_position(STRIP_OUTPUT, 2));
@@ -65,7 +50,7 @@ lv_obj_t *mute_groups(lv_obj_t *screen)
 
 lv_obj_t *phantom_plain(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     for (int i : {0, 1, 4, 5}) member(STRIP_PHANTOM_GROUP, 0, g_edition.phantom_member_first_kind, i);
     param_set_local(pdesc_param_id(STRIP_PHANTOM_GROUP, 2, g_edition.phantom_on_kind), 1);
     page(screen, "set_phantom_group");
@@ -85,7 +70,7 @@ lv_obj_t *phantom_asking(lv_obj_t *screen)
 
 lv_obj_t *phones(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     for (int i : {0, 1, 2, 3}) strip_solo_flag_set(STRIP_INPUT, i, true);
     strip_solo_flag_set(STRIP_OUTPUT, 0, true);
     strip_solo_flag_set(STRIP_OUTPUT, strip_main_left_index(), true);
@@ -109,7 +94,7 @@ void record_routes()
 
 lv_obj_t *record_in(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     record_routes();
     page(screen, "set_record");
     return nullptr;
@@ -124,7 +109,7 @@ lv_obj_t *record_out(lv_obj_t *screen)
 
 lv_obj_t *monitor(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     param_set_local(g_edition.monitor_level_id, 1150);
     page(screen, "set_monitor");
     return nullptr;
@@ -142,7 +127,7 @@ void network_config()
 
 lv_obj_t *network_ap(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     page(screen, "network");
     network_config();
     if (network_state) {
@@ -154,7 +139,7 @@ lv_obj_t *network_ap(lv_obj_t *screen)
 
 lv_obj_t *network_station(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     page(screen, "network");
     network_config();
     const std::pair<const char *, const char *> config[] = {
@@ -176,7 +161,7 @@ lv_obj_t *network_chooser(lv_obj_t *screen)
 
 lv_obj_t *signal_page(lv_obj_t *screen)
 {
-    defaults();
+    shots_console_defaults();
     const uint16_t on = wide() ? 2511 : 2769;
     param_set_local(on, 1);
     param_set_local(static_cast<uint16_t>(on + 1), 3);
@@ -191,7 +176,6 @@ lv_obj_t *signal_page(lv_obj_t *screen)
 struct reg_t {
     reg_t()
     {
-        static std::vector<std::string> names;
         struct entry_t {
             const char *name;
             lv_obj_t *(*fn)(lv_obj_t *);
@@ -209,11 +193,7 @@ struct reg_t {
             {"network-chooser", network_chooser},
             {"signal", signal_page},
         };
-        names.reserve(sizeof k_shots / sizeof k_shots[0]);
-        for (const entry_t &e : k_shots) {
-            names.push_back(std::string(e.name) + "-" + UI_SHOTS_EDITION);
-            shots_add({names.back().c_str(), e.fn, 0});
-        }
+        for (const entry_t &e : k_shots) shots_add_named(std::string(e.name) + "-" + UI_SHOTS_EDITION, e.fn);
     }
 } g_reg;
 
