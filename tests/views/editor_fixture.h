@@ -5,6 +5,7 @@
 // page then shows.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,33 +13,12 @@
 
 #include "button.h"
 #include "edition.h"
-#include "link_fixture.h"
-#include "param_store.h"
-#include "preset.h"
-#include "proto.h"
 #include "valuebox.h"
 #include "views_fixture.h"
 
-// A simulator linked over UDP; it and the store hold the console's default
-// image, and the console knows where the interface listens.
-inline std::unique_ptr<link_fixture> link_default_console()
-{
-    auto fx = std::make_unique<link_fixture>();
-    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
-    preset_build_defaults(image.data(), param_count());
-    for (int i = 0; i < param_count(); ++i) {
-        param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
-        fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
-    }
-    proto_send_identify();
-    EXPECT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
-    return fx;
-}
-
-class EditorTest : public WidgetTest {
+class EditorTest : public PageTest {
 protected:
     std::unique_ptr<link_fixture> fx;
-    lv_obj_t *root = nullptr, *cont = nullptr;
     int32_t view_id = 0;
 
     // Shows the editor of view id with strip index.
@@ -47,15 +27,8 @@ protected:
         fx = link_default_console();
         ASSERT_FALSE(HasFailure());
         ui_current_layer = 0;
-        view_register_all();
-        res_init_builtin_images();
-        root = view_host_create(scr);
-        lv_obj_set_size(root, 1280, 800);
         view_id = id;
-        cont = view_container_create(root, &view_id, 1);
-        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-        view_host_set_slots(root, &cont, 1);
-        view_set_root(root);
+        show_host(&view_id, 1);
         view_container_switch(cont, id, index);
         refresh();
         settle();
@@ -70,8 +43,7 @@ protected:
         view_set_root(nullptr);
         if (root) lv_obj_del(root);
         fx.reset();
-        link_online = false;
-        WidgetTest::TearDown();
+        PageTest::TearDown();
     }
     // Lets pending writes reach the console and the toolkit's timers run.
     void settle(int ms = 60)
@@ -84,24 +56,16 @@ protected:
     bool sent(uint16_t id, uint16_t value)
     {
         auto carries = [&] {
-            for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_SET)) {
-                const std::vector<uint16_t> w = f.words();
-                for (size_t i = 0; i + 1 < w.size(); i += 2)
-                    if (w[i] == id && w[i + 1] == value) return true;
-            }
-            return false;
+            const auto sets = sim_set_pairs(fx->sim());
+            return std::find(sets.begin(), sets.end(), std::pair<uint16_t, uint16_t>{id, value}) != sets.end();
         };
         return fx->run_until(carries, 2000);
     }
     // Any set frame the console received carrying id.
     bool sent_any(uint16_t id)
     {
-        for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_SET)) {
-            const std::vector<uint16_t> w = f.words();
-            for (size_t i = 0; i + 1 < w.size(); i += 2)
-                if (w[i] == id) return true;
-        }
-        return false;
+        const auto sets = sim_set_pairs(fx->sim());
+        return std::any_of(sets.begin(), sets.end(), [&](const auto &p) { return p.first == id; });
     }
     // The console changes a value; true once the interface has taken it
     // (and echoed the change back).

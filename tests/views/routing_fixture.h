@@ -9,47 +9,30 @@
 #include <utility>
 #include <vector>
 
-#include "console_sim.h"
 #include "edition.h"
-#include "link_fixture.h"
-#include "param_store.h"
+#include "page_fixture.h"
 #include "pdesc.h"
-#include "proto.h"
-#include "resdisk_lvgl.h"
 #include "routing_pages.h"
 #include "strip.h"
-#include "view.h"
-#include "widgets/widget_fixture.h"
 
-class RoutingTest : public WidgetTest {
+class RoutingTest : public PageTest {
 protected:
-    lv_obj_t *root = nullptr;
     link_fixture *link = nullptr;
 
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        view_register_all();
-        res_init_builtin_images();
+        PageTest::SetUp();
         link = new link_fixture();
-        // The console answers the last peer it heard: make it hear us.
-        proto_send_identify();
-        EXPECT_TRUE(link->run_until([this] { return sim().peer_port() != 0; }));
+        EXPECT_TRUE(console_hears_us(*link));
         link->run_for(20);
         sim().clear_log();
-        root = view_host_create(scr);
-        lv_obj_set_size(root, 1280, 800);
         static const int32_t ids[] = {19, 20, 21, 22, 23, 24, 25};
-        lv_obj_t *cont = view_container_create(root, ids, sizeof ids / sizeof ids[0]);
-        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-        view_host_set_slots(root, &cont, 1);
-        view_set_root(root);
+        show_host(ids, sizeof ids / sizeof ids[0]);
     }
     void TearDown() override
     {
-        view_set_root(nullptr);
         delete link;
-        WidgetTest::TearDown();
+        PageTest::TearDown();
     }
     console_sim &sim() { return link->sim(); }
     bool wide() const { return g_edition.numbering == NUMBERING_ID_32CH; }
@@ -85,14 +68,9 @@ protected:
     {
         link->run_for(120);
         std::vector<std::pair<uint16_t, uint16_t>> out;
-        for (const sim_frame_t &f : sim().frames_of(PROTO_CMD_SET)) {
-            const std::vector<uint16_t> w = f.words();
-            for (size_t i = 0; i + 1 < w.size(); i += 2) {
-                const std::pair<uint16_t, uint16_t> p{w[i], w[i + 1]};
-                // Retries repeat a pair; count it once.
-                if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
-            }
-        }
+        for (const auto &p : sim_set_pairs(sim()))
+            // Retries repeat a pair; count it once.
+            if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
         sim().clear_log();
         return out;
     }
@@ -108,12 +86,7 @@ protected:
     std::vector<std::string> config_texts(uint8_t cmd)
     {
         link->run_for(60);
-        std::vector<std::string> out;
-        for (const sim_frame_t &f : sim().frames_of(cmd)) {
-            const int len = f.bytes[1] - 3;
-            out.emplace_back(reinterpret_cast<const char *>(f.bytes.data() + 3), static_cast<size_t>(len > 0 ? len : 0));
-        }
-        return out;
+        return sim_config_texts(sim(), cmd);
     }
     static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
     static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }

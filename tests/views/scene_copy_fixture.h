@@ -14,41 +14,28 @@
 
 #include "app_hooks.h"
 #include "copy_mode.h"
-#include "link.h"
-#include "link_fixture.h"
-#include "param_store.h"
+#include "page_fixture.h"
 #include "plat.h"
 #include "platform/plat_tempdir.h"
-#include "proto.h"
 #include "scene_transfer.h"
 #include "surface.h"
 #include "textentry.h"
 #include "ui.h"
-#include "view.h"
-#include "widgets/widget_fixture.h"
 
-class PageTest : public WidgetTest {
+class SceneCopyTest : public PageTest {
 protected:
-    lv_obj_t *root = nullptr, *cont = nullptr;
     std::unique_ptr<link_fixture> link;
     plat_tempdir dir;
 
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        PageTest::SetUp();
         proto_status = proto_status_t{};
         copy_busy = false;
-        view_register_all();
-        res_init_builtin_images();
         ui_busy_create();
         surface_leds_reset();
-        root = view_host_create(scr);
-        lv_obj_set_size(root, 1280, 800);
         const int32_t ids[] = {view_id_by_name("set_scene"), view_id_by_name("set_copy")};
-        cont = view_container_create(root, ids, 2);
-        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-        view_host_set_slots(root, &cont, 1);
-        view_set_root(root);
+        show_host(ids, 2);
 
         plat_ini_set_path(dir.file("nativecfg.ini").c_str());
         const std::string stub = dir.file("dialog stub");
@@ -74,8 +61,7 @@ protected:
         scene_transfer_cancel();
         view_set_root(nullptr);
         link.reset();
-        link_online = false;
-        WidgetTest::TearDown();
+        PageTest::TearDown();
     }
 
     // A console on the link from now on.

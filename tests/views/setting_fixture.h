@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "i18n.h"
-#include "link_fixture.h"
 #include "lock_dialog.h"
 #include "plat.h"
 #include "set_sys.h"
@@ -110,11 +109,5 @@ protected:
 
     // The texts of the configuration frames (57 query, 58 set) the console
     // received, oldest first.
-    static std::vector<std::string> config_texts(link_fixture &fx, uint8_t cmd)
-    {
-        std::vector<std::string> out;
-        for (const sim_frame_t &f : fx.sim().frames_of(cmd))
-            out.emplace_back(reinterpret_cast<const char *>(f.bytes.data() + 3), static_cast<size_t>(f.bytes[1] - 3));
-        return out;
-    }
+    static std::vector<std::string> config_texts(link_fixture &fx, uint8_t cmd) { return sim_config_texts(fx.sim(), cmd); }
 };

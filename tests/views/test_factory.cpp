@@ -6,7 +6,6 @@
 
 #include "edition.h"
 #include "factory.h"
-#include "link_fixture.h"
 #include "proto.h"
 #include "views_fixture.h"
 
@@ -51,8 +50,7 @@ protected:
     {
         ViewsTest::SetUp();
         fx = std::make_unique<link_fixture>();
-        proto_send_identify();
-        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        ASSERT_TRUE(console_hears_us(*fx));
         fx->run_for(30);
         lv_obj_add_flag(root, LV_OBJ_FLAG_HIDDEN);
         obj = lv_obj_create(scr);

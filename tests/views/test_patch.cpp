@@ -8,7 +8,6 @@
 
 #include "button.h"
 #include "edition.h"
-#include "link_fixture.h"
 #include "patch.h"
 #include "preset.h"
 #include "proto.h"
@@ -29,8 +28,7 @@ protected:
     {
         ViewsTest::SetUp();
         fx = std::make_unique<link_fixture>();
-        proto_send_identify();
-        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        ASSERT_TRUE(console_hears_us(*fx));
         fx->run_for(30);
         lv_obj_add_flag(root, LV_OBJ_FLAG_HIDDEN);
     }

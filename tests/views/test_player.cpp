@@ -12,7 +12,6 @@
 
 #include "button.h"
 #include "edition.h"
-#include "link_fixture.h"
 #include "listbox.h"
 #include "media.h"
 #include "player.h"
@@ -104,8 +103,7 @@ protected:
         player_set_cache_path(cache.c_str());
         fx = std::make_unique<link_fixture>();
         media_set_callbacks(&k_hooks);
-        proto_send_identify();
-        ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
+        ASSERT_TRUE(console_hears_us(*fx));
         fx->run_for(30);
     }
     void TearDown() override

@@ -70,13 +70,13 @@ void clear_marks()
     param_store.writes_pending = false;
 }
 
-class SetCopyTest : public PageTest {
+class SetCopyTest : public SceneCopyTest {
 protected:
     console_sim *sim = nullptr;
 
     void SetUp() override
     {
-        PageTest::SetUp();
+        SceneCopyTest::SetUp();
         sim = &connect();
         unlink_all();
         clear_marks();

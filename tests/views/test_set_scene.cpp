@@ -72,11 +72,11 @@ std::string with_data(const std::string &file, const std::function<void(cJSON *s
     return out;
 }
 
-class SetSceneTest : public PageTest {
+class SetSceneTest : public SceneCopyTest {
 protected:
     void SetUp() override
     {
-        PageTest::SetUp();
+        SceneCopyTest::SetUp();
         set_scene_set_key_lock(false);
     }
     void pick(int n)

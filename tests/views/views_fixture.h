@@ -6,42 +6,23 @@
 #include "app_hooks.h"
 #include "chcard.h"
 #include "fader.h"
-#include "resdisk_lvgl.h"
-#include "link.h"
 #include "mixing.h"
-#include "param_store.h"
+#include "page_fixture.h"
 #include "pdesc.h"
 #include "strip.h"
 #include "surface.h"
-#include "view.h"
-#include "widgets/widget_fixture.h"
 
-class ViewsTest : public WidgetTest {
+class ViewsTest : public PageTest {
 protected:
-    lv_obj_t *root = nullptr;
-
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        PageTest::SetUp();
         link_online = false;
         ui_current_layer = 0;
-        view_register_all();
-        res_init_builtin_images();
-        root = view_host_create(scr);
-        lv_obj_set_size(root, 1280, 800);
         const int32_t home = 1;
-        lv_obj_t *cont = view_container_create(root, &home, 1);
-        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
-        view_host_set_slots(root, &cont, 1);
-        view_set_root(root);
+        show_host(&home, 1);
         surface_goto_strip(0);
         refresh();
-    }
-    void TearDown() override
-    {
-        view_set_root(nullptr);
-        link_online = false;
-        WidgetTest::TearDown();
     }
     brief_channel_state_t *page() { return brief_channel_state; }
     chcard_t *card(int i) { return reinterpret_cast<chcard_t *>(page()->cards[i]); }

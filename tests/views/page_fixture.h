@@ -1,0 +1,95 @@
+// What the screen tests share: a root view host filling the headless display
+// with one container of the pages under test, and a console simulator linked
+// over UDP on 127.0.0.1 that has heard from the interface, holding the
+// console's default image when asked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_sim.h"
+#include "link.h"
+#include "link_fixture.h"
+#include "param_store.h"
+#include "preset.h"
+#include "proto.h"
+#include "resdisk_lvgl.h"
+#include "view.h"
+#include "widgets/widget_fixture.h"
+
+// The console answers the last peer it heard: make it hear us.
+inline bool console_hears_us(link_fixture &fx)
+{
+    proto_send_identify();
+    return fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; });
+}
+
+// A simulator linked over UDP; it and the store hold the console's default
+// image, and the console knows where the interface listens.
+inline std::unique_ptr<link_fixture> link_default_console()
+{
+    auto fx = std::make_unique<link_fixture>();
+    std::vector<uint16_t> image(static_cast<size_t>(param_count()));
+    preset_build_defaults(image.data(), param_count());
+    for (int i = 0; i < param_count(); ++i) {
+        param_set_local(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+        fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
+    }
+    EXPECT_TRUE(console_hears_us(*fx));
+    return fx;
+}
+
+// The (id, value) pairs of every set frame the console received, in order.
+inline std::vector<std::pair<uint16_t, uint16_t>> sim_set_pairs(console_sim &sim)
+{
+    std::vector<std::pair<uint16_t, uint16_t>> out;
+    for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_SET)) {
+        const std::vector<uint16_t> w = f.words();
+        for (size_t i = 0; i + 1 < w.size(); i += 2) out.emplace_back(w[i], w[i + 1]);
+    }
+    return out;
+}
+
+// The texts of the configuration frames (57 query, 58 set) the console
+// received, oldest first.
+inline std::vector<std::string> sim_config_texts(console_sim &sim, uint8_t cmd)
+{
+    std::vector<std::string> out;
+    for (const sim_frame_t &f : sim.frames_of(cmd)) {
+        const int len = f.bytes[1] - 3;
+        out.emplace_back(reinterpret_cast<const char *>(f.bytes.data() + 3), static_cast<size_t>(len > 0 ? len : 0));
+    }
+    return out;
+}
+
+class PageTest : public WidgetTest {
+protected:
+    lv_obj_t *root = nullptr, *cont = nullptr;
+
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        view_register_all();
+        res_init_builtin_images();
+    }
+    void TearDown() override
+    {
+        view_set_root(nullptr);
+        link_online = false;
+        WidgetTest::TearDown();
+    }
+    // The root view host filling the window, its one container holding the
+    // views ids; views show in it from now on.
+    void show_host(const int32_t *ids, uint32_t n)
+    {
+        root = view_host_create(scr);
+        lv_obj_set_size(root, 1280, 800);
+        cont = view_container_create(root, ids, n);
+        lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
+        view_host_set_slots(root, &cont, 1);
+        view_set_root(root);
+    }
+};
