@@ -1,6 +1,9 @@
-// What the end-to-end tests share: the loopback adapter, main-loop waits and
-// mouse input pushed into the program's window.
+// What the end-to-end tests share: the loopback adapter, start-up and
+// shut-down as main() does them, main-loop waits and mouse input pushed into
+// the program's window.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <SDL2/SDL.h>
@@ -11,7 +14,10 @@
 
 #include "lvgl.h"
 #include "plat.h"
+#include "resdisk.h"
+#include "resdisk_lvgl.h"
 #include "shell/app.h"
+#include "windrv.h"
 
 namespace e2e {
 
@@ -24,6 +30,29 @@ inline int loopback_adapter(plat_adapter_t *out, int max)
     out[0].netmask = 0xFFFFFFFFu;
     std::strcpy(out[0].description, "lo");
     return 1;
+}
+
+// Starts the program as main() does with no arguments: the resource disk,
+// the toolkit, the window and the shell.
+inline ::testing::AssertionResult start_program()
+{
+    if (resdisk_mount() != 0) return ::testing::AssertionFailure() << "resource disk not mounted";
+    lv_init();
+    toolkit_tick_set_cb(plat_tick_ms);
+    resdisk_lvfs_init();
+    if (!windrv_init(1280, 800, app_model_name())) return ::testing::AssertionFailure() << "no window";
+    char arg0[] = "ui";
+    char *argv[] = {arg0, nullptr};
+    if (app_init(1, argv) != APP_RUN) return ::testing::AssertionFailure() << "app_init did not ask to run";
+    return ::testing::AssertionSuccess();
+}
+
+// Ends what start_program() began.
+inline void stop_program()
+{
+    windrv_deinit();
+    app_fonts_release();
+    lv_deinit();
 }
 
 // Main-loop steps until pred holds or ms pass.

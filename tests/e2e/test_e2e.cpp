@@ -54,14 +54,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
         if (!is_meter(id)) sim.set_value(id, static_cast<uint16_t>((id * 7u + 3u) % 1000u));
     plat_adapter_set_source(loopback_adapter);
 
-    ASSERT_EQ(resdisk_mount(), 0);
-    lv_init();
-    toolkit_tick_set_cb(plat_tick_ms);
-    resdisk_lvfs_init();
-    ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
-    char arg0[] = "ui";
-    char *argv[] = {arg0, nullptr};
-    ASSERT_EQ(app_init(1, argv), APP_RUN);
+    ASSERT_TRUE(start_program());
 
     // The device list is open and lists the console once the search ran.
     ASSERT_TRUE(discover_dialog_is_open());
@@ -158,8 +151,6 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     std::free(taken);
     plat_ini_set_path(nullptr);
 
-    windrv_deinit();
-    app_fonts_release();
-    lv_deinit();
+    stop_program();
     plat_adapter_set_source(nullptr);
 }

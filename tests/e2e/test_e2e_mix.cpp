@@ -64,21 +64,12 @@ protected:
     void SetUp() override
     {
         plat_adapter_set_source(loopback_adapter);
-        ASSERT_EQ(resdisk_mount(), 0);
-        lv_init();
-        toolkit_tick_set_cb(plat_tick_ms);
-        resdisk_lvfs_init();
-        ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
-        char arg0[] = "ui";
-        char *argv[] = {arg0, nullptr};
-        ASSERT_EQ(app_init(1, argv), APP_RUN);
+        ASSERT_TRUE(start_program());
         ASSERT_TRUE(discover_dialog_is_open());
     }
     void TearDown() override
     {
-        windrv_deinit();
-        app_fonts_release();
-        lv_deinit();
+        stop_program();
         plat_adapter_set_source(nullptr);
     }
     chcard_t *first_card()

@@ -49,14 +49,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     const char *console = std::getenv("UI_CONSOLE_ADDR");
     ASSERT_NE(console, nullptr) << "run me with scripts/netns.sh -s console-sim";
 
-    ASSERT_EQ(resdisk_mount(), 0);
-    lv_init();
-    toolkit_tick_set_cb(plat_tick_ms);
-    resdisk_lvfs_init();
-    ASSERT_TRUE(windrv_init(1280, 800, app_model_name()));
-    char arg0[] = "ui";
-    char *argv[] = {arg0, nullptr};
-    ASSERT_EQ(app_init(1, argv), APP_RUN);
+    ASSERT_TRUE(start_program());
 
     ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 4000));
     lv_obj_t *list = discover_dialog_list();
@@ -107,7 +100,5 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     // The supervision tick notices the rise within a second and schedules a
     // re-read a second later; it runs before the end.
     run_until([&] { return plat_tick_ms() - online_at > 2300; }, 3000);
-    windrv_deinit();
-    app_fonts_release();
-    lv_deinit();
+    stop_program();
 }
