@@ -41,3 +41,5 @@ lv_obj_t *shots_view_host(lv_obj_t *screen, const int32_t *ids, uint32_t n, lv_o
 void shots_start_up(lv_obj_t *screen);
 // Adds a picture whose name is made at run time (kept for the run).
 void shots_add_named(std::string name, lv_obj_t *(*build)(lv_obj_t *), int margin = 0);
+// Adds a screen's picture as "<name>-<edition of the build>".
+void shots_add_edition(const char *name, lv_obj_t *(*build)(lv_obj_t *), int margin = 0);

@@ -123,7 +123,7 @@ struct reg_t {
             {"phones_popup", phones_shot},
             {"bgcolor_popup", bgcolor_shot},
         };
-        for (const auto &s : k_shots) shots_add_named(std::string(s.name) + "-" + UI_SHOTS_EDITION, s.fn);
+        for (const auto &s : k_shots) shots_add_edition(s.name, s.fn);
     }
 } g_reg;
 

@@ -1,6 +1,7 @@
 // The set-up the screens' pictures share: the console's defaults and a root
 // view host as start-up makes it.
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,4 +52,9 @@ void shots_add_named(std::string name, lv_obj_t *(*build)(lv_obj_t *), int margi
     static std::deque<std::string> names;
     names.push_back(std::move(name));
     shots_add({names.back().c_str(), build, margin});
+}
+
+void shots_add_edition(const char *name, lv_obj_t *(*build)(lv_obj_t *), int margin)
+{
+    shots_add_named(std::string(name) + "-" + UI_SHOTS_EDITION, build, margin);
 }

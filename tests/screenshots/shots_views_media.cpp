@@ -179,7 +179,7 @@ struct reg_t {
             {"set_output", output_shot},
             {"factory_mode", factory_shot},
         };
-        for (const auto &s : k_shots) shots_add_named(std::string(s.name) + "-" + UI_SHOTS_EDITION, s.fn);
+        for (const auto &s : k_shots) shots_add_edition(s.name, s.fn);
     }
 } g_reg;
 

@@ -193,7 +193,7 @@ struct reg_t {
             {"network-chooser", network_chooser},
             {"signal", signal_page},
         };
-        for (const entry_t &e : k_shots) shots_add_named(std::string(e.name) + "-" + UI_SHOTS_EDITION, e.fn);
+        for (const entry_t &e : k_shots) shots_add_edition(e.name, e.fn);
     }
 } g_reg;
 

@@ -77,13 +77,9 @@ lv_obj_t *copy_badge(lv_obj_t *screen)
 struct reg_t {
     reg_t()
     {
-        static std::string names[3];
-        names[0] = std::string("set_scene-") + UI_SHOTS_EDITION;
-        names[1] = std::string("set_copy-") + UI_SHOTS_EDITION;
-        names[2] = std::string("copy_badge-") + UI_SHOTS_EDITION;
-        shots_add({names[0].c_str(), scene_page, 0});
-        shots_add({names[1].c_str(), copy_page, 0});
-        shots_add({names[2].c_str(), copy_badge, 24});
+        shots_add_edition("set_scene", scene_page);
+        shots_add_edition("set_copy", copy_page);
+        shots_add_edition("copy_badge", copy_badge, 24);
     }
 } g_reg;
 

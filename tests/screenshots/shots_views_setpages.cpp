@@ -116,7 +116,7 @@ struct reg_t {
         // VX32-KTR differs from NEXOR32 only in its tabs.
         const bool frame_only = std::string_view(UI_SHOTS_EDITION) == "VX32-KTR";
         for (const item_t &it : k_items)
-            if (!frame_only || it.build == frame) shots_add_named(std::string(it.name) + "-" + UI_SHOTS_EDITION, it.build);
+            if (!frame_only || it.build == frame) shots_add_edition(it.name, it.build);
     }
 } g_reg;
 
