@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -69,6 +70,22 @@ inline bool run_until(const std::function<bool()> &pred, uint32_t ms)
 inline void run_for(uint32_t ms)
 {
     run_until([] { return false; }, ms);
+}
+
+// UI_E2E_SCREENSHOT=<file.png> keeps a picture of what the window shows
+// (after 100 ms more of the main loop); nothing happens without it.
+inline ::testing::AssertionResult keep_screenshot_if_asked()
+{
+    const char *shot = std::getenv("UI_E2E_SCREENSHOT");
+    if (!shot) return ::testing::AssertionSuccess();
+    run_for(100);
+    int w = 0, h = 0;
+    const uint16_t *frame = windrv_frame(&w, &h);
+    if (!frame) return ::testing::AssertionFailure() << "no frame";
+    if (lv_test_write_png(shot, reinterpret_cast<const lv_color_t *>(frame), static_cast<lv_coord_t>(w),
+                          static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w)) != 0)
+        return ::testing::AssertionFailure() << shot << " not written";
+    return ::testing::AssertionSuccess();
 }
 
 // One left-button mouse event in the window (motion with the button held).

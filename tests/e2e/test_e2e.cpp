@@ -69,15 +69,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     click(item);
     EXPECT_TRUE(lv_obj_has_state(item, LV_STATE_CHECKED));
     // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen.
-    if (const char *shot = std::getenv("UI_E2E_SCREENSHOT")) {
-        run_for(100);
-        int w = 0, h = 0;
-        const uint16_t *frame = windrv_frame(&w, &h);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(lv_test_write_png(shot, reinterpret_cast<const lv_color_t *>(frame), static_cast<lv_coord_t>(w),
-                                    static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w)),
-                  0);
-    }
+    ASSERT_TRUE(keep_screenshot_if_asked());
     sim.clear_log();
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());

@@ -59,15 +59,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     click(item);
     // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen; the
     // README's comes from `scripts/netns.sh -s console-sim test_run_path`.
-    if (const char *shot = std::getenv("UI_E2E_SCREENSHOT")) {
-        run_until([] { return false; }, 100);
-        int w = 0, h = 0;
-        const uint16_t *frame = windrv_frame(&w, &h);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(lv_test_write_png(shot, reinterpret_cast<const lv_color_t *>(frame), static_cast<lv_coord_t>(w),
-                                    static_cast<lv_coord_t>(h), static_cast<lv_coord_t>(w)),
-                  0);
-    }
+    ASSERT_TRUE(keep_screenshot_if_asked());
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
     EXPECT_EQ(link_console_addr.load(), inet_addr(console));

@@ -87,16 +87,6 @@ protected:
         for (int i = 0; i < 12; ++i) touch(x, y, true, 100);
         touch(x, y, false);
     }
-    // Drags a fader's knob by dy pixels.
-    void drag_knob(lv_obj_t *fader, lv_coord_t dy)
-    {
-        refresh();
-        lv_area_t ka;
-        fader_knob_area(fader, &ka);
-        lv_point_t k = {static_cast<lv_coord_t>(fader->coords.x1 + (ka.x1 + ka.x2) / 2),
-                        static_cast<lv_coord_t>(fader->coords.y1 + (ka.y1 + ka.y2) / 2)};
-        drag(k, {k.x, static_cast<lv_coord_t>(k.y + dy)});
-    }
     static std::string text_of(lv_obj_t *o)
     {
         if (button_is(o) || lv_obj_check_type(o, &flatbutton_class)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console_sim.h"
+#include "fader.h"
 #include "link.h"
 #include "link_fixture.h"
 #include "param_store.h"
@@ -39,6 +40,16 @@ inline std::unique_ptr<link_fixture> link_default_console()
         fx->sim().set_value(static_cast<uint16_t>(i), image[static_cast<size_t>(i)]);
     }
     EXPECT_TRUE(console_hears_us(*fx));
+    return fx;
+}
+
+// A simulator linked over UDP that has heard from the interface, its
+// answers handled.
+inline std::unique_ptr<link_fixture> link_console()
+{
+    auto fx = std::make_unique<link_fixture>();
+    EXPECT_TRUE(console_hears_us(*fx));
+    fx->run_for(30);
     return fx;
 }
 
@@ -91,5 +102,15 @@ protected:
         lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
         view_host_set_slots(root, &cont, 1);
         view_set_root(root);
+    }
+    // Drags a fader's knob by dy pixels.
+    void drag_knob(lv_obj_t *fader, lv_coord_t dy)
+    {
+        refresh();
+        lv_area_t ka;
+        fader_knob_area(fader, &ka);
+        lv_point_t k = {static_cast<lv_coord_t>(fader->coords.x1 + (ka.x1 + ka.x2) / 2),
+                        static_cast<lv_coord_t>(fader->coords.y1 + (ka.y1 + ka.y2) / 2)};
+        drag(k, {k.x, static_cast<lv_coord_t>(k.y + dy)});
     }
 };

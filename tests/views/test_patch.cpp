@@ -27,9 +27,8 @@ protected:
     void SetUp() override
     {
         ViewsTest::SetUp();
-        fx = std::make_unique<link_fixture>();
-        ASSERT_TRUE(console_hears_us(*fx));
-        fx->run_for(30);
+        fx = link_console();
+        ASSERT_FALSE(HasFailure());
         lv_obj_add_flag(root, LV_OBJ_FLAG_HIDDEN);
     }
     void TearDown() override

@@ -101,10 +101,9 @@ protected:
         cache = ::testing::TempDir() + "playlist-" + ui_edition_name + "-" + std::to_string(getpid()) + ".json";
         std::remove(cache.c_str());
         player_set_cache_path(cache.c_str());
-        fx = std::make_unique<link_fixture>();
         media_set_callbacks(&k_hooks);
-        ASSERT_TRUE(console_hears_us(*fx));
-        fx->run_for(30);
+        fx = link_console();
+        ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
     {

@@ -51,14 +51,4 @@ protected:
         lv_obj_get_coords(o, &a);
         return {static_cast<lv_coord_t>((a.x1 + a.x2) / 2), static_cast<lv_coord_t>((a.y1 + a.y2) / 2)};
     }
-    // Drags a fader's knob by dy pixels.
-    void drag_knob(lv_obj_t *fader, lv_coord_t dy)
-    {
-        refresh();
-        lv_area_t ka;
-        fader_knob_area(fader, &ka);
-        lv_point_t k = {static_cast<lv_coord_t>(fader->coords.x1 + (ka.x1 + ka.x2) / 2),
-                        static_cast<lv_coord_t>(fader->coords.y1 + (ka.y1 + ka.y2) / 2)};
-        drag(k, {k.x, static_cast<lv_coord_t>(k.y + dy)});
-    }
 };
