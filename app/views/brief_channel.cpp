@@ -14,6 +14,7 @@
 #include "copy_mode.h"
 #include "chcolor.h"
 #include "chstrip.h"
+#include "confirm.h"
 #include "edition.h"
 #include "fader.h"
 #include "i18n.h"
@@ -115,7 +116,6 @@ constexpr uint16_t k_level_flags = 0xC000;
 namespace look {
 constexpr uint16_t main_panel = 0x1106;
 constexpr uint16_t main_border = 0xD6DB;
-constexpr uint16_t confirm_panel = 0xFCC0;
 constexpr uint16_t eq_thumb = 0x1082;
 } // namespace look
 
@@ -133,15 +133,6 @@ int card_slot(brief_channel_state_t *st, lv_obj_t *card)
 }
 
 bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
-
-void show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
 
 void select_strip(ui_btngroup_t *, lv_obj_t *card);
 
@@ -167,8 +158,8 @@ void layout_layer(brief_channel_state_t *st, int layer)
     }();
     if (n > 0 && strip_layer_entry(layer, n - 1, &type, &index) && type == STRIP_DCA) {
         for (int i = 0; i < st->dca_count; ++i) chstrip_set_name(st->dcas[i], strip_name(STRIP_DCA, i));
-        show(st->grid, false);
-        show(st->dca_row, true);
+        widget_show(st->grid, false);
+        widget_show(st->dca_row, true);
         return;
     }
     std::memset(st->pos_map, 0xFF, static_cast<size_t>(st->pos_count));
@@ -202,45 +193,45 @@ void layout_layer(brief_channel_state_t *st, int layer)
     for (int i = 0; i < st->card_count; ++i) {
         lv_obj_t *o = st->cards[i];
         const brief_card_t &r = st->card_rec[i];
-        show(o, r.used);
+        widget_show(o, r.used);
         if (!r.used) continue;
         chcard_t *c = card_rec(o);
         chcard_set_name(o, strip_name(r.type, r.index));
-        show(c->info, true);
-        show(c->pan_row, true);
-        show(c->gain, true);
-        show(c->g_label, true);
-        show(c->g_dot, true);
-        show(c->buttons, true);
-        show(c->phantom, true);
+        widget_show(c->info, true);
+        widget_show(c->pan_row, true);
+        widget_show(c->gain, true);
+        widget_show(c->g_label, true);
+        widget_show(c->g_dot, true);
+        widget_show(c->buttons, true);
+        widget_show(c->phantom, true);
         place_mute_solo(st, i, false);
         if (c->eq) eqview_reset_demo_bands(c->eq, r.type == STRIP_OUTPUT ? k_demo_bands_out : k_demo_bands_in);
         if (c->sends) sendpanel_set_kind(c->sends, r.type, r.index);
         if (r.type == STRIP_INPUT) {
             if (is_pair_left(r.type, r.index)) {
                 chcard_set_stereo(o, true);
-                show(c->gain, false);
-                show(c->g_label, false);
-                show(c->g_dot, false);
-                show(c->phantom, false);
+                widget_show(c->gain, false);
+                widget_show(c->g_label, false);
+                widget_show(c->g_dot, false);
+                widget_show(c->phantom, false);
                 place_mute_solo(st, i, true);
-                show(c->buttons, false);
+                widget_show(c->buttons, false);
             }
         } else if (r.type == STRIP_FX) {
-            show(c->info, false);
-            show(c->pan_row, false);
-            show(c->phantom, false);
+            widget_show(c->info, false);
+            widget_show(c->pan_row, false);
+            widget_show(c->phantom, false);
         } else {
-            show(c->pan_row, false);
-            show(c->gain, false);
-            show(c->g_label, false);
-            show(c->g_dot, false);
-            show(c->phantom, false);
+            widget_show(c->pan_row, false);
+            widget_show(c->gain, false);
+            widget_show(c->g_label, false);
+            widget_show(c->g_dot, false);
+            widget_show(c->phantom, false);
             chcard_show_sends(o, false);
         }
     }
-    show(st->grid, true);
-    show(st->dca_row, false);
+    widget_show(st->grid, true);
+    widget_show(st->dca_row, false);
 }
 
 void replay(brief_channel_state_t *st)
@@ -312,13 +303,13 @@ void ask_phantom(brief_channel_state_t *st, int type, int index)
     // Name the channel the answer switches: the card may change under the box.
     lv_label_set_text_fmt(st->confirm_label, "%s\n%s", i18n_get_text("Are you sure to turn on the phantom power?"),
                           strip_name(type, index));
-    show(st->confirm, true);
+    widget_show(st->confirm, true);
     lv_obj_move_foreground(st->confirm);
 }
 
 void answer_phantom(brief_channel_state_t *st, bool yes)
 {
-    show(st->confirm, false);
+    widget_show(st->confirm, false);
     if (yes && st->confirm_type == STRIP_INPUT) param_set(id_of(STRIP_INPUT, st->confirm_index, K().phantom), 1);
     st->confirm_type = -1;
     st->confirm_index = -1;
@@ -559,27 +550,11 @@ void build_main(brief_channel_state_t *st)
 
 void build_confirm(brief_channel_state_t *st)
 {
-    st->confirm = lv_obj_create(st->root);
-    ui_style_box(st->confirm, lv_pct(100), lv_pct(100), 0, 153, 0, 0, 0);
-    lv_obj_add_flag(st->confirm, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_HIDDEN));
-    lv_obj_t *panel = lv_obj_create(st->confirm);
-    ui_style_box(panel, lv_pct(70), lv_pct(50), 8, LV_OPA_COVER, look::confirm_panel, 4, 1);
-    lv_obj_center(panel);
-    ui_style_flex(panel, LV_FLEX_FLOW_ROW_WRAP, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 48);
-    st->confirm_label = lv_label_create(panel);
-    lv_obj_set_width(st->confirm_label, lv_pct(100));
-    lv_obj_set_style_text_align(st->confirm_label, LV_TEXT_ALIGN_CENTER, 0);
-    lv_obj_set_style_text_font(st->confirm_label, app_font_get(24, false), 0);
-    look_white_text(st->confirm_label);
-    for (int i = 0; i < 2; ++i) {
-        lv_obj_t *b = button_create(panel);
-        lv_obj_set_size(b, 120, 60);
-        lv_obj_set_style_text_font(b, app_font_get(32, false), 0);
-        button_set_text(b, i18n_get_text(i == 0 ? "NO" : "YES"));
-        lv_obj_add_event_cb(b, main_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-        (i == 0 ? st->confirm_no : st->confirm_yes) = b;
-    }
-    lv_obj_add_flag(st->confirm_no, LV_OBJ_FLAG_FLEX_IN_NEW_TRACK);
+    confirm_box_t c = confirm_box_create(st->root, LV_OBJ_FLAG_IGNORE_LAYOUT, main_btn_cb, nullptr);
+    st->confirm = c.cover;
+    st->confirm_label = c.label;
+    st->confirm_no = c.no;
+    st->confirm_yes = c.yes;
     st->confirm_type = st->confirm_index = -1;
 }
 
@@ -678,8 +653,8 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         button_set_text(r->off, i18n_get_text("OFF"));
         lv_obj_set_height(r->enter, 48);
         lv_obj_set_height(r->off, 48);
-        show(r->mute, false);
-        show(r->solo, false);
+        widget_show(r->mute, false);
+        widget_show(r->solo, false);
         fader_set_knob(r->fader, res_path("res/common/img_slider_normal.png"));
         chstrip_set_name_fmt(s, "DCA%d", d + 1);
         widget_set_callback(s, dca_cb, nullptr);
@@ -687,7 +662,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         lv_obj_add_event_cb(r->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
         st->dcas[d] = s;
     }
-    show(st->dca_row, false);
+    widget_show(st->dca_row, false);
     build_main(st);
     if (wide) st->sendsel = sendsel_create(st, st->main_row);
     build_confirm(st);
@@ -722,7 +697,7 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     if (!st) return;
     lv_obj_t *bridge = meterbridge_get();
     if (bridge && lv_obj_get_parent(bridge) != st->bridge_frame) lv_obj_set_parent(bridge, st->bridge_frame);
-    show(st->confirm, false);
+    widget_show(st->confirm, false);
     st->confirm_type = st->confirm_index = -1;
 
     const int L = position >= 0 ? strip_layer_of_position(position) : -1;

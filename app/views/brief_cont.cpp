@@ -153,15 +153,6 @@ void brief_cont_on_select(lv_obj_t *, int32_t tab)
         ui_btngroup_select(st->group, st->tabs[ui_current_layer]);
 }
 
-template <class F, class... A> void forward(lv_obj_t *obj, F pick, A... a)
-{
-    lv_obj_t *cur = nullptr;
-    const view_desc_t *d = view_host_current(obj, 0, &cur);
-    if (!d || !cur) return;
-    auto slot = pick(d);
-    if (slot) slot(cur, a...);
-}
-
 } // namespace
 
 lv_obj_t *brief_cont_show(int32_t id, int32_t arg)
@@ -176,31 +167,31 @@ void brief_cont_set_link_icon(bool online)
 
 void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_key; }, key);
 }
 
 void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_step; }, encoder, delta);
 }
 
 void brief_cont_fwd_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_param_changed; }, id, value, flag);
 }
 
 void brief_cont_fwd_name_changed(lv_obj_t *obj, uint8_t index, const char *text)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_name_changed; }, index, text);
 }
 
 void brief_cont_fwd_scene_name(lv_obj_t *obj, uint8_t index, const char *text)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_scene_name; }, index, text);
 }
 

@@ -23,6 +23,7 @@
 #include "strip.h"
 #include "surface.h"
 #include "view.h"
+#include "widget.h"
 
 brief_fader_state_t *brief_fader_state;
 
@@ -58,14 +59,6 @@ void set_word(lv_obj_t *o, uint32_t w) { lv_obj_set_user_data(o, reinterpret_cas
 
 compactstrip_t *cs(lv_obj_t *o) { return reinterpret_cast<compactstrip_t *>(o); }
 
-void show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
 bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 // The bus picked in the destination group: type 3 (AUX) or 2 (FX) and its
@@ -174,7 +167,7 @@ void request_values(brief_fader_state_t *st)
 void fill_sends(brief_fader_state_t *st, int dtype, int d)
 {
     for (int i = 0; i < st->send_count; ++i) {
-        show(st->sends[i], false);
+        widget_show(st->sends[i], false);
         set_word(st->sends[i], 0);
         compactstrip_show_lr(st->sends[i], false);
     }
@@ -198,7 +191,7 @@ void fill_sends(brief_fader_state_t *st, int dtype, int d)
         compactstrip_set_name(s, strip_name(src[i].type, src[i].index));
         set_word(s, make_word(BF_ROLE_SEND, src[i].type, src[i].index));
         compactstrip_show_lr(s, dtype == STRIP_OUTPUT && is_pair_left(src[i].type, src[i].index));
-        show(s, true);
+        widget_show(s, true);
         const int pos = strip_position(src[i].type, src[i].index);
         if (pos < st->map_size) st->send_map[pos] = static_cast<uint8_t>(i);
     }
@@ -509,7 +502,7 @@ lv_obj_t *level_page(brief_fader_state_t *st, int first_layer, bool pad)
             if (t < STRIP_INPUT || t > STRIP_OUTPUT) continue;
             lv_obj_t *s = add_level_strip(st, row, t, x);
             if (!s) continue;
-            show(s, !strip_is_hidden(t, x));
+            widget_show(s, !strip_is_hidden(t, x));
             shown += !strip_is_hidden(t, x);
         }
         // Spacers keep the columns of the second page under those of the first.
@@ -564,7 +557,7 @@ void build_right(brief_fader_state_t *st)
     for (int a = 0; a < st->aux_count; ++a) {
         st->aux_btns[a] = dest_button(st->sof_box, STRIP_OUTPUT, a);
         lv_obj_set_width(st->aux_btns[a], lv_pct(49));
-        show(st->aux_btns[a], !strip_is_hidden(STRIP_OUTPUT, a));
+        widget_show(st->aux_btns[a], !strip_is_hidden(STRIP_OUTPUT, a));
     }
     for (int f = 0; f < st->fx_count; ++f) {
         st->fx_btns[f] = dest_button(st->sof_box, STRIP_FX, f);
@@ -603,7 +596,7 @@ void build_send_page(brief_fader_state_t *st)
         button_set_scheme(cs(s)->m, 3);
         button_set_scheme(cs(s)->s, 2);
         set_word(s, 0);
-        show(s, false);
+        widget_show(s, false);
         widget_set_callback(s, send_strip_cb, nullptr);
         st->sends[i] = s;
     }

@@ -18,6 +18,7 @@
 #include "proto.h"
 #include "textentry.h"
 #include "ui.h"
+#include "widget.h"
 
 lock_dialog_t *lock_dialog;
 
@@ -114,10 +115,7 @@ lock_dialog_t *create()
 void set_unlock_mode(lock_dialog_t *d, bool unlock)
 {
     button_set_text(d->first, i18n_get_text(unlock ? "Unlock" : "Lock"));
-    if (unlock)
-        lv_obj_add_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
+    widget_show(d->cancel, !unlock);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "lvgl.h"
 #include "ui.h"
+#include "view.h"
 
 // Fader layer the overview shows (index into the layer table).
 extern int ui_current_layer;
@@ -52,6 +53,16 @@ extern edit_cont_state_t *edit_cont_state;
 // walk; returns how many.
 int edit_cont_build_channel_list(uint8_t *list, int cap);
 
+// Hands a view call on to the view shown in a container's first slot:
+// pick chooses the slot of its record, a the arguments after the object.
+template <class F, class... A> void container_forward(lv_obj_t *obj, F pick, A... a)
+{
+    lv_obj_t *cur = nullptr;
+    const view_desc_t *d = view_host_current(obj, 0, &cur);
+    if (!d || !cur) return;
+    auto slot = pick(d);
+    if (slot) slot(cur, a...);
+}
 // The forwarding slots the containers share.
 void brief_cont_fwd_key(lv_obj_t *obj, uint16_t key);
 void brief_cont_fwd_step(lv_obj_t *obj, uint16_t encoder, int16_t delta);

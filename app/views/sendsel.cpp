@@ -12,6 +12,7 @@
 #include "sendpanel.h"
 #include "strip.h"
 #include "view.h"
+#include "widget.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ void sendsel_set_item_visible(lv_obj_t *panel, int list, int i, bool hidden)
     if (!panel || list < 0 || list >= SENDPANEL_GROUPS) return;
     const sendpanel_group_t &g = rec(panel)->groups[list];
     if (i < 0 || i >= g.count || !g.items[i].row) return;
-    if (hidden)
-        lv_obj_add_flag(g.items[i].row, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(g.items[i].row, LV_OBJ_FLAG_HIDDEN);
+    widget_show(g.items[i].row, !hidden);
 }
 
 lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent)
@@ -158,10 +156,7 @@ void sendsel_select_strip(brief_channel_state_t *st)
         notify_kinds(type, index, k_fx_aux, k_fx_last);
     }
     const bool dca_shown = st->dca_row && !lv_obj_has_flag(st->dca_row, LV_OBJ_FLAG_HIDDEN);
-    if (type == STRIP_OUTPUT || dca_shown)
-        lv_obj_add_flag(st->sendsel, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(st->sendsel, LV_OBJ_FLAG_HIDDEN);
+    widget_show(st->sendsel, !(type == STRIP_OUTPUT || dca_shown));
 }
 
 bool sendsel_selected(int *type, int *index)

@@ -22,6 +22,7 @@
 #include "surface.h"
 #include "ui.h"
 #include "view.h"
+#include "widget.h"
 
 bool copy_busy;
 set_copy_state_t *set_copy_state;
@@ -174,10 +175,7 @@ void copy_mode_led_timer_cb(lv_timer_t *)
 void copy_mode_icon_timer_cb(lv_timer_t *)
 {
     if (!cm.badge) return;
-    if (lv_obj_has_flag(cm.badge, LV_OBJ_FLAG_HIDDEN))
-        lv_obj_clear_flag(cm.badge, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(cm.badge, LV_OBJ_FLAG_HIDDEN);
+    widget_show(cm.badge, lv_obj_has_flag(cm.badge, LV_OBJ_FLAG_HIDDEN));
 }
 
 void copy_mode_led_off_cb(void *, void *) { surface_led_set(LED_PASTE, false); }

@@ -6,7 +6,7 @@
 
 #include "app.h"
 #include "app_hooks.h"
-#include "button.h"
+#include "confirm.h"
 #include "edition.h"
 #include "i18n.h"
 #include "looks.h"
@@ -66,27 +66,11 @@ const group_page_ops_t k_ops = {"ON", "ALL ON", "ALL OFF", member, member_set, s
 
 void build_confirm(group_page_t *p)
 {
-    p->confirm = lv_obj_create(p->root);
-    ui_style_box(p->confirm, lv_pct(100), lv_pct(100), 0, 153, 0, 0, 0);
-    lv_obj_add_flag(p->confirm, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_FLOATING | LV_OBJ_FLAG_HIDDEN));
-    lv_obj_t *panel = lv_obj_create(p->confirm);
-    ui_style_box(panel, lv_pct(70), lv_pct(50), 8, LV_OPA_COVER, pal::confirm_panel, 4, 1);
-    lv_obj_center(panel);
-    ui_style_flex(panel, LV_FLEX_FLOW_ROW_WRAP, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 48);
-    p->confirm_label = lv_label_create(panel);
-    lv_obj_set_width(p->confirm_label, lv_pct(100));
-    lv_obj_set_style_text_align(p->confirm_label, LV_TEXT_ALIGN_CENTER, 0);
-    lv_obj_set_style_text_font(p->confirm_label, app_font_get(24, false), 0);
-    look_white_text(p->confirm_label);
-    for (int i = 0; i < 2; ++i) {
-        lv_obj_t *b = button_create(panel);
-        lv_obj_set_size(b, 120, 60);
-        lv_obj_set_style_text_font(b, app_font_get(32, false), 0);
-        button_set_text(b, i18n_get_text(i == 0 ? "NO" : "YES"));
-        lv_obj_add_event_cb(b, answer_cb, LV_EVENT_SHORT_CLICKED, p);
-        (i == 0 ? p->confirm_no : p->confirm_yes) = b;
-    }
-    lv_obj_add_flag(p->confirm_no, LV_OBJ_FLAG_FLEX_IN_NEW_TRACK);
+    confirm_box_t c = confirm_box_create(p->root, LV_OBJ_FLAG_FLOATING, answer_cb, p);
+    p->confirm = c.cover;
+    p->confirm_label = c.label;
+    p->confirm_no = c.no;
+    p->confirm_yes = c.yes;
 }
 
 void delete_cb(lv_event_t *e)

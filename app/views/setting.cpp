@@ -9,9 +9,11 @@
 #include "edition.h"
 #include "i18n.h"
 #include "looks.h"
+#include "mixing.h"
 #include "palette.h"
 #include "surface.h"
 #include "view.h"
+#include "widget.h"
 
 setting_state_t *setting_state;
 
@@ -45,10 +47,7 @@ void show_tab(setting_state_t *st, uint32_t i)
     const char *title = st->titles[i] ? st->titles[i] : "";
     lv_label_set_text(st->title, title);
     view_container_switch(st->cont, st->ids[i], 0);
-    if (*title)
-        lv_obj_clear_flag(st->title_bar, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(st->title_bar, LV_OBJ_FLAG_HIDDEN);
+    widget_show(st->title_bar, *title);
 }
 
 uint32_t index_of(const setting_state_t *st, const lv_obj_t *tab)
@@ -166,18 +165,9 @@ void setting_create(lv_obj_t *obj, int32_t)
     }
 }
 
-template <class F, class... A> void forward(lv_obj_t *obj, F pick, A... a)
-{
-    lv_obj_t *cur = nullptr;
-    const view_desc_t *d = view_host_current(obj, 0, &cur);
-    if (!d || !cur) return;
-    auto slot = pick(d);
-    if (slot) slot(cur, a...);
-}
-
 void setting_on_enter(lv_obj_t *obj)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_enter; });
+    container_forward(obj, [](const view_desc_t *d) { return d->on_enter; });
     setting_state_t *st = setting_state;
     if (!st || st->tab_count == 0) return;
     setting_translate(st);
@@ -196,42 +186,28 @@ void setting_on_enter(lv_obj_t *obj)
 
 void setting_on_leave(lv_obj_t *obj)
 {
-    forward(obj, [](const view_desc_t *d) { return d->on_leave; });
+    container_forward(obj, [](const view_desc_t *d) { return d->on_leave; });
 }
 
 void setting_on_select(lv_obj_t *obj, int32_t arg)
 {
-    forward(
+    container_forward(
         obj, [](const view_desc_t *d) { return d->on_select; }, arg);
-}
-
-void setting_on_step(lv_obj_t *obj, uint16_t encoder, int16_t delta)
-{
-    forward(
-        obj, [](const view_desc_t *d) { return d->on_step; }, encoder, delta);
-}
-
-void setting_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag)
-{
-    forward(
-        obj, [](const view_desc_t *d) { return d->on_param_changed; }, id, value, flag);
-}
-
-void setting_on_name_changed(lv_obj_t *obj, uint8_t index, const char *text)
-{
-    forward(
-        obj, [](const view_desc_t *d) { return d->on_name_changed; }, index, text);
-}
-
-void setting_on_scene_name(lv_obj_t *obj, uint8_t index, const char *text)
-{
-    forward(
-        obj, [](const view_desc_t *d) { return d->on_scene_name; }, index, text);
 }
 
 } // namespace
 
 const view_desc_t setting_view = {
-    15,      "setting",       setting_create, setting_on_leave,         setting_on_enter,        setting_on_select,
-    ui_noop, setting_on_step, ui_noop,        setting_on_param_changed, setting_on_name_changed, setting_on_scene_name,
+    15,
+    "setting",
+    setting_create,
+    setting_on_leave,
+    setting_on_enter,
+    setting_on_select,
+    ui_noop,
+    brief_cont_fwd_step,
+    ui_noop,
+    brief_cont_fwd_param_changed,
+    brief_cont_fwd_name_changed,
+    brief_cont_fwd_scene_name,
 };

@@ -1,8 +1,6 @@
 #include "button.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "palette.h"
 #include "widget.h"
@@ -127,26 +125,15 @@ void button_set_text(lv_obj_t *button, const char *text)
         lv_obj_center(b->label);
     }
     lv_label_set_text(b->label, empty ? "" : text);
-    if (empty)
-        lv_obj_add_flag(b->label, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(b->label, LV_OBJ_FLAG_HIDDEN);
+    widget_show(b->label, !empty);
 }
 
 void button_set_text_fmt(lv_obj_t *button, const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    widget_set_text_v(button, button_set_text, fmt, ap);
     va_end(ap);
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
-        button_set_text(button, buf.data());
-    }
-    va_end(ap2);
 }
 
 void button_set_bar(lv_obj_t *button, int percent) { set_bar(button, percent); }

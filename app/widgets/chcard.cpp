@@ -13,6 +13,7 @@
 #include "pan.h"
 #include "resdisk.h"
 #include "sendpanel.h"
+#include "widget.h"
 
 namespace {
 
@@ -249,10 +250,7 @@ void chcard_set_level(lv_obj_t *card, float db)
 void chcard_set_stereo(lv_obj_t *card, bool on)
 {
     chcard_t *c = rec(card);
-    if (on)
-        lv_obj_clear_flag(c->meter_r, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(c->meter_r, LV_OBJ_FLAG_HIDDEN);
+    widget_show(c->meter_r, on);
     meterstrip_show_scale(c->meter_l, !on);
 }
 
@@ -268,8 +266,5 @@ void chcard_show_sends(lv_obj_t *card, bool show)
         lv_obj_set_height(c->sends, lv_pct(100));
         sendpanel_set_callback(c->sends, chcard_sends_cb, nullptr);
     }
-    if (show)
-        lv_obj_clear_flag(c->sends, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(c->sends, LV_OBJ_FLAG_HIDDEN);
+    widget_show(c->sends, show);
 }

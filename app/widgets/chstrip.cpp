@@ -1,8 +1,6 @@
 #include "chstrip.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "app.h"
 #include "button.h"
@@ -12,6 +10,7 @@
 #include "palette.h"
 #include "pdesc.h"
 #include "resdisk.h"
+#include "widget.h"
 
 namespace {
 
@@ -142,26 +141,15 @@ void chstrip_set_name(lv_obj_t *strip, const char *text)
     lv_obj_t *n = rec(strip)->name;
     bool empty = !text || !*text;
     lv_label_set_text(n, empty ? "" : text);
-    if (empty)
-        lv_obj_add_flag(n, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(n, LV_OBJ_FLAG_HIDDEN);
+    widget_show(n, !empty);
 }
 
 void chstrip_set_name_fmt(lv_obj_t *strip, const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    widget_set_text_v(strip, chstrip_set_name, fmt, ap);
     va_end(ap);
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
-        chstrip_set_name(strip, buf.data());
-    }
-    va_end(ap2);
 }
 
 void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->off, on); }

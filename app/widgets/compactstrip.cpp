@@ -8,6 +8,7 @@
 #include "palette.h"
 #include "pdesc.h"
 #include "resdisk.h"
+#include "widget.h"
 
 namespace {
 
@@ -160,8 +161,5 @@ void compactstrip_show_lr(lv_obj_t *strip, bool show)
         s->l = lr_button(strip, "L");
         s->r = lr_button(strip, "R");
     }
-    if (show)
-        lv_obj_clear_flag(s->lr, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(s->lr, LV_OBJ_FLAG_HIDDEN);
+    widget_show(s->lr, show);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 const eqview_grid_t compgraph_default_axis[6] = {{-80, "-80", 0}, {-60, "-60", 0}, {-40, "-40", 0},
                                                  {-20, "-20", 0}, {0, "0", 0},     {20, "20", 0}};
@@ -33,12 +32,6 @@ void update_points(compgraph_t *g)
 
 void layout(lv_obj_t *obj, compgraph_t *g, int32_t w, int32_t h) { graph_frame_layout(obj, &g->f, w, h, "888", false); }
 
-void schedule(compgraph_t *g)
-{
-    if (!g->pending) g->pending = 1;
-    lv_timer_resume(g->timer);
-}
-
 void draw(lv_event_t *e, lv_obj_t *obj, compgraph_t *g)
 {
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
@@ -61,7 +54,7 @@ void pressed(lv_obj_t *obj, compgraph_t *g)
         g->drag_mode = 2;
     lv_obj_invalidate(obj);
     if (g->drag_mode) {
-        schedule(g);
+        graph_schedule(&g->f);
         lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLL_CHAIN);
         lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
     }
@@ -101,7 +94,7 @@ void pressing(lv_obj_t *obj, compgraph_t *g)
     }
     lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
     if (state(obj) == g) // the handler may have deleted the graph
-        schedule(g);
+        graph_schedule(&g->f);
 }
 
 void compgraph_event_cb(lv_event_t *e)
@@ -131,22 +124,11 @@ void compgraph_event_cb(lv_event_t *e)
         lv_obj_add_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
         break;
     case LV_EVENT_DELETE:
-        graph_frame_free(&g->f);
-        if (g->timer) lv_timer_del(g->timer);
-        lv_mem_free(g);
-        lv_obj_set_user_data(obj, nullptr);
+        graph_delete(obj, &g->f, g);
         break;
     default:
         break;
     }
-}
-
-void timer_cb(lv_timer_t *t)
-{
-    auto *obj = static_cast<lv_obj_t *>(t->user_data);
-    lv_obj_invalidate(obj);
-    if (compgraph_t *g = state(obj)) g->pending = 0;
-    lv_timer_pause(t);
 }
 
 } // namespace
@@ -155,29 +137,14 @@ compgraph_t *compgraph_state(lv_obj_t *graph) { return state(graph); }
 
 lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj) return nullptr;
-    auto *g = static_cast<compgraph_t *>(lv_mem_alloc(sizeof(compgraph_t)));
-    if (!g) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(g, 0, sizeof *g);
-    graph_style(obj);
-    g->enabled = 1;
-    if (!graph_frame_init(&g->f, xs, nx, compgraph_default_axis, 6, ys, ny, compgraph_default_axis, 6)) {
-        graph_frame_free(&g->f);
-        lv_mem_free(g);
-        lv_obj_del(obj);
-        return nullptr;
-    }
+    lv_obj_t *obj;
+    auto *g = graph_new<compgraph_t>(parent, &obj, xs, nx, compgraph_default_axis, 6, ys, ny, compgraph_default_axis, 6);
+    if (!g) return nullptr;
     layout(obj, g, 320, 240);
     g->threshold = -20.0;
     g->ratio = 2.0;
     g->gain = 0;
-    lv_obj_set_user_data(obj, g);
-    lv_obj_add_event_cb(obj, compgraph_event_cb, LV_EVENT_ALL, nullptr);
-    g->timer = lv_timer_create(timer_cb, 100, obj);
+    graph_attach(obj, &g->f, g, compgraph_event_cb);
     update_points(g);
     return obj;
 }

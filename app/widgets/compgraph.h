@@ -14,8 +14,6 @@ struct compgraph_t {
     graph_frame_t f;
     double threshold, ratio, gain;
     lv_point_t pts[3]; // start, knee, end (object-relative)
-    uint8_t pending;
-    lv_timer_t *timer;
     int32_t drag_mode; // 0 none, 1 threshold, 2 ratio
 };
 

@@ -393,29 +393,9 @@ void draw_labels(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s)
     lv_draw_label_dsc_init(&d);
     lv_obj_init_draw_label_dsc(obj, LV_PART_CUSTOM_FIRST, &d);
     d.color = ui_rgb565(pal::white);
-    lv_coord_t ox = obj->coords.x1, oy = obj->coords.y1;
-    d.align = LV_TEXT_ALIGN_RIGHT;
-    for (int32_t j = 0; j < s->ngains; ++j) {
-        const char *text = s->gains[s->ngains - 1 - j].label;
-        if (!text[0]) continue;
-        int32_t pos = s->gains[j].pos; // positions count down from the top
-        int32_t y1 = s->plot_y + pos - s->label_h / 2, y2 = y1 + s->label_h;
-        if (j == s->ngains - 1) y1 = s->plot_y + pos - s->label_h;
-        lv_area_t a = {static_cast<lv_coord_t>(ox + s->margin[0]), static_cast<lv_coord_t>(oy + y1),
-                       static_cast<lv_coord_t>(ox + s->margin[0] + s->label_w), static_cast<lv_coord_t>(oy + y2)};
-        lv_draw_label(ctx, &d, &a, text, nullptr);
-    }
-    d.align = LV_TEXT_ALIGN_LEFT;
-    for (int32_t i = 0; i < s->nfreqs; ++i) {
-        const char *text = s->freqs[i].label;
-        if (!text[0]) continue;
-        lv_point_t size;
-        lv_txt_get_size(&size, text, d.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
-        int32_t x1 = ox + s->plot_x + s->freqs[i].pos - size.x / 2, y1 = oy + s->plot_y + s->plot_h;
-        lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1), static_cast<lv_coord_t>(x1 + size.x),
-                       static_cast<lv_coord_t>(y1 + size.y)};
-        lv_draw_label(ctx, &d, &a, text, nullptr);
-    }
+    const eqview_text_frame_t t = {s->freqs,   s->gains,   s->nfreqs, s->ngains, s->margin[0],
+                                   s->label_w, s->label_h, s->plot_x, s->plot_y, s->plot_h};
+    eqview_draw_axis_texts(ctx, obj, &d, &t);
 }
 
 void draw_handle(lv_draw_ctx_t *ctx, lv_obj_t *obj, const eqview_t *s, const eqview_handle_t *h, uint16_t colour, lv_opa_t opa,
@@ -700,7 +680,53 @@ void set_key(eqview_handle_t *h, double v, double *field, int32_t *key)
     notify(h);
 }
 
+// A setting of the view: stores v, then lays the view out again or redraws it.
+template <class T, class V> void set_field(lv_obj_t *view, T eqview_t::*field, V v, bool relayout)
+{
+    if (eqview_t *s = state(view)) {
+        s->*field = static_cast<T>(v);
+        if (relayout)
+            layout(view, s);
+        else
+            lv_obj_invalidate(view);
+    }
+}
+
+// The field, or zero when view has no state.
+template <class T> T field_of(lv_obj_t *view, T eqview_t::*field)
+{
+    eqview_t *s = state(view);
+    return s ? s->*field : T{};
+}
+
 } // namespace
+
+void eqview_draw_axis_texts(lv_draw_ctx_t *ctx, lv_obj_t *obj, lv_draw_label_dsc_t *d, const eqview_text_frame_t *t)
+{
+    lv_coord_t ox = obj->coords.x1, oy = obj->coords.y1;
+    d->align = LV_TEXT_ALIGN_RIGHT;
+    for (int32_t j = 0; j < t->ny; ++j) {
+        const char *text = t->ys[t->ny - 1 - j].label;
+        if (!text[0]) continue;
+        int32_t pos = t->ys[j].pos; // positions count down from the top
+        int32_t y1 = t->plot_y + pos - t->label_h / 2, y2 = y1 + t->label_h;
+        if (j == t->ny - 1) y1 = t->plot_y + pos - t->label_h;
+        lv_area_t a = {static_cast<lv_coord_t>(ox + t->label_x), static_cast<lv_coord_t>(oy + y1),
+                       static_cast<lv_coord_t>(ox + t->label_x + t->label_w), static_cast<lv_coord_t>(oy + y2)};
+        lv_draw_label(ctx, d, &a, text, nullptr);
+    }
+    d->align = LV_TEXT_ALIGN_LEFT;
+    for (int32_t i = 0; i < t->nx; ++i) {
+        const char *text = t->xs[i].label;
+        if (!text[0]) continue;
+        lv_point_t size;
+        lv_txt_get_size(&size, text, d->font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        int32_t x1 = ox + t->plot_x + t->xs[i].pos - size.x / 2, y1 = oy + t->plot_y + t->plot_h;
+        lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1), static_cast<lv_coord_t>(x1 + size.x),
+                       static_cast<lv_coord_t>(y1 + size.y)};
+        lv_draw_label(ctx, d, &a, text, nullptr);
+    }
+}
 
 eqview_t *eqview_state(lv_obj_t *view) { return state(view); }
 
@@ -811,11 +837,7 @@ eqview_handle_t *eqview_band(lv_obj_t *view, int index)
     return s->bands[index];
 }
 
-int eqview_band_count(lv_obj_t *view)
-{
-    eqview_t *s = state(view);
-    return s ? s->nbands : 0;
-}
+int eqview_band_count(lv_obj_t *view) { return field_of(view, &eqview_t::nbands); }
 
 void eqview_handle_set_freq(eqview_handle_t *h, double hz)
 {
@@ -876,45 +898,15 @@ void eqview_handle_label(const eqview_handle_t *h, char *buf)
         std::snprintf(buf + n, cap - static_cast<size_t>(n), "\nG:%.1f\nQ:%.2g", h->gain, h->q);
 }
 
-void eqview_set_compact(lv_obj_t *view, bool on)
-{
-    if (eqview_t *s = state(view)) {
-        s->compact = on;
-        layout(view, s);
-    }
-}
+void eqview_set_compact(lv_obj_t *view, bool on) { set_field(view, &eqview_t::compact, on, true); }
 
-void eqview_set_grid_solid(lv_obj_t *view, bool on)
-{
-    if (eqview_t *s = state(view)) {
-        s->solid_grid = on;
-        layout(view, s);
-    }
-}
+void eqview_set_grid_solid(lv_obj_t *view, bool on) { set_field(view, &eqview_t::solid_grid, on, true); }
 
-void eqview_set_curve_color(lv_obj_t *view, uint16_t rgb565)
-{
-    if (eqview_t *s = state(view)) {
-        s->curve_color = rgb565;
-        lv_obj_invalidate(view);
-    }
-}
+void eqview_set_curve_color(lv_obj_t *view, uint16_t rgb565) { set_field(view, &eqview_t::curve_color, rgb565, false); }
 
-void eqview_set_line(lv_obj_t *view, bool on)
-{
-    if (eqview_t *s = state(view)) {
-        s->line = on;
-        lv_obj_invalidate(view);
-    }
-}
+void eqview_set_line(lv_obj_t *view, bool on) { set_field(view, &eqview_t::line, on, false); }
 
-void eqview_set_curve_opa(lv_obj_t *view, lv_opa_t opa)
-{
-    if (eqview_t *s = state(view)) {
-        s->curve_opa = opa;
-        lv_obj_invalidate(view);
-    }
-}
+void eqview_set_curve_opa(lv_obj_t *view, lv_opa_t opa) { set_field(view, &eqview_t::curve_opa, opa, false); }
 
 void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 {
@@ -971,29 +963,13 @@ void eqview_reset_demo_bands(lv_obj_t *view, int n)
     lv_event_send(view, static_cast<lv_event_code_t>(s->change_event), nullptr);
 }
 
-int eqview_point_count(lv_obj_t *view)
-{
-    eqview_t *s = state(view);
-    return s ? s->plot_w : 0;
-}
+int eqview_point_count(lv_obj_t *view) { return field_of(view, &eqview_t::plot_w); }
 
-int eqview_plot_height(lv_obj_t *view)
-{
-    eqview_t *s = state(view);
-    return s ? s->plot_h : 0;
-}
+int eqview_plot_height(lv_obj_t *view) { return field_of(view, &eqview_t::plot_h); }
 
-double eqview_gain_min(lv_obj_t *view)
-{
-    eqview_t *s = state(view);
-    return s ? s->gain_min : 0.0;
-}
+double eqview_gain_min(lv_obj_t *view) { return field_of(view, &eqview_t::gain_min); }
 
-double eqview_gain_max(lv_obj_t *view)
-{
-    eqview_t *s = state(view);
-    return s ? s->gain_max : 0.0;
-}
+double eqview_gain_max(lv_obj_t *view) { return field_of(view, &eqview_t::gain_max); }
 
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached)
 {

@@ -15,6 +15,18 @@ struct eqview_grid_t {
     int32_t pos;
 };
 
+// Where the axis texts of a plot go (object-relative): the level texts (ys,
+// lowest value first, positions from the top) right-aligned in the column
+// at label_x, the x texts centred below the plot.
+struct eqview_text_frame_t {
+    const eqview_grid_t *xs, *ys;
+    int32_t nx, ny;
+    int32_t label_x, label_w, label_h;
+    int32_t plot_x, plot_y, plot_h;
+};
+// Draws those texts with d's font and colour (d's alignment is changed).
+void eqview_draw_axis_texts(lv_draw_ctx_t *ctx, lv_obj_t *obj, lv_draw_label_dsc_t *d, const eqview_text_frame_t *t);
+
 enum : int32_t { EQVIEW_LOWCUT = 0, EQVIEW_HIGHCUT = 1, EQVIEW_BAND = 2 };
 enum : int32_t { EQVIEW_LOWCUT_ID = 0x10000, EQVIEW_HIGHCUT_ID = 0x10001 };
 enum { EQVIEW_SPECTRUM_BARS = 32 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 const eqview_grid_t gategraph_default_levels[9] = {{-80, "-80", 0}, {-70, "-70", 0}, {-60, "-60", 0},
@@ -29,12 +28,6 @@ void update_points(gategraph_t *g)
 
 void layout(lv_obj_t *obj, gategraph_t *g, int32_t w, int32_t h) { graph_frame_layout(obj, &g->f, w, h, "8888", true); }
 
-void schedule(gategraph_t *g)
-{
-    if (!g->pending) g->pending = 1;
-    lv_timer_resume(g->timer);
-}
-
 void draw(lv_event_t *e, lv_obj_t *obj, gategraph_t *g)
 {
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
@@ -56,7 +49,7 @@ void pressed(lv_obj_t *obj, gategraph_t *g)
             g->drag_mode = i;
             break;
         }
-    schedule(g);
+    graph_schedule(&g->f);
     lv_obj_invalidate(obj);
 }
 
@@ -85,7 +78,7 @@ void pressing(lv_obj_t *obj, gategraph_t *g)
     }
     update_points(g);
     lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
-    if (state(obj) == g) schedule(g);
+    if (state(obj) == g) graph_schedule(&g->f);
 }
 
 void gategraph_event_cb(lv_event_t *e)
@@ -112,22 +105,11 @@ void gategraph_event_cb(lv_event_t *e)
         lv_obj_invalidate(obj);
         break;
     case LV_EVENT_DELETE:
-        graph_frame_free(&g->f);
-        if (g->timer) lv_timer_del(g->timer);
-        lv_mem_free(g);
-        lv_obj_set_user_data(obj, nullptr);
+        graph_delete(obj, &g->f, g);
         break;
     default:
         break;
     }
-}
-
-void timer_cb(lv_timer_t *t)
-{
-    auto *obj = static_cast<lv_obj_t *>(t->user_data);
-    lv_obj_invalidate(obj);
-    if (gategraph_t *g = state(obj)) g->pending = 0;
-    lv_timer_pause(t);
 }
 
 template <typename T> void set_value(lv_obj_t *graph, double gategraph_t::*field, T v)
@@ -152,16 +134,6 @@ gategraph_t *gategraph_state(lv_obj_t *graph) { return state(graph); }
 
 lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
-    if (!obj) return nullptr;
-    auto *g = static_cast<gategraph_t *>(lv_mem_alloc(sizeof(gategraph_t)));
-    if (!g) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(g, 0, sizeof *g);
-    graph_style(obj);
-    g->enabled = 1;
     if (!ys || !ny) {
         ys = gategraph_default_levels;
         ny = 9;
@@ -174,20 +146,15 @@ lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t n
         xs = times.data();
         nx = ny;
     }
-    if (!graph_frame_init(&g->f, xs, nx, xs, nx, ys, ny, ys, ny)) {
-        graph_frame_free(&g->f);
-        lv_mem_free(g);
-        lv_obj_del(obj);
-        return nullptr;
-    }
+    lv_obj_t *obj;
+    auto *g = graph_new<gategraph_t>(parent, &obj, xs, nx, xs, nx, ys, ny, ys, ny);
+    if (!g) return nullptr;
     layout(obj, g, 320, 240);
     g->threshold = -40;
     g->attack = 80;
     g->hold = 1000;
     g->release = 1500;
-    lv_obj_set_user_data(obj, g);
-    lv_obj_add_event_cb(obj, gategraph_event_cb, LV_EVENT_ALL, nullptr);
-    g->timer = lv_timer_create(timer_cb, 100, obj);
+    graph_attach(obj, &g->f, g, gategraph_event_cb);
     update_points(g);
     return obj;
 }

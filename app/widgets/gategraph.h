@@ -14,8 +14,6 @@ struct gategraph_t {
     graph_frame_t f;
     double threshold, attack, hold, release;
     lv_point_t pts[4]; // start, attack end, hold end, release end
-    uint8_t pending;
-    lv_timer_t *timer;
     int32_t drag_mode; // 0 none, 1 attack, 2 hold, 3 release
 };
 

@@ -43,6 +43,12 @@ void line(lv_draw_ctx_t *ctx, uint16_t colour, lv_coord_t x1, lv_coord_t y1, lv_
     lv_draw_line(ctx, &d, &a, &b);
 }
 
+void repaint_cb(lv_timer_t *t)
+{
+    lv_obj_invalidate(static_cast<lv_obj_t *>(t->user_data));
+    lv_timer_pause(t);
+}
+
 } // namespace
 
 bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
@@ -68,6 +74,23 @@ void graph_frame_free(graph_frame_t *f)
     lv_mem_free(f->y);
     f->x = f->y = nullptr;
     f->nx = f->ny = 0;
+}
+
+void graph_attach(lv_obj_t *obj, graph_frame_t *f, void *state, lv_event_cb_t cb)
+{
+    lv_obj_set_user_data(obj, state);
+    lv_obj_add_event_cb(obj, cb, LV_EVENT_ALL, nullptr);
+    f->timer = lv_timer_create(repaint_cb, 100, obj);
+}
+
+void graph_schedule(graph_frame_t *f) { lv_timer_resume(f->timer); }
+
+void graph_delete(lv_obj_t *obj, graph_frame_t *f, void *state)
+{
+    graph_frame_free(f);
+    if (f->timer) lv_timer_del(f->timer);
+    lv_mem_free(state);
+    lv_obj_set_user_data(obj, nullptr);
 }
 
 int16_t graph_px(double v)
@@ -156,29 +179,9 @@ void graph_draw_frame(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *f)
         lv_draw_label_dsc_init(&d);
         lv_obj_init_draw_label_dsc(obj, LV_PART_CUSTOM_FIRST, &d);
         d.color = ui_rgb565(pal::white);
-        d.align = LV_TEXT_ALIGN_RIGHT;
-        int32_t lx = f->offset[0] + f->margin[0];
-        for (int32_t j = 0; j < f->ny; ++j) {
-            const char *text = f->y[f->ny - 1 - j].label;
-            if (!text[0]) continue;
-            int32_t pos = f->y[j].pos;
-            int32_t y1 = f->plot_y + pos - f->label_h / 2, y2 = y1 + f->label_h;
-            if (j == f->ny - 1) y1 = f->plot_y + pos - f->label_h;
-            lv_area_t a = {static_cast<lv_coord_t>(ox + lx), static_cast<lv_coord_t>(oy + y1),
-                           static_cast<lv_coord_t>(ox + lx + f->label_w), static_cast<lv_coord_t>(oy + y2)};
-            lv_draw_label(ctx, &d, &a, text, nullptr);
-        }
-        d.align = LV_TEXT_ALIGN_LEFT;
-        for (int32_t i = 0; i < f->nx; ++i) {
-            const char *text = f->x[i].label;
-            if (!text[0]) continue;
-            lv_point_t size;
-            lv_txt_get_size(&size, text, d.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
-            int32_t x1 = ox + f->plot_x + f->x[i].pos - size.x / 2, y1 = oy + f->plot_y + f->plot_h;
-            lv_area_t a = {static_cast<lv_coord_t>(x1), static_cast<lv_coord_t>(y1), static_cast<lv_coord_t>(x1 + size.x),
-                           static_cast<lv_coord_t>(y1 + size.y)};
-            lv_draw_label(ctx, &d, &a, text, nullptr);
-        }
+        const eqview_text_frame_t t = {f->x,       f->y,       f->nx,     f->ny,     f->offset[0] + f->margin[0],
+                                       f->label_w, f->label_h, f->plot_x, f->plot_y, f->plot_h};
+        eqview_draw_axis_texts(ctx, obj, &d, &t);
     }
     for (int32_t i = 0; i < f->nx; ++i) {
         bool edge = i == 0 || i == f->nx - 1;

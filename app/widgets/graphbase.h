@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "eqview.h"
 #include "lvgl.h"
@@ -16,12 +17,48 @@ struct graph_frame_t {
     int16_t label_w, label_h, label_gap;
     int16_t plot_x, plot_y, plot_w, plot_h;
     double xmin, xmax, ymin, ymax;
+    lv_timer_t *timer; // repaints once, shortly after a drag step
 };
 
 // Copies the axes (null or empty: the defaults); false when out of memory.
 bool graph_frame_init(graph_frame_t *f, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
                       const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y, uint32_t def_ny);
 void graph_frame_free(graph_frame_t *f);
+// The look both graphs start with.
+void graph_style(lv_obj_t *obj);
+
+// A styled graph object and its zeroed, enabled state record G (a
+// graph_frame_t f) with the axes copied; null when out of memory. The
+// caller lays it out and fills it, then hands it to graph_attach.
+template <typename G>
+G *graph_new(lv_obj_t *parent, lv_obj_t **obj, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
+             const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y, uint32_t def_ny)
+{
+    *obj = lv_obj_create(parent);
+    if (!*obj) return nullptr;
+    auto *g = static_cast<G *>(lv_mem_alloc(sizeof(G)));
+    if (!g) {
+        lv_obj_del(*obj);
+        return nullptr;
+    }
+    std::memset(g, 0, sizeof *g);
+    graph_style(*obj);
+    g->enabled = 1;
+    if (!graph_frame_init(&g->f, xs, nx, def_x, def_nx, ys, ny, def_y, def_ny)) {
+        graph_frame_free(&g->f);
+        lv_mem_free(g);
+        lv_obj_del(*obj);
+        return nullptr;
+    }
+    return g;
+}
+// Puts state in obj's user data, adds cb for all events and starts the
+// repaint timer.
+void graph_attach(lv_obj_t *obj, graph_frame_t *f, void *state, lv_event_cb_t cb);
+// Repaints the graph shortly.
+void graph_schedule(graph_frame_t *f);
+// On LV_EVENT_DELETE: frees the axes, the timer and state.
+void graph_delete(lv_obj_t *obj, graph_frame_t *f, void *state);
 // sample: the widest label text; half_bottom: reserve half a label below
 // when no x record has a text.
 void graph_frame_layout(lv_obj_t *obj, graph_frame_t *f, int32_t w, int32_t h, const char *sample, bool half_bottom);
@@ -46,5 +83,3 @@ void graph_draw_handles(lv_draw_ctx_t *ctx, lv_obj_t *obj, const graph_frame_t *
 bool graph_hit(const graph_frame_t *f, lv_point_t p, int32_t x, int32_t y);
 // The pointer relative to obj.
 void graph_pointer(lv_obj_t *obj, int32_t *x, int32_t *y);
-// The look both graphs start with.
-void graph_style(lv_obj_t *obj);

@@ -109,10 +109,7 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
 void meterstrip_show_scale(lv_obj_t *strip, bool show)
 {
     meterstrip_t *s = rec(strip);
-    if (show)
-        lv_obj_clear_flag(s->scale, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(s->scale, LV_OBJ_FLAG_HIDDEN);
+    widget_show(s->scale, show);
 }
 
 lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return rec(strip)->meter; }

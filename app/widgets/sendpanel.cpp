@@ -7,6 +7,7 @@
 #include "palette.h"
 #include "pdesc.h"
 #include "strip.h"
+#include "widget.h"
 
 namespace {
 
@@ -209,15 +210,6 @@ lv_coord_t rows_height(const sendpanel_group_t &g)
     return sum;
 }
 
-void show(lv_obj_t *o, bool on)
-{
-    if (!o) return;
-    if (on)
-        lv_obj_clear_flag(o, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_add_flag(o, LV_OBJ_FLAG_HIDDEN);
-}
-
 } // namespace
 
 const lv_obj_class_t sendpanel_class = {&lv_obj_class,
@@ -282,7 +274,7 @@ void sendpanel_build(lv_obj_t *panel, int32_t aux_count, int32_t fx_count)
         lv_obj_set_flex_align(panel, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_START);
         lv_obj_set_style_pad_gap(panel, 7, 0);
         for (sendpanel_group_t &g : p->groups) {
-            show(g.title_holder, false);
+            widget_show(g.title_holder, false);
             lv_obj_set_style_pad_hor(g.box, 4, 0);
             lv_obj_set_style_pad_ver(g.box, 0, 0);
             lv_obj_set_style_bg_opa(g.box, LV_OPA_TRANSP, 0);
@@ -306,9 +298,9 @@ void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
     p->kind = kind;
     p->channel = channel;
     bool any = kind != 3;
-    show(p->groups[SENDPANEL_AUX].box, any);
-    show(p->groups[SENDPANEL_MAIN].box, any);
-    show(p->groups[SENDPANEL_FX].box, any && kind == 1);
+    widget_show(p->groups[SENDPANEL_AUX].box, any);
+    widget_show(p->groups[SENDPANEL_MAIN].box, any);
+    widget_show(p->groups[SENDPANEL_FX].box, any && kind == 1);
     sendpanel_layout(panel);
 }
 

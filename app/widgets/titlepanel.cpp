@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "palette.h"
+#include "widget.h"
 
 namespace {
 
@@ -139,8 +140,5 @@ void titlepanel_hide_bar(lv_obj_t *panel, int32_t i, bool hidden)
 {
     titlepanel_t *p = rec(panel);
     if (i < 0 || i >= p->nbars) return;
-    if (hidden)
-        lv_obj_add_flag(p->bars[i], LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(p->bars[i], LV_OBJ_FLAG_HIDDEN);
+    widget_show(p->bars[i], !hidden);
 }

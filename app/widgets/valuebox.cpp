@@ -100,8 +100,5 @@ void valuebox_set_value(lv_obj_t *box, const char *text)
     lv_obj_t *v = rec(box)->value;
     bool empty = !text || !*text;
     lv_label_set_text(v, empty ? "" : text);
-    if (empty)
-        lv_obj_add_flag(v, LV_OBJ_FLAG_HIDDEN);
-    else
-        lv_obj_clear_flag(v, LV_OBJ_FLAG_HIDDEN);
+    widget_show(v, !empty);
 }

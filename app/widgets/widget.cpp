@@ -1,5 +1,8 @@
 #include "widget.h"
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 enum size_class_t { SIZE_SMALL, SIZE_MEDIUM, SIZE_LARGE };
@@ -90,4 +93,26 @@ void widget_report(lv_obj_t *widget, uint8_t code)
 {
     widget_cb_head_t *h = reinterpret_cast<widget_cb_head_t *>(widget);
     if (h->cb) h->cb(widget, code, h->user);
+}
+
+void widget_show(lv_obj_t *obj, bool on)
+{
+    if (!obj) return;
+    if (on)
+        lv_obj_clear_flag(obj, LV_OBJ_FLAG_HIDDEN);
+    else
+        lv_obj_add_flag(obj, LV_OBJ_FLAG_HIDDEN);
+}
+
+void widget_set_text_v(lv_obj_t *obj, void (*set)(lv_obj_t *, const char *), const char *fmt, va_list ap)
+{
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
+        set(obj, buf.data());
+    }
+    va_end(ap2);
 }

@@ -3,6 +3,7 @@
 // one-callback convention.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "lvgl.h"
@@ -58,3 +59,10 @@ struct widget_cb_head_t {
 void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user);
 // Calls the widget's callback with code; nothing when none is set.
 void widget_report(lv_obj_t *widget, uint8_t code);
+
+// Shows obj (clears HIDDEN) or hides it; nothing for null.
+void widget_show(lv_obj_t *obj, bool on);
+
+// Formats fmt with ap and hands the text to set (nothing when it comes out
+// empty or fails); for the widgets' *_fmt setters.
+void widget_set_text_v(lv_obj_t *obj, void (*set)(lv_obj_t *, const char *), const char *fmt, va_list ap);
