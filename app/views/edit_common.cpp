@@ -73,11 +73,6 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
         fader_set_value(fader, static_cast<float>(param_get_value(id)));
 }
 
-void edit_show(lv_obj_t *o, bool on)
-{
-    if (o) (on ? lv_obj_clear_flag : lv_obj_add_flag)(o, LV_OBJ_FLAG_HIDDEN);
-}
-
 bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 bool edit_colour_row() { return link_config_colour_row_enabled && *link_config_colour_row_enabled; }
 

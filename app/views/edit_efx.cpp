@@ -120,7 +120,7 @@ int current_type(edit_efx_state_t *st) { return param_get(fx_id(st, K_TYPE)); }
 void set_tap(edit_efx_state_t *st)
 {
     button_set_text(st->tap, "TAP");
-    edit_show(st->tap, is_delay_type(st->index, current_type(st)));
+    widget_show(st->tap, is_delay_type(st->index, current_type(st)));
 }
 
 void param_focus_range(edit_efx_state_t *st)
@@ -266,8 +266,8 @@ void show_page(edit_efx_state_t *st, int page, bool parameters, bool sends)
     focus_level(st);
     mark_select(st, parameters);
     if (page == 1) return;
-    edit_show(st->sends.header, sends);
-    edit_show(st->meter_col, sends);
+    widget_show(st->sends.header, sends);
+    widget_show(st->meter_col, sends);
 }
 
 void click_cb(lv_event_t *e)
@@ -449,8 +449,8 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     ui_pagestack_add(st->stack, st->eq.page);
     eqview_set_callback(st->eq.view, eq_drag_cb, nullptr);
     // The editor of an effect return has no analyser.
-    edit_show(st->eq.rta, false);
-    edit_show(st->eq.color, false);
+    widget_show(st->eq.rta, false);
+    widget_show(st->eq.color, false);
     edit_faders_build(&st->faders, st->stack, 8, "CH%d", bank_strip_cb, nullptr);
     ui_pagestack_add(st->stack, st->faders.page);
 

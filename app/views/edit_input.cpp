@@ -310,12 +310,12 @@ void fill_bank(edit_input_state_t *st)
         chstrip_set_name(s, strip_name(type, index));
         const int pos = strip_position(type, index);
         if (pos >= 0 && pos < st->bank_map_size) st->bank_map[pos] = static_cast<uint8_t>(used);
-        edit_show(s, true);
+        widget_show(s, true);
         ++used;
     }
     for (int i = used; i < st->bank_count; ++i) {
         lv_obj_set_user_data(st->bank[i], nullptr);
-        edit_show(st->bank[i], false);
+        widget_show(st->bank[i], false);
     }
     const pdesc_numbering_t &num = pdesc_numbering();
     for (int i = 0; i < used; ++i) {
@@ -900,7 +900,7 @@ void build_main_page(edit_input_state_t *st)
     lv_obj_set_style_pad_gap(boxes, 8, 0);
     st->gain = vbox(boxes, "GAIN", 100, 80);
     st->delay = vbox(boxes, "DELAY", 100, 80);
-    edit_show(st->delay, false);
+    widget_show(st->delay, false);
     st->phase = vbox(boxes, "PHASE", 100, 80);
     lv_obj_add_event_cb(st->phase, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     st->phase_img = lv_img_create(reinterpret_cast<valuebox_t *>(st->phase)->panel);
@@ -967,8 +967,8 @@ void build_eq_page(edit_input_state_t *st)
     st->eq_reset = text_btn(btns, "RESET", 110, 50, false);
     st->rta = text_btn(btns, "RTA", 110, 50, true);
     st->colour = text_btn(btns, "COLOR", 110, 50, false);
-    edit_show(st->rta, edit_colour_row());
-    edit_show(st->colour, edit_colour_row());
+    widget_show(st->rta, edit_colour_row());
+    widget_show(st->colour, edit_colour_row());
 
     lv_obj_t *grid = look_box(c, lv_pct(100), 200, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(grid, 4, 0);
@@ -1241,7 +1241,7 @@ void edit_input_create(lv_obj_t *obj, int32_t)
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
         lv_obj_add_event_cb(b, ch_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-        edit_show(b, !strip_is_hidden(STRIP_INPUT, i));
+        widget_show(b, !strip_is_hidden(STRIP_INPUT, i));
         st->ch_btns[i] = b;
     }
     st->ch_group = ui_btngroup_create(st->ch_btns, static_cast<uint32_t>(st->ch_count));
@@ -1358,12 +1358,12 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
         send_bus(st, i, &type, &bus);
         compactstrip_set_name(st->sends[i], strip_name(type, bus));
     }
-    edit_show(st->hiz, index <= 1);
+    widget_show(st->hiz, index <= 1);
     const bool mono = is_mono(st);
     for (lv_obj_t *o :
          {st->phantom, st->gain, st->link_label, st->link_btn, st->copy_label, st->copy_btn, st->paste_label, st->paste_btn})
-        edit_show(o, mono);
-    edit_show(lv_obj_get_parent(st->rec_in_box), mono);
+        widget_show(o, mono);
+    widget_show(lv_obj_get_parent(st->rec_in_box), mono);
     if (mono) {
         const int even = index & ~1;
         button_set_text_fmt(st->link_btn, "CH%d&%d", strip_display_index(STRIP_INPUT, even) + 1,
@@ -1372,7 +1372,7 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     } else {
         ui_btngroup_select(st->ch_group, nullptr);
     }
-    edit_show(st->meter[1], pair_left(st));
+    widget_show(st->meter[1], pair_left(st));
     clear_selection(st);
     focus_level(st);
     if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) fill_bank(st);
@@ -1632,10 +1632,10 @@ void edit_input_show_tab(edit_input_state_t *st, int page)
         move_fader_to(st, st->fader_home);
     else
         move_fader_to(st, st->slots[page]);
-    edit_show(st->ch_col, home);
+    widget_show(st->ch_col, home);
     const bool bank = page == EDIT_INPUT_BANK;
-    edit_show(st->param_area, !bank);
-    edit_show(st->fader_home, home);
+    widget_show(st->param_area, !bank);
+    widget_show(st->fader_home, home);
     widget_set_checked(st->parameters, !bank);
     widget_set_checked(st->fader_btn, bank);
 }

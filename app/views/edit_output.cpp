@@ -259,8 +259,8 @@ void show_page(edit_output_state_t *st, lv_obj_t *page, bool parameters, bool se
     ui_pagestack_show(st->stack, page);
     focus_level(st);
     mark_select(st, parameters);
-    edit_show(st->sends.header, sends);
-    edit_show(st->meter_col, sends);
+    widget_show(st->sends.header, sends);
+    widget_show(st->meter_col, sends);
 }
 
 void reset_kinds(edit_output_state_t *st, int first, int last) { edit_reset_kinds(STRIP_OUTPUT, st->index, ok(first), ok(last)); }
@@ -499,7 +499,7 @@ void build_comp(edit_output_state_t *st)
         lv_obj_set_style_pad_gap(cell, 2, 0);
         edit_label(cell, i18n_get_text(titles[i]));
         *slots[i] = edit_button(cell, i == 1 ? i18n_get_text(texts[i]) : texts[i], lv_pct(100), 56, i == 0);
-        if (i == 3) edit_show(cell, false);
+        if (i == 3) widget_show(cell, false);
         if (i < 2) lv_obj_add_event_cb(*slots[i], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }
     button_set_scheme(st->comp_on, 3);
@@ -688,13 +688,13 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
         if (ui_pagestack_visible(st->stack) == st->faders.page) {
             ui_pagestack_show(st->stack, st->eq.page);
             mark_select(st, true);
-            edit_show(st->sends.header, true);
-            edit_show(st->meter_col, true);
+            widget_show(st->sends.header, true);
+            widget_show(st->meter_col, true);
         }
-        edit_show(st->right, false);
+        widget_show(st->right, false);
         button_set_text(st->link, "");
     } else {
-        edit_show(st->right, true);
+        widget_show(st->right, true);
         const int even = index & ~1;
         button_set_text_fmt(st->link, "AUX%d&%d", strip_display_index(STRIP_OUTPUT, even) + 1,
                             strip_display_index(STRIP_OUTPUT, even + 1) + 1);

@@ -28,6 +28,7 @@
 #include "textentry.h"
 #include "valuebox.h"
 #include "view.h"
+#include "widget.h"
 
 namespace {
 
@@ -305,8 +306,8 @@ void edit_eq_build(edit_eq_page_t *eq, lv_obj_t *parent, int bands, lv_event_cb_
     eq->reset = edit_button(col, i18n_get_text("RESET"), lv_pct(100), 44, false);
     eq->rta = edit_button(col, "RTA", lv_pct(100), 44, true);
     eq->color = edit_button(col, i18n_get_text("COLOR"), lv_pct(100), 44, false);
-    edit_show(eq->rta, edit_colour_row());
-    edit_show(eq->color, edit_colour_row());
+    widget_show(eq->rta, edit_colour_row());
+    widget_show(eq->color, edit_colour_row());
 
     lv_obj_t *grid = look_box(eq->page, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(grid, 3, 0);
@@ -523,7 +524,7 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_
     for (lv_obj_t *&sp : s->spacers) {
         sp = look_box(row, 0, lv_pct(100), LV_FLEX_FLOW_ROW);
         lv_obj_set_flex_grow(sp, 1);
-        edit_show(sp, false);
+        widget_show(sp, false);
     }
 }
 
@@ -552,10 +553,10 @@ void edit_sends_mark_bank(edit_sends_t *s, int row)
 void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map, int map_size)
 {
     for (int k = 0; k < count; ++k) {
-        edit_show(s->strips[k], false);
+        widget_show(s->strips[k], false);
         edit_strip_ref_set(s->strips[k], 0, 0);
     }
-    for (lv_obj_t *sp : s->spacers) edit_show(sp, false);
+    for (lv_obj_t *sp : s->spacers) widget_show(sp, false);
     if (map) std::memset(map, 0xFF, static_cast<size_t>(map_size));
     int filled = 0, t = 0, i = 0;
     for (int e = 0; filled < count && strip_layer_entry(row, e, &t, &i); ++e) {
@@ -563,12 +564,12 @@ void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map
         lv_obj_t *c = s->strips[filled];
         compactstrip_set_name(c, strip_name(t, i));
         edit_strip_ref_set(c, t, i);
-        edit_show(c, true);
+        widget_show(c, true);
         const int pos = strip_position(t, i);
         if (map && pos >= 0 && pos < map_size) map[pos] = static_cast<uint8_t>(filled);
         ++filled;
     }
-    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) edit_show(s->spacers[k], true);
+    for (int k = 0; filled <= 7 && k < 8 - filled; ++k) widget_show(s->spacers[k], true);
     edit_sends_mark_bank(s, row);
 }
 
@@ -659,17 +660,17 @@ void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char
         f->strips[i] = s;
     }
     f->spacer = look_box(f->page, 0, lv_pct(100), LV_FLEX_FLOW_ROW);
-    edit_show(f->spacer, false);
+    widget_show(f->spacer, false);
 }
 
 void edit_faders_fill(edit_faders_t *f, int position)
 {
     if (f->map) std::memset(f->map, 0xFF, static_cast<size_t>(f->map_size));
     for (int i = 0; i < f->count; ++i) {
-        edit_show(f->strips[i], false);
+        widget_show(f->strips[i], false);
         edit_strip_ref_set(f->strips[i], 0, 0);
     }
-    edit_show(f->spacer, false);
+    widget_show(f->spacer, false);
     const int layer = strip_layer_of_position(position);
     if (layer < 0) return;
     int filled = 0, type = 0, index = 0;
@@ -679,13 +680,13 @@ void edit_faders_fill(edit_faders_t *f, int position)
         lv_obj_t *s = f->strips[filled];
         chstrip_set_name(s, strip_name(type, index));
         edit_strip_ref_set(s, type, index);
-        edit_show(s, true);
+        widget_show(s, true);
         const int pos = strip_position(type, index);
         if (pos >= 0 && pos < f->map_size && f->map[pos] == 0xFF) f->map[pos] = static_cast<uint8_t>(filled);
         ++filled;
     }
     if (filled <= 7) {
-        edit_show(f->spacer, true);
+        widget_show(f->spacer, true);
         lv_obj_set_flex_grow(f->spacer, static_cast<uint8_t>(8 - filled));
     }
     const pdesc_numbering_t &num = pdesc_numbering();
