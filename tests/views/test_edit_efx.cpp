@@ -109,12 +109,13 @@ TEST_F(EditEfx, TapTempoOfTheDelayTypes)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.type);
-        // The last TAP's write is answered first: a console value arriving
-        // while it is unanswered is not taken.
-        ASSERT_TRUE(fx->run_until([&] { return !param_write_marked(id(212)); }, 5000));
         select(k.fx);
         ASSERT_TRUE(console_pushes(id(211), static_cast<uint16_t>(k.type)));
         ASSERT_FALSE(hidden(st->tap));
+        // Writes of parameter 1 (the last TAP's, or the new type's stored
+        // setting) are answered first: a console value arriving while one
+        // is unanswered is not taken.
+        ASSERT_TRUE(fx->run_until([&] { return !param_write_marked(id(212)); }, 5000));
         ASSERT_TRUE(console_pushes(id(212), 3));
         click(st->tap);
         // A click takes 20 ms of the clock from press to release.
