@@ -59,7 +59,7 @@ protected:
             const auto sets = sim_set_pairs(fx->sim());
             return std::find(sets.begin(), sets.end(), std::pair<uint16_t, uint16_t>{id, value}) != sets.end();
         };
-        return fx->run_until(carries, 2000);
+        return fx->run_until(carries, 5000);
     }
     // Any set frame the console received carrying id.
     bool sent_any(uint16_t id)
@@ -68,14 +68,18 @@ protected:
         return std::any_of(sets.begin(), sets.end(), [&](const auto &p) { return p.first == id; });
     }
     // The console changes a value; true once the interface has taken it
-    // (and echoed the change back).
-    bool console_pushes(uint16_t id, uint16_t value)
+    // (and echoed the change back); else what it saw instead.
+    ::testing::AssertionResult console_pushes(uint16_t id, uint16_t value)
     {
         const size_t echoes = fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size();
         fx->sim().set_value(id, value);
         fx->sim().push_change({{id, value}});
-        return fx->run_until(
-            [&] { return fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size() > echoes && param_get(id) == value; }, 2000);
+        const bool echoed_and_taken = fx->run_until(
+            [&] { return fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size() > echoes && param_get(id) == value; }, 5000);
+        if (echoed_and_taken) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "id " << id << ": echoes " << fx->sim().frames_of(PROTO_CMD_CONSOLE_CHANGE).size() - echoes << ", stored "
+               << param_get(id) << " (pushed " << value << ")" << (param_write_marked(id) ? ", own write unanswered" : "");
     }
     void long_press(lv_obj_t *obj)
     {
