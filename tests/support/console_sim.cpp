@@ -159,12 +159,10 @@ bool console_sim::start_tcp(uint16_t port)
 
 void console_sim::stop_tcp_client()
 {
+    // The service thread may be reading the socket: it closes it itself
+    // once the read ends.
     std::lock_guard<std::mutex> lock(mu_);
-    if (client_ >= 0) {
-        shutdown(client_, SHUT_RDWR);
-        close(client_);
-        client_ = -1;
-    }
+    if (client_ >= 0) shutdown(client_, SHUT_RDWR);
 }
 
 uint16_t console_sim::peer_port()
