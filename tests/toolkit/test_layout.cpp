@@ -239,6 +239,58 @@ TEST_F(ToolkitTest, PercentAndContentSizesAndAlignment)
     EXPECT_GT(sz.x, 0);
 }
 
+struct AlignCase {
+    const char *what;
+    lv_align_t align;
+    lv_coord_t pw, ph, w, h; // parent's content box (or the base), child
+    lv_coord_t x, y;         // expected, relative to the content box (or the base)
+};
+
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.what; }
+
+class Align : public ToolkitTest, public ::testing::WithParamInterface<AlignCase> {};
+
+// Aligned in the parent's content box (5 px padding round it) and to a
+// sibling base at (40, 30) with offsets (3, -2).
+TEST_P(Align, InParentAndToBase)
+{
+    const AlignCase &c = GetParam();
+    SCOPED_TRACE(c.what);
+    if (c.align < LV_ALIGN_OUT_TOP_LEFT) {
+        lv_obj_t *p = container(lv_scr_act(), (lv_coord_t)(c.pw + 10), (lv_coord_t)(c.ph + 10));
+        lv_obj_t *k = plain(p, 0, 0, c.w, c.h);
+        lv_obj_align(k, c.align, 0, 0);
+        lv_obj_update_layout(p);
+        EXPECT_EQ(lv_obj_get_x(k), c.x);
+        EXPECT_EQ(lv_obj_get_y(k), c.y);
+    }
+    lv_obj_t *base = plain(lv_scr_act(), 40, 30, c.pw, c.ph);
+    lv_obj_t *k = plain(lv_scr_act(), 0, 0, c.w, c.h);
+    lv_obj_align_to(k, base, c.align, 3, -2);
+    lv_obj_update_layout(k);
+    EXPECT_EQ(lv_obj_get_x(k), 40 + c.x + 3);
+    EXPECT_EQ(lv_obj_get_y(k), 30 + c.y - 2);
+}
+
+// Every size is halved on its own (w/2 - c/2), so the parity of parent and
+// child decides the pixel: an odd child in an even parent lands right of or
+// below the exact middle.
+INSTANTIATE_TEST_SUITE_P(Parities, Align,
+                         ::testing::Values(AlignCase{"center, even in even", LV_ALIGN_CENTER, 100, 50, 20, 10, 40, 20},
+                                           AlignCase{"center, odd in even", LV_ALIGN_CENTER, 100, 50, 21, 11, 40, 20},
+                                           AlignCase{"center, even in odd", LV_ALIGN_CENTER, 101, 51, 20, 10, 40, 20},
+                                           AlignCase{"center, odd in odd", LV_ALIGN_CENTER, 101, 51, 21, 11, 40, 20},
+                                           AlignCase{"center, odd wider than even", LV_ALIGN_CENTER, 10, 10, 13, 15, -1, -2},
+                                           AlignCase{"center, even wider than odd", LV_ALIGN_CENTER, 11, 11, 14, 16, -2, -3},
+                                           AlignCase{"top mid", LV_ALIGN_TOP_MID, 100, 50, 21, 11, 40, 0},
+                                           AlignCase{"bottom mid", LV_ALIGN_BOTTOM_MID, 100, 50, 21, 11, 40, 39},
+                                           AlignCase{"left mid", LV_ALIGN_LEFT_MID, 100, 50, 21, 11, 0, 20},
+                                           AlignCase{"right mid", LV_ALIGN_RIGHT_MID, 100, 50, 21, 11, 79, 20},
+                                           AlignCase{"out top mid", LV_ALIGN_OUT_TOP_MID, 100, 50, 21, 11, 40, -11},
+                                           AlignCase{"out bottom mid", LV_ALIGN_OUT_BOTTOM_MID, 100, 50, 21, 11, 40, 50},
+                                           AlignCase{"out left mid", LV_ALIGN_OUT_LEFT_MID, 100, 50, 21, 11, -21, 20},
+                                           AlignCase{"out right mid", LV_ALIGN_OUT_RIGHT_MID, 100, 50, 21, 11, 100, 20}));
+
 TEST_F(ToolkitTest, SizeChangedFiresOnFirstLayoutAndOnEveryChange)
 {
     static int changes = 0;

@@ -95,11 +95,15 @@ void place(lv_obj_t *obj, int32_t x, int32_t y)
     lv_obj_invalidate(obj);
 }
 
+// Each size is halved on its own, as LVGL does: an odd child in an even
+// parent sits half a pixel further right or down, not left or up.
+int32_t mid(int32_t outer, int32_t inner) { return outer / 2 - inner / 2; }
+
 void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h, int32_t *x, int32_t *y)
 {
     switch (align) {
     case LV_ALIGN_TOP_MID:
-        *x += (pw - w) / 2;
+        *x += mid(pw, w);
         break;
     case LV_ALIGN_TOP_RIGHT:
         *x += pw - w;
@@ -108,7 +112,7 @@ void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h
         *y += ph - h;
         break;
     case LV_ALIGN_BOTTOM_MID:
-        *x += (pw - w) / 2;
+        *x += mid(pw, w);
         *y += ph - h;
         break;
     case LV_ALIGN_BOTTOM_RIGHT:
@@ -116,21 +120,21 @@ void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h
         *y += ph - h;
         break;
     case LV_ALIGN_LEFT_MID:
-        *y += (ph - h) / 2;
+        *y += mid(ph, h);
         break;
     case LV_ALIGN_RIGHT_MID:
         *x += pw - w;
-        *y += (ph - h) / 2;
+        *y += mid(ph, h);
         break;
     case LV_ALIGN_CENTER:
-        *x += (pw - w) / 2;
-        *y += (ph - h) / 2;
+        *x += mid(pw, w);
+        *y += mid(ph, h);
         break;
     case LV_ALIGN_OUT_TOP_LEFT:
         *y -= h;
         break;
     case LV_ALIGN_OUT_TOP_MID:
-        *x += (pw - w) / 2;
+        *x += mid(pw, w);
         *y -= h;
         break;
     case LV_ALIGN_OUT_TOP_RIGHT:
@@ -141,7 +145,7 @@ void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h
         *y += ph;
         break;
     case LV_ALIGN_OUT_BOTTOM_MID:
-        *x += (pw - w) / 2;
+        *x += mid(pw, w);
         *y += ph;
         break;
     case LV_ALIGN_OUT_BOTTOM_RIGHT:
@@ -153,7 +157,7 @@ void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h
         break;
     case LV_ALIGN_OUT_LEFT_MID:
         *x -= w;
-        *y += (ph - h) / 2;
+        *y += mid(ph, h);
         break;
     case LV_ALIGN_OUT_LEFT_BOTTOM:
         *x -= w;
@@ -164,7 +168,7 @@ void align_offset(lv_align_t align, int32_t pw, int32_t ph, int32_t w, int32_t h
         break;
     case LV_ALIGN_OUT_RIGHT_MID:
         *x += pw;
-        *y += (ph - h) / 2;
+        *y += mid(ph, h);
         break;
     case LV_ALIGN_OUT_RIGHT_BOTTOM:
         *x += pw;
