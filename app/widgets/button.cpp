@@ -16,8 +16,10 @@ void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_b
 button_t *rec(const lv_obj_t *obj) { return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj)); }
 
 // Look shared by both classes: no padding, radius 4, opaque, thin border.
+// A button never scrolls, whatever its label or bar overhang.
 void base_look(lv_obj_t *b)
 {
+    lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
     lv_obj_set_style_pad_all(b, 0, 0);
     lv_obj_set_style_radius(b, 4, 0);
     lv_obj_set_style_bg_opa(b, LV_OPA_COVER, 0);

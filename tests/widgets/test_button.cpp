@@ -10,16 +10,40 @@ class Buttons : public WidgetTest {};
 
 } // namespace
 
+struct Kind {
+    const char *what;
+    lv_obj_t *(*create)(lv_obj_t *);
+    void (*bar)(lv_obj_t *, int);
+};
+const Kind k_kinds[] = {{"gradient", button_create, button_set_bar}, {"flat", flatbutton_create, flatbutton_set_bar}};
+
+// A label longer than the button shows no scroll bar, and a drag across
+// the button leaves it unscrolled.
+TEST_F(Buttons, NeverScrollWhateverTheirTextOverhangs)
+{
+    for (const Kind &k : k_kinds) {
+        SCOPED_TRACE(k.what);
+        lv_obj_t *b = k.create(scr);
+        lv_obj_set_pos(b, 100, 100);
+        lv_obj_set_size(b, 40, 20);
+        button_set_text(b, "A text far wider than the button");
+        lv_obj_set_style_text_font(b, &lv_font_montserrat_16, 0);
+        k.bar(b, 40);
+        refresh();
+        lv_area_t hor, ver;
+        lv_obj_get_scrollbar_area(b, &hor, &ver);
+        EXPECT_EQ(lv_area_get_size(&hor), 0u);
+        EXPECT_EQ(lv_area_get_size(&ver), 0u);
+        drag({135, 110}, {101, 110});
+        EXPECT_EQ(lv_obj_get_scroll_x(b), 0);
+        lv_obj_del(b);
+    }
+}
+
 // The bar along the bottom leaves the touches to the button.
 TEST_F(Buttons, BarsDoNotSwallowTouchesOnTheBottomRows)
 {
-    struct Case {
-        const char *what;
-        lv_obj_t *(*create)(lv_obj_t *);
-        void (*bar)(lv_obj_t *, int);
-    };
-    const Case cases[] = {{"gradient", button_create, button_set_bar}, {"flat", flatbutton_create, flatbutton_set_bar}};
-    for (const Case &c : cases) {
+    for (const Kind &c : k_kinds) {
         SCOPED_TRACE(c.what);
         lv_obj_t *b = c.create(scr);
         lv_obj_set_pos(b, 100, 100);
