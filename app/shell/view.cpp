@@ -59,6 +59,7 @@ void container_delete_cb(lv_event_t *e)
 void view_host_destroy(const lv_obj_class_t *, lv_obj_t *obj)
 {
     view_host_t *h = reinterpret_cast<view_host_t *>(obj);
+    if (g_root == obj) g_root = nullptr; // a deleted root is no root any more
     delete[] h->slots;
     h->slots = nullptr;
     h->slot_count = 0;

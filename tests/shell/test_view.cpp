@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         view_set_root(nullptr);
-        lv_obj_del(root_);
+        if (root_) lv_obj_del(root_);
         for (int32_t id : {A, B, C, OUTER}) view_table[id] = nullptr;
         param_no_notify = false;
         ShellTest::TearDown();
@@ -146,6 +146,19 @@ TEST_F(ViewManager, BeforeAnyShowNothingIsCurrent)
     EXPECT_EQ(obj, root_); // untouched
     EXPECT_EQ(view_container_current_obj(cont_), nullptr);
     view_notify_param(5); // nothing shown: reaches nobody, does not crash
+    EXPECT_TRUE(g_log.empty());
+}
+
+// The screens go with their display (lv_deinit); notices after that reach
+// nobody instead of the deleted root.
+TEST_F(ViewManager, DeletingTheRootLeavesNoRoot)
+{
+    view_host_show(root_, 0, A, VIEW_NO_ARG);
+    lv_obj_del(root_);
+    root_ = nullptr;
+    EXPECT_EQ(view_root(), nullptr);
+    g_log.clear();
+    view_notify_param(5);
     EXPECT_TRUE(g_log.empty());
 }
 
