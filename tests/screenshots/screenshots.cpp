@@ -1,4 +1,7 @@
 // Renders every registered picture headless: screenshots OUTDIR [NAME...]
+// writes them as PNG files; screenshots --check [NAME...] writes nothing and
+// fails when a picture shows a label that does not fit or a button with a
+// scroll bar.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +11,7 @@
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
+#include "shots_check.h"
 
 namespace {
 
@@ -17,12 +21,31 @@ std::vector<shot_t> &shots()
     return list;
 }
 
-bool wanted(const char *name, int argc, char **argv)
+bool wanted(const char *name, int n, char **names)
 {
-    if (argc <= 2) return true;
-    for (int i = 2; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
+    if (n == 0) return true;
+    for (int i = 0; i < n; ++i)
+        if (std::strcmp(names[i], name) == 0) return true;
     return false;
+}
+
+// Saves the target's area (with the shot's margin) of the drawn screen.
+int write_picture(const char *dir, const shot_t &s, lv_obj_t *target, lv_disp_t *disp)
+{
+    lv_area_t a = {0, 0, 1279, 799};
+    if (target) {
+        lv_obj_get_coords(target, &a);
+        a.x1 = static_cast<lv_coord_t>(LV_MAX(0, a.x1 - s.margin));
+        a.y1 = static_cast<lv_coord_t>(LV_MAX(0, a.y1 - s.margin));
+        a.x2 = static_cast<lv_coord_t>(LV_MIN(1279, a.x2 + s.margin));
+        a.y2 = static_cast<lv_coord_t>(LV_MIN(799, a.y2 + s.margin));
+    }
+    std::string path = std::string(dir) + "/" + s.name + ".png";
+    const lv_color_t *frame = lv_test_disp_get_frame(disp);
+    int rc = lv_test_write_png(path.c_str(), frame + a.y1 * 1280 + a.x1, static_cast<lv_coord_t>(a.x2 - a.x1 + 1),
+                               static_cast<lv_coord_t>(a.y2 - a.y1 + 1), 1280);
+    std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", path.c_str());
+    return rc;
 }
 
 } // namespace
@@ -53,16 +76,17 @@ lv_obj_t *shots_cell(lv_obj_t *row, lv_coord_t w, lv_coord_t h)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [NAME...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [NAME...] | --check [NAME...]\n", argv[0]);
         return 2;
     }
+    bool check = std::strcmp(argv[1], "--check") == 0;
     if (resdisk_mount() != 0) {
         std::fprintf(stderr, "resource disk not mounted\n");
         return 1;
     }
-    int failed = 0;
+    int failed = 0, checked = 0;
     for (const shot_t &s : shots()) {
-        if (!wanted(s.name, argc, argv)) continue;
+        if (!wanted(s.name, argc - 2, argv + 2)) continue;
         lv_init();
         lv_disp_t *disp = lv_test_disp_create(1280, 800);
         resdisk_lvfs_init();
@@ -71,22 +95,15 @@ int main(int argc, char **argv)
         lv_obj_t *target = s.build(scr);
         lv_test_run(100, 10);
         lv_refr_now(disp);
-        lv_area_t a = {0, 0, 1279, 799};
-        if (target) {
-            lv_obj_get_coords(target, &a);
-            a.x1 = static_cast<lv_coord_t>(LV_MAX(0, a.x1 - s.margin));
-            a.y1 = static_cast<lv_coord_t>(LV_MAX(0, a.y1 - s.margin));
-            a.x2 = static_cast<lv_coord_t>(LV_MIN(1279, a.x2 + s.margin));
-            a.y2 = static_cast<lv_coord_t>(LV_MIN(799, a.y2 + s.margin));
+        if (check) {
+            failed += shots_check(s.name);
+            ++checked;
+        } else {
+            failed += write_picture(argv[1], s, target, disp) != 0;
         }
-        std::string path = std::string(argv[1]) + "/" + s.name + ".png";
-        const lv_color_t *frame = lv_test_disp_get_frame(disp);
-        int rc = lv_test_write_png(path.c_str(), frame + a.y1 * 1280 + a.x1, static_cast<lv_coord_t>(a.x2 - a.x1 + 1),
-                                   static_cast<lv_coord_t>(a.y2 - a.y1 + 1), 1280);
-        std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", path.c_str());
-        failed += rc != 0;
         app_fonts_release();
         lv_deinit();
     }
+    if (check) std::printf("%d pictures checked, %d faults\n", checked, failed);
     return failed ? 1 : 0;
 }
