@@ -6,19 +6,21 @@
 #               (default 2); new inputs, logs and findings go to
 #               fuzz/out/<target>/; nothing outside it and build-fuzz/ is written.
 #   -runs N     short check: each target for N inputs after its corpus,
-#               scratch in build-fuzz/; fails on the first finding.
+#               scratch in build-fuzz/; fails on the first finding. The
+#               targets run side by side, JOBS at a time (default: all cores).
+# The build uses JOBS compile jobs (default: all cores).
 # Exit status 1 when any target reported a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-seconds=600 jobs=2 runs=0
+seconds=600 jobs=2 runs=0 build_jobs=${JOBS:-$(nproc)}
 targets=()
 while (($#)); do
   case $1 in
     -t) seconds=$2; shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     -runs) runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -27,7 +29,7 @@ build_targets() {
   mkdir -p "$build"
   { CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DUI_FUZZ=ON -DUI_TESTS=OFF -DUI_BENCH=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUI_WERROR="${UI_WERROR:-OFF}" &&
-    cmake --build "$build" --target fuzz_targets -j"$jobs"; } >"$build/build.log" 2>&1
+    cmake --build "$build" --target fuzz_targets -j"$build_jobs"; } >"$build/build.log" 2>&1
 }
 # A short check must build; a long search goes on with the targets built
 # before when a neighbour's half-done change breaks the build meanwhile.
@@ -46,6 +48,25 @@ if ((${#targets[@]} == 0)); then
 fi
 
 failed=()
+# smoke TARGET: N inputs; the outcome goes to its folder's "result".
+smoke() {
+  local t=$1 bin=$build/fuzz/fuzz_$1 corpus=$root/fuzz/corpus/$1 work=$build/fuzz-smoke/$1
+  rm -rf "$work" && mkdir -p "$work/new"
+  if (cd "$work" && "$bin" -runs="$runs" -timeout=25 -artifact_prefix="$work/" "$work/new" "$corpus" \
+        >"$work/log" 2>&1); then
+    echo "fuzz $t: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1)" >"$work/result"
+  else
+    { echo "fuzz $t: FINDING (log and input in $work)"; tail -40 "$work/log"; } >"$work/result"
+  fi
+}
+if ((runs > 0)); then
+  for t in "${targets[@]}"; do
+    [ -x "$build/fuzz/fuzz_$t" ] || continue
+    while (($(jobs -rp | wc -l) >= build_jobs)); do wait -n || true; done
+    smoke "$t" &
+  done
+  wait
+fi
 for t in "${targets[@]}"; do
   bin=$build/fuzz/fuzz_$t
   corpus=$root/fuzz/corpus/$t
@@ -53,14 +74,8 @@ for t in "${targets[@]}"; do
     echo "fuzz $t: not built"; failed+=("$t"); continue
   fi
   if ((runs > 0)); then
-    work=$build/fuzz-smoke/$t
-    rm -rf "$work" && mkdir -p "$work/new"
-    if (cd "$work" && "$bin" -runs="$runs" -timeout=25 -artifact_prefix="$work/" "$work/new" "$corpus" \
-          >"$work/log" 2>&1); then
-      echo "fuzz $t: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1)"
-    else
-      echo "fuzz $t: FINDING (log and input in $work)"; tail -40 "$work/log"; failed+=("$t")
-    fi
+    cat "$build/fuzz-smoke/$t/result"
+    if grep -q FINDING "$build/fuzz-smoke/$t/result"; then failed+=("$t"); fi
   else
     out=$root/fuzz/out/$t
     mkdir -p "$out/corpus"

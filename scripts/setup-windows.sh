@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# setup-windows.sh [DEPS_DIR]: installs what the Windows cross-build and its
+# setup-windows.sh [--prefix]: installs what the Windows cross-build and its
 # smoke test need (packages-windows.txt), then builds the libraries Debian
 # has no Windows packages of (FreeType, libpng, cJSON) from Debian's source
-# packages into DEPS_DIR/prefix (default build-win-deps/). Does nothing when
-# all is there.
+# packages. Does nothing when all is there.
+#   --prefix  only prints the folder the libraries are (or would be) in.
+# The libraries are kept between runs in the user's cache,
+# ${XDG_CACHE_HOME:-~/.cache}/ui-win-deps/KEY/prefix, KEY naming what they
+# depend on (release, cross-compiler, this script and the toolchain file);
+# UI_WIN_DEPS_DIR=DIR builds into DIR/prefix instead, as does a machine
+# without a writable home (into build-win-deps/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-deps=${1:-${UI_WIN_DEPS_DIR:-$root/build-win-deps}}
+print_prefix=0
+[ "${1:-}" = --prefix ] && print_prefix=1
+deps=${UI_WIN_DEPS_DIR:-}
 sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
@@ -22,9 +29,32 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-prefix=$deps/prefix
 libs=(freetype libpng1.6 cjson)
-stamp=$prefix/.built-$(printf '%s-' "${libs[@]}")v2
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+if [ -z "$deps" ]; then
+  . /etc/os-release
+  key=$({
+    echo "${VERSION_CODENAME:-$VERSION_ID}" "${libs[*]}"
+    dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
+    cat "$0" "$toolchain"
+  } | sha256sum | cut -c1-16)
+  cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}
+  if mkdir -p "$cache/ui-win-deps" 2>/dev/null && [ -w "$cache/ui-win-deps" ]; then
+    deps=$cache/ui-win-deps/$key
+  else
+    deps=$root/build-win-deps
+  fi
+fi
+prefix=$deps/prefix
+stamp=$prefix/.built
+if ((print_prefix)); then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$deps"
+# One build at a time per folder; a run that waited finds it done.
+exec 9>"$deps/.lock"
+flock 9
 # Debian's Windows zlib, for FreeType and libpng alike (FreeType's own copy
 # would clash with it at link time); named by its static library, which a
 # plain -lz would not find before the DLL's import library.
@@ -47,7 +77,6 @@ if ! (cd "$src" && apt-get source --download-only -qq "${libs[0]}" >/dev/null 2>
   $sudo apt-get update -qq
 fi
 
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
 build_one() { # package, cmake options...
   local pkg=$1; shift
   echo "setup-windows: building $pkg for Windows"
@@ -64,10 +93,13 @@ build_one() { # package, cmake options...
   cmake --build "$src/$pkg/build" -j"${JOBS:-3}" >"$src/$pkg/build.log" 2>&1 ||
     { tail -n 40 "$src/$pkg/build.log" >&2; exit 1; }
   cmake --install "$src/$pkg/build" >/dev/null
+  basename "$dir" >>"$prefix/sources.txt"
 }
+rm -f "$prefix/sources.txt"
 build_one freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR=$zinc -DZLIB_LIBRARY=$zlib -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_INCLUDE_DIR=$zinc -DZLIB_LIBRARY=$zlib
 build_one cjson -DENABLE_CJSON_TEST=OFF -DENABLE_CJSON_UTILS=OFF -DENABLE_CUSTOM_COMPILER_FLAGS=OFF
+rm -rf "$src"
 touch "$stamp"

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${TSAN_BUILD_DIR:-$root/build-tsan}
-cmake -S "$root" -B "$dir" -DUI_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DUI_BENCH=OFF \
+cmake -S "$root" -B "$dir" -DUI_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DUI_BENCH=OFF -DUI_TEST_ONE_EDITION=ON \
   -DUI_WERROR="${UI_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_protocol_SELVAN20E test_platform test_shell_SELVAN20E \
   test_views_SELVAN20E test_e2e_SELVAN20E test_run_path console-sim

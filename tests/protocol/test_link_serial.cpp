@@ -17,6 +17,7 @@
 #include "edition.h"
 #include "link.h"
 #include "param_store.h"
+#include "platform/plat_tempdir.h"
 #include "plat.h"
 #include "proto.h"
 
@@ -32,7 +33,8 @@ protected:
         tcgetattr(master_, &t);
         cfmakeraw(&t);
         tcsetattr(master_, TCSANOW, &t);
-        ini_ = testing::TempDir() + "link_serial_" + std::to_string(getpid()) + ".ini";
+        ASSERT_FALSE(dir_.path.empty());
+        ini_ = dir_.file("link_serial.ini");
         FILE *f = fopen(ini_.c_str(), "w");
         ASSERT_NE(f, nullptr);
         fprintf(f, "[serial]\nCOM8=%s\n", name);
@@ -50,7 +52,6 @@ protected:
         plat_ini_set_path(nullptr);
         close(master_);
         close(slave_);
-        remove(ini_.c_str());
     }
     // Runs protocol passes until n bytes came out of the port (or 2 s).
     std::vector<uint8_t> read_port(size_t n)
@@ -70,6 +71,7 @@ protected:
     }
 
     int master_ = -1, slave_ = -1;
+    plat_tempdir dir_;
     std::string ini_;
 };
 

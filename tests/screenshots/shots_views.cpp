@@ -32,7 +32,7 @@ struct reg_t {
                                                 layer_shot<3>, layer_shot<4>, layer_shot<5>};
         const int n = strip_layer_count() < 6 ? strip_layer_count() : 6;
         for (int l = 0; l < n; ++l)
-            shots_add_named(std::string("overview-") + UI_SHOTS_EDITION + "-" + std::to_string(l + 1), fns[l]);
+            shots_add_named(std::string("overview-") + ui_edition_name + "-" + std::to_string(l + 1), fns[l]);
     }
 } g_reg;
 

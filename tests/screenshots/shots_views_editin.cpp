@@ -43,7 +43,7 @@ struct reg_t {
         static const char *const pages[] = {"main", "eq", "gate", "comp", "bank", "confirm"};
         lv_obj_t *(*const fns[])(lv_obj_t *) = {page_shot<0>, page_shot<1>, page_shot<2>,
                                                 page_shot<3>, page_shot<4>, page_shot<5>};
-        for (int p = 0; p < 6; ++p) shots_add_named(std::string("edit_input-") + UI_SHOTS_EDITION + "-" + pages[p], fns[p]);
+        for (int p = 0; p < 6; ++p) shots_add_named(std::string("edit_input-") + ui_edition_name + "-" + pages[p], fns[p]);
     }
 } g_reg;
 

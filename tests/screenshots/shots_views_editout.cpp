@@ -80,7 +80,7 @@ struct reg_t {
         };
         for (const one_t &s : all) {
             std::string n = s.name;
-            n.replace(n.find("%s"), 2, UI_SHOTS_EDITION);
+            n.replace(n.find("%s"), 2, ui_edition_name);
             shots_add_named(std::move(n), s.fn);
         }
     }

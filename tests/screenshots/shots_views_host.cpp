@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_hooks.h"
+#include "edition.h"
 #include "link.h"
 #include "mixing.h"
 #include "param_store.h"
@@ -56,5 +57,5 @@ void shots_add_named(std::string name, lv_obj_t *(*build)(lv_obj_t *), int margi
 
 void shots_add_edition(const char *name, lv_obj_t *(*build)(lv_obj_t *), int margin)
 {
-    shots_add_named(std::string(name) + "-" + UI_SHOTS_EDITION, build, margin);
+    shots_add_named(std::string(name) + "-" + ui_edition_name, build, margin);
 }

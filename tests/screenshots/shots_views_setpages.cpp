@@ -1,10 +1,11 @@
 // The settings frame with the edition's tabs, the system menu and its
-// sub-pages, and the password, lock and factory-reset dialogs. Built once per
+// sub-pages, and the password, lock and factory-reset dialogs. Drawn once per
 // edition (VX32-KTR too, for its lamp tab: the frame only there).
 #include <string>
 #include <string_view>
 
 #include "app_hooks.h"
+#include "edition.h"
 #include "lock_dialog.h"
 #include "mixing.h"
 #include "set_sys.h"
@@ -114,7 +115,7 @@ struct reg_t {
             {"reset_dialog-counting", reset_counting},
         };
         // VX32-KTR differs from NEXOR32 only in its tabs.
-        const bool frame_only = std::string_view(UI_SHOTS_EDITION) == "VX32-KTR";
+        const bool frame_only = std::string_view(ui_edition_name) == "VX32-KTR";
         for (const item_t &it : k_items)
             if (!frame_only || it.build == frame) shots_add_edition(it.name, it.build);
     }

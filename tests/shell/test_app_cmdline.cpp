@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/plat_tempdir.h"
 #include "shell/app.h"
 #include "protocol/preset.h"
 #include "shell/edition.h"
@@ -24,8 +25,24 @@ struct Row {
 
 class AppCmdline : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
+    // "-mkdef" writes into the temporary folder: one of the test's own.
+    void SetUp() override
+    {
+        reset();
+        const char *old = std::getenv("TMPDIR");
+        had_tmpdir = old != nullptr;
+        if (old) saved_tmpdir = old;
+        ASSERT_FALSE(tmp.path.empty());
+        setenv("TMPDIR", tmp.path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        reset();
+        if (had_tmpdir)
+            setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
     static void reset()
     {
         debug_options.print_tx = 0;
@@ -40,6 +57,9 @@ protected:
         v.push_back(nullptr);
         return v;
     }
+    plat_tempdir tmp;
+    bool had_tmpdir = false;
+    std::string saved_tmpdir;
 };
 
 } // namespace
@@ -107,44 +127,27 @@ TEST_F(AppCmdline, LaterOptionOverridesEarlierOne)
 
 TEST_F(AppCmdline, MakeDefaultsWritesThePresetFileAndEnds)
 {
-    char dir[] = "/tmp/ui_mkdef_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const char *old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    setenv("TMPDIR", dir, 1);
     std::vector<std::string> args{"-mkdef"};
     std::vector<char *> argv = argv_of(args);
     EXPECT_EQ(app_cmdline_first_pass(2, argv.data()), 0);
-    const std::string path = std::string(dir) + "/preset.bin";
     struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_EQ(stat(tmp.file("preset.bin").c_str(), &st), 0);
     EXPECT_EQ(static_cast<size_t>(st.st_size), PRESET_BLOCKS * preset_block_size());
-    std::remove(path.c_str());
-    rmdir(dir);
-    if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
 
 TEST_F(AppCmdline, MakeDefaultsReportsAFolderItCannotWrite)
 {
-    char dir[] = "/tmp/ui_mkdef_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string base = dir;
-    const std::string locked = base + "/locked", file = base + "/file";
+    const std::string locked = tmp.file("locked"), file = tmp.file("file");
     ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
     std::FILE *f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    const char *old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
 
     const struct {
         std::string tmpdir;
         bool needs_unprivileged; // root writes into a read-only folder anyway
     } rows[] = {
-        {locked, true}, {base + "/missing", false}, {file, false}, // not a folder
+        {locked, true}, {tmp.file("missing"), false}, {file, false}, // not a folder
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tmpdir);
@@ -160,11 +163,4 @@ TEST_F(AppCmdline, MakeDefaultsReportsAFolderItCannotWrite)
         struct stat st {};
         EXPECT_NE(stat((r.tmpdir + "/preset.bin").c_str(), &st), 0);
     }
-    if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-    std::remove(file.c_str());
-    rmdir(locked.c_str());
-    rmdir(dir);
 }

@@ -13,7 +13,7 @@ cp "$test_prog" "$tmp/test"
 [ -z "$ui" ] || cp "$ui" "$tmp/ui"
 mkdir "$tmp/home"
 cd "$tmp"
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" SDL_VIDEODRIVER=dummy UI_HIDDEN_SOURCE_DIR="$src" \
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" TMPDIR="$tmp" SDL_VIDEODRIVER=dummy UI_HIDDEN_SOURCE_DIR="$src" \
   unshare --mount --net --map-root-user sh -c '
     set -e
     ip link set lo up

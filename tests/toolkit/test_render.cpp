@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plat_tempdir.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -307,7 +308,9 @@ TEST_F(RenderTest, PngPicturesFromFilesAndMemory)
 {
     std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128, 0, 255, 0, 255, 0, 0, 0, 0};
     std::vector<uint8_t> png = encode_png(2, 2, rgba);
-    std::string path = ::testing::TempDir() + "tk_pic.png";
+    plat_tempdir dir;
+    ASSERT_FALSE(dir.path.empty());
+    std::string path = dir.file("tk_pic.png");
     FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fwrite(png.data(), 1, png.size(), f);
@@ -365,7 +368,9 @@ TEST_F(RenderTest, PngPicturesFromFilesAndMemory)
 TEST_F(RenderTest, FrameDumpWritesAPng)
 {
     refresh();
-    std::string path = ::testing::TempDir() + "tk_frame.png";
+    plat_tempdir dir;
+    ASSERT_FALSE(dir.path.empty());
+    std::string path = dir.file("tk_frame.png");
     ASSERT_EQ(lv_test_disp_write_png(disp, path.c_str()), 0);
     png_image img{};
     img.version = PNG_IMAGE_VERSION;

@@ -14,6 +14,7 @@
 #include "edition.h"
 #include "listbox.h"
 #include "media.h"
+#include "platform/plat_tempdir.h"
 #include "player.h"
 #include "playlist.h"
 #include "proto.h"
@@ -93,13 +94,14 @@ bytes items(std::initializer_list<bytes> parts)
 class PlayerTest : public ViewsTest {
 protected:
     std::unique_ptr<link_fixture> fx;
+    plat_tempdir dir;
     std::string cache;
 
     void SetUp() override
     {
         ViewsTest::SetUp();
-        cache = ::testing::TempDir() + "playlist-" + ui_edition_name + "-" + std::to_string(getpid()) + ".json";
-        std::remove(cache.c_str());
+        ASSERT_FALSE(dir.path.empty());
+        cache = dir.file("playlist.json");
         player_set_cache_path(cache.c_str());
         media_set_callbacks(&k_hooks);
         fx = link_console();
@@ -111,7 +113,6 @@ protected:
         view_set_root(nullptr);
         media_set_callbacks(nullptr);
         fx.reset();
-        std::remove(cache.c_str());
         player_set_cache_path(nullptr);
         ViewsTest::TearDown();
     }
