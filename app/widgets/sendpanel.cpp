@@ -201,6 +201,12 @@ void build_group(sendpanel_t *p, int gi)
     }
 }
 
+void forget_reports(sendpanel_t *p)
+{
+    for (sendpanel_group_t &g : p->groups)
+        for (int32_t i = 0; i < g.count; ++i) g.items[i].reported = -1;
+}
+
 bool hidden(const lv_obj_t *o) { return !o || lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 lv_coord_t rows_height(const sendpanel_group_t &g)
@@ -297,6 +303,7 @@ void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
     sendpanel_t *p = rec(panel);
     p->kind = kind;
     p->channel = channel;
+    forget_reports(p); // another strip's sends: a tap on the same spot is a move
     bool any = kind != 3;
     widget_show(p->groups[SENDPANEL_AUX].box, any);
     widget_show(p->groups[SENDPANEL_MAIN].box, any);
@@ -394,6 +401,7 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
     }
     lv_obj_t *s = sendpanel_slider(panel, group, index);
     if (!s) return;
+    p->groups[group].items[index].reported = -1; // set from outside: the next move is news
     lv_slider_set_value(s, param_get_percent(id), LV_ANIM_OFF);
     uint16_t colour = pdesc_level_on(value) ? pal::send_on : pal::highlight;
     lv_obj_set_style_bg_color(s, ui_rgb565(colour), LV_PART_MAIN);
