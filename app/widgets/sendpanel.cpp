@@ -356,8 +356,12 @@ void sendpanel_layout(lv_obj_t *panel)
     int32_t free_space = H - P - sa - sf - sm - (fx_hidden ? 2 * h + 8 : 3 * h + 16);
     int32_t div = aux.count + fx.count + 2 - 3;
     int32_t g = free_space / (div ? div : 1);
-    lv_obj_set_height(mn.box, static_cast<lv_coord_t>(h + sm + g * (k_main_count - 1)));
-    lv_obj_set_height(fx.box, static_cast<lv_coord_t>(h + sf + g * (fx.count - 1)));
+    // A turned title needs its whole length: "MAIN" outgrows two rows.
+    auto fit_title = [&](const sendpanel_group_t &grp, int32_t height) {
+        return p->rotated_titles ? std::max<int32_t>(height, h + lv_obj_get_width(grp.title_label)) : height;
+    };
+    lv_obj_set_height(mn.box, static_cast<lv_coord_t>(fit_title(mn, h + sm + g * (k_main_count - 1))));
+    lv_obj_set_height(fx.box, static_cast<lv_coord_t>(fit_title(fx, h + sf + g * (fx.count - 1))));
 }
 
 void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
