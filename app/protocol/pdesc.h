@@ -118,6 +118,10 @@ int pdesc_step_table(int value_type, const float **points);
 int pdesc_step_index(int value_type, double value);
 const float *pdesc_tenths_table(int *count);
 
+// A console may send words outside their type's range: the word with its
+// value held at the nearer end (a level word keeps its flags). Shown values
+// (param_get_value, param_format) go through it; the store keeps the word.
+uint16_t pdesc_word_in_range(int value_type, uint16_t raw);
 double param_get_value(uint16_t id);
 int32_t param_get_scaled(uint16_t id);
 int param_get_percent(uint16_t id);

@@ -1,5 +1,7 @@
 // Value-model functions that read or write the store.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "param_store.h"
 #include "pdesc.h"
@@ -21,8 +23,34 @@ bool writable(uint16_t id) { return id < pdesc_numbering().count && id != pdesc_
 
 } // namespace
 
-double param_get_value(uint16_t id) { return pdesc_raw_to_value(pdesc_value_type(id), param_get(id)); }
-int32_t param_get_scaled(uint16_t id) { return pdesc_value_to_scaled(pdesc_value_type(id), param_get_value(id)); }
+uint16_t pdesc_word_in_range(int vt, uint16_t raw)
+{
+    // Types whose row is a physical range that the conversions turn back
+    // exactly; codes, switches, tables of names and "OFF" ends are left.
+    static constexpr int ranged[] = {2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 22, 23, 25, 26, 38, 43, 44};
+    if (std::find(std::begin(ranged), std::end(ranged), vt) == std::end(ranged)) return raw;
+    const pdesc_type_row_t &row = pdesc_type_row(vt);
+    const double lo = double(row.min) / row.scale, hi = double(row.max) / row.scale;
+    const double v = pdesc_raw_to_value(vt, raw);
+    if (v >= lo && v <= hi) return raw;
+    const uint16_t r = pdesc_value_to_raw(vt, std::clamp(v, lo, hi));
+    const bool level = vt == 14 || vt == 15 || vt == 16;
+    return level ? uint16_t((raw & LEVEL_FLAGS_MASK) | (r & LEVEL_PART_MASK)) : r;
+}
+
+double param_get_value(uint16_t id)
+{
+    const int vt = pdesc_value_type(id);
+    return pdesc_raw_to_value(vt, pdesc_word_in_range(vt, param_get(id)));
+}
+
+// Stepping starts from the stored word as it is.
+int32_t param_get_scaled(uint16_t id)
+{
+    const int vt = pdesc_value_type(id);
+    return pdesc_value_to_scaled(vt, pdesc_raw_to_value(vt, param_get(id)));
+}
+
 int param_get_percent(uint16_t id) { return pdesc_value_to_percent(pdesc_value_type(id), param_get(id)); }
 
 const char *param_format(uint16_t id)
@@ -30,14 +58,14 @@ const char *param_format(uint16_t id)
     int vt = pdesc_value_type(id);
     if (vt == 28) return pdesc_fx_param1_text(fx_type_of(id), param_get(id));
     if (vt == 29) return pdesc_fx_param2_text(fx_type_of(id), param_get(id));
-    return pdesc_format_value(vt, param_get(id));
+    return pdesc_format_value(vt, pdesc_word_in_range(vt, param_get(id)));
 }
 
 const char *param_format_bare(uint16_t id)
 {
     int vt = pdesc_value_type(id);
     if (vt == 28 || vt == 29) return param_format(id);
-    return pdesc_format_value_bare(vt, param_get(id));
+    return pdesc_format_value_bare(vt, pdesc_word_in_range(vt, param_get(id)));
 }
 
 uint16_t pdesc_step_linear(uint16_t id, int delta)

@@ -117,8 +117,6 @@ template <typename F> bool main_solo(int index, F change)
     return true;
 }
 
-char long_buf[16], short_buf[16];
-
 const char *name_in(const strip_layout_t &l, int type, int index, bool brief, char *buf, size_t size)
 {
     const strip_family_t &f = *l.family;
@@ -431,22 +429,53 @@ int strip_meter_percent(uint8_t reading)
 
 // ---- names ----
 
-const char *strip_long_name_in(const strip_layout_t &l, int type, int index)
+const char *strip_long_name_in(const strip_layout_t &l, int type, int index, char *buf, size_t size)
 {
-    return name_in(l, type, index, false, long_buf, sizeof long_buf);
+    return name_in(l, type, index, false, buf, size);
 }
 
-const char *strip_short_name_in(const strip_layout_t &l, int type, int index)
+const char *strip_short_name_in(const strip_layout_t &l, int type, int index, char *buf, size_t size)
 {
-    return name_in(l, type, index, true, short_buf, sizeof short_buf);
+    return name_in(l, type, index, true, buf, size);
 }
 
-const char *strip_long_name(int type, int index) { return strip_long_name_in(layout(), type, index); }
-const char *strip_short_name(int type, int index) { return strip_short_name_in(layout(), type, index); }
+const char *strip_long_name_to(int type, int index, char *buf, size_t size)
+{
+    return name_in(layout(), type, index, false, buf, size);
+}
+
+const char *strip_short_name_to(int type, int index, char *buf, size_t size)
+{
+    return name_in(layout(), type, index, true, buf, size);
+}
+
+const char *strip_name_to(int type, int index, char *buf, size_t size)
+{
+    if (!valid(type, index)) {
+        buf[0] = 0;
+        return buf;
+    }
+    const char *user = param_strip_name_slot(strip_position(type, index));
+    if (!user[0]) return strip_long_name_to(type, index, buf, size);
+    std::snprintf(buf, size, "%s", user);
+    return buf;
+}
+
+// One buffer each: a caller that wants two names at once uses the _to forms.
+const char *strip_long_name(int type, int index)
+{
+    static char buf[STRIP_NAME_SIZE];
+    return strip_long_name_to(type, index, buf, sizeof buf);
+}
+
+const char *strip_short_name(int type, int index)
+{
+    static char buf[STRIP_NAME_SIZE];
+    return strip_short_name_to(type, index, buf, sizeof buf);
+}
 
 const char *strip_name(int type, int index)
 {
-    if (!valid(type, index)) return "";
-    const char *user = param_strip_name_slot(strip_position(type, index));
-    return user[0] ? user : strip_long_name(type, index);
+    static char buf[STRIP_NAME_SIZE];
+    return strip_name_to(type, index, buf, sizeof buf);
 }

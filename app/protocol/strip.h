@@ -1,9 +1,10 @@
 // Strip and fader-layer model: flat positions, layers, stereo pairs and
 // link bits, group memberships, selection, solo, meters and names.
 // Everything comes from the edition's constant tables and the store.
-// UI thread only; the name functions return static buffers.
+// UI thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "strip_tables.h"
@@ -33,8 +34,8 @@ int strip_display_index(int type, int index);
 strip_pos_t strip_position_in(const strip_layout_t &l, int type, int index);
 bool strip_at_position_in(const strip_layout_t &l, int pos, int *type, int *index);
 int strip_layer_of_position_in(const strip_layout_t &l, int pos);
-const char *strip_long_name_in(const strip_layout_t &l, int type, int index);
-const char *strip_short_name_in(const strip_layout_t &l, int type, int index);
+const char *strip_long_name_in(const strip_layout_t &l, int type, int index, char *buf, size_t size);
+const char *strip_short_name_in(const strip_layout_t &l, int type, int index, char *buf, size_t size);
 
 // Stereo pairs, link bits and send modes.
 bool strip_is_stereo_left(int type, int index);
@@ -74,7 +75,13 @@ int strip_input_meter_param(int type, int index, int *half, bool bank);
 int strip_meter_percent(uint8_t reading);
 int strip_meter_steps(uint8_t reading);
 
-// Names.
+// Names, written into the caller's buffer and returned; "" for no strip.
+// strip_name is the console's name of the strip, else its long name.
+constexpr size_t STRIP_NAME_SIZE = 32;
+const char *strip_long_name_to(int type, int index, char *buf, size_t size);
+const char *strip_short_name_to(int type, int index, char *buf, size_t size);
+const char *strip_name_to(int type, int index, char *buf, size_t size);
+// The same in one static buffer per function, valid until its next call.
 const char *strip_long_name(int type, int index);
 const char *strip_short_name(int type, int index);
 const char *strip_name(int type, int index);

@@ -158,6 +158,12 @@ void layout_layer(brief_channel_state_t *st, int layer)
     }();
     if (n > 0 && strip_layer_entry(layer, n - 1, &type, &index) && type == STRIP_DCA) {
         for (int i = 0; i < st->dca_count; ++i) chstrip_set_name(st->dcas[i], strip_name(STRIP_DCA, i));
+        // No card of the last layer stays selected behind the DCA strips.
+        std::memset(st->pos_map, 0xFF, static_cast<size_t>(st->pos_count));
+        for (int i = 0; i < st->card_count; ++i) {
+            st->card_rec[i] = {};
+            lv_obj_clear_state(st->cards[i], LV_STATE_CHECKED);
+        }
         widget_show(st->grid, false);
         widget_show(st->dca_row, true);
         return;
@@ -204,6 +210,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         widget_show(c->g_dot, true);
         widget_show(c->buttons, true);
         widget_show(c->phantom, true);
+        lv_label_set_text(c->c_label, r.type == STRIP_OUTPUT ? "COMP" : "C");
         place_mute_solo(st, i, false);
         if (c->eq) eqview_reset_demo_bands(c->eq, r.type == STRIP_OUTPUT ? k_demo_bands_out : k_demo_bands_in);
         if (c->sends) sendpanel_set_kind(c->sends, r.type, r.index);

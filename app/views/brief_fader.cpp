@@ -44,7 +44,7 @@ const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_3
 constexpr int k_level_type = 15, k_send_type = 16;
 constexpr uint16_t k_pre = 0x8000;
 constexpr uint32_t k_refresh_ms = 50;
-constexpr lv_coord_t k_send_min_width = 74, k_right_width = 180;
+constexpr lv_coord_t k_right_width = 180;
 constexpr uint8_t k_none = 0xFF;
 
 uint32_t make_word(int role, int type, int index)
@@ -580,16 +580,12 @@ void build_send_page(brief_fader_state_t *st)
     st->send_page = look_box(st->stack, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(st->send_page, 4, 0);
     ui_pagestack_add(st->stack, st->send_page);
-    for (lv_obj_t *&row : st->send_rows) {
-        row = strip_row(st->send_page);
-        lv_obj_add_flag(row, LV_OBJ_FLAG_SCROLLABLE);
-        lv_obj_set_scroll_dir(row, LV_DIR_HOR);
-    }
+    // The strips share each row's width: every source stays on screen whole.
+    for (lv_obj_t *&row : st->send_rows) row = strip_row(st->send_page);
     st->send_count = g_edition.numbering == NUMBERING_ID_32CH ? BF_MAX_SENDS : 28;
     for (int i = 0; i < st->send_count; ++i) {
         lv_obj_t *s = compactstrip_create(st->send_rows[i % 2]);
         lv_obj_set_size(s, 0, lv_pct(100));
-        lv_obj_set_style_min_width(s, k_send_min_width, 0);
         lv_obj_set_flex_grow(s, 1);
         button_set_text(cs(s)->m, "POS");
         button_set_text(cs(s)->s, "PRE");

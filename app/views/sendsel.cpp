@@ -122,12 +122,13 @@ lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent)
 void sendsel_set_title_text(brief_channel_state_t *st)
 {
     if (!st || !st->sendsel) return;
-    char text[64];
+    char text[64], left[STRIP_NAME_SIZE], right[STRIP_NAME_SIZE];
     const int type = st->sel_type, index = st->sel_index;
     if (strip_linked(type, index))
-        std::snprintf(text, sizeof text, "%s/%s", strip_name(type, index & ~1), strip_name(type, index | 1));
+        std::snprintf(text, sizeof text, "%s/%s", strip_name_to(type, index & ~1, left, sizeof left),
+                      strip_name_to(type, index | 1, right, sizeof right));
     else
-        std::snprintf(text, sizeof text, "%s", strip_name(type, index));
+        std::snprintf(text, sizeof text, "%s", strip_name_to(type, index, left, sizeof left));
     sendsel_set_title(st->sendsel, text);
 }
 
@@ -141,7 +142,10 @@ void sendsel_select_strip(brief_channel_state_t *st)
             sel = st->cards[i];
             slot = i;
         }
-    if (!sel) return;
+    if (!sel) {
+        widget_show(st->sendsel, false);
+        return;
+    }
     const int type = st->card_rec[slot].type, index = st->card_rec[slot].index;
     st->sel_type = type;
     st->sel_index = index;
@@ -162,7 +166,8 @@ void sendsel_select_strip(brief_channel_state_t *st)
 bool sendsel_selected(int *type, int *index)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st || !st->sendsel) return false;
+    // Only a card the user can see: the DCA layer hides the whole grid.
+    if (!st || !st->sendsel || lv_obj_has_flag(st->grid, LV_OBJ_FLAG_HIDDEN)) return false;
     for (int i = 0; i < st->card_count; ++i)
         if (st->card_rec[i].used && lv_obj_has_state(st->cards[i], LV_STATE_CHECKED) &&
             !lv_obj_has_flag(st->cards[i], LV_OBJ_FLAG_HIDDEN)) {

@@ -127,6 +127,8 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     lv_obj_set_flex_align(meters, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     lv_obj_t *pair = look_box(meters, LV_SIZE_CONTENT, lv_pct(50), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(pair, 1, 0);
+    // Room for every scale mark, the fader gives way on a short card.
+    lv_obj_set_style_min_height(pair, METERSTRIP_MARKS * lv_font_get_line_height(&lv_font_montserrat_8), 0);
     c->meter_l = card_meter(pair);
     c->meter_r = card_meter(pair);
     lv_obj_add_flag(c->meter_r, LV_OBJ_FLAG_HIDDEN);

@@ -124,6 +124,9 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
     lv_obj_set_style_pad_all(row, 4, 0);
     lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
     lv_obj_set_flex_align(row, LV_FLEX_ALIGN_SPACE_EVENLY, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
+    // Spread evenly, no fixed gap: eight bars fit the row and it never scrolls.
+    lv_obj_set_style_pad_column(row, 0, 0);
+    lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE);
     int32_t top = pdesc_step_index(k_level_type, 10.0);
     for (int i = 0; i < def.bars; ++i) {
         lv_obj_t *s = lv_slider_create(row);

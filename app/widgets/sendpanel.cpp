@@ -201,6 +201,12 @@ void build_group(sendpanel_t *p, int gi)
     }
 }
 
+void forget_reports(sendpanel_t *p)
+{
+    for (sendpanel_group_t &g : p->groups)
+        for (int32_t i = 0; i < g.count; ++i) g.items[i].reported = -1;
+}
+
 bool hidden(const lv_obj_t *o) { return !o || lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 lv_coord_t rows_height(const sendpanel_group_t &g)
@@ -297,6 +303,7 @@ void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
     sendpanel_t *p = rec(panel);
     p->kind = kind;
     p->channel = channel;
+    forget_reports(p); // another strip's sends: a tap on the same spot is a move
     bool any = kind != 3;
     widget_show(p->groups[SENDPANEL_AUX].box, any);
     widget_show(p->groups[SENDPANEL_MAIN].box, any);
@@ -349,8 +356,12 @@ void sendpanel_layout(lv_obj_t *panel)
     int32_t free_space = H - P - sa - sf - sm - (fx_hidden ? 2 * h + 8 : 3 * h + 16);
     int32_t div = aux.count + fx.count + 2 - 3;
     int32_t g = free_space / (div ? div : 1);
-    lv_obj_set_height(mn.box, static_cast<lv_coord_t>(h + sm + g * (k_main_count - 1)));
-    lv_obj_set_height(fx.box, static_cast<lv_coord_t>(h + sf + g * (fx.count - 1)));
+    // A turned title needs its whole length: "MAIN" outgrows two rows.
+    auto fit_title = [&](const sendpanel_group_t &grp, int32_t height) {
+        return p->rotated_titles ? std::max<int32_t>(height, h + lv_obj_get_width(grp.title_label)) : height;
+    };
+    lv_obj_set_height(mn.box, static_cast<lv_coord_t>(fit_title(mn, h + sm + g * (k_main_count - 1))));
+    lv_obj_set_height(fx.box, static_cast<lv_coord_t>(fit_title(fx, h + sf + g * (fx.count - 1))));
 }
 
 void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
@@ -394,6 +405,7 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
     }
     lv_obj_t *s = sendpanel_slider(panel, group, index);
     if (!s) return;
+    p->groups[group].items[index].reported = -1; // set from outside: the next move is news
     lv_slider_set_value(s, param_get_percent(id), LV_ANIM_OFF);
     uint16_t colour = pdesc_level_on(value) ? pal::send_on : pal::highlight;
     lv_obj_set_style_bg_color(s, ui_rgb565(colour), LV_PART_MAIN);

@@ -175,8 +175,11 @@ TEST(StripNames, DefaultNamesOfEveryEdition)
     };
     for (const auto &c : cases) {
         const strip_layout_t &l = strip_layouts[c.edition];
-        EXPECT_STREQ(strip_long_name_in(l, c.type, c.index), c.long_name) << l.edition << " " << c.type << "/" << c.index;
-        EXPECT_STREQ(strip_short_name_in(l, c.type, c.index), c.short_name) << l.edition << " " << c.type << "/" << c.index;
+        char long_name[STRIP_NAME_SIZE], short_name[STRIP_NAME_SIZE];
+        EXPECT_STREQ(strip_long_name_in(l, c.type, c.index, long_name, sizeof long_name), c.long_name)
+            << l.edition << " " << c.type << "/" << c.index;
+        EXPECT_STREQ(strip_short_name_in(l, c.type, c.index, short_name, sizeof short_name), c.short_name)
+            << l.edition << " " << c.type << "/" << c.index;
         if (std::strcmp(l.edition, g_edition.model_name) == 0) {
             EXPECT_STREQ(strip_long_name(c.type, c.index), c.long_name);
         }

@@ -128,6 +128,25 @@ TEST_F(FaderPageTest, ABusShowsEverySourceOnceWithLrOnlyForStereoInputsToAnAux)
     for (int i = 0; i < st()->send_count; ++i) EXPECT_TRUE(hidden(cs(st()->sends[i])->lr));
 }
 
+// Every source's strip of a bus is whole on screen: none waits beyond the
+// row's edge, none is cut in half.
+TEST_F(FaderPageTest, EverySendStripOfABusFitsItsRow)
+{
+    pick_aux(0);
+    refresh();
+    for (int i = 0; i < st()->send_count; ++i) {
+        lv_obj_t *s = st()->sends[i];
+        if (hidden(s)) continue;
+        lv_obj_t *row = lv_obj_get_parent(s);
+        SCOPED_TRACE(testing::Message() << "strip " << i);
+        EXPECT_GE(s->coords.x1, row->coords.x1);
+        EXPECT_LE(s->coords.x2, row->coords.x2);
+        EXPECT_LE(s->coords.x2, 1279);
+        EXPECT_EQ(lv_obj_get_scroll_x(row), 0);
+        EXPECT_GT(lv_obj_get_width(s), 40);
+    }
+}
+
 // Each user action on a send strip: the id written and its raw word.
 TEST_F(FaderPageTest, SendControlsWriteTheSourcesOwnWord)
 {

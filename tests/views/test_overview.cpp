@@ -76,6 +76,7 @@ TEST_F(ViewsTest, EveryLayerTabShowsItsStripsOnCards)
             if (!c) continue;
             EXPECT_STREQ(button_text(c->name), strip_name(s.type, s.index));
             EXPECT_EQ(hidden(c->meter_r), !strip_is_stereo_left(s.type, s.index) || s.type != STRIP_INPUT);
+            EXPECT_STREQ(lv_label_get_text(c->c_label), s.type == STRIP_OUTPUT ? "COMP" : "C");
         }
     }
     // Positions beyond the edition's map, and negative ones, have no card.
@@ -236,6 +237,34 @@ TEST_F(ViewsTest, MainSoloButtonsUseTheEditionsIds)
     }
 }
 
+// A card's solo button writes the solo words of this edition's numbering,
+// as the console knows them, and no other word.
+TEST_F(ViewsTest, CardSoloButtonsWriteTheEditionsSoloWord)
+{
+    struct row_t {
+        int type, index, kind_24, kind_32;
+    } const rows[] = {
+        {STRIP_INPUT, 0, 23, 31},
+        {STRIP_INPUT, 5, 23, 31},
+        {STRIP_FX, 1, 183, 201},
+        {STRIP_OUTPUT, 2, 74, 84},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(testing::Message() << "strip " << r.type << "/" << r.index);
+        param_store_reset();
+        surface_goto_strip(strip_position(r.type, r.index));
+        refresh();
+        chcard_t *c = card_of(r.type, r.index);
+        ASSERT_NE(c, nullptr);
+        const uint16_t id = pdesc_param_id(r.type, r.index, is_32ch() ? r.kind_32 : r.kind_24);
+        click(c->s);
+        EXPECT_TRUE(pdesc_level_active(param_get(id)));
+        // The solo word and the one after it, and nothing else.
+        for (int i = 0; i < param_count(); ++i)
+            EXPECT_EQ(param_write_marked(static_cast<uint16_t>(i)), i == id || i == id + 1) << "id " << i;
+    }
+}
+
 // A send moved on a card keeps the word's two flag bits and nothing else
 // of the old word (bit 13 is part of the level).
 TEST_F(ViewsTest, SendWriteKeepsOnlyTheFlagBits)
@@ -274,6 +303,37 @@ TEST_F(ViewsTest, ConsoleChangesMoveTheCards)
     console_sets(ml, 1200 - 55);
     EXPECT_NEAR(fader_value(page()->main_fader[0]), -5.5f, 0.01f);
     EXPECT_NE(std::string(lv_label_get_text(page()->main_level[0])).find("-5.5"), std::string::npos);
+}
+
+// Words a console sends outside their range show at the range's end, and
+// showing them writes nothing back.
+TEST_F(ViewsTest, WordsOutOfRangeShowAtTheirEnds)
+{
+    const pdesc_numbering_t &num = pdesc_numbering();
+    chcard_t *c = card_of(STRIP_INPUT, 0);
+    ASSERT_NE(c, nullptr);
+    const uint16_t main = pdesc_param_id(STRIP_OUTPUT, strip_main_left_index(), num.kind_fader);
+    struct row_t {
+        const char *what;
+        uint16_t id, word;
+        lv_obj_t *label;
+        const char *text;
+    } const rows[] = {
+        {"gain above", pdesc_param_id(STRIP_INPUT, 0, 8), 5070, c->gain, "GAIN\n60.0dB"},
+        {"gain far above", pdesc_param_id(STRIP_INPUT, 0, 8), 0xFFFF, c->gain, "GAIN\n60.0dB"},
+        {"fader above", pdesc_param_id(STRIP_INPUT, 0, num.kind_fader), 3573, c->level, "10.0dB"},
+        {"main above", main, 0x8000 | 2218, page()->main_level[0], "10.0dB"},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.what);
+        console_sets(r.id, r.word);
+        EXPECT_EQ(std::string(lv_label_get_text(r.label)), r.text);
+        EXPECT_EQ(param_get(r.id), r.word); // the store keeps what the console sent
+        for (int i = 0; i < param_count(); ++i) EXPECT_FALSE(param_write_marked(static_cast<uint16_t>(i))) << "id " << i;
+    }
+    console_sets(main, 2218);
+    EXPECT_FLOAT_EQ(fader_value(page()->main_fader[0]), 10.0f);
+    EXPECT_FLOAT_EQ(fader_value(c->fader), 10.0f);
 }
 
 // Offline the bridge freezes; online its bars jump up at once and fall by

@@ -4,6 +4,8 @@
 
 #include "edition.h"
 #include "eqview.h"
+#include "meterstrip.h"
+#include "sendpanel.h"
 #include "views_fixture.h"
 
 namespace {
@@ -110,5 +112,37 @@ TEST_F(ViewsTest, AStereoPairsCardHasMuteAndSoloBesideItsName)
         EXPECT_EQ(lv_obj_get_parent(m->m), m->buttons) << i;
         EXPECT_EQ(lv_obj_get_parent(m->s), m->buttons) << i;
         EXPECT_FALSE(lv_obj_has_flag(m->buttons, LV_OBJ_FLAG_HIDDEN)) << i;
+    }
+}
+
+// With the navigation bar the page is 64 px shorter: every card still shows
+// each mark of its meter scale apart from the others, and the turned titles
+// of its sends panel fit their groups.
+TEST_F(ViewsTest, ScaleMarksAndSendTitlesFitWithTheNavigationBar)
+{
+    for (lv_coord_t height : {800, 800 - 64}) {
+        SCOPED_TRACE(testing::Message() << "page height " << height);
+        lv_obj_set_height(cont, height);
+        lv_test_run(20, 5); // the panels lay out later
+        refresh();
+        for (int i = 0; i < page()->card_count; ++i) {
+            if (!page()->card_rec[i].used) continue;
+            SCOPED_TRACE(testing::Message() << "card " << i);
+            const meterstrip_t *m = reinterpret_cast<meterstrip_t *>(card(i)->meter_l);
+            if (!lv_obj_has_flag(m->scale, LV_OBJ_FLAG_HIDDEN)) {
+                for (int k = 1; k < m->label_count; ++k) {
+                    const lv_obj_t *l = m->labels[k];
+                    EXPECT_GE(l->coords.y1, m->scale->coords.y1) << lv_label_get_text(l);
+                    EXPECT_LE(l->coords.y2, m->scale->coords.y2) << lv_label_get_text(l);
+                    EXPECT_LT(l->coords.y2, m->labels[k - 1]->coords.y1 + 1) << lv_label_get_text(l);
+                }
+            }
+            const sendpanel_t *p = reinterpret_cast<sendpanel_t *>(card(i)->sends);
+            if (!p || lv_obj_has_flag(card(i)->sends, LV_OBJ_FLAG_HIDDEN)) continue;
+            for (const sendpanel_group_t &g : p->groups) {
+                if (lv_obj_has_flag(g.box, LV_OBJ_FLAG_HIDDEN)) continue;
+                EXPECT_LE(lv_obj_get_width(g.title_label), lv_obj_get_content_height(g.box)) << lv_label_get_text(g.title_label);
+            }
+        }
     }
 }

@@ -345,3 +345,26 @@ TEST_F(PanelNav, PhantomKeyAsksThenSwitches)
         EXPECT_EQ(param_get(stereo_id), 0);
     }
 }
+
+// On the DCA layer no channel card is on screen: entering it writes nothing,
+// and the channel keys act on no strip of the layer left behind.
+TEST_F(PanelNav, KeysOnTheDcaLayerActOnNoHiddenStrip)
+{
+    start(OVERVIEW, STRIP_INPUT, 3);
+    const uint16_t eq_first = pdesc_param_id(STRIP_INPUT, 3, 46);
+    for (uint16_t id = eq_first; id <= pdesc_param_id(STRIP_INPUT, 3, 71); ++id)
+        param_set_local(id, static_cast<uint16_t>(preset_default_value(id) + 1));
+    const size_t frames_before = set_frames();
+    pick_tab(strip_layer_count() - 1);
+    fx->run_for(30);
+    ASSERT_FALSE(lv_obj_has_flag(page()->dca_row, LV_OBJ_FLAG_HIDDEN));
+    EXPECT_EQ(set_frames(), frames_before) << "entering the layer wrote to the console";
+    int type = 0, index = 0;
+    EXPECT_FALSE(surface_current_edit_strip(&type, &index)) << "strip " << type << "/" << index;
+    for (uint16_t code : {82, 83, 88, 89, 79}) {
+        key(code);
+        EXPECT_EQ(shown(), OVERVIEW) << "key " << code;
+        EXPECT_EQ(set_frames(), frames_before) << "key " << code;
+    }
+    EXPECT_EQ(param_get(eq_first), preset_default_value(eq_first) + 1);
+}

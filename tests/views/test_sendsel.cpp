@@ -44,6 +44,18 @@ protected:
         const lv_coord_t y = static_cast<lv_coord_t>((a.y1 + a.y2) / 2);
         drag({static_cast<lv_coord_t>(a.x1 + 2), y}, {static_cast<lv_coord_t>(a.x2 + 30), y});
     }
+    // A tap at a fraction of an item's slider.
+    void tap(int g, int i, double fraction)
+    {
+        refresh();
+        lv_area_t a;
+        lv_obj_get_coords(sendpanel_slider(panel(), static_cast<uint8_t>(g), i), &a);
+        const auto x = static_cast<lv_coord_t>(a.x1 + (a.x2 - a.x1) * fraction);
+        const auto y = static_cast<lv_coord_t>((a.y1 + a.y2) / 2);
+        touch(x, y, true);
+        touch(x, y, false);
+        refresh();
+    }
     void run_timers(uint32_t ms)
     {
         lv_tick_inc(ms);
@@ -110,15 +122,43 @@ TEST_F(SendSel, ConsoleSendsMoveTheSelectorsSliders)
 
 TEST_F(SendSel, TitleNamesTheStripOrTheLinkedPair)
 {
-    param_set_strip_name(strip_position(STRIP_INPUT, 4), "Kick");
-    param_set_strip_name(strip_position(STRIP_INPUT, 5), "Snare");
-    go_to(STRIP_INPUT, 5);
-    EXPECT_EQ(title(), "Snare");
-    strip_input_link_set(4, true);
-    for (int sel : {4, 5}) {
-        go_to(STRIP_INPUT, sel);
-        EXPECT_EQ(title(), "Kick/Snare") << "selected " << sel;
+    struct row_t {
+        const char *left, *right; // the console's names; "" none
+        const char *alone, *pair;
+    } const rows[] = {
+        {"Kick", "Snare", "Snare", "Kick/Snare"},
+        {"", "", "CH6", "CH5/CH6"},
+        {"", "Snare", "Snare", "CH5/Snare"},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.pair);
+        strip_input_link_set(4, false);
+        param_set_strip_name(strip_position(STRIP_INPUT, 4), r.left);
+        param_set_strip_name(strip_position(STRIP_INPUT, 5), r.right);
+        go_to(STRIP_INPUT, 5);
+        EXPECT_EQ(title(), r.alone);
+        strip_input_link_set(4, true);
+        for (int sel : {4, 5}) {
+            go_to(STRIP_INPUT, sel);
+            EXPECT_EQ(title(), r.pair) << "selected " << sel;
+        }
     }
+}
+
+// A tap on the spot a slider last reported still writes once another strip
+// is chosen: the console keeps the other strip's own send otherwise.
+TEST_F(SendSel, ASendTappedAgainAfterChoosingAnotherStripIsWritten)
+{
+    const uint16_t first = pdesc_param_id(STRIP_INPUT, 0, 13), second = pdesc_param_id(STRIP_INPUT, 8, 13);
+    go_to(STRIP_INPUT, 0);
+    tap(SENDPANEL_AUX, 0, 0.7);
+    ASSERT_TRUE(param_write_marked(first));
+    const uint16_t level = param_get(first) & k_level_bits;
+    go_to(STRIP_INPUT, 8);
+    ASSERT_NE(param_get(second) & k_level_bits, level);
+    tap(SENDPANEL_AUX, 0, 0.7);
+    EXPECT_TRUE(param_write_marked(second));
+    EXPECT_EQ(param_get(second) & k_level_bits, level);
 }
 
 // Renamed buses relabel the items a moment later: main right too.

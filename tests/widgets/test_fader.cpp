@@ -128,6 +128,11 @@ TEST_F(Fader, EveryKindOfTableDraggedToBothEnds)
         // Past the ends the value stays at them.
         drag(knob(), {knob().x, static_cast<lv_coord_t>(row(0) + 80)});
         EXPECT_NEAR(fader_value(f), c.bottom, 1e-4);
+        EXPECT_EQ(fader_value_int(f), std::lround(c.bottom));
+        refresh();
+        drag(knob(), {knob().x, static_cast<lv_coord_t>(row(1000) - 80)});
+        EXPECT_NEAR(fader_value(f), c.top, 1e-4);
+        EXPECT_EQ(fader_value_int(f), std::lround(c.top));
         refresh();
     }
 }

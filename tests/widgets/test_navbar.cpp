@@ -108,3 +108,21 @@ TEST_F(NavBar, ButtonsThatReachNoViewAreDrawnDisabledAndDoNothing)
     EXPECT_FALSE(lv_obj_has_state(n->groups[4], LV_STATE_DISABLED)); // "LR" only shows levels
     EXPECT_FALSE(discover_dialog_is_open());
 }
+
+// Every level bar stands inside its group's outline, and no row scrolls.
+TEST_F(NavBar, EveryBarFitsItsGroup)
+{
+    refresh();
+    for (int g = 0; g < NAVBAR_GROUPS; ++g) {
+        lv_obj_t *group = navbar_state(bar)->groups[g];
+        for (int i = 0; lv_obj_t *b = navbar_level_bar(bar, g, i); ++i) {
+            SCOPED_TRACE(testing::Message() << "group " << g << " bar " << i);
+            lv_obj_t *row = lv_obj_get_parent(b);
+            EXPECT_GE(b->coords.x1, group->coords.x1);
+            EXPECT_LE(b->coords.x2, group->coords.x2);
+            EXPECT_LE(b->coords.x2, row->coords.x2);
+            EXPECT_EQ(lv_obj_get_scroll_right(row), 0);
+            EXPECT_FALSE(lv_obj_has_flag(row, LV_OBJ_FLAG_SCROLLABLE));
+        }
+    }
+}

@@ -103,6 +103,38 @@ TEST_F(SendPanel, EachSliderReportsItsOwnMoves)
     EXPECT_EQ(reports.size(), 3u);
 }
 
+// A tap that lands where the slider last reported is still a move once the
+// console has set the send, or the panel shows another strip.
+TEST_F(SendPanel, ATapOnTheLastReportedSpotIsReportedAfterAnOutsideChange)
+{
+    struct Case {
+        const char *what;
+        void (*change)(lv_obj_t *panel, uint16_t pid);
+    };
+    const Case cases[] = {
+        {"the console set the send",
+         [](lv_obj_t *panel, uint16_t pid) {
+             param_store.values[pid] = 0;
+             sendpanel_on_param(panel, pid, 0);
+         }},
+        {"shown for another strip", [](lv_obj_t *panel, uint16_t) { sendpanel_set_kind(panel, STRIP_INPUT, 8); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sendpanel_set_kind(p, STRIP_INPUT, 0);
+        lv_obj_t *aux1 = sendpanel_slider(p, SENDPANEL_AUX, 0);
+        lv_slider_set_value(aux1, 0, LV_ANIM_OFF);
+        click_at(aux1, 0.6);
+        ASSERT_EQ(reports.size(), 1u);
+        c.change(p, id(STRIP_INPUT, 0, aux_kind(0)));
+        lv_slider_set_value(aux1, 0, LV_ANIM_OFF); // the new strip's send is 0
+        click_at(aux1, 0.6);
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[1].value, reports[0].value);
+        reports.clear();
+    }
+}
+
 TEST_F(SendPanel, ParameterChangesMoveTheirSliderOnly)
 {
     int stereo = -1;
