@@ -94,8 +94,10 @@ TEST_F(Lamp, EnteringShowsTheStoredValues)
 // ends) stand out: each shows pixels far brighter than the page.
 TEST_F(Lamp, TextsAreReadableOnTheSettingsPage)
 {
-    lv_obj_set_style_bg_color(scr, ui_rgb565(pal::setting_bg), 0);
-    lv_obj_set_style_bg_opa(scr, LV_OPA_COVER, 0);
+    for (lv_obj_t *o = page; o; o = lv_obj_get_parent(o)) {
+        lv_obj_set_style_bg_color(o, ui_rgb565(pal::setting_bg), 0);
+        lv_obj_set_style_bg_opa(o, LV_OPA_COVER, 0);
+    }
     refresh();
     const uint8_t dark = lv_color_brightness(ui_rgb565(pal::setting_bg));
     std::vector<lv_obj_t *> labels;
@@ -112,6 +114,6 @@ TEST_F(Lamp, TextsAreReadableOnTheSettingsPage)
         uint8_t brightest = 0;
         for (lv_coord_t y = a.y1; y <= a.y2; ++y)
             for (lv_coord_t x = a.x1; x <= a.x2; ++x) brightest = std::max(brightest, lv_color_brightness(px(x, y)));
-        EXPECT_GE(brightest, dark + 128);
+        EXPECT_GE(static_cast<int>(brightest), dark + 128);
     }
 }
