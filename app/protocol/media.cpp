@@ -257,27 +257,41 @@ void scan_step()
 
 // ---- listing records ----
 
-// A UTF-16 name (units low byte first) as UTF-8, whole characters only.
+// A UTF-16 name (units low byte first) as UTF-8, whole characters only: a
+// surrogate pair is one character, a lone surrogate becomes U+FFFD.
 void utf16_name(const uint8_t *p, int len, char *out)
 {
+    auto unit = [&](int i) { return i + 1 < len ? static_cast<unsigned>(p[i] | p[i + 1] << 8) : 0u; };
     int o = 0;
     for (int i = 0; i + 1 < len; i += 2) {
-        unsigned u = p[i] | p[i + 1] << 8;
-        if (!u) break;
-        char b[3];
+        unsigned c = unit(i);
+        if (!c) break;
+        if (c >= 0xD800 && c <= 0xDBFF && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        char b[4];
         int n;
-        if (u < 0x80) {
-            b[0] = static_cast<char>(u);
+        if (c < 0x80) {
+            b[0] = static_cast<char>(c);
             n = 1;
-        } else if (u < 0x800) {
-            b[0] = static_cast<char>(0xC0 | u >> 6);
-            b[1] = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (c < 0x800) {
+            b[0] = static_cast<char>(0xC0 | c >> 6);
+            b[1] = static_cast<char>(0x80 | (c & 0x3F));
             n = 2;
-        } else {
-            b[0] = static_cast<char>(0xE0 | u >> 12);
-            b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            b[2] = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (c < 0x10000) {
+            b[0] = static_cast<char>(0xE0 | c >> 12);
+            b[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            b[2] = static_cast<char>(0x80 | (c & 0x3F));
             n = 3;
+        } else {
+            b[0] = static_cast<char>(0xF0 | c >> 18);
+            b[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            b[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            b[3] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 4;
         }
         if (o + n > MEDIA_NAME_MAX) break;
         std::memcpy(out + o, b, static_cast<size_t>(n));

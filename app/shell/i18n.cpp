@@ -77,7 +77,7 @@ constexpr std::array<i18n_phrase_t, 221> k_zh_rows = {{
     {"The multimedia player is currently being used by another client.", "多媒体播放器正被其他客户端使用。"},
     {"stop", "停止"},
     {"Connected", "已连接"},
-    {"Password length must not exceed 8 characters.", "密码长度不能超过8个字符。"},
+    {"Password length must not exceed 8 bytes.", "密码长度不能超过8个字节。"},
     {"Password cannot contain spaces.", "密码不能包含空格。"},
     {"Passwords do not match. Please try again.", "两次输入的密码不一致，请重试。"},
     {"Change Password", "修改密码"},

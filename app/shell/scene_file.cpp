@@ -72,19 +72,26 @@ bool number_equals(const cJSON *item, uint16_t value)
     return cJSON_IsNumber(item) && item->valuedouble == static_cast<double>(value);
 }
 
-// At most 31 bytes of s, cut back to a whole UTF-8 character.
-void copy_name(char (&dst)[PARAM_NAME_SIZE], const char *s)
+// Bytes of the longest start of s that fits a name (31 bytes) and ends on a
+// whole UTF-8 character; s may fill all 32 bytes without a NUL.
+size_t name_len(const char *s)
 {
     size_t n = strnlen(s, PARAM_NAME_SIZE);
     if (n >= PARAM_NAME_SIZE) {
         n = PARAM_NAME_SIZE - 1;
         while (n > 0 && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80) --n;
     }
+    return n;
+}
+
+void copy_name(char (&dst)[PARAM_NAME_SIZE], const char *s)
+{
+    const size_t n = name_len(s);
     memcpy(dst, s, n);
     memset(dst + n, 0, PARAM_NAME_SIZE - n);
 }
 
-std::string bounded(const char *s, size_t size) { return std::string(s, strnlen(s, size - 1)); }
+std::string name_text(const char (&s)[PARAM_NAME_SIZE]) { return std::string(s, name_len(s)); }
 
 } // namespace
 
@@ -136,15 +143,14 @@ std::string scene_file_build(scene_xfer_t *x, int num, const edition_config_t &e
     if (!root) return "";
     cJSON *r = root.get();
     cJSON *scenes = nullptr, *scene = nullptr, *text = nullptr;
-    bool ok = cJSON_AddStringToObject(r, "code", edition.device_code_text) &&
-              cJSON_AddStringToObject(r, "type", edition.device_type_text) &&
-              cJSON_AddNumberToObject(r, "magic", scene_device_magic(edition)) &&
-              (scenes = cJSON_AddArrayToObject(r, "scenes")) && (scene = cJSON_CreateObject()) &&
-              cJSON_AddItemToArray(scenes, scene) && cJSON_AddNumberToObject(scene, "num", num) &&
-              cJSON_AddStringToObject(scene, "name", bounded(x->name, sizeof x->name).c_str()) &&
-              (text = cJSON_AddArrayToObject(scene, "text"));
+    bool ok =
+        cJSON_AddStringToObject(r, "code", edition.device_code_text) &&
+        cJSON_AddStringToObject(r, "type", edition.device_type_text) &&
+        cJSON_AddNumberToObject(r, "magic", scene_device_magic(edition)) && (scenes = cJSON_AddArrayToObject(r, "scenes")) &&
+        (scene = cJSON_CreateObject()) && cJSON_AddItemToArray(scenes, scene) && cJSON_AddNumberToObject(scene, "num", num) &&
+        cJSON_AddStringToObject(scene, "name", name_text(x->name).c_str()) && (text = cJSON_AddArrayToObject(scene, "text"));
     for (int i = 0; ok && i < PARAM_STRIP_NAMES; ++i) {
-        cJSON *line = cJSON_CreateString(bounded(x->lines[i], sizeof x->lines[i]).c_str());
+        cJSON *line = cJSON_CreateString(name_text(x->lines[i]).c_str());
         ok = line && cJSON_AddItemToArray(text, line);
     }
     ok = ok && cJSON_AddStringToObject(scene, "data", data.c_str()) &&

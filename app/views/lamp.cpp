@@ -6,6 +6,7 @@
 
 #include "app_hooks.h"
 #include "i18n.h"
+#include "looks.h"
 #include "palette.h"
 #include "param_store.h"
 #include "pdesc.h"
@@ -50,6 +51,7 @@ lv_obj_t *number(lv_obj_t *parent, int32_t v)
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(v));
     lv_obj_t *l = lv_label_create(parent);
+    look_white_text(l);
     lv_label_set_text(l, text);
     return l;
 }
@@ -69,6 +71,7 @@ void lamp_create(lv_obj_t *obj, int32_t)
 
     lv_obj_t *top = row(obj, 12);
     st->label = lv_label_create(top);
+    look_white_text(st->label);
     lv_label_set_text(st->label, i18n_get_text("LAMP"));
     st->sw = lv_switch_create(top);
 

@@ -8,10 +8,11 @@
 #include <new>
 
 #include "app.h"
+#include "app_hooks.h"
 #include "button.h"
+#include "chcolor.h"
 #include "edition.h"
 #include "i18n.h"
-#include "kv_reader.h"
 #include "looks.h"
 #include "palette.h"
 #include "param_store.h"
@@ -25,7 +26,6 @@ lock_dialog_t *lock_dialog;
 namespace {
 
 bool g_panel_locked;
-constexpr uint32_t k_toast_ms = 3000;
 
 void delete_cb(lv_event_t *e)
 {
@@ -109,7 +109,28 @@ lock_dialog_t *create()
     lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
     d->first = make_button(row, "Lock");
     d->cancel = make_button(row, "Cancel");
+    lv_obj_add_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN); // until shown
     return d;
+}
+
+lv_obj_tree_walk_res_t close_list_cb(lv_obj_t *obj, void *)
+{
+    if (lv_obj_check_type(obj, &lv_dropdown_class) && lv_dropdown_is_open(obj)) lv_dropdown_close(obj);
+    return LV_OBJ_TREE_WALK_NEXT;
+}
+
+// What was open under the dialog closes without sending: an entry's Enter
+// or a click in a picker would otherwise reach a locked console. A factory
+// reset already asked for keeps its progress.
+void close_open_inputs()
+{
+    textentry_close();
+    textentry_cancel();
+    bgcolor_popup_close();
+    chcolor_popup_close();
+    passwd_dialog_close();
+    if (reset_dialog && !reset_dialog->timer) reset_dialog_close();
+    lv_obj_tree_walk(lv_scr_act(), close_list_cb, nullptr);
 }
 
 void set_unlock_mode(lock_dialog_t *d, bool unlock)
@@ -125,6 +146,7 @@ void lock_dialog_show(bool lock, bool force)
     if (!lock_dialog) lock_dialog = create();
     lock_dialog_t *d = lock_dialog;
     if (!d) return;
+    const bool was_hidden = lv_obj_has_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
     lv_obj_clear_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
     clear_pwd(d);
     if (!force) {
@@ -139,28 +161,18 @@ void lock_dialog_show(bool lock, bool force)
         lv_obj_move_foreground(d->backdrop);
     } else if (!lock) {
         lock_dialog_hide();
+        return;
     }
+    if (was_hidden) close_open_inputs();
 }
 
 void lock_dialog_entry_apply(const char *text)
 {
     lock_dialog_t *d = lock_dialog;
     if (!d || !text) return;
-    const char *refused = nullptr;
-    if (strlen(text) > DIALOG_PWD_MAX)
-        refused = "Password length must not exceed 8 characters.";
-    else if (!kv_value_ok(text))
-        refused = "Line breaks and control characters are not allowed.";
-    if (refused) {
-        ui_toast_show(i18n_get_text(refused), UI_TOAST_ERROR, k_toast_ms, nullptr, false);
-        return;
-    }
+    if (!dialog_pwd_acceptable(text, true)) return;
     snprintf(d->pwd, sizeof d->pwd, "%s", text);
-    char stars[DIALOG_PWD_MAX + 1];
-    const size_t n = strlen(d->pwd);
-    memset(stars, '*', n);
-    stars[n] = 0;
-    lv_label_set_text(d->field, stars);
+    dialog_pwd_show(d->field, d->pwd);
 }
 
 void lock_dialog_hide()

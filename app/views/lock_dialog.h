@@ -4,12 +4,17 @@
 // show one "*" per character, never the characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lvgl.h"
 
-// At most this many bytes a password (and a NUL).
-constexpr int DIALOG_PWD_MAX = 8;
+// At most this many bytes a password (and a NUL), as the console keeps it.
+constexpr size_t DIALOG_PWD_MAX = 8;
+// Whether a typed password may be kept; a refusal is told in a toast.
+bool dialog_pwd_acceptable(const char *text, bool spaces_ok);
+// Shows one "*" per character of pwd in field.
+void dialog_pwd_show(lv_obj_t *field, const char *pwd);
 // Seconds the factory-reset dialog waits for the console's answer.
 constexpr uint32_t RESET_ANSWER_SECONDS = 30;
 

@@ -22,15 +22,6 @@ namespace {
 constexpr const char *k_field_names[3] = {"Current Password:", "New Password:", "Confirm Password:"};
 constexpr uint32_t k_toast_ms = 3000;
 
-void show_masked(lv_obj_t *field, const char *pwd)
-{
-    char stars[DIALOG_PWD_MAX + 1];
-    const size_t n = strnlen(pwd, DIALOG_PWD_MAX);
-    memset(stars, '*', n);
-    stars[n] = 0;
-    lv_label_set_text(field, stars);
-}
-
 void clear_all(passwd_dialog_t *d)
 {
     ui_wipe(d->pwd, sizeof d->pwd);
@@ -153,19 +144,33 @@ void passwd_dialog_entry_apply(int field, const char *text)
 {
     passwd_dialog_t *d = passwd_dialog;
     if (!d || field < 0 || field > 2 || !text) return;
+    if (!dialog_pwd_acceptable(text, false)) return;
+    snprintf(d->pwd[field], sizeof d->pwd[field], "%s", text);
+    dialog_pwd_show(d->fields[field], d->pwd[field]);
+}
+
+bool dialog_pwd_acceptable(const char *text, bool spaces_ok)
+{
     const char *refused = nullptr;
+    // The console keeps 8 bytes: a letter beyond ASCII takes 2 to 4 of them.
     if (strlen(text) > DIALOG_PWD_MAX)
-        refused = "Password length must not exceed 8 characters.";
-    else if (strchr(text, ' '))
+        refused = "Password length must not exceed 8 bytes.";
+    else if (!spaces_ok && strchr(text, ' '))
         refused = "Password cannot contain spaces.";
     else if (!kv_value_ok(text))
         refused = "Line breaks and control characters are not allowed.";
-    if (refused) {
-        ui_toast_show(i18n_get_text(refused), UI_TOAST_ERROR, k_toast_ms, nullptr, false);
-        return;
-    }
-    snprintf(d->pwd[field], sizeof d->pwd[field], "%s", text);
-    show_masked(d->fields[field], d->pwd[field]);
+    if (refused) ui_toast_show(i18n_get_text(refused), UI_TOAST_ERROR, k_toast_ms, nullptr, false);
+    return !refused;
+}
+
+void dialog_pwd_show(lv_obj_t *field, const char *pwd)
+{
+    char stars[DIALOG_PWD_MAX + 1];
+    size_t n = 0;
+    for (size_t i = 0; i < DIALOG_PWD_MAX && pwd[i]; ++i)
+        if ((static_cast<unsigned char>(pwd[i]) & 0xC0) != 0x80) stars[n++] = '*';
+    stars[n] = 0;
+    lv_label_set_text(field, stars);
 }
 
 void passwd_dialog_close()

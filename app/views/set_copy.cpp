@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app.h"
 #include "app_hooks.h"
@@ -35,6 +36,11 @@ constexpr lv_opa_t badge_opa = 153;
 } // namespace look
 
 constexpr int LED_COPY = 53, LED_PASTE = 54;
+// The SOURCE list's width: at least the narrowest, at most what its row
+// holds beside the COPY button and the status.
+constexpr lv_coord_t SOURCE_MIN_W = 140, SOURCE_MAX_W = 360;
+// Below this a target button is too small to touch; the page scrolls instead.
+constexpr lv_coord_t MIN_TARGET_H = 40;
 constexpr uint8_t VALUE_TYPE_LEVEL = 15;
 
 const strip_family_t &fam() { return *strip_layout().family; }
@@ -302,6 +308,22 @@ void set_copy_wait_timer_cb(lv_timer_t *t)
     ui_run_later_for(st->root, set_copy_clear_timer_cb, st, nullptr, 1000);
 }
 
+lv_obj_t *first_shown_target(const set_copy_panel_t &p)
+{
+    for (int i = 0; i < p.target_count; ++i)
+        if (!hidden(p.targets[i])) return p.targets[i];
+    return p.targets[0];
+}
+
+int grid_rows(const set_copy_panel_t &p)
+{
+    int rows = 0;
+    while (p.row_dsc && p.row_dsc[rows] != LV_GRID_TEMPLATE_LAST) ++rows;
+    return rows;
+}
+
+// Target buttons half as high as wide, but no higher than lets both panels
+// fit on the page: with few columns they would push the outputs off it.
 void set_copy_layout_timer_cb(lv_timer_t *t)
 {
     set_copy_state_t *st = set_copy_state;
@@ -309,15 +331,22 @@ void set_copy_layout_timer_cb(lv_timer_t *t)
     if (!st) return;
     st->layout_timer = nullptr;
     lv_obj_update_layout(st->root);
+    int rows = 0;
+    lv_coord_t rows_h = 0;
+    for (const set_copy_panel_t &p : st->panels)
+        if (p.target_count) {
+            rows += grid_rows(p);
+            rows_h = static_cast<lv_coord_t>(rows_h + grid_rows(p) * lv_obj_get_height(first_shown_target(p)));
+        }
+    lv_area_t top, bottom;
+    lv_obj_get_coords(lv_obj_get_parent(st->panels[0].title), &top);
+    lv_obj_get_coords(lv_obj_get_parent(st->panels[1].title), &bottom);
+    const lv_coord_t others = static_cast<lv_coord_t>(bottom.y2 - top.y1 + 1 - rows_h);
+    const lv_coord_t most =
+        rows ? std::max(static_cast<lv_coord_t>((lv_obj_get_content_height(st->root) - others) / rows), MIN_TARGET_H) : 0;
     for (set_copy_panel_t &p : st->panels) {
         if (p.target_count == 0) continue;
-        lv_obj_t *first = p.targets[0];
-        for (int i = 0; i < p.target_count; ++i)
-            if (!hidden(p.targets[i])) {
-                first = p.targets[i];
-                break;
-            }
-        const lv_coord_t h = static_cast<lv_coord_t>(lv_obj_get_width(first) / 2);
+        const lv_coord_t h = std::min(static_cast<lv_coord_t>(lv_obj_get_width(first_shown_target(p)) / 2), most);
         for (int i = 0; i < p.target_count; ++i) lv_obj_set_height(p.targets[i], h);
     }
 }
@@ -330,19 +359,52 @@ void set_copy_size_cb(lv_event_t *)
     st->layout_timer = lv_timer_create(set_copy_layout_timer_cb, 50, nullptr);
 }
 
+lv_coord_t text_width(lv_obj_t *obj, lv_part_t part, const std::string &s)
+{
+    return lv_txt_get_width(s.c_str(), static_cast<uint32_t>(s.size()), lv_obj_get_style_text_font(obj, part),
+                            lv_obj_get_style_text_letter_space(obj, part), LV_TEXT_FLAG_NONE);
+}
+
+// s, or as much of it as fits in room with "..." after it, cut on whole
+// characters.
+std::string fit_text(lv_obj_t *obj, std::string s, lv_coord_t room)
+{
+    if (text_width(obj, LV_PART_MAIN, s) <= room) return s;
+    while (!s.empty()) {
+        size_t n = s.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+        s.resize(n);
+        if (text_width(obj, LV_PART_MAIN, s + "...") <= room) break;
+    }
+    return s + "...";
+}
+
 // The source options: the names of the shown targets; a line break in a
-// name from the console would add an option and shift the map.
+// name from the console would add an option and shift the map. The list
+// grows with its longest name, up to what the row has room for; a name
+// longer still ends in "...".
 void set_copy_options(set_copy_panel_t &p)
 {
-    std::string opts;
+    std::vector<std::string> names;
+    lv_coord_t widest = 0;
     p.option_count = 0;
     for (int i = 0; i < p.target_count; ++i) {
         if (strip_is_hidden(p.type, i)) continue;
         std::string name(strip_name(p.type, i), 0, PARAM_NAME_SIZE - 1);
         std::replace(name.begin(), name.end(), '\n', ' ');
-        if (p.option_count) opts += '\n';
-        opts += name;
+        widest = std::max(widest, text_width(p.source, LV_PART_MAIN, name));
+        names.push_back(std::move(name));
         p.source_map[p.option_count++] = static_cast<uint8_t>(i);
+    }
+    const lv_coord_t chrome = static_cast<lv_coord_t>(
+        lv_obj_get_style_pad_left(p.source, LV_PART_MAIN) + lv_obj_get_style_pad_right(p.source, LV_PART_MAIN) +
+        lv_obj_get_style_pad_column(p.source, LV_PART_MAIN) + text_width(p.source, LV_PART_INDICATOR, LV_SYMBOL_DOWN));
+    const lv_coord_t width = std::clamp<lv_coord_t>(static_cast<lv_coord_t>(widest + chrome), SOURCE_MIN_W, SOURCE_MAX_W);
+    lv_obj_set_width(p.source, width);
+    std::string opts;
+    for (const std::string &name : names) {
+        if (!opts.empty()) opts += '\n';
+        opts += fit_text(p.source, name, static_cast<lv_coord_t>(width - chrome));
     }
     const uint16_t sel = lv_dropdown_get_selected(p.source);
     lv_dropdown_set_options(p.source, opts.c_str());
@@ -424,6 +486,11 @@ void build_grid(set_copy_panel_t &p, int rows_wanted)
         lv_obj_set_height(b, 48);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         button_set_text(b, strip_name(p.type, i));
+        // A name wider than its button scrolls through it.
+        if (lv_obj_t *label = reinterpret_cast<button_t *>(b)->label) {
+            lv_obj_set_width(label, lv_pct(100));
+            lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
+        }
         lv_obj_add_event_cb(b, set_copy_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
         if (strip_is_hidden(p.type, i)) {
             lv_obj_add_flag(b, LV_OBJ_FLAG_HIDDEN);
@@ -452,7 +519,7 @@ void build_panel(set_copy_state_t *st, int which)
     p.source_label = lv_label_create(row);
     look_white_text(p.source_label);
     p.source = lv_dropdown_create(row);
-    lv_obj_set_width(p.source, 140);
+    lv_obj_set_width(p.source, SOURCE_MIN_W);
     p.copy = flatbutton_create(row);
     lv_obj_set_size(p.copy, 128, 48);
     lv_obj_set_style_border_width(p.copy, 0, 0);

@@ -109,8 +109,10 @@ void reset_cb(lv_event_t *e)
     auto *p = static_cast<patch_page_t *>(lv_event_get_user_data(e));
     const uint16_t first = patch_first_id(p->output);
     for (int k = 0; k < patch_id_count(p->output); ++k) {
+        // Every id, also those the local copy already holds at their
+        // default: the console's patch may have drifted from it.
         const uint16_t id = static_cast<uint16_t>(first + k);
-        set_if(id, preset_default_value(id));
+        param_set(id, preset_default_value(id));
     }
     start_refresh(p);
 }

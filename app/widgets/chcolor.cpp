@@ -175,6 +175,8 @@ void chcolor_popup_open(lv_point_t point, int strip_type, int strip_index)
     lv_obj_set_pos(picker.content, point.x, point.y);
 }
 
+void chcolor_popup_close(void) { picker_close(); }
+
 lv_obj_t *chcolor_popup_panel(void) { return picker.panel; }
 
 lv_obj_t *chcolor_popup_cell(int i) { return picker.panel && i >= 0 && i < k_cells ? picker.cells[i] : nullptr; }

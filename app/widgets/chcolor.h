@@ -16,6 +16,8 @@ uint16_t chcolor_param_id(int position);
 // Opens "SELECT CHANNEL COLOR" for a strip, its content's top-left at point
 // (screen coordinates).
 void chcolor_popup_open(lv_point_t point, int strip_type, int strip_index);
+// Closes the picker without choosing a colour.
+void chcolor_popup_close(void);
 // The full-screen panel while the picker is open, else null.
 lv_obj_t *chcolor_popup_panel(void);
 // The colour cells (0..11) and the "CLR" button of the open picker.

@@ -1,5 +1,6 @@
 #include "disc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resdisk.h"
@@ -45,21 +46,56 @@ void draw_picture(lv_draw_ctx_t *ctx, const lv_img_dsc_t *img, lv_coord_t x, lv_
     ctx->clip_area = saved;
 }
 
+constexpr int32_t ARM_PARKED = 3400, ARM_ON_RECORD = 3600;
+constexpr lv_point_t ARM_PIVOT = {89, 12};
+
+// Top-left of the body and of the arm picture, the body centred in the disc.
+lv_point_t body_at(lv_obj_t *obj, const lv_img_dsc_t *body)
+{
+    return {static_cast<lv_coord_t>(obj->coords.x1 + (lv_obj_get_width(obj) - body->header.w) / 2),
+            static_cast<lv_coord_t>(obj->coords.y1 + (lv_obj_get_height(obj) - body->header.h) / 2)};
+}
+lv_point_t arm_at(lv_obj_t *obj, const lv_img_dsc_t *body)
+{
+    const lv_point_t b = body_at(obj, body);
+    return {static_cast<lv_coord_t>(b.x + body->header.w / 2 + 42), static_cast<lv_coord_t>(b.y + 2)};
+}
+
+// How far the arm reaches beyond the disc anywhere on its swing: the disc
+// draws that far around itself, so the arm is never cut at its edge.
+lv_coord_t arm_overhang(lv_obj_t *obj)
+{
+    const lv_img_dsc_t *body = pictures[BODY], *arm = pictures[ARM];
+    if (!body || !arm) return 0;
+    const lv_point_t at = arm_at(obj, body);
+    lv_point_t pivot = ARM_PIVOT;
+    lv_coord_t over = 0;
+    for (int32_t angle = ARM_PARKED; angle <= ARM_ON_RECORD; angle += 25) {
+        lv_area_t r;
+        _lv_img_buf_get_transformed_area(&r, static_cast<lv_coord_t>(arm->header.w), static_cast<lv_coord_t>(arm->header.h),
+                                         static_cast<int16_t>(angle % 3600), LV_IMG_ZOOM_NONE, &pivot);
+        lv_area_move(&r, at.x, at.y);
+        over = std::max({over, static_cast<lv_coord_t>(obj->coords.x1 - r.x1), static_cast<lv_coord_t>(obj->coords.y1 - r.y1),
+                         static_cast<lv_coord_t>(r.x2 - obj->coords.x2), static_cast<lv_coord_t>(r.y2 - obj->coords.y2)});
+    }
+    return over;
+}
+
 void draw(lv_event_t *e, lv_obj_t *obj, disc_t *s)
 {
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
     const lv_img_dsc_t *body = pictures[BODY];
     if (!ctx || !body) return; // nothing to turn without the record
-    lv_coord_t bx = static_cast<lv_coord_t>(obj->coords.x1 + (lv_obj_get_width(obj) - body->header.w) / 2);
-    lv_coord_t by = static_cast<lv_coord_t>(obj->coords.y1 + (lv_obj_get_height(obj) - body->header.h) / 2);
-    draw_picture(ctx, body, bx, by, s->spin,
+    const lv_point_t b = body_at(obj, body);
+    draw_picture(ctx, body, b.x, b.y, s->spin,
                  {static_cast<lv_coord_t>(body->header.w / 2), static_cast<lv_coord_t>(body->header.h / 2)});
     if (const lv_img_dsc_t *mask = pictures[MASK])
         draw_picture(ctx, mask, static_cast<lv_coord_t>(obj->coords.x1 + (lv_obj_get_width(obj) - mask->header.w) / 2),
                      static_cast<lv_coord_t>(obj->coords.y1 + (lv_obj_get_height(obj) - mask->header.h) / 2), 0, {0, 0});
-    if (const lv_img_dsc_t *arm = pictures[ARM])
-        draw_picture(ctx, arm, static_cast<lv_coord_t>(bx + body->header.w / 2 + 42), static_cast<lv_coord_t>(by + 2), s->tonearm,
-                     {89, 12});
+    if (const lv_img_dsc_t *arm = pictures[ARM]) {
+        const lv_point_t a = arm_at(obj, body);
+        draw_picture(ctx, arm, a.x, a.y, s->tonearm, ARM_PIVOT);
+    }
 }
 
 void spin_cb(lv_timer_t *t)
@@ -81,7 +117,7 @@ void arm_cb(void *var, int32_t v)
     lv_obj_invalidate(obj);
     // Only a swing onto the record starts it: the swing back also begins
     // at 3600 and must not set the stopped record turning again.
-    if (v == 3600 && s->playing) lv_timer_resume(s->timer);
+    if (v == ARM_ON_RECORD && s->playing) lv_timer_resume(s->timer);
 }
 
 void swing(lv_obj_t *obj, int32_t from, int32_t to)
@@ -104,6 +140,8 @@ void disc_event_cb(lv_event_t *e)
     if (!s) return;
     if (lv_event_get_code(e) == LV_EVENT_DRAW_MAIN) {
         draw(e, obj, s);
+    } else if (lv_event_get_code(e) == LV_EVENT_REFR_EXT_DRAW_SIZE) {
+        lv_event_set_ext_draw_size(e, arm_overhang(obj));
     } else if (lv_event_get_code(e) == LV_EVENT_DELETE) {
         lv_anim_del(obj, nullptr); // the arm's swing would outlive the disc
         lv_timer_del(s->timer);
@@ -131,12 +169,13 @@ lv_obj_t *disc_create(lv_obj_t *parent)
     lv_obj_set_size(obj, 96, 96);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
-    s->tonearm = 3400;
+    s->tonearm = ARM_PARKED;
     s->timer = lv_timer_create(spin_cb, 80, obj);
     lv_timer_pause(s->timer);
     load_pictures();
     lv_obj_set_user_data(obj, s);
     lv_obj_add_event_cb(obj, disc_event_cb, LV_EVENT_ALL, nullptr);
+    lv_obj_refresh_ext_draw_size(obj);
     return obj;
 }
 
@@ -145,7 +184,7 @@ void disc_play(lv_obj_t *disc)
     disc_t *s = state(disc);
     if (!s) return;
     s->playing = 1;
-    swing(disc, 3400, 3600);
+    swing(disc, ARM_PARKED, ARM_ON_RECORD);
 }
 
 void disc_stop(lv_obj_t *disc)
@@ -154,5 +193,5 @@ void disc_stop(lv_obj_t *disc)
     if (!s) return;
     s->playing = 0;
     lv_timer_pause(s->timer);
-    swing(disc, 3600, 3400);
+    swing(disc, ARM_ON_RECORD, ARM_PARKED);
 }

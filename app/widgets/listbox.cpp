@@ -68,6 +68,9 @@ void measure(lv_obj_t *obj, listbox_t *s)
     int32_t h =
         lv_obj_get_height(obj) - lv_obj_get_style_pad_top(obj, LV_PART_MAIN) - lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN) - 1;
     s->visible_h = static_cast<int16_t>(std::clamp<int32_t>(h, -32768, 32767));
+    // A list scrolled while it had no height yet (hidden) keeps no more
+    // scroll than its new height needs.
+    if (s->offset < 0 && !s->dragging) set_offset(obj, s, std::max(s->offset, std::min(end_offset(s), int32_t{0})));
 }
 
 void released(lv_obj_t *obj, listbox_t *s)

@@ -326,27 +326,51 @@ TEST_F(MediaLink, ListingCountByteIsBoundedByTheFrame)
     EXPECT_EQ(fifo_count(media_status()->listing), 10);
 }
 
+namespace {
+
+// A UTF-16 name field of the given units, low byte first, and its zero unit.
+std::vector<uint8_t> units(std::initializer_list<uint16_t> us)
+{
+    std::vector<uint8_t> out;
+    for (uint16_t u : us) out.insert(out.end(), {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8)});
+    out.insert(out.end(), {0, 0});
+    return out;
+}
+
+} // namespace
+
 TEST_F(MediaLink, NamesAreCutToTheirLimitOnWholeCharacters)
 {
     struct row_t {
-        std::string name;
+        std::vector<uint8_t> field;
         bool utf16;
         std::string expect;
     };
     const std::string long_ascii(200, 'x');
-    std::string euro42;
-    for (int i = 0; i < 43; i++) euro42 += "€"; // 3 bytes each: 42 fit in 126
+    std::string euro42, notes31;
+    for (int i = 0; i < 43; i++) euro42 += "€";  // 3 bytes each: 42 fit in 126
+    for (int i = 0; i < 32; i++) notes31 += "🎵"; // a surrogate pair, 4 bytes each: 31 fit
     const row_t rows[] = {
-        {"plain.mp3", false, "plain.mp3"},
-        {"Ünïcødé ♫.flac", true, "Ünïcødé ♫.flac"},
-        {long_ascii, false, std::string(MEDIA_NAME_MAX, 'x')},
-        {euro42, true, euro42.substr(0, 126)},
+        {sim_listing_name("plain.mp3", false), false, "plain.mp3"},
+        {sim_listing_name("Ünïcødé ♫.flac", true), true, "Ünïcødé ♫.flac"},
+        {sim_listing_name(long_ascii, false), false, std::string(MEDIA_NAME_MAX, 'x')},
+        {sim_listing_name(euro42, true), true, euro42.substr(0, 126)},
+        // Beyond the BMP: a pair is one character.
+        {sim_listing_name("Live 🎸 set.mp3", true), true, "Live 🎸 set.mp3"},
+        {sim_listing_name(notes31, true), true, notes31.substr(0, 124)},
+        // Lone halves of a pair, and a pair the wrong way round.
+        {units({'a', 0xD83C, 'b'}), true,
+         "a\xEF\xBF\xBD"
+         "b"},
+        {units({'a', 0xDFB8}), true, "a\xEF\xBF\xBD"},
+        {units({0xDFB8, 0xD83C, '.'}), true, "\xEF\xBF\xBD\xEF\xBF\xBD."},
+        {units({'x', 0xD83C}), true, "x\xEF\xBF\xBD"},
     };
     for (const row_t &r : rows) {
         hooks.clear();
-        listing(sim_listing_record(0, 0, static_cast<uint8_t>(r.utf16 ? 0x81 : 0x01), 1, sim_listing_name(r.name, r.utf16)));
+        listing(sim_listing_record(0, 0, static_cast<uint8_t>(r.utf16 ? 0x81 : 0x01), 1, r.field));
         media_tick();
-        EXPECT_EQ(only("playing"), (std::vector<std::string>{"playing " + r.expect + " 1"})) << r.name;
+        EXPECT_EQ(only("playing"), (std::vector<std::string>{"playing " + r.expect + " 1"})) << r.expect;
     }
 }
 

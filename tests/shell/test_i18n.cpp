@@ -78,7 +78,7 @@ const char *const k_keys_24ch[] = {
     "The multimedia player is currently being used by another client.",
     "stop",
     "Connected",
-    "Password length must not exceed 8 characters.",
+    "Password length must not exceed 8 bytes.",
     "Password cannot contain spaces.",
     "Passwords do not match. Please try again.",
     "Change Password",

@@ -284,6 +284,40 @@ TEST(SceneFile, NamesAreCutToWholeCharactersAndOnlyStringsAreTaken)
     EXPECT_STREQ(out.lines[3], "");
 }
 
+// The console's names fill all 32 bytes with no NUL; the file takes 31 of
+// them, never half a character, so it stays UTF-8 and reads back the same.
+TEST(SceneFile, ExportCutsFullNamesOnWholeCharacters)
+{
+    struct case_t {
+        const char *what;
+        std::string name; // 32 bytes
+        std::string kept;
+    };
+    const case_t cases[] = {
+        {"two-byte character across the cut", std::string(30, 'a') + "\xC3\xA9", std::string(30, 'a')},
+        {"three-byte character across the cut", std::string(29, 'a') + "\xE2\x82\xAC", std::string(29, 'a')},
+        {"four-byte character across the cut", std::string(28, 'a') + "\xF0\x9F\x8E\xB5", std::string(28, 'a')},
+        {"plain text", std::string(31, 'a') + "b", std::string(31, 'a')},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.name.size(), sizeof scene_xfer_t::name);
+        scene_xfer_t x = sample_scene(3);
+        memcpy(x.name, c.name.data(), sizeof x.name);
+        memcpy(x.lines[7], c.name.data(), sizeof x.lines[7]);
+        const std::string text = scene_file_build(&x, 1, g_edition);
+        cJSON *root = cJSON_Parse(text.c_str());
+        ASSERT_NE(root, nullptr);
+        cJSON *scene = cJSON_GetArrayItem(cJSON_GetObjectItem(root, "scenes"), 0);
+        EXPECT_EQ(std::string(cJSON_GetStringValue(cJSON_GetObjectItem(scene, "name"))), c.kept);
+        EXPECT_EQ(std::string(cJSON_GetStringValue(cJSON_GetArrayItem(cJSON_GetObjectItem(scene, "text"), 7))), c.kept);
+        cJSON_Delete(root);
+        scene_xfer_t back;
+        ASSERT_EQ(scene_file_read(text.c_str(), g_edition, &back), SCENE_FILE_OK);
+        EXPECT_EQ(std::string(back.name), c.kept);
+    }
+}
+
 // ---------------------------------------------------------------- transfer
 
 uint32_t now_ms()

@@ -167,6 +167,6 @@ std::vector<uint8_t> sim_media_status(uint8_t device, uint8_t source, uint8_t pl
 // One listing record: 0xAA, n, kind, item, flags, 0, id, name field, check byte.
 std::vector<uint8_t> sim_listing_record(uint8_t kind, uint16_t item, uint8_t flags, uint32_t id,
                                         const std::vector<uint8_t> &name_field);
-// A name field: the UTF-8 bytes, or UTF-16 units low byte first (BMP only),
-// ending in a zero unit.
+// A name field: the UTF-8 bytes, or UTF-16 units low byte first (surrogate
+// pairs beyond the BMP), ending in a zero unit.
 std::vector<uint8_t> sim_listing_name(const std::string &utf8, bool utf16);

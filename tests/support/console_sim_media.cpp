@@ -19,21 +19,28 @@ bool plain_ascii(const std::string &s)
     return true;
 }
 
-// UTF-8 to UTF-16 units (BMP only; anything else becomes '?').
+// UTF-8 to UTF-16 units, a character beyond the BMP as a surrogate pair;
+// a byte that starts no character becomes '?'.
 std::vector<uint16_t> utf16_units(const std::string &s)
 {
     std::vector<uint16_t> out;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
+        auto cont = [&](size_t k) { return static_cast<unsigned>(s[i + k] & 0x3F); };
         if (c < 0x80) {
             out.push_back(c);
             i += 1;
         } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | (s[i + 1] & 0x3F)));
+            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | cont(1)));
             i += 2;
         } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F)));
+            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | cont(1) << 6 | cont(2)));
             i += 3;
+        } else if ((c & 0xF8) == 0xF0 && i + 3 < s.size()) {
+            const unsigned u = ((c & 0x07u) << 18 | cont(1) << 12 | cont(2) << 6 | cont(3)) - 0x10000;
+            out.push_back(static_cast<uint16_t>(0xD800 | u >> 10));
+            out.push_back(static_cast<uint16_t>(0xDC00 | (u & 0x3FF)));
+            i += 4;
         } else {
             out.push_back('?');
             i += 1;

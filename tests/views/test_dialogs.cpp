@@ -2,10 +2,13 @@
 // and answered by a console simulator: right and wrong passwords, locking
 // and unlocking the panel, a reset answered and one left unanswered.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bgcolor_popup.h"
 #include "button.h"
+#include "chcolor.h"
 #include "edition.h"
 #include "proto.h"
 #include "setting_fixture.h"
@@ -17,6 +20,13 @@ bool all_zero(const char *p, size_t n)
     for (size_t i = 0; i < n; ++i)
         if (p[i]) return false;
     return true;
+}
+
+size_t characters(const std::string &utf8)
+{
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 } // namespace
@@ -74,7 +84,12 @@ TEST_F(DialogTest, PasswordFieldsKeepUpToEightCharactersAndShowOnlyStars)
     };
     const case_t cases[] = {
         {"abcdefgh", nullptr},
-        {"abcdefghi", "Password length must not exceed 8 characters."},
+        {"abcdefghi", "Password length must not exceed 8 bytes."},
+        // The console keeps 8 bytes: five two-byte letters are too many,
+        // four fit and show four stars.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "Password length must not exceed 8 bytes."},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", nullptr},
+        {"\xE5\xAF\x86\xE7\xA0\x81", nullptr},
         {"ab cd", "Password cannot contain spaces."},
         {"ab\ncd", "Line breaks and control characters are not allowed."},
         {"ab\rNEW", "Line breaks and control characters are not allowed."},
@@ -88,7 +103,7 @@ TEST_F(DialogTest, PasswordFieldsKeepUpToEightCharactersAndShowOnlyStars)
         passwd_dialog_entry_apply(1, c.text);
         const std::string kept = c.refused ? "keep" : c.text;
         EXPECT_EQ(std::string(d->pwd[1]), kept);
-        EXPECT_EQ(std::string(lv_label_get_text(d->fields[1])), std::string(kept.size(), '*'));
+        EXPECT_EQ(std::string(lv_label_get_text(d->fields[1])), std::string(characters(kept), '*'));
         if (c.refused) {
             EXPECT_TRUE(toast_is(c.refused, UI_TOAST_ERROR));
         }
@@ -217,16 +232,90 @@ TEST_F(DialogTest, ThePanelsLockKeyLocksOnceAndAgainSendsNothing)
     EXPECT_TRUE(hidden(lock_dialog->backdrop));
 }
 
+// Whichever way the lock comes, what was open under it closes without
+// sending: the password dialog, the device name being typed, the colour
+// pickers, an open list. Enter and taps then reach nothing but the dialog.
+TEST_F(DialogTest, ALockClosesWhatWasOpenAndSendsNothingTyped)
+{
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    struct case_t {
+        const char *what;
+        std::function<void()> lock;
+    };
+    const case_t cases[] = {
+        {"the console reports its panel locked",
+         [&] {
+             fx->sim().set_value(lock_id, 1);
+             fx->sim().push_change({{lock_id, 1}});
+             ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+         }},
+        {"the panel's lock key", [] { lock_dialog_show(true, true); }},
+        {"the system menu's lock", [] { lock_dialog_show(true, false); }},
+    };
+    auto unlock = [&] {
+        settle();
+        fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 0}});
+        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0; }));
+        lock_dialog_hide();
+        refresh();
+    };
+
+    // The password dialog goes, its buffers emptied.
+    open_passwd();
+    passwd_dialog_entry_apply(0, "1234");
+    lock_dialog_show(true, true);
+    EXPECT_TRUE(hidden(passwd_dialog->backdrop));
+    EXPECT_TRUE(all_zero(&passwd_dialog->pwd[0][0], sizeof passwd_dialog->pwd));
+    unlock();
+    click(set_sys_state->subs[SET_SYS_LOCK].close);
+    open_menu_item(6); // the version page: the device name
+
+    lv_obj_t *list = lv_dropdown_create(scr); // any page's list
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(set_sys_state->devname);
+        ASSERT_TRUE(textentry_is_open());
+        plat_edit_input_text("LOCKED OUT");
+        bgcolor_popup_open();
+        chcolor_popup_open({100, 100}, STRIP_INPUT, 0);
+        lv_dropdown_open(list);
+        fx->sim().clear_log();
+
+        c.lock();
+        lv_timer_handler(); // what closes later is gone
+        refresh();
+        ASSERT_NE(lock_dialog, nullptr);
+        EXPECT_FALSE(hidden(lock_dialog->backdrop));
+        EXPECT_FALSE(textentry_is_open());
+        EXPECT_EQ(bgcolor_popup_backdrop(), nullptr);
+        EXPECT_EQ(chcolor_popup_panel(), nullptr);
+        EXPECT_FALSE(lv_dropdown_is_open(list));
+
+        // Enter, and a tap where the name was: nothing goes out.
+        plat_edit_input_key(LV_KEY_ENTER, false);
+        click(set_sys_state->devname);
+        EXPECT_FALSE(textentry_is_open());
+        settle();
+        for (const std::string &t : config_texts(*fx, 58)) EXPECT_EQ(t.find("DEVNAME"), std::string::npos) << t;
+        EXPECT_TRUE(sim_set_pairs(fx->sim()).empty());
+
+        unlock();
+    }
+}
+
 TEST_F(DialogTest, ALockPasswordWithALineBreakIsRefused)
 {
     lock_dialog_show(true, false);
     lock_dialog_entry_apply("12\nLOCK=OFF");
-    EXPECT_TRUE(toast_is("Password length must not exceed 8 characters.", UI_TOAST_ERROR));
+    EXPECT_TRUE(toast_is("Password length must not exceed 8 bytes.", UI_TOAST_ERROR));
     lock_dialog_entry_apply("1\n2");
     EXPECT_TRUE(toast_is("Line breaks and control characters are not allowed.", UI_TOAST_ERROR));
     EXPECT_STREQ(lock_dialog->pwd, "");
     lock_dialog_entry_apply("12 34"); // spaces are fine here
     EXPECT_STREQ(lv_label_get_text(lock_dialog->field), "*****");
+    lock_dialog_entry_apply("\xC3\xA9t\xC3\xA9"); // a star a character
+    EXPECT_STREQ(lv_label_get_text(lock_dialog->field), "***");
 }
 
 // Runs the toolkit's timers for ms milliseconds, a tick at a time.

@@ -1,6 +1,11 @@
 // The lamp page of the 32-channel editions: its switch and brightness slider
 // write the lamp's two words; console values move them without writing.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "edition.h"
+#include "palette.h"
 #include "views_fixture.h"
 
 namespace {
@@ -83,4 +88,32 @@ TEST_F(Lamp, EnteringShowsTheStoredValues)
     lamp_view.on_enter(page);
     EXPECT_EQ(lv_slider_get_value(slider), 7);
     EXPECT_TRUE(lv_obj_has_state(sw, LV_STATE_CHECKED));
+}
+
+// On the settings page's dark background the texts ("LAMP" and the range's
+// ends) stand out: each shows pixels far brighter than the page.
+TEST_F(Lamp, TextsAreReadableOnTheSettingsPage)
+{
+    for (lv_obj_t *o = page; o; o = lv_obj_get_parent(o)) {
+        lv_obj_set_style_bg_color(o, ui_rgb565(pal::setting_bg), 0);
+        lv_obj_set_style_bg_opa(o, LV_OPA_COVER, 0);
+    }
+    refresh();
+    const uint8_t dark = lv_color_brightness(ui_rgb565(pal::setting_bg));
+    std::vector<lv_obj_t *> labels;
+    std::function<void(lv_obj_t *)> walk = [&](lv_obj_t *o) {
+        if (lv_obj_check_type(o, &lv_label_class)) labels.push_back(o);
+        for (uint32_t i = 0; i < lv_obj_get_child_cnt(o); ++i) walk(lv_obj_get_child(o, static_cast<int32_t>(i)));
+    };
+    walk(page);
+    ASSERT_EQ(labels.size(), 3u);
+    for (lv_obj_t *l : labels) {
+        SCOPED_TRACE(lv_label_get_text(l));
+        lv_area_t a;
+        lv_obj_get_coords(l, &a);
+        uint8_t brightest = 0;
+        for (lv_coord_t y = a.y1; y <= a.y2; ++y)
+            for (lv_coord_t x = a.x1; x <= a.x2; ++x) brightest = std::max(brightest, lv_color_brightness(px(x, y)));
+        EXPECT_GE(static_cast<int>(brightest), dark + 128);
+    }
 }

@@ -202,6 +202,21 @@ TEST_F(PatchTest, OutputPageCarriesEachLogicalOutputOnce)
     for (size_t b = 0; b < aux; ++b) EXPECT_EQ(value(b), "AUX" + std::to_string(b + 1));
 }
 
+// The console's patch changed behind the interface's back: RESET still
+// writes every id of the run, also those the local copy holds at their
+// default, so the console ends at the identity patch.
+TEST_F(PatchTest, ResetRestoresAConsoleWhosePatchDrifted)
+{
+    for (bool output : {false, true}) {
+        SCOPED_TRACE(output ? "output page" : "input page");
+        open(output);
+        push_run(identity());
+        for (int k = 0; k < count; ++k) fx->sim().set_value(static_cast<uint16_t>(first + k), static_cast<uint16_t>(count - k));
+        click_now(p->reset);
+        EXPECT_EQ(console_run(), identity());
+    }
+}
+
 TEST_F(PatchTest, RenamedStripsRetitleTheirBoxes)
 {
     open(false);

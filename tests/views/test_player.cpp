@@ -374,6 +374,48 @@ TEST_F(PlayerTest, NamesAreCutOnCharacterBoundaries)
     EXPECT_EQ(std::string(f->files[0].name), "\xc3\xa9" + std::string(97, 'n'));
 }
 
+// The playing file's folder opens on its own; a folder shorter than the
+// list shows from its first file, the playing one selected.
+TEST_F(PlayerTest, AShortFolderOpensWithEveryFileShown)
+{
+    fx->sim().set_media_disk({entry{"Live",
+                                    40,
+                                    true,
+                                    {entry{"1.mp3", 301, false, {}}, entry{"2.mp3", 302, false, {}},
+                                     entry{"3.mp3", 303, false, {}}, entry{"4.mp3", 304, false, {}}}}});
+    open_player();
+    play_disk(4);
+    for (uint32_t playing : {303u, 304u}) {
+        SCOPED_TRACE(playing);
+        push_progress(10, 4, 12, playing);
+        refresh();
+        ASSERT_FALSE(lv_obj_has_flag(st()->files, LV_OBJ_FLAG_HIDDEN));
+        ASSERT_EQ(listbox_count(st()->files), 4);
+        EXPECT_EQ(listbox_selected(st()->files), static_cast<int32_t>(playing - 301));
+        EXPECT_EQ(listbox_state(st()->files)->offset, 0);
+        EXPECT_EQ(listbox_state(st()->files)->first_index, 0);
+        // Back to the folders for the next.
+        click(st()->buttons[PLAYER_BACK]);
+        refresh();
+    }
+}
+
+// The parked tonearm reaches past the disc's box: it is drawn there too,
+// not cut at the box's edge.
+TEST_F(PlayerTest, TheParkedToneArmIsDrawnWhole)
+{
+    open_player();
+    refresh();
+    lv_area_t d;
+    lv_obj_get_coords(st()->disc, &d);
+    ASSERT_LT(d.x2 + 80, 1280);
+    const lv_color_t bg = px(static_cast<lv_coord_t>(d.x2 + 80), static_cast<lv_coord_t>(d.y1 + 4));
+    int beyond = 0;
+    for (lv_coord_t y = d.y1; y <= d.y2; ++y)
+        for (lv_coord_t x = static_cast<lv_coord_t>(d.x2 + 1); x <= d.x2 + 40; ++x) beyond += px(x, y).full != bg.full;
+    EXPECT_GT(beyond, 0) << "nothing of the arm right of the disc's box";
+}
+
 TEST_F(PlayerTest, TransportControlsSendTheirRequests)
 {
     open_player();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "button.h"
@@ -269,9 +271,10 @@ TEST_F(SetCopyTest, ThePageListsTheTargetsOfTheEdition)
             EXPECT_STREQ(button_text(p.targets[i]), strip_name(c.type, i));
             EXPECT_EQ(p.source_map[i], i);
             options += (i ? "\n" : "") + std::string(strip_name(c.type, i));
-            // Twice as wide as high.
-            EXPECT_NEAR(lv_obj_get_height(p.targets[i]), lv_obj_get_width(p.targets[0]) / 2, 1);
+            EXPECT_EQ(lv_obj_get_height(p.targets[i]), lv_obj_get_height(p.targets[0]));
         }
+        // Twice as wide as high, or lower where that would not fit.
+        EXPECT_LE(lv_obj_get_height(p.targets[0]), lv_obj_get_width(p.targets[0]) / 2 + 1);
         EXPECT_EQ(std::string(lv_dropdown_get_options(p.source)), options);
         int cols = 0, rows = 0;
         while (p.col_dsc[cols] != LV_GRID_TEMPLATE_LAST) ++cols;
@@ -282,6 +285,17 @@ TEST_F(SetCopyTest, ThePageListsTheTargetsOfTheEdition)
         // Buttons fill the cells row by row.
         EXPECT_LT(p.targets[0]->coords.x1, p.targets[1]->coords.x1);
         EXPECT_GT(p.targets[cols]->coords.y1, p.targets[0]->coords.y1);
+    }
+    // Both panels fit on the page: the last output is above its bottom,
+    // and buttons are only lowered as far as needed for that.
+    lv_area_t page;
+    lv_obj_get_content_coords(set_copy_state->root, &page);
+    set_copy_panel_t &out = panel(STRIP_OUTPUT);
+    const lv_coord_t bottom = out.targets[out.target_count - 1]->coords.y2;
+    EXPECT_LE(bottom, page.y2);
+    const lv_obj_t *first = panel(STRIP_INPUT).targets[0];
+    if (lv_obj_get_height(first) < lv_obj_get_width(first) / 2 - 1) {
+        EXPECT_GT(bottom, page.y2 - 16);
     }
 
     // A name from the console with a line break stays one option.
@@ -355,6 +369,77 @@ TEST_F(SetCopyTest, CopyButtonCopiesOntoTheCheckedTargetsAndReportsWhenDone)
     click(p.copy);
     EXPECT_FALSE(copy_busy);
     EXPECT_STREQ(lv_label_get_text(p.status), "");
+}
+
+// Long strip names stay apart: the list grows to show them, one too long
+// even then ends in "..."; in the target buttons they stay inside the button
+// and scroll through it.
+TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
+{
+    const std::string wide(PARAM_NAME_SIZE - 1, 'W');
+    param_set_strip_name(strip_position(STRIP_INPUT, 0), "SIMSTRIP0");
+    param_set_strip_name(strip_position(STRIP_INPUT, 1), "SIMSTRIP10");
+    param_set_strip_name(strip_position(STRIP_INPUT, 2), wide.c_str());
+    show("set_copy");
+    run_for(100); // the layout timer
+    refresh();
+    set_copy_panel_t &p = panel(STRIP_INPUT);
+    std::vector<std::string> shown;
+    std::stringstream opts(lv_dropdown_get_options(p.source));
+    for (std::string line; std::getline(opts, line);) shown.push_back(line);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "SIMSTRIP0");
+    EXPECT_EQ(shown[1], "SIMSTRIP10");
+    ASSERT_GT(shown[2].size(), 3u);
+    EXPECT_EQ(shown[2].substr(shown[2].size() - 3), "...");
+    EXPECT_EQ(wide.rfind(shown[2].substr(0, shown[2].size() - 3), 0), 0u);
+    // Each entry fits beside the arrow.
+    const lv_font_t *font = lv_obj_get_style_text_font(p.source, LV_PART_MAIN);
+    const lv_coord_t arrow =
+        lv_txt_get_width(LV_SYMBOL_DOWN, 3, lv_obj_get_style_text_font(p.source, LV_PART_INDICATOR), 0, LV_TEXT_FLAG_NONE);
+    for (const std::string &s : shown)
+        EXPECT_LE(lv_txt_get_width(s.c_str(), static_cast<uint32_t>(s.size()), font, 0, LV_TEXT_FLAG_NONE) + arrow,
+                  lv_obj_get_content_width(p.source))
+            << s;
+    for (int i = 0; i < 3; ++i) {
+        lv_obj_t *b = p.targets[i], *label = reinterpret_cast<button_t *>(b)->label;
+        SCOPED_TRACE(button_text(b));
+        EXPECT_LE(lv_obj_get_width(label), lv_obj_get_content_width(b));
+        EXPECT_FALSE(lv_obj_has_flag(b, LV_OBJ_FLAG_SCROLLABLE));
+    }
+}
+
+// With linked pairs before it, the strip named by the entry chosen is the
+// one copied, not a neighbour: an entry's place in the list is mapped to
+// its strip, whatever the list leaves out.
+TEST_F(SetCopyTest, TheEntryChosenIsTheStripCopiedBehindLinkedPairs)
+{
+    strip_input_link_set(2, true);
+    strip_aux_link_set(0, true);
+    show("set_copy");
+    struct case_t {
+        int type, source, target;
+    };
+    const case_t cases[] = {{STRIP_INPUT, 5, 9}, {STRIP_OUTPUT, 3, 6}};
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.type == STRIP_INPUT ? "inputs" : "outputs");
+        set_copy_panel_t &p = panel(c.type);
+        for (int i = c.source - 1; i <= c.source + 1; ++i) fill(c.type, i, static_cast<unsigned>(100 + i));
+        drain();
+        // The user picks the source by the name the list shows.
+        std::vector<std::string> shown;
+        std::stringstream opts(lv_dropdown_get_options(p.source));
+        for (std::string line; std::getline(opts, line);) shown.push_back(line);
+        const auto at = std::find(shown.begin(), shown.end(), strip_name(c.type, c.source));
+        ASSERT_NE(at, shown.end());
+        lv_dropdown_set_selected(p.source, static_cast<uint16_t>(at - shown.begin()));
+        click(p.targets[c.target]);
+        click(p.copy);
+        ASSERT_TRUE(run_until([&] { return std::strcmp(lv_label_get_text(p.status), "COPY FINISHED!") == 0; }));
+        const kinds_t k = kinds_of(c.type);
+        for (int kind = k.first; kind <= k.last; ++kind)
+            ASSERT_EQ(sim->value(id_of(c.type, c.target, kind)), param_get(id_of(c.type, c.source, kind))) << kind;
+    }
 }
 
 TEST_F(SetCopyTest, CopyModeBlinksAndPastesOntoAStripOfTheSameType)
