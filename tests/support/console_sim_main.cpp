@@ -186,23 +186,23 @@ void push_in_frames(console_sim &sim, const std::vector<std::pair<uint16_t, uint
 }
 
 // The level of a programme at time t (seconds), in dB, the way music and
-// speech move a meter: a body mostly between -30 and -10 dB that swells and
+// speech move a meter: a body mostly between -30 and -3 dB that swells and
 // falls back over a few seconds, syllables and beats on top, now and then a
-// peak near 0 dB, and rests where the source pauses.
+// peak near 0 dB or above, and rests where the source pauses.
 double programme_db(int source, double t)
 {
     const uint32_t h = mix(static_cast<uint32_t>(source) * 2654435761u);
     const double u1 = (h & 0xFF) / 255.0, u2 = (h >> 8 & 0xFF) / 255.0, u3 = (h >> 16 & 0xFF) / 255.0;
     const bool mixbus = source >= 100;
-    double db = (mixbus ? -16.0 : -24.0) + 10.0 * u1;
-    db += 6.0 * std::sin(t * (0.3 + 0.4 * u2) + 6.3 * u3);                        // phrases
+    double db = (mixbus ? -11.0 : -14.0) + 6.0 * u1;
+    db += 5.0 * std::sin(t * (0.3 + 0.4 * u2) + 6.3 * u3);                        // phrases
     db += 4.0 * std::sin(t * (5.0 + 3.0 * u3) + 2.0 * u1) * (mixbus ? 0.5 : 1.0); // syllables, beats
-    db += 3.0 * std::sin(t * (11.0 + 5.0 * u2));
+    db += 2.0 * std::sin(t * (11.0 + 5.0 * u2));
     // A peak: a short burst once every few seconds.
     const double beat = std::fmod(t * (0.4 + 0.3 * u3) + u1, 1.0);
     if (beat < 0.04) db += 14.0 * (1.0 - beat / 0.04);
     // A rest: a singer or player who pauses between phrases.
-    if (!mixbus && std::sin(t * (0.15 + 0.2 * u2) + 9.0 * u1) < -0.6) db -= 50.0;
+    if (!mixbus && std::sin(t * (0.15 + 0.2 * u2) + 9.0 * u1) < -0.75) db -= 50.0;
     return std::min(db, 6.0);
 }
 
