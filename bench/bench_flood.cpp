@@ -233,6 +233,8 @@ void BM_PushFloodOverview(benchmark::State &state)
     link_send_tap = watch_frames;
 
     std::vector<double> tap_ms, tap_console_ms;
+    other_set_pairs = 0;
+    read_frames_sent = 0;
     double lost = 0, stale_ms = 0, stale_ids = 0, worst_step_ms = 0;
     const uint32_t dropped_before = link_rx_dropped;
     for (auto _ : state) {
@@ -327,6 +329,7 @@ BENCHMARK(BM_PushFloodOverview)
     ->Args({20000, 10, 0})
     ->Args({20000, 10, 40})
     ->Args({20000, 10, 100})
+    ->Args({20000, 30, 40})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
