@@ -19,6 +19,9 @@ bool link_online;
 uint32_t link_last_read_tick;
 std::atomic<uint32_t> link_rx_dropped{0};
 std::atomic<uint32_t> link_rx_foreign{0};
+namespace {
+std::atomic<bool> rx_lost{false};
+}
 void (*link_send_tap)(const uint8_t *data, size_t len);
 
 namespace {
@@ -27,6 +30,7 @@ struct link_udp_t {
     int sock = -1;
     uint8_t *rx_buffer = nullptr;
     int rx_size = 0;
+    uint32_t drops_seen = 0; // the socket's drop count at the last look
     ring_t ring;
     uint8_t ring_storage[LINK_RING_SIZE];
     plat_thread_t thread = nullptr;
@@ -56,10 +60,12 @@ link_serial_t *serial;
 
 // A datagram or serial chunk goes into the ring whole or not at all. A main
 // loop that is behind gets time to make room; meanwhile what follows waits
-// in the socket or the port instead of being lost here.
+// in the socket or the port, which may overflow: a full ring counts as a
+// loss either way.
 void ring_take(ring_t *ring, const uint8_t *data, size_t len, const std::atomic<bool> *running)
 {
     for (int waited = 0; !ring_put_all(ring, data, static_cast<int32_t>(len)); waited++) {
+        if (waited == 0) rx_lost.store(true, std::memory_order_release);
         if (waited >= LINK_RX_WAIT_MS || (running && !running->load(std::memory_order_acquire))) {
             link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
             break;
@@ -125,7 +131,16 @@ void link_udp_send(const uint8_t *data, size_t len)
     plat_net_sendto(udp->sock, data, len, console, link_console_port);
 }
 
-int link_udp_poll_rx(fifo_t *fifo) { return udp && udp->sock >= 0 ? link_pump_rx(fifo, &udp->ring) : 0; }
+int link_udp_poll_rx(fifo_t *fifo)
+{
+    if (!udp || udp->sock < 0) return 0;
+    uint32_t drops = plat_net_rx_drops(udp->sock);
+    if (drops != udp->drops_seen) {
+        udp->drops_seen = drops;
+        rx_lost.store(true, std::memory_order_release);
+    }
+    return link_pump_rx(fifo, &udp->ring);
+}
 
 void link_udp_close()
 {
@@ -322,6 +337,7 @@ const link_ops_t *open_ops;
 void link_open()
 {
     link_close();
+    rx_lost = false;
     if (const link_ops_t *ops = link_ops()) {
         ops->open();
         open_ops = ops;
@@ -350,6 +366,8 @@ void link_close()
 }
 
 bool link_is_open() { return udp || tcp || serial; }
+
+bool link_rx_take_loss() { return rx_lost.exchange(false, std::memory_order_acq_rel); }
 
 int link_pump_rx(fifo_t *fifo, ring_t *ring)
 {

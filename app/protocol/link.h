@@ -40,6 +40,11 @@ extern uint32_t link_last_read_tick;
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
 
+// Whether received bytes may have been lost since the last call: a datagram
+// or serial chunk found the ring full, or the system dropped datagrams at
+// the socket. The protocol pass then reads the console again.
+bool link_rx_take_loss();
+
 // Sees every frame handed to a transport, sent or not (diagnostics, tests).
 extern void (*link_send_tap)(const uint8_t *data, size_t len);
 

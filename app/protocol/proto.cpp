@@ -1,5 +1,6 @@
 #include "proto.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,8 +32,12 @@ namespace {
 constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
 constexpr int RX_FIFO_SIZE = 8192;
 // Time a pass may spend cutting received frames before it lets the screen
-// have its turn; what is left waits in the ring for the next pass.
+// have its turn; what is left waits in the ring for the next pass. A pass
+// that finds the ring filling takes as long as the rest of the main loop
+// took, up to the most, so it keeps up with a flood while the screen and
+// the user still get half of the time.
 constexpr uint32_t RX_BUDGET_MS = 10;
+constexpr uint32_t RX_BUDGET_MAX_MS = 40;
 constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;
 constexpr int CONFIG_SET_MAX = 249;
 constexpr uint16_t COLOUR_GREEN = 0x07E0;
@@ -43,6 +48,8 @@ struct engine_t {
     fifo_t *rx_fifo;
     uint8_t rx_frame[PROTO_FRAME_MAX];
     uint32_t last_sender_run;
+    uint32_t last_pass_end;
+    bool catch_up_wanted; // received bytes were lost: read everything again
     bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
     bool panel_locked;
@@ -166,6 +173,28 @@ void send_config(uint8_t cmd, const char *text, size_t max)
     if (n <= max) proto_send_frame(cmd, reinterpret_cast<const uint8_t *>(text), n);
 }
 
+// Reads again every word the user is not changing (a pending write is
+// confirmed by its acknowledgement), after received bytes were lost.
+void catch_up_read()
+{
+    const param_store_t &s = param_store;
+    for (int id = 0; id < param_count(); id++)
+        if (!(s.write_marks[id >> 5] >> (id & 31) & 1u)) proto_query_param(static_cast<uint16_t>(id));
+}
+
+void run_senders(uint32_t now)
+{
+    engine.last_sender_run = now;
+    proto_send_sets();
+    proto_send_surface_faders();
+    proto_send_scene_call();
+    proto_send_scene_save();
+    proto_send_scene_name_queries();
+    proto_send_scene_name_sets();
+    proto_send_strip_name_queries();
+    proto_send_strip_name_sets();
+}
+
 void read_frames()
 {
     for (bool resync : {false, true}) {
@@ -199,30 +228,30 @@ void proto_poll()
 {
     if (!engine.rx_fifo) return;
     uint32_t now = plat_tick_ms();
+    // The user's changes leave before whatever waits to be received.
+    if (now - engine.last_sender_run >= 20) run_senders(now);
+
+    const uint32_t budget = std::clamp(now - engine.last_pass_end, RX_BUDGET_MS, RX_BUDGET_MAX_MS);
     while (link_poll_rx(engine.rx_fifo) > 0) {
         read_frames();
-        if (plat_tick_ms() - now >= RX_BUDGET_MS) break;
+        if (plat_tick_ms() - now >= budget) break;
     }
+    if (link_rx_take_loss()) engine.catch_up_wanted = true;
 
     const param_store_t &s = param_store;
     if (engine.prev_reads_pending && !s.reads_pending) proto_on_read_finished();
     if (engine.prev_writes_pending && !s.writes_pending) proto_sets_drained();
+    // One catch-up at a time: losses during it are read again after it.
+    if (engine.catch_up_wanted && !s.reads_pending) {
+        engine.catch_up_wanted = false;
+        catch_up_read();
+    }
     engine.prev_reads_pending = s.reads_pending;
     engine.prev_writes_pending = s.writes_pending;
 
     proto_send_queries();
-    if (now - engine.last_sender_run >= 20) {
-        engine.last_sender_run = now;
-        proto_send_sets();
-        proto_send_surface_faders();
-        proto_send_scene_call();
-        proto_send_scene_save();
-        proto_send_scene_name_queries();
-        proto_send_scene_name_sets();
-        proto_send_strip_name_queries();
-        proto_send_strip_name_sets();
-    }
     media_tick();
+    engine.last_pass_end = plat_tick_ms();
 }
 
 void proto_dispatch(const uint8_t *frame, int len)

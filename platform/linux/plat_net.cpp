@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,6 +39,14 @@ int plat_net_allow_broadcast(int s)
 }
 
 int plat_net_set_rcvbuf(int s, int bytes) { return setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 ? 0 : -1; }
+
+uint32_t plat_net_rx_drops(int s)
+{
+    uint32_t info[SK_MEMINFO_VARS] = {};
+    socklen_t len = sizeof info;
+    if (s < 0 || getsockopt(s, SOL_SOCKET, SO_MEMINFO, info, &len) != 0 || len <= SK_MEMINFO_DROPS * sizeof info[0]) return 0;
+    return info[SK_MEMINFO_DROPS];
+}
 
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {

@@ -12,6 +12,9 @@ int plat_net_bind(int s, uint32_t addr, uint16_t port);
 int plat_net_allow_broadcast(int s);
 // Asks for a receive buffer of bytes (the system may give less); 0 or -1.
 int plat_net_set_rcvbuf(int s, int bytes);
+// Datagrams the system has dropped at the socket for want of room, since
+// it was made; 0 where the system does not tell.
+uint32_t plat_net_rx_drops(int s);
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port);
 // 1 when readable (or writable), 0 after ms without, -1 on error.
 int plat_net_wait(int s, int ms, bool writable);

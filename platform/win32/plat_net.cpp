@@ -88,6 +88,9 @@ int plat_net_set_rcvbuf(int s, int bytes)
     return setsockopt(sock(s), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&bytes), sizeof bytes) == 0 ? 0 : -1;
 }
 
+// Winsock keeps no such count: a full ring is all the link learns of.
+uint32_t plat_net_rx_drops(int) { return 0; }
+
 int plat_net_sendto(int s, const uint8_t *data, size_t len, uint32_t addr, uint16_t port)
 {
     if (len > 0x7FFFFFFF) return -1;

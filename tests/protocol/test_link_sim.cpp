@@ -58,6 +58,24 @@ std::vector<uint8_t> change_frame(uint16_t id, uint16_t value)
     return sim_build(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{id, value}}));
 }
 
+// Half again a ring's worth of console changes to ids base.. in datagrams of
+// 100 frames, sent at once; the console holds the last values. Returns how
+// many changes went out.
+int send_burst(console_sim &sim, uint16_t base)
+{
+    const int frames_per_datagram = 100, datagrams = LINK_RING_SIZE * 3 / 2 / (9 * frames_per_datagram) + 1;
+    for (int d = 0; d < datagrams; d++) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < frames_per_datagram; i++) {
+            auto f = change_frame(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
+            bytes.insert(bytes.end(), f.begin(), f.end());
+            sim.set_value(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
+        }
+        sim.send_raw(bytes);
+    }
+    return frames_per_datagram * datagrams;
+}
+
 uint16_t free_udp_port()
 {
     int s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -225,26 +243,55 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
     uint32_t dropped = link_rx_dropped;
     // 1.5 ring's worth of console changes while the main loop is busy for
     // 100 ms: the receive thread waits for room instead of dropping.
-    const int frames_per_datagram = 100, datagrams = LINK_RING_SIZE * 3 / 2 / (9 * frames_per_datagram) + 1;
-    const int total = frames_per_datagram * datagrams;
     static int echoed;
     echoed = 0;
     link_send_tap = [](const uint8_t *data, size_t len) { echoed += len > 2 && data[2] == PROTO_CMD_CONSOLE_CHANGE; };
     const uint16_t base = 1000; // plain channel parameters in both numberings
-    for (int d = 0; d < datagrams; d++) {
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < frames_per_datagram; i++) {
-            auto f = change_frame(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
-            bytes.insert(bytes.end(), f.begin(), f.end());
-        }
-        fx.sim().send_raw(bytes);
-    }
+    const int total = send_burst(fx.sim(), base);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fx.run_until([&] { return echoed >= total; });
     link_send_tap = nullptr;
     EXPECT_EQ(echoed, total); // every change reached the dispatcher
     EXPECT_EQ(link_rx_dropped, dropped);
-    for (int i = 0; i < frames_per_datagram; i++) EXPECT_EQ(param_get(static_cast<uint16_t>(base + i)), datagrams);
+    for (int i = 0; i < 100; i++)
+        EXPECT_EQ(param_get(static_cast<uint16_t>(base + i)), fx.sim().value(static_cast<uint16_t>(base + i)));
+}
+
+TEST(LinkSim, FullRingMakesThePassReadTheConsoleAgain)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    fx.run_for(20);
+    // A change at the console whose push never arrived, then a burst that
+    // fills the ring: what was lost is read again.
+    const uint16_t lost = 2000;
+    fx.sim().set_value(lost, 0x1234);
+    send_burst(fx.sim(), 1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(fx.run_until([&] { return param_get(lost) == 0x1234; }, 10000));
+    EXPECT_TRUE(fx.run_until([] { return !param_store.reads_pending; }, 10000));
+    EXPECT_TRUE(store_matches(fx.sim()));
+}
+
+TEST(LinkSim, UsersChangeLeavesBeforeTheReceivedBacklogIsHandled)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    fx.run_for(20);
+    static std::vector<uint8_t> handed; // commands in the order they reached the link
+    handed.clear();
+    link_send_tap = [](const uint8_t *data, size_t len) {
+        if (len > 2) handed.push_back(data[2]);
+    };
+    send_burst(fx.sim(), 1000);
+    param_set(60, 777);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the senders are due
+    proto_poll();
+    link_send_tap = nullptr;
+    ASSERT_FALSE(handed.empty());
+    EXPECT_EQ(handed.front(), PROTO_CMD_SET);
 }
 
 // Threads of this process.

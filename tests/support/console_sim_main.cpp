@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "edition.h"
 #include "pdesc.h"
 #include "preset.h"
+#include "strip_tables.h"
 
 namespace {
 
@@ -104,14 +106,63 @@ bool is_meter(const edition_config_t &e, uint16_t id)
     return false;
 }
 
+const strip_family_t &family_of(const edition_config_t &e)
+{
+    return e.numbering == NUMBERING_ID_32CH ? strip_tables::family_32 : strip_tables::family_24;
+}
+
+const pdesc_numbering_t &numbering_of(const edition_config_t &e) { return e.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch; }
+
+// One meter reading the console sends: the byte at half of word id, and
+// the programme that drives it.
+struct reading_t {
+    uint16_t id;
+    int half;   // 0 low byte, 1 high byte
+    int source; // programme; -1 silent
+    double trim;
+};
+
 // What a live console keeps changing: input fader levels and meter words.
 struct live_ids_t {
     std::vector<uint16_t> faders, meters;
+    std::vector<reading_t> readings;
 };
+
+uint32_t mix(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+}
+
+// Where each strip's readings sit (the meter words of the numbering) and
+// what plays on it: most inputs carry a source of their own (an input's
+// three readings share it), about one in five is silent; effect returns
+// and outputs carry mixes, main left and right the same one.
+std::vector<reading_t> meter_readings(const edition_config_t &e)
+{
+    const strip_family_t &f = family_of(e);
+    std::vector<reading_t> r;
+    for (int i = 0; i < f.inputs; ++i) {
+        const bool silent = mix(static_cast<uint32_t>(i) + 7) % 5 == 0;
+        const int source = silent ? -1 : i;
+        const uint16_t bases[3] = {f.meter_input, f.meter_input2, f.meter_input3};
+        for (int b = 0; b < 3; ++b)
+            r.push_back({static_cast<uint16_t>(bases[b] + i / 2), i % 2, source, b == 0 ? 0.0 : -2.0 * b});
+    }
+    for (int x = 0; x < f.fx; ++x) r.push_back({static_cast<uint16_t>(f.meter_fx + x), 0, 100 + x, -6.0});
+    for (int o = 0; o < f.outputs; ++o) {
+        const bool main = o == f.main_left || o == f.main_right;
+        r.push_back({static_cast<uint16_t>(f.meter_output + o / 2), o % 2, main ? 200 : 200 + o, main ? 4.0 : 0.0});
+    }
+    return r;
+}
 
 live_ids_t live_ids(const edition_config_t &e)
 {
-    const pdesc_numbering_t &num = e.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch;
+    const pdesc_numbering_t &num = numbering_of(e);
     live_ids_t ids;
     for (uint16_t id = 0; id < e.param_count; ++id) {
         if (is_meter(e, id)) {
@@ -121,6 +172,8 @@ live_ids_t live_ids(const edition_config_t &e)
         pdesc_t d = pdesc_get_in(num, id);
         if (d.strip_type == STRIP_INPUT && d.value_type == k_fader_level_type) ids.faders.push_back(id);
     }
+    for (const reading_t &r : meter_readings(e))
+        if (is_meter(e, r.id)) ids.readings.push_back(r);
     return ids;
 }
 
@@ -132,22 +185,49 @@ void push_in_frames(console_sim &sim, const std::vector<std::pair<uint16_t, uint
     }
 }
 
-// A reading byte from a slowly wandering level; 9 and below shows nothing.
-uint8_t meter_reading(double t, int ch)
+// The level of a programme at time t (seconds), in dB, the way music and
+// speech move a meter: a body mostly between -30 and -3 dB that swells and
+// falls back over a few seconds, syllables and beats on top, now and then a
+// peak near 0 dB or above, and rests where the source pauses.
+double programme_db(int source, double t)
 {
-    double level = 0.5 + 0.35 * std::sin(t * (1.3 + 0.17 * ch) + ch) + 0.15 * std::sin(t * 7.1 + ch * 2.3);
-    return static_cast<uint8_t>(9 + std::clamp(level, 0.0, 1.0) * 70);
+    const uint32_t h = mix(static_cast<uint32_t>(source) * 2654435761u);
+    const double u1 = (h & 0xFF) / 255.0, u2 = (h >> 8 & 0xFF) / 255.0, u3 = (h >> 16 & 0xFF) / 255.0;
+    const bool mixbus = source >= 100;
+    double db = (mixbus ? -11.0 : -14.0) + 6.0 * u1;
+    db += 5.0 * std::sin(t * (0.3 + 0.4 * u2) + 6.3 * u3);                        // phrases
+    db += 4.0 * std::sin(t * (5.0 + 3.0 * u3) + 2.0 * u1) * (mixbus ? 0.5 : 1.0); // syllables, beats
+    db += 2.0 * std::sin(t * (11.0 + 5.0 * u2));
+    // A peak: a short burst once every few seconds.
+    const double beat = std::fmod(t * (0.4 + 0.3 * u3) + u1, 1.0);
+    if (beat < 0.04) db += 14.0 * (1.0 - beat / 0.04);
+    // A rest: a singer or player who pauses between phrases.
+    if (!mixbus && std::sin(t * (0.15 + 0.2 * u2) + 9.0 * u1) < -0.75) db -= 50.0;
+    return std::min(db, 6.0);
+}
+
+// The signed dB byte the console sends; below -60 dB the meter reads
+// nothing.
+uint8_t meter_byte(const reading_t &r, double t)
+{
+    if (r.source < 0) return 0x80;
+    const double db = programme_db(r.source, t) + r.trim;
+    if (db < -60.0) return 0x80;
+    return static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::min(db, 14.0))));
 }
 
 // One live step at time t (seconds): meters every step, one fader now and
 // then, as a hand moves it.
 void live_step(console_sim &sim, const live_ids_t &ids, double t, int step)
 {
-    std::vector<std::pair<uint16_t, uint16_t>> pairs;
-    for (size_t i = 0; i < ids.meters.size(); ++i) {
-        uint16_t hi = meter_reading(t, static_cast<int>(2 * i)), lo = meter_reading(t, static_cast<int>(2 * i + 1));
-        pairs.emplace_back(ids.meters[i], static_cast<uint16_t>(hi << 8 | lo));
+    std::map<uint16_t, uint16_t> words;
+    for (uint16_t id : ids.meters) words[id] = 0x8080;
+    for (const reading_t &r : ids.readings) {
+        uint16_t &w = words[r.id];
+        const int shift = 8 * r.half;
+        w = static_cast<uint16_t>((w & ~(0xFF << shift)) | meter_byte(r, t) << shift);
     }
+    std::vector<std::pair<uint16_t, uint16_t>> pairs(words.begin(), words.end());
     if (!ids.faders.empty() && step % 5 == 0) {
         size_t which = static_cast<size_t>(step / 50) % ids.faders.size();
         // 0 dB is 1200; the fader rides between -60 dB and +5 dB.
@@ -155,6 +235,22 @@ void live_step(console_sim &sim, const live_ids_t &ids, double t, int step)
         pairs.emplace_back(ids.faders[which], static_cast<uint16_t>(600 + pos * 650));
     }
     push_in_frames(sim, pairs);
+}
+
+// A mix in progress: every input fader up somewhere between 0 and -55 dB,
+// the AUX and main masters at working levels, the main trims at 100 %.
+void set_up_mix(const edition_config_t &e, const live_ids_t &ids, std::vector<uint16_t> &image)
+{
+    for (size_t i = 0; i < ids.faders.size(); ++i) image[ids.faders[i]] = static_cast<uint16_t>(1200 - 50 * (i % 12));
+    const strip_family_t &f = family_of(e);
+    const pdesc_numbering_t &num = numbering_of(e);
+    for (int o = 0; o < f.outputs; ++o) {
+        uint16_t id = pdesc_param_id_in(num, STRIP_OUTPUT, o, num.kind_fader);
+        if (id < image.size()) image[id] = static_cast<uint16_t>((image[id] & LEVEL_FLAGS_MASK) | (1200 - 30 * (o % 4)));
+    }
+    for (uint16_t id : {num.main_left_fader_id, num.main_right_fader_id})
+        if (id < image.size()) image[id] = static_cast<uint16_t>((image[id] & LEVEL_FLAGS_MASK) | 1150);
+    if (num.trim_main_id < image.size()) image[num.trim_main_id] = 100 << 8 | 100;
 }
 
 } // namespace
@@ -177,9 +273,8 @@ int main(int argc, char **argv)
     sim.set_name(o.name);
     std::vector<uint16_t> image(e.param_count);
     preset_build_defaults_for(edition_index(e.model_name), image.data(), e.param_count);
-    // A mix in progress: every input fader up somewhere between 0 and -55 dB.
     const live_ids_t ids = live_ids(e);
-    for (size_t i = 0; i < ids.faders.size(); ++i) image[ids.faders[i]] = static_cast<uint16_t>(1200 - 50 * (i % 12));
+    set_up_mix(e, ids, image);
     for (uint16_t id = 0; id < e.param_count; ++id) sim.set_value(id, image[id]);
 
     in_addr in{};
