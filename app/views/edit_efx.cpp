@@ -158,6 +158,16 @@ bool bank_stop(int layer)
     return edit_layer_last(layer, &t, &i) && t == STRIP_DCA;
 }
 
+// The bank that holds the stereo input is named for it.
+const char *bank_name(int layer)
+{
+    const int stereo = edit_wide() ? 32 : 24;
+    int t = 0, i = 0;
+    for (int e = 0; strip_layer_entry(layer, e, &t, &i); ++e)
+        if (t == STRIP_INPUT && i == stereo) return i18n_get_text("STEREO");
+    return strip_layer_name(layer);
+}
+
 void fill_sends(edit_efx_state_t *st, int row)
 {
     int t = 0, i = 0;
@@ -462,7 +472,7 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     build_right(st, area);
 
     edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, bank_cb, send_strip_cb, nullptr);
-    edit_sends_add_banks(&st->sends, bank_stop, bank_cb);
+    edit_sends_add_banks(&st->sends, bank_stop, bank_name, bank_cb);
     // The last two send strips are the main outputs, always.
     for (int h = 0; h < 2 && st->sends.count >= 2; ++h) {
         lv_obj_t *s = st->sends.strips[st->sends.count - 2 + h];

@@ -591,7 +591,8 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
     edit_input_state_t *st = S();
     if (!st || !text) return;
     const int pos = strip_position(STRIP_INPUT, st->index);
-    param_set_strip_name(pos, text);
+    // An empty name brings the default back, as everywhere else.
+    param_set_strip_name(pos, *text ? text : strip_long_name(STRIP_INPUT, st->index));
     const char *name = strip_name(STRIP_INPUT, st->index);
     valuebox_set_title(st->vol, name);
     button_set_text(st->name_btn, name);
@@ -610,10 +611,8 @@ void long_press_cb(lv_event_t *e)
         set_pan(st->index, k_pan_centre);
         return;
     }
-    const char *text =
-        t == st->vol ? lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->value) : strip_name(STRIP_INPUT, st->index);
-    if (t == st->name_btn) text = strip_name(STRIP_INPUT, st->index);
-    textentry_open(rename_apply, nullptr, t, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr, text);
+    textentry_open(rename_apply, nullptr, t, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
+                   strip_name(STRIP_INPUT, st->index));
 }
 
 void ch_btn_cb(lv_event_t *e)

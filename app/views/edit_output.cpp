@@ -636,7 +636,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
 
     const int sends = strip_layer_max_size();
     edit_sends_build(&st->sends, obj, sends, bank_cb, send_strip_cb, nullptr);
-    edit_sends_add_banks(&st->sends, bank_stop, bank_cb);
+    edit_sends_add_banks(&st->sends, bank_stop, strip_layer_name, bank_cb);
 
     // The focus group: VOL, DELAY, cut frequencies, bands, compressor, sends.
     lv_obj_t *members[4 + 3 * EDIT_BANDS_OUT + 6 + 64];
@@ -769,9 +769,9 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
         valuebox_set_value(st->vol, param_format(id));
         break;
     case K_PHASE:
-        // As on the input editor: a set phase word shows the inverted picture.
+        // An output's phase word is 0 for 180 degrees, unlike an input's.
         lv_img_set_src(st->phase_img,
-                       res_path(value != 0 ? "res/common/img_phase_negative.png" : "res/common/img_phase_positive.png"));
+                       res_path(value == 0 ? "res/common/img_phase_negative.png" : "res/common/img_phase_positive.png"));
         break;
     case K_ON:
         widget_set_checked(strip->mute, value == 0);

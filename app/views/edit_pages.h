@@ -191,8 +191,8 @@ void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, 
 
 // Sends on faders.
 void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_t bank_cb, widget_cb_t strip_cb, void *user);
-// Bank buttons, one per layer until stop(layer) says so.
-void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_t bank_cb);
+// Bank buttons named name(layer), one per layer until stop(layer) says so.
+void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb);
 void edit_sends_mark_bank(edit_sends_t *s, int row);
 // The first count send strips from layer row's shown entries not of type
 // skip; map (position -> strip, 0xFF none) kept when given.

@@ -528,7 +528,7 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_
     }
 }
 
-void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_t bank_cb)
+void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb)
 {
     for (int l = 0; l < strip_layer_count() && !stop(l); ++l) {
         auto **grown = new (std::nothrow) lv_obj_t *[static_cast<size_t>(s->bank_count + 1)];
@@ -536,7 +536,7 @@ void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), lv_event_cb_
         if (s->banks) std::copy(s->banks, s->banks + s->bank_count, grown);
         delete[] s->banks;
         s->banks = grown;
-        lv_obj_t *b = edit_button(s->header, strip_layer_name(l), 120, 32, false);
+        lv_obj_t *b = edit_button(s->header, name(l), 120, 32, false);
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
         lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<intptr_t>(l)));
         lv_obj_add_event_cb(b, bank_cb, LV_EVENT_SHORT_CLICKED, nullptr);

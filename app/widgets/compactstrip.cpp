@@ -1,5 +1,7 @@
 #include "compactstrip.h"
 
+#include <initializer_list>
+
 #include "app.h"
 #include "button.h"
 #include "chstrip.h"
@@ -43,8 +45,9 @@ void child_cb(lv_event_t *e)
 lv_obj_t *toggle(lv_obj_t *row, lv_obj_t *strip, const char *text, int scheme)
 {
     lv_obj_t *b = button_create(row);
-    lv_obj_set_height(b, lv_pct(100));
+    lv_obj_set_size(b, 0, lv_pct(100));
     lv_obj_set_flex_grow(b, 1);
+    lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
     button_set_scheme(b, scheme);
     button_set_text(b, text);
     lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
@@ -71,6 +74,30 @@ lv_obj_t *lr_button(lv_obj_t *strip, const char *text)
 }
 
 void compactstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&compactstrip_class, e); }
+
+// Too narrow for "M" and "S" (or "POS" and "PRE") side by side: they stack,
+// and the texts get smaller.
+constexpr lv_coord_t k_narrow_width = 64;
+
+void fit(lv_obj_t *obj)
+{
+    compactstrip_t *s = rec(obj);
+    const bool narrow = lv_obj_get_width(obj) < k_narrow_width;
+    lv_obj_t *row = lv_obj_get_parent(s->m);
+    if (narrow == (lv_obj_get_style_flex_flow(row, 0) == LV_FLEX_FLOW_COLUMN)) return;
+    lv_obj_set_flex_flow(row, narrow ? LV_FLEX_FLOW_COLUMN : LV_FLEX_FLOW_ROW);
+    lv_obj_set_height(row, lv_pct(narrow ? 20 : 12));
+    for (lv_obj_t *b : {s->m, s->s}) {
+        if (narrow)
+            lv_obj_set_size(b, lv_pct(100), 0);
+        else
+            lv_obj_set_size(b, 0, lv_pct(100));
+    }
+    lv_obj_set_style_text_font(obj, app_font_get(narrow ? 12 : 16, false), 0);
+    lv_obj_set_style_text_font(s->level, app_font_get(narrow ? 12 : 14, false), 0);
+}
+
+void size_cb(lv_event_t *e) { fit(lv_event_get_target(e)); }
 
 } // namespace
 
@@ -103,7 +130,12 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
 
     s->name = button_create(obj);
     lv_obj_set_size(s->name, lv_pct(100), lv_pct(13));
+    lv_obj_clear_flag(s->name, LV_OBJ_FLAG_SCROLLABLE);
     button_set_text(s->name, "CHx");
+    // A long name scrolls round.
+    lv_obj_t *name = reinterpret_cast<button_t *>(s->name)->label;
+    lv_obj_set_width(name, lv_pct(100));
+    lv_label_set_long_mode(name, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(s->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);
 
     lv_obj_t *row = look_box(obj, lv_pct(100), lv_pct(12), LV_FLEX_FLOW_ROW);
@@ -128,11 +160,12 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     lv_obj_add_event_cb(s->fader, child_cb, LV_EVENT_VALUE_CHANGED, obj);
     lv_obj_add_event_cb(s->fader, child_cb, LV_EVENT_CLICKED, obj);
 
-    s->level = lv_label_create(box);
-    lv_obj_set_style_text_font(s->level, app_font_get(10, false), 0);
-    look_white_text(s->level);
-    lv_obj_add_flag(s->level, LV_OBJ_FLAG_IGNORE_LAYOUT);
-    lv_obj_align(s->level, LV_ALIGN_TOP_RIGHT, 0, 0);
+    // The level on a line of its own under the fader, clear of the knob.
+    s->level = lv_label_create(obj);
+    look_level_label(s->level);
+    lv_obj_set_style_pad_ver(s->level, 2, 0);
+    lv_obj_set_width(s->level, lv_pct(100));
+    lv_obj_set_style_text_font(s->level, app_font_get(14, false), 0);
     lv_label_set_text(s->level, "0.0");
 
     s->lr = look_box(s->fader, 24, LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
@@ -140,6 +173,7 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     lv_obj_set_style_pad_gap(s->lr, 2, 0);
     lv_obj_add_flag(s->lr, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT));
     lv_obj_align(s->lr, LV_ALIGN_TOP_LEFT, 0, 0);
+    lv_obj_add_event_cb(obj, size_cb, LV_EVENT_SIZE_CHANGED, nullptr);
     return obj;
 }
 

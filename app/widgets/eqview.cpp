@@ -533,7 +533,8 @@ void pressing(lv_obj_t *obj, eqview_t *s)
     int32_t x, y;
     pointer(obj, &x, &y);
     int32_t px = std::clamp(x - s->plot_x + 1, 0, s->plot_w - 1);
-    int32_t py = std::clamp(s->plot_y + s->plot_h - y, 0, s->plot_h - 1);
+    // Rows 0..height, as drawn: the top row is the gain maximum.
+    int32_t py = std::clamp(s->plot_y + s->plot_h - y, 0, s->plot_h);
     double f = s->points[px].freq, g = 0;
     if (h->kind == EQVIEW_BAND) {
         g = s->gain_min + (s->gain_max - s->gain_min) * py / s->plot_h;

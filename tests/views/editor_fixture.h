@@ -13,8 +13,36 @@
 
 #include "button.h"
 #include "edition.h"
+#include "param_store.h"
+#include "plat.h"
+#include "proto.h"
+#include "textentry.h"
 #include "valuebox.h"
 #include "views_fixture.h"
+
+// In the open text entry: clears the text, types text and confirms.
+inline void retype_and_confirm(const char *text)
+{
+    plat_edit_input_key(LV_KEY_END, false);
+    for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
+    plat_edit_input_text(text);
+    textentry_commit();
+}
+
+// The console has received want as the name of strip position pos and
+// answered it (else the last name it got for pos).
+inline ::testing::AssertionResult console_named(link_fixture &fx, int pos, const std::string &want)
+{
+    std::string last = "(none)";
+    auto got = [&] {
+        for (const sim_frame_t &f : fx.sim().frames_of(PROTO_CMD_STRIP_NAME_SET))
+            if (f.bytes.size() > 4 && f.bytes[3] == pos) last.assign(f.bytes.begin() + 4, f.bytes.begin() + f.bytes[1]);
+        const auto &marks = param_store.strip_name_writes;
+        return last == want && !(marks.bits[pos >> 5] >> (pos & 31) & 1);
+    };
+    if (fx.run_until(got, 5000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "position " << pos << " last named \"" << last << "\"";
+}
 
 class EditorTest : public PageTest {
 protected:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "chcolor.h"
 #include "chstrip.h"
@@ -317,6 +318,28 @@ TEST_F(EditEfx, SendStripsShowAndWriteTheirSends)
     drag_knob(ri->fader, 30);
     EXPECT_EQ(param_get(in_send) & 0xC000, 0x8000);
     EXPECT_TRUE(sent(in_send, param_get(in_send)));
+}
+
+// The bank buttons: the layers' names, the one with the stereo input
+// called "STEREO".
+TEST_F(EditEfx, BankButtonsNameTheirLayers)
+{
+    open_fx(0);
+    struct Case {
+        const char *edition;
+        std::vector<std::string> banks;
+    };
+    const Case cases[] = {{"SELVAN20E", {"CH1-8", "CH9-16", "STEREO", "AUX1-8"}},
+                          {"NEXOR16E", {"CH1-8", "CH9-16", "STEREO", "AUX1-8"}},
+                          {"NEXOR24E", {"CH1-8", "CH9-16", "CH17-24", "STEREO", "AUX1-8"}},
+                          {"VX32-KTR", {"CH1-14", "CH15-28", "STEREO", "AUX1-14"}},
+                          {"NEXOR32", {"CH1-14", "CH15-28", "STEREO", "AUX1-14"}}};
+    for (const Case &c : cases) {
+        if (std::strcmp(c.edition, g_edition.model_name) != 0) continue;
+        std::vector<std::string> shown;
+        for (int b = 0; b < st->sends.bank_count; ++b) shown.push_back(text_of(st->sends.banks[b]));
+        EXPECT_EQ(shown, c.banks);
+    }
 }
 
 // A long press on the name button renames only.

@@ -1,6 +1,7 @@
 // The input channel editor on the headless display, linked to the console
 // simulator on 127.0.0.1: what each control sends, what each console word
 // shows, and the big fader's focus and write guard.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "edit_common.h"
 #include "edit_input.h"
 #include "edition.h"
+#include "editor_fixture.h"
 #include "editors.h"
+#include "eqview.h"
 #include "fader.h"
 #include "gategraph.h"
 #include "link_fixture.h"
@@ -298,6 +301,48 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
     EXPECT_EQ(edit_fader_mode_of(15), EDIT_FADER_TAPER);
 }
 
+// Dragging a band's handle writes where it went: its frequency into the
+// band's frequency word, its gain into the band's gain word.
+TEST_F(EditInputTest, DraggingABandWritesItsFrequencyAndGainWords)
+{
+    const double start_hz[4] = {100, 500, 2000, 8000};
+    for (int b = 0; b < 4; ++b) {
+        param_set_local(in_id(0, kk(43, 53) + 4 * b), pdesc_value_to_raw(21, start_hz[b]));
+        param_set_local(in_id(0, kk(44, 54) + 4 * b), pdesc_value_to_raw(22, 0));
+    }
+    open(0);
+    edit_input_show_tab(st, EDIT_INPUT_EQ);
+    lv_test_run(200, 20);
+    refresh();
+    // Screen point of a frequency and gain in the view's plot.
+    auto at = [&](double hz, double db) {
+        const eqview_t *v = eqview_state(st->eq);
+        const double x = v->plot_w * std::log(hz / 14.0) / std::log(24000.0 / 14.0);
+        const double row = (db - v->gain_min) * v->plot_h / (v->gain_max - v->gain_min);
+        return lv_point_t{static_cast<lv_coord_t>(st->eq->coords.x1 + v->plot_x + std::lround(x)),
+                          static_cast<lv_coord_t>(st->eq->coords.y1 + v->plot_y + v->plot_h - std::lround(row))};
+    };
+    struct Case {
+        int band;
+        double to_hz, to_db;
+    };
+    const Case cases[] = {{1, 1500, 6}, {3, 5000, -9}, {0, 60, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("band " + std::to_string(c.band + 1));
+        const uint16_t freq = in_id(0, kk(43, 53) + 4 * c.band), gain = in_id(0, kk(44, 54) + 4 * c.band);
+        drag(at(start_hz[c.band], 0), at(c.to_hz, c.to_db));
+        const double hz = pdesc_raw_to_value(21, param_get(freq)), db = pdesc_raw_to_value(22, param_get(gain));
+        EXPECT_NEAR(hz, c.to_hz, c.to_hz * 0.04);
+        EXPECT_NEAR(db, c.to_db, 0.5);
+        EXPECT_TRUE(console_has(freq, param_get(freq)));
+        EXPECT_TRUE(console_has(gain, param_get(gain)));
+        lv_test_run(200, 20);
+    }
+    // The bands not dragged kept their words.
+    EXPECT_EQ(param_get(in_id(0, kk(43, 53) + 4 * 2)), pdesc_value_to_raw(21, start_hz[2]));
+    EXPECT_EQ(param_get(in_id(0, kk(44, 54) + 4 * 2)), pdesc_value_to_raw(22, 0));
+}
+
 TEST_F(EditInputTest, RecordBoxWithoutATrackLeavesTheFaderOnTheLevel)
 {
     const uint16_t src = is_32ch() ? 2533 : 2783, lvl = is_32ch() ? 2597 : 2815;
@@ -411,6 +456,35 @@ TEST_F(EditInputTest, LongPressOnTheNameButtonOnlyRenames)
     textentry_cancel();
     click(st->name_btn);
     EXPECT_NE(chcolor_popup_panel(), nullptr);
+}
+
+// A rename from the name button or the VOL box reaches the console; an
+// empty one sends the strip's default name, as the other editors do.
+TEST_F(EditInputTest, RenamingSendsTheTypedOrTheDefaultName)
+{
+    struct Case {
+        const char *typed;
+        lv_obj_t *(*control)(edit_input_state_t *);
+    };
+    const Case cases[] = {{"Kick", [](edit_input_state_t *s) { return s->name_btn; }},
+                          {"", [](edit_input_state_t *s) { return s->name_btn; }},
+                          {"Snare", [](edit_input_state_t *s) { return s->vol; }},
+                          {"", [](edit_input_state_t *s) { return s->vol; }}};
+    const int pos = strip_position(STRIP_INPUT, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        long_press(c.control(st));
+        ASSERT_TRUE(textentry_is_open());
+        char shown[64] = {};
+        plat_edit_get_text(shown, sizeof shown);
+        EXPECT_STREQ(shown, strip_name(STRIP_INPUT, 0));
+        retype_and_confirm(c.typed);
+        const std::string want = *c.typed ? c.typed : strip_long_name(STRIP_INPUT, 0);
+        EXPECT_TRUE(console_named(*link, pos, want));
+        EXPECT_EQ(std::string(button_text(st->name_btn)), want);
+        EXPECT_EQ(std::string(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title)), want);
+        textentry_cancel();
+    }
 }
 
 // ---- the bank page ----

@@ -180,11 +180,17 @@ TEST_F(EditOutput, ConsoleChangesShowTheirTexts)
         else
             EXPECT_EQ(shown, param_format(id(k.kind)));
     }
-    // The phase picture follows the input editor's rule: set = inverted.
-    ASSERT_TRUE(console_pushes(id(63), 1));
-    EXPECT_NE(std::strstr(static_cast<const char *>(lv_img_get_src(st->phase_img)), "img_phase_negative"), nullptr);
-    ASSERT_TRUE(console_pushes(id(63), 0));
-    EXPECT_NE(std::strstr(static_cast<const char *>(lv_img_get_src(st->phase_img)), "img_phase_positive"), nullptr);
+    // The phase picture shows what the output's own word means: 0 is 180 degrees.
+    struct Phase {
+        uint16_t word;
+        const char *text, *picture;
+    };
+    for (const Phase &p : {Phase{0, "180", "img_phase_negative"}, Phase{1, "0", "img_phase_positive"}}) {
+        SCOPED_TRACE(p.text);
+        ASSERT_TRUE(console_pushes(id(63), p.word));
+        EXPECT_STREQ(param_format(id(63)), p.text);
+        EXPECT_NE(std::strstr(static_cast<const char *>(lv_img_get_src(st->phase_img)), p.picture), nullptr);
+    }
     // The GEQ indicator lights green.
     ASSERT_TRUE(console_pushes(id(76), 1));
     EXPECT_EQ(lv_obj_get_style_bg_color(st->geq_led, 0).full, 0x07E0);

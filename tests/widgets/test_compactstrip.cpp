@@ -85,3 +85,40 @@ TEST_F(CompactStrip, SettersAndTheLeftRightColumn)
     EXPECT_TRUE(lv_obj_has_state(rec()->m, LV_STATE_CHECKED));
     EXPECT_TRUE(log.calls.empty());
 }
+
+// At the widths the editors give their send strips, every text is readable:
+// "POS" and "PRE" fit their buttons, the level has a line of its own clear of
+// the fader, and a long name stays inside its button without a scroll bar.
+TEST_F(CompactStrip, TextsFitAtEveryWidth)
+{
+    struct Case {
+        lv_coord_t width;
+    };
+    const Case cases[] = {{40}, {46}, {76}, {120}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        lv_obj_set_size(s, c.width, 260);
+        button_set_text(rec()->m, "POS");
+        button_set_text(rec()->s, "PRE");
+        compactstrip_set_name(s, "MSTRII MONITOR");
+        compactstrip_set_level(s, -120.0f);
+        refresh();
+        for (lv_obj_t *b : {rec()->m, rec()->s}) {
+            lv_obj_t *label = reinterpret_cast<button_t *>(b)->label;
+            lv_point_t size;
+            lv_txt_get_size(&size, lv_label_get_text(label), lv_obj_get_style_text_font(label, 0), 0, 0, LV_COORD_MAX,
+                            LV_TEXT_FLAG_NONE);
+            EXPECT_LE(size.x, lv_obj_get_content_width(b)) << button_text(b);
+            EXPECT_LE(size.y, lv_obj_get_content_height(b)) << button_text(b);
+        }
+        lv_area_t level, fader, name, name_label;
+        lv_obj_get_coords(rec()->level, &level);
+        lv_obj_get_coords(rec()->fader, &fader);
+        EXPECT_FALSE(_lv_area_is_on(&level, &fader)) << "the level text lies on the fader";
+        EXPECT_GE(lv_font_get_line_height(lv_obj_get_style_text_font(rec()->level, 0)), 12);
+        lv_obj_get_coords(rec()->name, &name);
+        lv_obj_get_coords(reinterpret_cast<button_t *>(rec()->name)->label, &name_label);
+        EXPECT_TRUE(_lv_area_is_in(&name_label, &name, 0)) << "the name overflows its button";
+        EXPECT_EQ(lv_obj_get_scroll_right(rec()->name), 0);
+    }
+}

@@ -232,6 +232,34 @@ TEST_F(EqView, DragsEndAtTheFrequencyLimits)
     }
 }
 
+// A band follows the finger to the plot's top and bottom rows, which are
+// the grid's +12 and -12 dB, and stays there beyond them.
+TEST_F(EqView, BandsReachTheGainLimits)
+{
+    make();
+    eqview_add_band(view, 1000, 0, 1);
+    lv_test_run(200, 20);
+    eqview_handle_t *b = eqview_band(view, 0);
+    const lv_coord_t top = static_cast<lv_coord_t>(view->coords.y1 + st()->plot_y);
+    const lv_coord_t bottom = static_cast<lv_coord_t>(top + st()->plot_h);
+    struct Case {
+        const char *what;
+        lv_coord_t y;
+        double want_db;
+    };
+    const Case cases[] = {{"top row", top, 12},
+                          {"above the view", static_cast<lv_coord_t>(view->coords.y1 - 40), 12},
+                          {"bottom row", bottom, -12},
+                          {"below the view", static_cast<lv_coord_t>(view->coords.y2 + 40), -12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const lv_point_t p = at(eqview_handle_freq(b), eqview_handle_gain(b));
+        drag(p, {p.x, c.y});
+        EXPECT_DOUBLE_EQ(eqview_handle_gain(b), c.want_db);
+        lv_test_run(200, 20);
+    }
+}
+
 TEST_F(EqView, AMoveThatChangesNothingDoesNotReport)
 {
     make();
