@@ -1,9 +1,10 @@
 // "preset.bin": sixteen identical checked blocks of the default image.
 #include "preset.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "crc16.h"
 #include "edition.h"
@@ -15,18 +16,30 @@ constexpr size_t BLOCK_MAX = 0x4000;
 
 int build_edition() { return edition_index(g_edition.model_name); }
 
-// The file as it stands equals the expected blocks.
-bool file_matches(const char *path, const uint8_t *block, size_t size)
+// data is exactly sixteen copies of block.
+bool holds_blocks(const std::string &data, const uint8_t *block, size_t size)
 {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return false;
-    auto buf = std::make_unique<uint8_t[]>(size);
-    bool ok = true;
-    for (int b = 0; ok && b < PRESET_BLOCKS; ++b)
-        ok = std::fread(buf.get(), 1, size, f) == size && std::memcmp(buf.get(), block, size) == 0;
-    ok = ok && std::fgetc(f) == EOF; // nothing after the last block
-    std::fclose(f);
-    return ok;
+    if (data.size() != size * PRESET_BLOCKS) return false;
+    for (int b = 0; b < PRESET_BLOCKS; ++b)
+        if (std::memcmp(data.data() + size_t(b) * size, block, size) != 0) return false;
+    return true;
+}
+
+// The edition other than this build's whose intact file data is, or -1.
+int other_edition_of(const std::string &data)
+{
+    uint8_t block[BLOCK_MAX];
+    for (int e = 0; e < 5; ++e) {
+        if (e == build_edition() || data.size() != preset_block_size_for(e) * PRESET_BLOCKS) continue;
+        preset_make_block(e, block);
+        if (holds_blocks(data, block, preset_block_size_for(e))) return e;
+    }
+    return -1;
+}
+
+void say(std::string *note, const std::string &text)
+{
+    if (note) *note = text;
 }
 
 // A new file beside path, filled and flushed, then renamed over it.
@@ -100,21 +113,42 @@ int preset_block_load(const uint8_t *data, size_t len, uint16_t *words, int coun
     return 0;
 }
 
-int preset_file_sync_path(const char *path)
+int preset_file_sync_path(const char *path, std::string *note, bool claim)
 {
+    say(note, "");
     size_t size = preset_block_size();
     if (!path || !*path || !size) return -1;
     uint8_t block[BLOCK_MAX];
     preset_make_block(build_edition(), block);
-    if (file_matches(path, block, size)) return 0;
-    return write_blocks(path, block, size);
+    std::string data;
+    const int rc = plat_read_whole(path, BLOCK_MAX * PRESET_BLOCKS, &data);
+    if (rc == -3) {
+        say(note, std::string(path) + " is not a regular file; left as it is");
+        return -1;
+    }
+    if (rc == 0 && holds_blocks(data, block, size)) return 0;
+    // Editions started in turn on one machine would otherwise rewrite each
+    // other's file at every start.
+    const int other = rc == 0 && !claim ? other_edition_of(data) : -1;
+    if (other >= 0) {
+        say(note, std::string(path) + " holds the defaults of " + edition_records[other].model_name + "; left as it is");
+        return 2;
+    }
+    errno = 0;
+    if (write_blocks(path, block, size) == 1) return 1;
+    say(note, "cannot write " + std::string(path) + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+    return -1;
 }
 
-int preset_file_sync(const char *name)
+int preset_file_sync(const char *name, std::string *note, bool claim)
 {
+    say(note, "");
     char path[4096];
     size_t n = plat_temp_dir(path, sizeof path);
-    if (!n || !name || std::strchr(name, '/') || n + std::strlen(name) >= sizeof path) return -1;
+    if (!n || !name || std::strchr(name, '/') || n + std::strlen(name) >= sizeof path) {
+        say(note, "no path in the temporary folder for it");
+        return -1;
+    }
     std::strcat(path, name);
-    return preset_file_sync_path(path);
+    return preset_file_sync_path(path, note, claim);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int PRESET_BLOCKS = 16;
 
@@ -38,12 +39,16 @@ bool preset_file_image_ok(const uint8_t *data, size_t len);
 int preset_block_load(const uint8_t *data, size_t len, uint16_t *words, int count);
 
 // Makes path hold the 16 expected blocks: 0 when it already did, 1 when it
-// was (re)written, -1 when it could not be written. Writes a new file next
-// to it and renames it over, so no half-written file is ever left.
-int preset_file_sync_path(const char *path);
+// was (re)written, 2 when it holds another edition's intact file, which is
+// left to that edition unless claim is set, -1 when it could not be written
+// (also when path is not a regular file: read without blocking, never
+// replaced). Writes a new file next to it and renames it over, so no
+// half-written file is ever left. With 2 and -1, *note (when given) says why
+// in one line naming the path; otherwise it is emptied.
+int preset_file_sync_path(const char *path, std::string *note = nullptr, bool claim = false);
 // The same for name in the system's temporary folder; -1 also when that
 // path cannot be made.
-int preset_file_sync(const char *name);
+int preset_file_sync(const char *name, std::string *note = nullptr, bool claim = false);
 
 // The reset image of the whole store, built once.
 void preset_defaults_init();

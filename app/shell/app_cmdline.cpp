@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app.h"
 #include "app_hooks.h"
@@ -26,10 +27,9 @@ struct cmdline_option_t {
 
 int opt_mkdef(int)
 {
-    if (preset_file_sync("preset.bin") >= 0) return 0;
-    char dir[4096] = "";
-    plat_temp_dir(dir, sizeof dir);
-    std::fprintf(stderr, "-mkdef: cannot write %spreset.bin\n", dir);
+    std::string why;
+    if (preset_file_sync("preset.bin", &why, true) >= 0) return 0;
+    std::fprintf(stderr, "-mkdef: %s\n", why.c_str());
     return 1;
 }
 

@@ -38,9 +38,17 @@ bool env_set(const char *name)
 // Without a display the program still runs, drawing into memory only. A
 // display that is named but cannot be opened is an error: SDL would fall
 // back to drawing into memory, leaving a program nobody can see or close.
-bool choose_video_driver()
+// The display found stays open (SDL counts its users) until the main window
+// has its own hold on it: an X server resets when its last client leaves,
+// and a connection made during the reset is dropped; *held tells whether
+// this function holds one.
+bool open_display(bool *held)
 {
-    if (env_set("SDL_VIDEODRIVER")) return true;
+    *held = false;
+    if (env_set("SDL_VIDEODRIVER")) { // windrv_init reports a driver that fails
+        *held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return true;
+    }
     if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         return true;
@@ -50,10 +58,7 @@ bool choose_video_driver()
         const char *var = std::strcmp(driver, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
         if (!env_set(var)) continue;
         setenv("SDL_VIDEODRIVER", driver, 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return true;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return *held = true;
         why += std::string(why.empty() ? "" : "; ") + var + "=" + std::getenv(var) + ": " + SDL_GetError();
     }
     unsetenv("SDL_VIDEODRIVER");
@@ -67,7 +72,8 @@ bool choose_video_driver()
 int main(int argc, char **argv)
 {
     if (shift_held()) factory_mode_flag = true;
-    preset_file_sync("preset.bin");
+    std::string why;
+    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());
 
     int rc = app_cmdline_first_pass(argc, argv);
     if (rc != APP_RUN) return rc;
@@ -76,7 +82,8 @@ int main(int argc, char **argv)
     plat_ini_get("DEBUG", debug, sizeof debug);
     const bool debug_mode = std::strcmp(debug, "yes") == 0;
 
-    if (!choose_video_driver()) return -1;
+    bool display_held = false;
+    if (!open_display(&display_held)) return -1;
 
     // The debug options window is drawn with the toolkit in the main window,
     // so the disk with its font and the window come first here.
@@ -87,13 +94,15 @@ int main(int argc, char **argv)
     resdisk_lvfs_init();
     // Before the main window opens; in debug mode that puts it ahead of the
     // options window, which is drawn in the main window here.
-    if (parse_uint(app_splash_enabled_text()) != 0) plat_splash_show();
-    if (!windrv_init(1280, 800, app_model_name())) {
-        std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
+    const bool quit = parse_uint(app_splash_enabled_text()) != 0 && plat_splash_show() == plat_splash_quit;
+    const bool opened = !quit && windrv_init(1280, 800, app_model_name());
+    if (!opened) {
+        if (!quit) std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
         windrv_deinit();
         lv_deinit();
-        return -1;
     }
+    if (display_held) SDL_QuitSubSystem(SDL_INIT_VIDEO); // the main window holds it now
+    if (!opened) return quit ? 0 : -1;
     plat_main_window = plat_find_main_window();
     if (plat_main_window) plat_window_set_title(plat_main_window, app_model_name());
 

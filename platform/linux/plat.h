@@ -54,10 +54,12 @@ size_t plat_temp_dir(char *buf, size_t size);
 
 // Replaces the file at path with len bytes of data: written beside it,
 // flushed, then renamed over it, so a failure (reported as -1) leaves the
-// old file or none, never a part. 0 on success.
+// old file or none, never a part. 0 on success. Anything but a regular file
+// at path (a folder, a FIFO, a device) is left in place: -1.
 int plat_write_whole(const char *path, const void *data, size_t len);
 // Reads a whole file into *out: 0 on success, -1 when it cannot be read,
-// -2 when it holds more than max bytes (*out is then empty).
+// -2 when it holds more than max bytes, -3 when path is not a regular file
+// (opened without blocking: a FIFO is never waited on); *out is then empty.
 int plat_read_whole(const char *path, size_t max, std::string *out);
 
 // ---------------------------------------------------------------- settings file
@@ -88,10 +90,12 @@ void plat_window_set_title(void *window, const char *title);
 // Start-up splash: the built-in logo in a borderless window that fades in
 // over plat_splash_fade_ms and stays plat_splash_hold_ms more; returns when
 // it has closed. 1 shown, 0 skipped for want of a display, -1 when it could
-// not be shown (start-up goes on without it).
+// not be shown (start-up goes on without it), plat_splash_quit when a quit
+// request (Ctrl+C, SIGTERM) closed it: the program then ends.
 enum : uint32_t { plat_splash_fade_ms = 1000, plat_splash_hold_ms = 2000 };
+enum : int { plat_splash_quit = 2 };
 int plat_splash_show();
-// The same, shown whatever the video driver (tests): 1 or -1.
+// The same, shown whatever the video driver (tests): 1, -1 or plat_splash_quit.
 int plat_splash_run();
 // The window's opacity elapsed_ms after it opened (0..255).
 uint8_t plat_splash_alpha(uint32_t elapsed_ms);

@@ -5,8 +5,10 @@
 // temporary file and a rename, so the old file survives any failure.
 #include "plat.h"
 #include "plat_common.h"
+#include "plat_posix.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -58,8 +60,13 @@ std::vector<std::string> read_lines(const std::string &path, bool *crlf)
 {
     std::vector<std::string> lines;
     *crlf = false;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return lines;
+    // Anything but a regular file reads as missing; a FIFO would hang start-up.
+    int fd = plat_open_regular(path.c_str());
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return lines;
+    }
     std::string cur;
     int c;
     while ((c = std::fgetc(f)) != EOF) {

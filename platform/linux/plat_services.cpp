@@ -1,5 +1,6 @@
 // Threads, the wake semaphore, time and the temporary folder on POSIX.
 #include "plat.h"
+#include "plat_posix.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -119,13 +120,31 @@ size_t plat_temp_dir(char *buf, size_t size)
     return need;
 }
 
+int plat_open_regular(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -2;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int plat_read_whole(const char *path, size_t max, std::string *out)
 {
     if (!out) return -1;
     out->clear();
     if (!path) return -1;
-    FILE *f = std::fopen(path, "rb");
-    if (!f) return -1;
+    int fd = plat_open_regular(path);
+    if (fd == -2) return -3;
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
     char buf[16384];
     int rc = 0;
     for (;;) {
@@ -148,6 +167,8 @@ int plat_read_whole(const char *path, size_t max, std::string *out)
 int plat_write_whole(const char *path, const void *data, size_t len)
 {
     if (!path || (!data && len > 0)) return -1;
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return -1; // a folder, FIFO or device there stays
     std::string tmp = std::string(path) + ".XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return -1;

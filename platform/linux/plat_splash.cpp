@@ -45,10 +45,11 @@ int run_window(const std::vector<uint32_t> &px, int w, int h)
     }
     int rc = pic ? 1 : -1;
     const uint32_t start = SDL_GetTicks();
-    for (uint32_t elapsed = 0; rc > 0 && elapsed < plat_splash_fade_ms + plat_splash_hold_ms; elapsed = SDL_GetTicks() - start) {
+    for (uint32_t elapsed = 0; rc == 1 && elapsed < plat_splash_fade_ms + plat_splash_hold_ms; elapsed = SDL_GetTicks() - start) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) rc = plat_splash_quit; // Ctrl+C or SIGTERM: the program ends
+        if (rc != 1) break;
         SDL_SetWindowOpacity(win, plat_splash_alpha(elapsed) / 255.0f); // unsupported: shown opaque
         SDL_Surface *screen = SDL_GetWindowSurface(win);
         if (!screen || SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0)) != 0 ||

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app.h"
 #include "debug_window.h"
@@ -20,7 +21,8 @@
 int main(int argc, char **argv)
 {
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) factory_mode_flag = true;
-    preset_file_sync("preset.bin");
+    std::string why;
+    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
 

@@ -147,7 +147,9 @@ int plat_read_whole(const char *path, size_t max, std::string *out)
     if (f == INVALID_HANDLE_VALUE) return -1;
     LARGE_INTEGER size{};
     int rc = 0;
-    if (!GetFileSizeEx(f, &size) || size.QuadPart < 0) {
+    if (GetFileType(f) != FILE_TYPE_DISK) {
+        rc = -3;
+    } else if (!GetFileSizeEx(f, &size) || size.QuadPart < 0) {
         rc = -1;
     } else if (static_cast<uint64_t>(size.QuadPart) > max) {
         rc = -2;

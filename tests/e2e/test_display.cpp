@@ -3,14 +3,18 @@
 // all lets it run headless.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,27 +45,45 @@ bool loopback_only()
     return only;
 }
 
-// Environment of the case, the working folder and temporary folder in dir.
-std::vector<std::string> case_env(const display_case_t &c, const plat_tempdir &dir)
+// The environment: the working folder and temporary folder in dir, unless
+// extra names another.
+std::vector<std::string> program_env(const std::vector<std::string> &extra, const plat_tempdir &dir)
 {
-    std::vector<std::string> env = {"HOME=" + dir.path.string(), "TMPDIR=" + dir.path.string(), "PATH=/usr/bin:/bin"};
+    std::vector<std::string> base = {"HOME=" + dir.path.string(), "TMPDIR=" + dir.path.string(), "PATH=/usr/bin:/bin"};
     // A sanitizer build keeps its settings.
     for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char *v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-    env.insert(env.end(), c.env.begin(), c.env.end());
+        if (const char *v = std::getenv(keep)) base.push_back(std::string(keep) + "=" + v);
+    std::vector<std::string> env;
+    for (const std::string &e : base) {
+        const std::string name = e.substr(0, e.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &x : extra) replaced = replaced || x.rfind(name, 0) == 0;
+        if (!replaced) env.push_back(e);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
-// Starts the program in dir; its standard error goes to dir/stderr.
+// On an X server the window system's libraries (D-Bus) keep what they
+// allocate to the end; leaks are looked for in the headless runs.
+std::string without_leak_check()
+{
+    const char *v = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (v && *v ? std::string(v) + ":" : "") + "detect_leaks=0";
+}
+
+// Starts the program in dir; its standard output and error go to
+// dir/stdout and dir/stderr.
 pid_t start_program(const std::vector<std::string> &env, const plat_tempdir &dir)
 {
     std::vector<char *> envp;
     for (const std::string &e : env) envp.push_back(const_cast<char *>(e.c_str()));
     envp.push_back(nullptr);
     const std::string err = dir.file("stderr");
+    const std::string std_out = dir.file("stdout");
     pid_t pid = fork();
     if (pid == 0) {
-        int out = open("/dev/null", O_WRONLY);
+        int out = open(std_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || fd < 0 || dup2(out, 1) < 0 || dup2(fd, 2) < 0 || chdir(dir.path.c_str()) != 0) _exit(127);
         char *argv[] = {const_cast<char *>(UI_PROGRAM), nullptr};
@@ -91,7 +113,7 @@ TEST_P(DisplayChoice, OpensNamedDisplayOrEndsWithMessage)
     ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
     plat_tempdir dir;
     ASSERT_FALSE(dir.path.empty());
-    pid_t pid = start_program(case_env(c, dir), dir);
+    pid_t pid = start_program(program_env(c.env, dir), dir);
     ASSERT_GT(pid, 0);
     // Ending takes well under a second (a sanitizer's report at the end can
     // take several on a busy machine); a headless program is still running
@@ -126,5 +148,183 @@ INSTANTIATE_TEST_SUITE_P(
                       display_case_t{"EmptyDisplayIsNone", {"DISPLAY="}, false, {}},
                       display_case_t{"NoDisplayRunsHeadless", {}, false, {}}),
     [](const ::testing::TestParamInfo<display_case_t> &i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------- start-up
+
+// A private X server: Xvfb in the test's own network namespace, reached
+// only through its abstract socket, on a display number of its choosing.
+struct xvfb_server {
+    pid_t pid = -1;
+    std::string display; // ":n"; empty when it could not be started
+    xvfb_server(const plat_tempdir &dir, const std::vector<std::string> &options)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string log = dir.file("xvfb.log"), fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "unix", "-nolock", "-screen", "0", "1280x800x24"};
+        args.insert(args.end(), options.begin(), options.end());
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
+            std::vector<char *> argv;
+            for (std::string &a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        // The number comes once the server takes connections.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+    bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    ~xvfb_server()
+    {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// Waits until every part shows in the program's standard output or error:
+// false when it ended first or ms passed.
+bool wait_output(pid_t pid, const plat_tempdir &dir, const std::vector<std::string> &parts, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        const std::string all = plat_read_all(dir.file("stdout")) + plat_read_all(dir.file("stderr"));
+        bool found = true;
+        for (const std::string &p : parts) found = found && all.find(p) != std::string::npos;
+        if (found) return true;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// Printed once the main window is open and the application starts.
+constexpr const char *main_window_up = "local device:";
+
+void end_program(pid_t pid, int sig, int *rc)
+{
+    kill(pid, sig);
+    *rc = wait_exit(pid, 15000);
+    if (*rc < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// An X server that resets when its last client leaves (here: ends, so that
+// the fault shows at every start) takes nobody's connection during
+// start-up: the program never leaves it without a client between its
+// display probe, the splash and the main window.
+TEST(StartUp, MainWindowOpensOnAServerThatResets)
+{
+    ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
+    plat_tempdir dir;
+    xvfb_server x(dir, {"-terminate"});
+    if (x.display.empty()) GTEST_SKIP() << "Xvfb cannot be started (package xvfb)";
+    pid_t pid = start_program(program_env({"DISPLAY=" + x.display, without_leak_check()}, dir), dir);
+    ASSERT_GT(pid, 0);
+    const bool up = wait_output(pid, dir, {main_window_up}, 60000);
+    EXPECT_TRUE(up) << plat_read_all(dir.file("stderr"));
+    EXPECT_TRUE(x.running()) << "the server was left without a client";
+    int rc = 0;
+    end_program(pid, SIGTERM, &rc);
+    EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
+}
+
+// The first window the program maps is the splash.
+bool window_shown(Display *d)
+{
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned n = 0;
+    bool shown = false;
+    if (XQueryTree(d, root, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !shown; ++i) {
+            XWindowAttributes a;
+            shown = XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable;
+        }
+        if (children) XFree(children);
+    }
+    return shown;
+}
+
+// Ctrl+C or SIGTERM while the splash shows ends the program with 0 before
+// its main window opens.
+TEST(StartUp, QuitDuringTheSplashEndsTheProgram)
+{
+    ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        plat_tempdir dir;
+        xvfb_server x(dir, {"-noreset"});
+        if (x.display.empty()) GTEST_SKIP() << "Xvfb cannot be started (package xvfb)";
+        Display *d = XOpenDisplay(x.display.c_str());
+        ASSERT_NE(d, nullptr);
+        pid_t pid = start_program(program_env({"DISPLAY=" + x.display, without_leak_check()}, dir), dir);
+        ASSERT_GT(pid, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool splash = false;
+        while (!(splash = window_shown(d)) && std::chrono::steady_clock::now() < end && waitpid(pid, nullptr, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XCloseDisplay(d);
+        EXPECT_TRUE(splash) << plat_read_all(dir.file("stderr"));
+        int rc = 0;
+        kill(pid, sig);
+        rc = wait_exit(pid, 2500); // the splash alone would stay 3 s
+        if (rc < 0) end_program(pid, SIGKILL, &rc);
+        EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
+        EXPECT_EQ(plat_read_all(dir.file("stdout")).find(main_window_up), std::string::npos);
+    }
+}
+
+// Start-up with the preset file's folder missing, and with FIFOs where the
+// preset file and the settings file belong: it goes on to the main window
+// and says what it could not write.
+struct file_case_t {
+    const char *name;
+    std::vector<std::string> fifos; // made in the working (and temporary) folder
+    const char *tmp_sub;            // the temporary folder, under the working one; "" for the same
+    const char *said;               // on standard error; %s: the preset file's path
+};
+
+void PrintTo(const file_case_t &c, std::ostream *os) { *os << c.name; }
+
+class StartUpFiles : public ::testing::TestWithParam<file_case_t> {};
+
+TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
+{
+    const file_case_t &c = GetParam();
+    ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
+    plat_tempdir dir;
+    for (const std::string &f : c.fifos) ASSERT_EQ(mkfifo(dir.file(f).c_str(), 0600), 0) << f;
+    const std::string tmp = *c.tmp_sub ? dir.file(c.tmp_sub) : dir.path.string();
+    pid_t pid = start_program(program_env({"TMPDIR=" + tmp}, dir), dir);
+    ASSERT_GT(pid, 0);
+    std::string text = c.said;
+    text.replace(text.find("%s"), 2, tmp + "/preset.bin");
+    EXPECT_TRUE(wait_output(pid, dir, {"preset file: " + text, main_window_up}, 60000)) << plat_read_all(dir.file("stderr"));
+    int rc = 0;
+    end_program(pid, SIGTERM, &rc);
+    EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
+    for (const std::string &f : c.fifos) {
+        struct stat st;
+        EXPECT_TRUE(stat(dir.file(f).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << f << " was replaced";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, StartUpFiles,
+    ::testing::Values(file_case_t{"TemporaryFolderMissing", {}, "none", "cannot write %s: No such file or directory"},
+                      file_case_t{"Fifos", {"preset.bin", "nativecfg.ini"}, "", "%s is not a regular file; left as it is"}),
+    [](const ::testing::TestParamInfo<file_case_t> &i) { return std::string(i.param.name); });
 
 } // namespace

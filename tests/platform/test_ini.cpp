@@ -1,8 +1,11 @@
 // The settings file "nativecfg.ini".
 #include "plat.h"
+#include "fifo_guard.h"
 #include "plat_tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -168,6 +171,20 @@ TEST_F(IniTest, FailedWriteLeavesNothingBehind)
     int entries = 0;
     for (const auto &e : std::filesystem::directory_iterator(dir.path)) entries += e.path().filename() == "nativecfg.ini" ? 0 : 1;
     EXPECT_EQ(entries, 0);
+}
+
+TEST_F(IniTest, AFifoReadsAsMissingAndStays)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    char lang[13] = "";
+    int n = -1;
+    ASSERT_TRUE(returns_despite_fifo(path, [&] { n = plat_ini_get_lang(lang, sizeof lang); }));
+    EXPECT_EQ(n, 0);
+    EXPECT_STREQ(lang, "en");
+    EXPECT_EQ(plat_ini_set_lang("zh-cn"), -1);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

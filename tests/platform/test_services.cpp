@@ -1,9 +1,12 @@
 // The wake semaphore's timings, time, the temporary folder and whole files
 // (threads and the semaphore's counting: test_services_shared.cpp).
 #include "plat.h"
+#include "fifo_guard.h"
 #include "plat_tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <cstdlib>
@@ -109,8 +112,27 @@ TEST(PlatReadWhole, ReadsUpToItsLimitOrNothing)
     out = "stale";
     EXPECT_EQ(plat_read_whole(dir.file("missing").c_str(), 10, &out), -1);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(plat_read_whole(dir.path.c_str(), 10, &out), -1) << "a folder";
+    EXPECT_EQ(plat_read_whole(dir.path.c_str(), 10, &out), -3) << "a folder";
     EXPECT_EQ(plat_read_whole(nullptr, 10, &out), -1);
+}
+
+// A FIFO named like the file (in a shared temporary folder anyone can make
+// one) is never waited on and never replaced.
+TEST(PlatWholeFiles, AFifoIsNeitherWaitedOnNorReplaced)
+{
+    plat_tempdir dir;
+    const std::string path = dir.file("preset.bin");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string out = "stale";
+    int rc = 0;
+    ASSERT_TRUE(returns_despite_fifo(path, [&] { rc = plat_read_whole(path.c_str(), 10, &out); }));
+    EXPECT_EQ(rc, -3);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(plat_write_whole(path.c_str(), "x", 1), -1);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (const auto &e : std::filesystem::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), "preset.bin");
 }
 
 } // namespace

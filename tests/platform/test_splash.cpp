@@ -7,8 +7,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -84,6 +89,31 @@ TEST(Splash, RunsItsCourseAndCloses)
     EXPECT_EQ(plat_splash_run(), 1);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(SDL_GetWindowFromID(1), nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+// Ctrl+C or SIGTERM while the splash shows ends it at once with the quit
+// answer, so that the program ends instead of opening its main window.
+TEST(Splash, AQuitRequestClosesIt)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        std::thread sender([sig] {
+            // SDL turns the signal into its quit event once the splash has
+            // set up its window system.
+            for (int i = 0; i < 500 && !SDL_WasInit(SDL_INIT_VIDEO); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(getpid(), sig);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(plat_splash_run(), plat_splash_quit);
+        const auto took = std::chrono::steady_clock::now() - start;
+        sender.join();
+        EXPECT_LT(took, std::chrono::milliseconds(plat_splash_fade_ms + plat_splash_hold_ms));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
     unsetenv("SDL_VIDEODRIVER");
 }
 

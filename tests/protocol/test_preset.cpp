@@ -12,6 +12,7 @@
 
 #include "crc16.h"
 #include "edition.h"
+#include "platform/fifo_guard.h"
 #include "preset.h"
 
 namespace {
@@ -163,7 +164,9 @@ TEST_F(PresetFile, DamagedOrForeignFilesAreRewritten)
 TEST_F(PresetFile, UnwritableFolderLeavesNothingAndReports)
 {
     const std::string missing = dir + "/no/such/folder/preset.bin";
-    EXPECT_EQ(preset_file_sync_path(missing.c_str()), -1);
+    std::string note;
+    EXPECT_EQ(preset_file_sync_path(missing.c_str(), &note), -1);
+    EXPECT_EQ(note, "cannot write " + missing + ": No such file or directory");
     if (geteuid() != 0) { // root writes anyway
         ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
         EXPECT_EQ(preset_file_sync_path(path.c_str()), -1);
@@ -183,6 +186,62 @@ TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
     rmdir(path.c_str());
+}
+
+// Editions started in turn on one machine share the file: each leaves the
+// other's intact file alone (and says so) instead of rewriting it at every
+// start; "-mkdef" (claim) still writes this edition's.
+TEST_F(PresetFile, AnotherEditionsFileIsLeftToIt)
+{
+    const int self = edition_index(g_edition.model_name);
+    for (int e = 0; e < 5; ++e) {
+        if (e == self) continue;
+        SCOPED_TRACE(edition_records[e].model_name);
+        const size_t size = preset_block_size_for(e);
+        std::vector<uint8_t> one(size), theirs;
+        preset_make_block(e, one.data());
+        for (int b = 0; b < PRESET_BLOCKS; ++b) theirs.insert(theirs.end(), one.begin(), one.end());
+        write_file(path, theirs);
+        std::string note;
+        EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 2);
+        EXPECT_EQ(read_file(path), theirs);
+        EXPECT_NE(note.find(path), std::string::npos) << note;
+        bool named = false; // NEXOR16E and NEXOR24E share their defaults
+        for (int k = 0; k < 5; ++k) {
+            if (preset_block_size_for(k) != size || note.find(edition_records[k].model_name) == std::string::npos) continue;
+            std::vector<uint8_t> other(size);
+            preset_make_block(k, other.data());
+            named = named || other == one;
+        }
+        EXPECT_TRUE(named) << note;
+
+        theirs[size / 2] ^= 1; // damaged, it belongs to nobody
+        write_file(path, theirs);
+        EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 1);
+        expect_valid_file();
+
+        theirs[size / 2] ^= 1;
+        write_file(path, theirs);
+        EXPECT_EQ(preset_file_sync_path(path.c_str(), &note, true), 1);
+        EXPECT_TRUE(note.empty()) << note;
+        expect_valid_file();
+    }
+}
+
+// A FIFO (or any file that is not a regular one) of that name is neither
+// waited on nor replaced, and the note says why nothing was written.
+TEST_F(PresetFile, AFifoIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string note;
+    int rc = 0;
+    ASSERT_TRUE(returns_despite_fifo(path, [&] { rc = preset_file_sync_path(path.c_str(), &note); }));
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(note.find(path + " is not a regular file"), std::string::npos) << note;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
 }
 
 TEST_F(PresetFile, SyncByNameUsesTheTemporaryFolder)
