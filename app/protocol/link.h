@@ -39,6 +39,9 @@ extern uint32_t link_last_read_tick;
 // the console.
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
+// Datagrams the UDP receive thread has dealt with (taken, dropped or
+// foreign): a test knows from it that what a console sent has arrived.
+extern std::atomic<uint32_t> link_rx_heard;
 
 // Sees every frame handed to a transport, sent or not (diagnostics, tests).
 extern void (*link_send_tap)(const uint8_t *data, size_t len);
