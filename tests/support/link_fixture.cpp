@@ -6,6 +6,7 @@
 #include "edition.h"
 #include "link.h"
 #include "param_store.h"
+#include "plat.h"
 #include "proto.h"
 
 link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g_edition)), kind_(kind)
@@ -74,6 +75,17 @@ bool link_fixture::run_until(const std::function<bool()> &pred, int timeout_ms)
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
         pass();
+    }
+    return true;
+}
+
+bool link_fixture::run_until_skipping(const std::function<bool()> &pred, uint32_t program_ms, uint32_t skip_ms)
+{
+    const uint32_t start = plat_tick_ms();
+    while (!pred()) {
+        if (plat_tick_ms() - start >= program_ms) return false;
+        pass();
+        plat_tick_skip(skip_ms);
     }
     return true;
 }

@@ -21,6 +21,10 @@ public:
     void pass();
     // Runs passes until pred holds; false after timeout_ms.
     bool run_until(const std::function<bool()> &pred, int timeout_ms = 3000);
+    // As run_until, but each pass also moves the program's clock on by
+    // skip_ms, so its time-outs come due without the wait; false after
+    // program_ms of the program's time.
+    bool run_until_skipping(const std::function<bool()> &pred, uint32_t program_ms, uint32_t skip_ms = 50);
     // Runs passes for about ms milliseconds; frames sent meanwhile have
     // reached the simulator when it returns.
     void run_for(int ms);
