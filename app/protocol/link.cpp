@@ -22,6 +22,7 @@ std::atomic<uint32_t> link_rx_foreign{0};
 namespace {
 std::atomic<bool> rx_lost{false};
 }
+std::atomic<uint32_t> link_rx_heard{0};
 void (*link_send_tap)(const uint8_t *data, size_t len);
 
 namespace {
@@ -91,15 +92,13 @@ void *link_udp_rx_thread(void *arg)
         if (n <= 0) continue;
         // Only the chosen console may talk to us.
         uint32_t console = link_console_addr.load(std::memory_order_acquire);
-        if (console == 0 || from != console) {
+        if (console == 0 || from != console)
             link_rx_foreign.fetch_add(1, std::memory_order_relaxed);
-            continue;
-        }
-        if (n > u->rx_size) {
+        else if (n > u->rx_size)
             link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
-            continue;
-        }
-        ring_take(&u->ring, u->rx_buffer, static_cast<size_t>(n), &u->running);
+        else
+            ring_take(&u->ring, u->rx_buffer, static_cast<size_t>(n), &u->running);
+        link_rx_heard.fetch_add(1, std::memory_order_release);
     }
     return nullptr;
 }

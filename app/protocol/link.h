@@ -39,6 +39,9 @@ extern uint32_t link_last_read_tick;
 // the console.
 extern std::atomic<uint32_t> link_rx_dropped;
 extern std::atomic<uint32_t> link_rx_foreign;
+// Datagrams the UDP receive thread has dealt with (taken, dropped or
+// foreign): a test knows from it that what a console sent has arrived.
+extern std::atomic<uint32_t> link_rx_heard;
 
 // Whether received bytes may have been lost since the last call: a datagram
 // or serial chunk found the ring full, or the system dropped datagrams at

@@ -47,6 +47,9 @@ int plat_sem_wait(plat_sem_t sem, uint32_t ms);
 void plat_sleep(uint32_t ms);
 // Milliseconds from an arbitrary start, monotonic, wrapping at 2^32.
 uint32_t plat_tick_ms();
+// Moves that clock on by ms at once (tests: the program's timers and
+// time-outs come due without the wait).
+void plat_tick_skip(uint32_t ms);
 // The temporary folder with a trailing '/', e.g. "/tmp/" ($TMPDIR when set
 // and absolute). Returns the length, or 0 when it does not fit buf (buf then
 // holds "").

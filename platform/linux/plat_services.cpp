@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
@@ -95,12 +96,17 @@ void plat_sleep(uint32_t ms)
     }
 }
 
+static std::atomic<uint32_t> tick_skipped{0};
+
 uint32_t plat_tick_ms()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u) +
+           tick_skipped.load(std::memory_order_relaxed);
 }
+
+void plat_tick_skip(uint32_t ms) { tick_skipped.fetch_add(ms, std::memory_order_relaxed); }
 
 size_t plat_temp_dir(char *buf, size_t size)
 {

@@ -8,6 +8,7 @@
 
 #include <process.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -94,7 +95,11 @@ int plat_sem_wait(plat_sem_t sem, uint32_t ms)
 
 void plat_sleep(uint32_t ms) { Sleep(ms); }
 
-uint32_t plat_tick_ms() { return static_cast<uint32_t>(GetTickCount64()); }
+static std::atomic<uint32_t> tick_skipped{0};
+
+uint32_t plat_tick_ms() { return static_cast<uint32_t>(GetTickCount64()) + tick_skipped.load(std::memory_order_relaxed); }
+
+void plat_tick_skip(uint32_t ms) { tick_skipped.fetch_add(ms, std::memory_order_relaxed); }
 
 size_t plat_temp_dir(char *buf, size_t size)
 {

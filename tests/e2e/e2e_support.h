@@ -72,6 +72,26 @@ inline void run_for(uint32_t ms)
     run_until([] { return false; }, ms);
 }
 
+// As run_until, but each step also moves the program's clock on by skip_ms:
+// its timers and time-outs (the supervision tick, the link-down time, the
+// re-read) come due without the wait, while a console on loopback still
+// answers within the step.
+inline bool run_until_skipping(const std::function<bool()> &pred, uint32_t ms, uint32_t skip_ms = 50)
+{
+    const uint32_t start = plat_tick_ms();
+    while (plat_tick_ms() - start < ms) {
+        if (pred()) return true;
+        app_main_loop_step();
+        plat_tick_skip(skip_ms);
+    }
+    return pred();
+}
+
+inline void run_for_skipping(uint32_t ms)
+{
+    run_until_skipping([] { return false; }, ms);
+}
+
 // UI_E2E_SCREENSHOT=<file.png> keeps a picture of what the window shows
 // (after 100 ms more of the main loop); nothing happens without it.
 inline ::testing::AssertionResult keep_screenshot_if_asked()

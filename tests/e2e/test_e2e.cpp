@@ -77,8 +77,11 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
 
     // The first read reply brings the link up; identify and "LAYER=" follow
     // within one supervision tick, the full re-read a second after that.
+    // Program time runs ahead of the wall clock from here; each moment is
+    // taken in the step that sees it (one step late at most).
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
-    ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    ASSERT_TRUE(run_until_skipping([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    const uint32_t identify_tick = plat_tick_ms();
     const auto identify_at = sim.frames_of(PROTO_CMD_IDENTIFY).front().at;
     EXPECT_TRUE(run_until(
         [&] {
@@ -95,10 +98,10 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
         }
         return std::chrono::steady_clock::time_point{};
     };
-    ASSERT_TRUE(run_until([&] { return reread_start() != std::chrono::steady_clock::time_point{}; }, 4000));
-    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(reread_start() - identify_at).count();
-    EXPECT_GE(gap, 900);
-    EXPECT_LE(gap, 2500);
+    ASSERT_TRUE(run_until_skipping([&] { return reread_start() != std::chrono::steady_clock::time_point{}; }, 4000));
+    const uint32_t gap = plat_tick_ms() - identify_tick;
+    EXPECT_GE(gap, 900u);
+    EXPECT_LE(gap, 2500u);
     ASSERT_TRUE(run_until(
         [&] {
             for (uint16_t id = 0; id < g_edition.param_count; ++id)
@@ -110,7 +113,7 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // The console falls silent: the link goes down 5100 ms after its last
     // read reply (plus at most one supervision tick).
     sim.answer_reads = false;
-    ASSERT_TRUE(run_until([] { return !link_online; }, 8000));
+    ASSERT_TRUE(run_until_skipping([] { return !link_online; }, 8000));
     const uint32_t silent_for = plat_tick_ms() - link_last_read_tick;
     EXPECT_GE(silent_for, 5100u);
     EXPECT_LE(silent_for, 6400u);
@@ -118,10 +121,10 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // It answers again: the heartbeat brings the link back up.
     sim.clear_log();
     sim.answer_reads = true;
-    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
-    EXPECT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    ASSERT_TRUE(run_until_skipping([] { return link_online; }, 3000));
+    EXPECT_TRUE(run_until_skipping([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
 
-    run_for(1200); // the re-read scheduled by the last rise
+    run_for_skipping(1200); // the re-read scheduled by the last rise
 
     // A scene file picked in the import dialog reaches the application's
     // slot unscrambled, where the scene page takes it from.

@@ -111,7 +111,10 @@ TEST_F(Mix, ConnectedFaderDragAndConsolePush)
     click(lv_obj_get_child(discover_dialog_list(), 0));
     click(discover_dialog_button("Connect"));
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
-    run_for(1500); // past the first re-read
+    // The first rise comes within a supervision tick, its re-read a second
+    // later: let that start and finish.
+    run_for_skipping(2100);
+    ASSERT_TRUE(run_until([] { return !param_store.reads_pending; }, 3000));
     ASSERT_NE(brief_channel_state, nullptr);
 
     const uint16_t level = pdesc_param_id(STRIP_INPUT, 0, pdesc_numbering().kind_fader);

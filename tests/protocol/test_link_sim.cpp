@@ -14,6 +14,7 @@
 #include "kv_reader.h"
 #include "link.h"
 #include "link_fixture.h"
+#include "plat.h"
 #include "param_store.h"
 #include "proto.h"
 
@@ -363,12 +364,13 @@ TEST(LinkSim, TcpLinkReconnectsAfterTheServiceDropsIt)
     }));
     const int accepted = fx.sim().accept_count();
     fx.sim().stop_tcp_client();
-    // Idle after the drop; a new connection follows about 5 s later.
-    auto dropped = std::chrono::steady_clock::now();
-    ASSERT_TRUE(fx.run_until([&] { return fx.sim().accept_count() > accepted; }, 8000));
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count();
-    EXPECT_GT(waited, 4.5);
-    EXPECT_LT(waited, 8.0);
+    // Idle after the drop; a new connection follows about 5 s later (of the
+    // program's time, run ahead here).
+    const uint32_t dropped = plat_tick_ms();
+    ASSERT_TRUE(fx.run_until_skipping([&] { return fx.sim().accept_count() > accepted; }, 8000));
+    const uint32_t waited = plat_tick_ms() - dropped;
+    EXPECT_GT(waited, 4500u);
+    EXPECT_LT(waited, 8000u);
     // And the link carries frames again.
     fx.sim().clear_log();
     EXPECT_TRUE(fx.run_until([&] {

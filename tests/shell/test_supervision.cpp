@@ -18,7 +18,7 @@ namespace {
 void tick(link_fixture &fx)
 {
     app_supervision_timer_cb(nullptr);
-    fx.run_for(30);
+    fx.drain(30);
 }
 
 // Starts from "offline, and offline at the last tick". That tick reads

@@ -258,14 +258,41 @@ void console_sim::clear_log()
     log_.clear();
 }
 
+void console_sim::note_event()
+{
+    {
+        std::lock_guard<std::mutex> lock(event_mu_);
+        events_++;
+    }
+    event_cv_.notify_all();
+}
+
 bool console_sim::wait_until(const std::function<bool()> &pred, int timeout_ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < end) {
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> lock(event_mu_);
+            seen = events_;
+        }
         if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // pred may also hang on the interface's state: look again soon.
+        std::unique_lock<std::mutex> lock(event_mu_);
+        event_cv_.wait_for(lock, std::chrono::milliseconds(2), [&] { return events_ != seen; });
     }
     return pred();
+}
+
+bool console_sim::idle()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    if (busy_) return false;
+    pollfd fds[4];
+    nfds_t n = 0;
+    for (int s : {udp_, udp_extra_, listen_, client_})
+        if (s >= 0) fds[n++] = {s, POLLIN, 0};
+    return poll(fds, n, 0) == 0;
 }
 
 void console_sim::run()
@@ -279,10 +306,15 @@ void console_sim::run()
             std::lock_guard<std::mutex> lock(mu_);
             client = client_;
             extra = udp_extra_;
+            busy_ = false;
         }
         for (int s : {udp_, extra, listen_, client})
             if (s >= 0) fds[n++] = {s, POLLIN, 0};
         if (poll(fds, n, 5) <= 0) continue;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            busy_ = true;
+        }
         for (int i = 0; i < n; i++) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             int s = fds[i].fd;
@@ -334,6 +366,8 @@ void console_sim::on_bytes(int from_tcp, const uint8_t *data, size_t len)
             std::lock_guard<std::mutex> lock(mu_);
             log_.push_back({f, std::chrono::steady_clock::now()});
         }
+        received_++;
+        note_event();
         if (drop_next_frames > 0) {
             drop_next_frames--;
             continue;
@@ -540,11 +574,12 @@ void console_sim::reply(uint8_t cmd, const std::vector<uint8_t> &payload)
 void console_sim::send_bytes(const uint8_t *data, size_t len)
 {
     sent_count_++;
+    note_event();
     if (peer_tcp_) {
         if (client_ >= 0) send(client_, data, len, MSG_NOSIGNAL);
         return;
     }
     if (!peer_addr_ || udp_ < 0) return;
     sockaddr_in to = sockaddr_of(peer_addr_, peer_port_);
-    sendto(udp_, data, len, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    if (sendto(udp_, data, len, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) > 0) datagrams_++;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,14 +110,21 @@ public:
 
     // TCP connections accepted so far.
     int accept_count() const { return accepts_.load(); }
-    // Frames the console has sent so far.
+    // Frames the console has sent so far; those of them sent as datagrams.
     uint64_t sent_count() const { return sent_count_.load(); }
+    uint64_t datagram_count() const { return datagrams_.load(); }
+    // Frames it has received so far (cheaper than frames().size()).
+    uint64_t received_count() const { return received_.load(); }
+    // Every frame it was sent has been handled and answered: nothing waits
+    // in its sockets and its thread is not busy with one.
+    bool idle();
 
     // Log.
     std::vector<sim_frame_t> frames();
     std::vector<sim_frame_t> frames_of(uint8_t cmd);
     void clear_log();
-    // Waits until pred holds (checked on each received frame and every 5 ms).
+    // Waits until pred holds (checked on each frame received or sent and
+    // every 2 ms).
     bool wait_until(const std::function<bool()> &pred, int timeout_ms = 3000);
 
 private:
@@ -146,7 +154,12 @@ private:
     uint16_t peer_port_ = 0;
     bool peer_tcp_ = false;
     std::atomic<bool> running_{false};
-    std::atomic<uint64_t> sent_count_{0};
+    std::atomic<uint64_t> sent_count_{0}, datagrams_{0}, received_{0};
+    bool busy_ = false; // the thread holds a frame (under mu_)
+    std::mutex event_mu_;
+    std::condition_variable event_cv_;
+    uint64_t events_ = 0; // frames received and sent (under event_mu_)
+    void note_event();
     std::atomic<int> accepts_{0};
     std::thread thread_;
     std::vector<media_entry_t> media_root_;

@@ -5,6 +5,8 @@
 
 #include "edition.h"
 #include "link.h"
+#include "param_store.h"
+#include "plat.h"
 #include "proto.h"
 
 link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g_edition)), kind_(kind)
@@ -20,6 +22,7 @@ link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g
         link_console_port = sim_->udp_port();
     }
     link_console_addr = sim_loopback();
+    heard_ = link_rx_heard.load();
     proto_init();
     link_open();
 }
@@ -37,16 +40,33 @@ link_fixture::~link_fixture()
     debug_options = {};
 }
 
+bool link_fixture::settle(int ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        // Over UDP the receive thread counts every datagram it takes; over
+        // TCP the pass reads the socket itself.
+        const uint64_t sent = sim_->datagram_count();
+        const uint32_t heard = link_rx_heard.load(std::memory_order_acquire);
+        const bool arrived = kind_ == LINK_KIND_TCP || heard - heard_ >= sent - datagrams_;
+        const bool done = arrived && sim_->idle();
+        if (done || std::chrono::steady_clock::now() >= end) {
+            // Answers sent elsewhere never arrive: count from here.
+            datagrams_ = sent;
+            heard_ = heard;
+            return done;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
 void link_fixture::pass()
 {
+    const uint64_t received = sim_->received_count(), sent = sim_->sent_count();
     proto_poll();
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-    while (sim_->sent_count() == seen_ && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (sim_->sent_count() != seen_) {
-        seen_ = sim_->sent_count();
-        std::this_thread::sleep_for(std::chrono::microseconds(100)); // let it arrive
-    }
+    settle(20);
+    if (sim_->received_count() == received && sim_->sent_count() == sent)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool link_fixture::run_until(const std::function<bool()> &pred, int timeout_ms)
@@ -59,16 +79,33 @@ bool link_fixture::run_until(const std::function<bool()> &pred, int timeout_ms)
     return true;
 }
 
+bool link_fixture::run_until_skipping(const std::function<bool()> &pred, uint32_t program_ms, uint32_t skip_ms)
+{
+    const uint32_t start = plat_tick_ms();
+    while (!pred()) {
+        if (plat_tick_ms() - start >= program_ms) return false;
+        pass();
+        plat_tick_skip(skip_ms);
+    }
+    return true;
+}
+
 void link_fixture::run_for(int ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) pass();
     // Frames still on their way reach the simulator's log before we return.
-    size_t heard = sim_->frames().size();
-    for (int quiet = 0, waited = 0; quiet < 5 && waited < 200; waited++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        size_t now = sim_->frames().size();
-        quiet = now == heard ? quiet + 1 : 0;
-        heard = now;
-    }
+    settle(200);
+}
+
+bool link_fixture::drain(int timeout_ms)
+{
+    const param_store_t &s = param_store;
+    auto left = [&] {
+        return s.writes_pending || s.reads_pending || s.surface.pending || s.scene_name_reads.pending ||
+               s.scene_name_writes.pending || s.strip_name_reads.pending || s.strip_name_writes.pending;
+    };
+    const bool drained = run_until([&] { return !left(); }, timeout_ms);
+    settle(200);
+    return drained;
 }

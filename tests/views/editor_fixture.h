@@ -76,7 +76,7 @@ protected:
     // Lets pending writes reach the console and the toolkit's timers run.
     void settle(int ms = 60)
     {
-        fx->run_for(ms);
+        fx->drain(ms);
         lv_tick_inc(static_cast<uint32_t>(ms));
         lv_timer_handler();
     }

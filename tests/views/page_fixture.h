@@ -49,7 +49,7 @@ inline std::unique_ptr<link_fixture> link_console()
 {
     auto fx = std::make_unique<link_fixture>();
     EXPECT_TRUE(console_hears_us(*fx));
-    fx->run_for(30);
+    fx->drain(30);
     return fx;
 }
 

@@ -24,7 +24,7 @@ protected:
         PageTest::SetUp();
         link = new link_fixture();
         EXPECT_TRUE(console_hears_us(*link));
-        link->run_for(20);
+        link->drain(20);
         sim().clear_log();
         static const int32_t ids[] = {19, 20, 21, 22, 23, 24, 25};
         show_host(ids, sizeof ids / sizeof ids[0]);
@@ -66,7 +66,7 @@ protected:
     // console received in set frames since the last call.
     std::vector<std::pair<uint16_t, uint16_t>> sent_sets()
     {
-        link->run_for(120);
+        link->drain(120);
         std::vector<std::pair<uint16_t, uint16_t>> out;
         for (const auto &p : sim_set_pairs(sim()))
             // Retries repeat a pair; count it once.
@@ -85,7 +85,7 @@ protected:
     // The configuration texts (command 58 or 57) the console received.
     std::vector<std::string> config_texts(uint8_t cmd)
     {
-        link->run_for(60);
+        link->drain(60);
         return sim_config_texts(sim(), cmd);
     }
     static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }

@@ -69,7 +69,7 @@ protected:
         textentry_commit();
         refresh();
     }
-    void settle() { fx->run_for(80); }
+    void settle() { fx->drain(80); }
 };
 
 // Field input: what is kept and shown, what is refused with which message.
