@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t len)
         FUZZ_REQUIRE(f != nullptr);
         FUZZ_REQUIRE(fwrite(file.data(), 1, file.size(), f) == file.size());
         fclose(f);
-        int r = preset_file_sync_path(path.c_str());
+        int r = preset_file_sync_path(path.c_str(), nullptr, true); // another edition's file too
         FUZZ_REQUIRE(r == (ok ? 0 : 1));
         f = fopen(path.c_str(), "rb");
         FUZZ_REQUIRE(f != nullptr);

@@ -17,11 +17,11 @@ constexpr size_t BLOCK_MAX = 0x4000;
 int build_edition() { return edition_index(g_edition.model_name); }
 
 // data is exactly sixteen copies of block.
-bool holds_blocks(const std::string &data, const uint8_t *block, size_t size)
+bool holds_blocks(const void *data, size_t len, const uint8_t *block, size_t size)
 {
-    if (data.size() != size * PRESET_BLOCKS) return false;
+    if (!data || !size || len != size * PRESET_BLOCKS) return false;
     for (int b = 0; b < PRESET_BLOCKS; ++b)
-        if (std::memcmp(data.data() + size_t(b) * size, block, size) != 0) return false;
+        if (std::memcmp(static_cast<const uint8_t *>(data) + size_t(b) * size, block, size) != 0) return false;
     return true;
 }
 
@@ -32,7 +32,7 @@ int other_edition_of(const std::string &data)
     for (int e = 0; e < 5; ++e) {
         if (e == build_edition() || data.size() != preset_block_size_for(e) * PRESET_BLOCKS) continue;
         preset_make_block(e, block);
-        if (holds_blocks(data, block, preset_block_size_for(e))) return e;
+        if (holds_blocks(data.data(), data.size(), block, preset_block_size_for(e))) return e;
     }
     return -1;
 }
@@ -93,13 +93,9 @@ void preset_make_block(int edition, uint8_t *block)
 
 bool preset_file_image_ok(const uint8_t *data, size_t len)
 {
-    size_t size = preset_block_size();
-    if (!data || !size || len != size * PRESET_BLOCKS) return false;
     uint8_t block[BLOCK_MAX];
     preset_make_block(build_edition(), block);
-    for (int b = 0; b < PRESET_BLOCKS; ++b)
-        if (std::memcmp(data + b * size, block, size) != 0) return false;
-    return true;
+    return holds_blocks(data, len, block, preset_block_size());
 }
 
 int preset_block_load(const uint8_t *data, size_t len, uint16_t *words, int count)
@@ -126,7 +122,7 @@ int preset_file_sync_path(const char *path, std::string *note, bool claim)
         say(note, std::string(path) + " is not a regular file; left as it is");
         return -1;
     }
-    if (rc == 0 && holds_blocks(data, block, size)) return 0;
+    if (rc == 0 && holds_blocks(data.data(), data.size(), block, size)) return 0;
     // Editions started in turn on one machine would otherwise rewrite each
     // other's file at every start.
     const int other = rc == 0 && !claim ? other_edition_of(data) : -1;

@@ -221,10 +221,10 @@ void end_program(pid_t pid, int sig, int *rc)
     }
 }
 
-// An X server that resets when its last client leaves (here: ends, so that
-// the fault shows at every start) takes nobody's connection during
-// start-up: the program never leaves it without a client between its
-// display probe, the splash and the main window.
+// An X server resets when its last client leaves, dropping a connection made
+// meanwhile. Here it ends instead (-terminate), so a start-up that leaves it
+// without a client between the display probe, the splash and the main
+// window fails every time, not one start in eight.
 TEST(StartUp, MainWindowOpensOnAServerThatResets)
 {
     ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
@@ -241,7 +241,7 @@ TEST(StartUp, MainWindowOpensOnAServerThatResets)
     EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
 }
 
-// The first window the program maps is the splash.
+// Some window is mapped: the splash, the program's first.
 bool window_shown(Display *d)
 {
     Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
@@ -277,9 +277,8 @@ TEST(StartUp, QuitDuringTheSplashEndsTheProgram)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         XCloseDisplay(d);
         EXPECT_TRUE(splash) << plat_read_all(dir.file("stderr"));
-        int rc = 0;
         kill(pid, sig);
-        rc = wait_exit(pid, 2500); // the splash alone would stay 3 s
+        int rc = wait_exit(pid, 2500); // the splash alone stays 3 s
         if (rc < 0) end_program(pid, SIGKILL, &rc);
         EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
         EXPECT_EQ(plat_read_all(dir.file("stdout")).find(main_window_up), std::string::npos);

@@ -15,7 +15,7 @@ template <class Fn> bool returns_despite_fifo(const std::string &path, Fn fn)
     auto run = std::async(std::launch::async, fn);
     if (run.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
     int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd); // its reader then reads the end of the data
     run.wait();
-    if (fd >= 0) close(fd);
     return false;
 }
