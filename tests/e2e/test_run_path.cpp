@@ -70,8 +70,8 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     lv_obj_t *item = lv_obj_get_child(list, 0);
     EXPECT_EQ(label_texts(item), "SIM|(" + std::string(console) + ")|");
     click(item);
-    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen; the
-    // README's comes from `scripts/netns.sh -s console-sim test_run_path`.
+    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen
+    // (`scripts/netns.sh -s console-sim test_run_path`).
     ASSERT_TRUE(keep_screenshot_if_asked());
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
