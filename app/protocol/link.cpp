@@ -19,13 +19,12 @@ bool link_online;
 uint32_t link_last_read_tick;
 std::atomic<uint32_t> link_rx_dropped{0};
 std::atomic<uint32_t> link_rx_foreign{0};
-namespace {
-std::atomic<bool> rx_lost{false};
-}
 std::atomic<uint32_t> link_rx_heard{0};
 void (*link_send_tap)(const uint8_t *data, size_t len);
 
 namespace {
+
+std::atomic<bool> rx_lost{false}; // see link_rx_take_loss
 
 struct link_udp_t {
     int sock = -1;

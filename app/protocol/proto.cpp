@@ -33,9 +33,9 @@ constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
 constexpr int RX_FIFO_SIZE = 8192;
 // Time a pass may spend cutting received frames before it lets the screen
 // have its turn; what is left waits in the ring for the next pass. A pass
-// that finds the ring filling takes as long as the rest of the main loop
-// took, up to the most, so it keeps up with a flood while the screen and
-// the user still get half of the time.
+// may take as long as the rest of the main loop took since the last one
+// (within these bounds), so a flood is kept up with while drawing is slow
+// and the screen and the user still get half of the time.
 constexpr uint32_t RX_BUDGET_MS = 10;
 constexpr uint32_t RX_BUDGET_MAX_MS = 40;
 constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/preset.h"
+#include "protocol/strip.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "shell/app.h"
@@ -42,6 +44,17 @@ std::vector<uint16_t> input_fader_ids()
     return ids;
 }
 
+// The signed dB reading of a strip's meter as the screens take it: outputs
+// after their master fader.
+int reading_db(int type, int index)
+{
+    int half = 0;
+    int id = strip_meter_param(type, index, &half);
+    auto db = static_cast<int8_t>(param_get(static_cast<uint16_t>(id)) >> (8 * half) & 0xFF);
+    if (type != STRIP_OUTPUT || db == -128) return db;
+    return pdesc_level_db_add(db, param_level_with_trim(pdesc_param_id(STRIP_OUTPUT, index, g_edition.kind_level)));
+}
+
 } // namespace
 
 TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
@@ -57,8 +70,8 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     lv_obj_t *item = lv_obj_get_child(list, 0);
     EXPECT_EQ(label_texts(item), "SIM|(" + std::string(console) + ")|");
     click(item);
-    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen; the
-    // README's comes from `scripts/netns.sh -s console-sim test_run_path`.
+    // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen
+    // (`scripts/netns.sh -s console-sim test_run_path`).
     ASSERT_TRUE(keep_screenshot_if_asked());
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
@@ -88,6 +101,39 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
             return false;
         },
         3000));
+
+    // The meters show a console at work: no bar pinned at the top, inputs
+    // moving and some silent, every AUX and main bar alive.
+    struct seen_t {
+        int type, index, low = 127, high = -128;
+    };
+    std::vector<seen_t> strips;
+    for (int i = 0; i < strip_visible_input_count(); ++i) strips.push_back({STRIP_INPUT, i});
+    for (int o = 0; o < strip_visible_aux_count(); ++o) strips.push_back({STRIP_OUTPUT, o});
+    for (int o : {strip_main_left_index(), strip_main_right_index()}) strips.push_back({STRIP_OUTPUT, o});
+    const uint32_t watch_from = plat_tick_ms();
+    run_until(
+        [&] {
+            for (seen_t &s : strips) {
+                s.low = std::min(s.low, reading_db(s.type, s.index));
+                s.high = std::max(s.high, reading_db(s.type, s.index));
+            }
+            return plat_tick_ms() - watch_from > 2000;
+        },
+        3000);
+    bool input_moves = false, input_silent = false;
+    for (const seen_t &s : strips) {
+        SCOPED_TRACE(std::to_string(s.type) + "/" + std::to_string(s.index));
+        EXPECT_LE(s.high, 14);
+        if (s.type == STRIP_INPUT) {
+            input_moves |= s.low > -128 && s.high > s.low;
+            input_silent |= s.high == -128;
+        } else {
+            EXPECT_GT(s.high, -40);
+        }
+    }
+    EXPECT_TRUE(input_moves);
+    EXPECT_TRUE(input_silent);
 
     // The supervision tick notices the rise within a second and schedules a
     // re-read a second later; it runs before the end.

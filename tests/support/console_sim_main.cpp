@@ -119,7 +119,7 @@ struct reading_t {
     uint16_t id;
     int half;   // 0 low byte, 1 high byte
     int source; // programme; -1 silent
-    double trim;
+    double offset_db;
 };
 
 // What a live console keeps changing: input fader levels and meter words.
@@ -211,7 +211,7 @@ double programme_db(int source, double t)
 uint8_t meter_byte(const reading_t &r, double t)
 {
     if (r.source < 0) return 0x80;
-    const double db = programme_db(r.source, t) + r.trim;
+    const double db = programme_db(r.source, t) + r.offset_db;
     if (db < -60.0) return 0x80;
     return static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::min(db, 14.0))));
 }
