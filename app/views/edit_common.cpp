@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "button.h"
 #include "edition.h"
 #include "fader.h"
 #include "link.h"
@@ -86,3 +87,12 @@ void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw)
 bool edit_fader_follows(uint16_t focused, uint8_t guard, uint16_t id) { return focused != 0xFFFF && id == focused && !guard; }
 
 bool edit_is_fixed_pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_stereo_left(STRIP_INPUT, index); }
+
+void edit_text_scrolls(lv_obj_t *button)
+{
+    lv_obj_clear_flag(button, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_t *label = reinterpret_cast<button_t *>(button)->label;
+    if (!label) return;
+    lv_obj_set_width(label, lv_pct(100));
+    lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
+}

@@ -40,3 +40,7 @@ bool edit_colour_row();
 
 // The left input of a fixed stereo pair (copy and paste refuse it).
 bool edit_is_fixed_pair_left(int type, int index);
+
+// A button's text stays on one line and scrolls round when it does not fit;
+// the button itself never scrolls.
+void edit_text_scrolls(lv_obj_t *button);

@@ -205,8 +205,9 @@ void build_header(edit_cont_state_t *st, lv_obj_t *header)
     st->type_label = lv_label_create(st->name_btn);
     lv_label_set_text(st->type_label, i18n_get_text("INPUT"));
     st->name_label = lv_label_create(st->name_btn);
-    lv_label_set_long_mode(st->name_label, LV_LABEL_LONG_CLIP);
-    lv_obj_set_style_max_width(st->name_label, lv_pct(100), 0);
+    lv_obj_set_width(st->name_label, lv_pct(100));
+    lv_obj_set_style_text_align(st->name_label, LV_TEXT_ALIGN_CENTER, 0);
+    lv_label_set_long_mode(st->name_label, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_label_set_text(st->name_label, i18n_get_text("IN1"));
 }
 

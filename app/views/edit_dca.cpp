@@ -9,6 +9,7 @@
 #include "app_hooks.h"
 #include "button.h"
 #include "chstrip.h"
+#include "edit_common.h"
 #include "edition.h"
 #include "editors.h"
 #include "fader.h"
@@ -194,6 +195,7 @@ lv_obj_t *plain_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coor
     lv_obj_t *b = button_create(parent);
     lv_obj_set_size(b, w, h);
     button_set_text(b, text);
+    edit_text_scrolls(b);
     lv_obj_add_event_cb(b, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     return b;
 }
@@ -263,6 +265,7 @@ void build_param_page(edit_dca_state_t *st)
         lv_obj_set_size(st->selectors[d], 120, h);
         lv_obj_add_flag(st->selectors[d], LV_OBJ_FLAG_CHECKABLE);
         button_set_text_fmt(st->selectors[d], "DCA%d", d + 1);
+        edit_text_scrolls(st->selectors[d]);
         lv_obj_add_event_cb(st->selectors[d], rename_cb, LV_EVENT_LONG_PRESSED, nullptr);
         lv_obj_add_event_cb(
             st->selectors[d],

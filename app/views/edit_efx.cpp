@@ -378,6 +378,7 @@ void build_left(edit_efx_state_t *st)
     st->name_btn = flatbutton_create(col);
     lv_obj_set_size(st->name_btn, lv_pct(100), 80);
     button_set_text(st->name_btn, "CHx");
+    edit_text_scrolls(st->name_btn);
     st->types_btn = edit_button(col, i18n_get_text("EFFECT\nTYPES"), lv_pct(100), 80, false);
     st->peq_panel = edit_mini_panel(col, "PEQ");
     st->peq_mini = edit_peq_mini(st->peq_panel, EDIT_BANDS_FX);

@@ -876,6 +876,7 @@ void build_main_page(edit_input_state_t *st)
     st->name_btn = button_create(row);
     lv_obj_set_size(st->name_btn, 110, 70);
     button_set_text(st->name_btn, "CHx");
+    edit_text_scrolls(st->name_btn);
     lv_obj_add_event_cb(st->name_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     lv_obj_add_event_cb(st->name_btn, long_press_cb, LV_EVENT_LONG_PRESSED, nullptr);
 
@@ -1175,13 +1176,7 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
         button_set_text(c->m, "POS");
         button_set_text(c->s, "PRE");
-        // Twenty strips in the 32-channel editions: their POS/PRE need the smallest font.
-        const lv_font_t *small = st->send_count > 12 ? &lv_font_montserrat_8 : &lv_font_montserrat_10;
-        lv_obj_set_style_text_font(c->m, small, 0);
-        lv_obj_set_style_text_font(c->s, small, 0);
         fader_set_table(c->fader, 1);
-        // Narrow strips: the level text overlaps the L/R column; touches go to the buttons.
-        lv_obj_move_background(c->level);
         fader_set_scale(c->fader, false, 3, 2);
         int type = 0, index = 0;
         send_bus(st, i, &type, &index);
@@ -1238,6 +1233,7 @@ void edit_input_create(lv_obj_t *obj, int32_t)
         lv_obj_set_size(b, lv_pct(100), 40);
         button_set_text_fmt(b, "CH%d", i + 1);
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
+        edit_text_scrolls(b);
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
         lv_obj_add_event_cb(b, ch_btn_cb, LV_EVENT_SHORT_CLICKED, nullptr);
         widget_show(b, !strip_is_hidden(STRIP_INPUT, i));

@@ -469,6 +469,7 @@ void build_left(edit_output_state_t *st, lv_obj_t *upper)
     st->name_btn = flatbutton_create(r2);
     lv_obj_set_size(st->name_btn, 88, 60);
     button_set_text(st->name_btn, "CHx");
+    edit_text_scrolls(st->name_btn);
     st->peq_panel = edit_mini_panel(col, "PEQ");
     st->peq_mini = edit_peq_mini(st->peq_panel, EDIT_BANDS_OUT);
     st->comp_panel = edit_mini_panel(col, "COMP");

@@ -88,6 +88,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
     look_white_text(s->name);
     lv_obj_set_width(s->name, lv_pct(100));
     lv_obj_set_style_text_align(s->name, LV_TEXT_ALIGN_CENTER, 0);
+    lv_label_set_long_mode(s->name, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_label_set_text(s->name, "CH");
 
     s->mute = strip_button(obj, "MUTE", 1, true);

@@ -94,7 +94,6 @@ void fit(lv_obj_t *obj)
             lv_obj_set_size(b, 0, lv_pct(100));
     }
     lv_obj_set_style_text_font(obj, app_font_get(narrow ? 12 : 16, false), 0);
-    lv_obj_set_style_text_font(s->level, app_font_get(narrow ? 12 : 14, false), 0);
 }
 
 void size_cb(lv_event_t *e) { fit(lv_event_get_target(e)); }

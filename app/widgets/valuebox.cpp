@@ -75,6 +75,10 @@ lv_obj_t *valuebox_create(lv_obj_t *parent)
     lv_obj_set_style_text_font(b->title, app_font_get(16, false), 0);
     look_white_text(b->title);
     lv_obj_set_style_text_color(b->title, lv_color_black(), LV_STATE_CHECKED);
+    // A long name scrolls round inside the box.
+    lv_obj_set_width(b->title, lv_pct(100));
+    lv_obj_set_style_text_align(b->title, LV_TEXT_ALIGN_CENTER, 0);
+    lv_label_set_long_mode(b->title, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_center(b->title);
     lv_label_set_text(b->title, "");
 

@@ -6,6 +6,7 @@
 
 #include "chselect.h"
 #include "edition.h"
+#include "editor_fixture.h"
 #include "editors.h"
 #include "titlepanel.h"
 #include "views_fixture.h"
@@ -301,4 +302,16 @@ TEST_F(EditContTest, RefreshTitleAndLinkIconAreSafeBeforeTheContainerExists)
     // The close box returns to the overview at this strip.
     click(cont()->close_box);
     EXPECT_TRUE(surface_on_overview());
+}
+
+// A long name stays inside the header's name box.
+TEST_F(EditContTest, ALongNameStaysInsideTheHeader)
+{
+    const char *name = "Lead Vocal Main Microphone Left";
+    param_store_strip_name(strip_position(STRIP_INPUT, 2), name, std::strlen(name));
+    open(STRIP_INPUT, 2);
+    lv_test_run(100, 20);
+    refresh();
+    EXPECT_EQ(title(), name);
+    EXPECT_TRUE(text_fits(cont()->name_label, cont()->name_btn));
 }

@@ -1,11 +1,13 @@
 // The DCA page: what each control writes (id and raw word) and what pushed
 // words show.
+#include <cstring>
 #include <string>
 
 #include "button.h"
 #include "chstrip.h"
 #include "edit_dca.h"
 #include "edition.h"
+#include "editor_fixture.h"
 #include "editors.h"
 #include "plat.h"
 #include "textentry.h"
@@ -208,4 +210,22 @@ TEST_F(DcaPageTest, SelectorsOpenTheirDcaAndALongPressOnlyRenames)
     EXPECT_FALSE(checked(st()->selectors[0]));
     EXPECT_TRUE(checked(st()->selectors[1]));
     textentry_cancel();
+}
+
+// Long names stay inside the member buttons and the selectors.
+TEST_F(DcaPageTest, LongNamesStayInsideTheirButtons)
+{
+    const char *name = "Backing Vocals Left", *dca = "All Drums Group";
+    param_store_strip_name(strip_position(STRIP_INPUT, 0), name, std::strlen(name));
+    param_store_strip_name(strip_position(STRIP_DCA, 0), dca, std::strlen(dca));
+    open(0);
+    view_table[9]->on_enter(nullptr);
+    lv_test_run(100, 20);
+    refresh();
+    lv_obj_t *m = member(STRIP_INPUT, 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(button_text(m), name);
+    EXPECT_TRUE(text_fits(button_label(m), m));
+    EXPECT_STREQ(button_text(st()->selectors[0]), dca);
+    EXPECT_TRUE(text_fits(button_label(st()->selectors[0]), st()->selectors[0]));
 }

@@ -2,6 +2,7 @@
 // simulator on 127.0.0.1: what each control sends, what each console word
 // shows, and the big fader's focus and write guard.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,36 @@ TEST_F(EditInputTest, RenamingSendsTheTypedOrTheDefaultName)
         EXPECT_EQ(std::string(button_text(st->name_btn)), want);
         EXPECT_EQ(std::string(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title)), want);
         textentry_cancel();
+    }
+}
+
+// Long names stay inside the channel button, the name button, the VOL box
+// and the send strip that show them.
+TEST_F(EditInputTest, LongNamesStayInsideTheirBoxes)
+{
+    const char *input = "Lead Vocal Main Microphone", *bus = "MSTRII MONITOR MIX";
+    param_store_strip_name(strip_position(STRIP_INPUT, 0), input, std::strlen(input));
+    param_store_strip_name(strip_position(STRIP_OUTPUT, 0), bus, std::strlen(bus));
+    open(0);
+    lv_test_run(100, 20);
+    refresh();
+    auto *vol = reinterpret_cast<valuebox_t *>(st->vol);
+    struct Case {
+        const char *what;
+        lv_obj_t *label, *box;
+        const char *text;
+    };
+    const Case cases[] = {{"channel button", button_label(st->ch_btns[0]), st->ch_btns[0], input},
+                          {"name button", button_label(st->name_btn), st->name_btn, input},
+                          {"VOL title", vol->title, st->vol, input},
+                          {"AUX 1 send", button_label(send(0)->name), send(0)->name, bus},
+                          {"AUX 1 POS", button_label(send(0)->m), send(0)->m, "POS"},
+                          {"main right PRE", button_label(send(st->send_count - 1)->s), send(st->send_count - 1)->s, "PRE"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.label, nullptr);
+        EXPECT_STREQ(lv_label_get_text(c.label), c.text);
+        EXPECT_TRUE(text_fits(c.label, c.box));
     }
 }
 

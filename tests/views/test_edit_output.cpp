@@ -349,7 +349,7 @@ TEST_F(EditOutput, SendStripsShowAndWriteTheSourcesSend)
         EXPECT_TRUE(sent(send, k.sent));
     }
     // The strip's own fader keeps the flags; touching the strip focuses it.
-    drag_knob(r->fader, 40);
+    drag_knob(r->fader, 31);
     const float dragged = fader_value(r->fader);
     const uint16_t w = param_get(send);
     // Its own write leaves the strip's fader under the hand alone.
