@@ -734,7 +734,10 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     if (!sel && st->group) sel = ui_btngroup_selected(st->group);
     if (!sel && st->layer >= 0 && st->layer < 4 && visible(st->remembered[st->layer])) sel = st->remembered[st->layer];
     if (!sel && st->card_rec[0].used) sel = st->cards[0];
-    if (sel) select_strip(st->group, sel);
+    if (sel)
+        select_strip(st->group, sel);
+    else
+        sendsel_select_strip(st); // nothing to show sends of
     for (int i = 0; i < st->card_count; ++i)
         if (st->card_rec[i].used && visible(st->cards[i]))
             chcard_set_name(st->cards[i], strip_name(st->card_rec[i].type, st->card_rec[i].index));
