@@ -110,6 +110,8 @@ constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
 constexpr int k_band_freq_type = 21, k_band_gain_type = 22, k_band_q_type = 23;
 // Placeholder bands of a thumbnail until the stored ones arrive.
 constexpr int k_demo_bands_in = 4, k_demo_bands_out = 7;
+// M and S beside a stereo pair's name.
+constexpr lv_coord_t k_name_row_button_width = 20;
 // The flag bits of a level word; bit 13 is level.
 constexpr uint16_t k_level_flags = 0xC000;
 
@@ -143,8 +145,12 @@ void place_mute_solo(brief_channel_state_t *st, int slot, bool beside_name)
     chcard_t *c = card_rec(st->cards[slot]);
     lv_obj_t *to = beside_name ? st->name_rows[slot] : c->buttons;
     if (!to || lv_obj_get_parent(c->m) == to) return;
-    lv_obj_set_parent(c->m, to);
-    lv_obj_set_parent(c->s, to);
+    for (lv_obj_t *b : {c->m, c->s}) {
+        lv_obj_set_parent(b, to);
+        // Beside the name they keep to one letter's width: the pair's name needs the room.
+        lv_obj_set_flex_grow(b, beside_name ? 0 : 1);
+        lv_obj_set_width(b, beside_name ? k_name_row_button_width : LV_SIZE_CONTENT);
+    }
 }
 
 void layout_layer(brief_channel_state_t *st, int layer)
@@ -728,7 +734,10 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     if (!sel && st->group) sel = ui_btngroup_selected(st->group);
     if (!sel && st->layer >= 0 && st->layer < 4 && visible(st->remembered[st->layer])) sel = st->remembered[st->layer];
     if (!sel && st->card_rec[0].used) sel = st->cards[0];
-    if (sel) select_strip(st->group, sel);
+    if (sel)
+        select_strip(st->group, sel);
+    else
+        sendsel_select_strip(st); // nothing to show sends of
     for (int i = 0; i < st->card_count; ++i)
         if (st->card_rec[i].used && visible(st->cards[i]))
             chcard_set_name(st->cards[i], strip_name(st->card_rec[i].type, st->card_rec[i].index));

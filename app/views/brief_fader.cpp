@@ -61,6 +61,15 @@ compactstrip_t *cs(lv_obj_t *o) { return reinterpret_cast<compactstrip_t *>(o); 
 
 bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
+// A name wider than its button scrolls through it rather than being cut.
+void scroll_long_name(lv_obj_t *button)
+{
+    lv_obj_t *label = reinterpret_cast<button_t *>(button)->label;
+    if (!label) return;
+    lv_obj_set_width(label, lv_pct(100));
+    lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
+}
+
 // The bus picked in the destination group: type 3 (AUX) or 2 (FX) and its
 // index; false while the level pages are chosen.
 bool dest_of(brief_fader_state_t *st, int *type, int *index)
@@ -466,6 +475,7 @@ lv_obj_t *add_level_strip(brief_fader_state_t *st, lv_obj_t *row, int type, int 
     lv_obj_t *s = compactstrip_create(row);
     lv_obj_set_size(s, 0, lv_pct(100));
     lv_obj_set_flex_grow(s, 1);
+    scroll_long_name(cs(s)->name);
     set_word(s, make_word(BF_ROLE_LEVEL, type, index));
     widget_set_callback(s, level_strip_cb, nullptr);
     const int pos = strip_position(type, index);
@@ -521,6 +531,7 @@ lv_obj_t *dest_button(lv_obj_t *parent, int type, int index)
     button_set_scheme(b, 2);
     lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
     button_set_text(b, strip_name(type, index));
+    scroll_long_name(b);
     set_word(b, make_word(BF_ROLE_SEND, type, index));
     return b;
 }
@@ -587,8 +598,15 @@ void build_send_page(brief_fader_state_t *st)
         lv_obj_t *s = compactstrip_create(st->send_rows[i % 2]);
         lv_obj_set_size(s, 0, lv_pct(100));
         lv_obj_set_flex_grow(s, 1);
+        scroll_long_name(cs(s)->name);
         button_set_text(cs(s)->m, "POS");
         button_set_text(cs(s)->s, "PRE");
+        // 19 strips a row in the 32-channel editions: a small font and less
+        // padding keep both words whole.
+        if (st->send_count > 28) {
+            lv_obj_set_style_text_font(lv_obj_get_parent(cs(s)->m), &lv_font_montserrat_10, 0);
+            lv_obj_set_style_pad_hor(s, 2, 0);
+        }
         button_set_scheme(cs(s)->m, 3);
         button_set_scheme(cs(s)->s, 2);
         set_word(s, 0);

@@ -151,6 +151,10 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     c->name = button_create(ctl);
     lv_obj_set_size(c->name, lv_pct(100), lv_pct(15));
     button_set_text(c->name, "CHx");
+    // A name wider than the button scrolls through it rather than being cut.
+    lv_obj_t *name_label = reinterpret_cast<button_t *>(c->name)->label;
+    lv_obj_set_width(name_label, lv_pct(100));
+    lv_label_set_long_mode(name_label, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(c->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);
 
     c->info = look_box(ctl, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW);

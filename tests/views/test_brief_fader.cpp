@@ -144,6 +144,15 @@ TEST_F(FaderPageTest, EverySendStripOfABusFitsItsRow)
         EXPECT_LE(s->coords.x2, 1279);
         EXPECT_EQ(lv_obj_get_scroll_x(row), 0);
         EXPECT_GT(lv_obj_get_width(s), 40);
+        // "POS" and "PRE" whole; a long name scrolls inside its button.
+        for (lv_obj_t *b : {cs(s)->m, cs(s)->s}) {
+            lv_obj_t *label = lv_obj_get_child(b, 0);
+            lv_point_t size;
+            lv_txt_get_size(&size, lv_label_get_text(label), lv_obj_get_style_text_font(label, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
+                            LV_TEXT_FLAG_NONE);
+            EXPECT_LE(size.x, lv_obj_get_width(b)) << lv_label_get_text(label);
+        }
+        EXPECT_EQ(lv_obj_get_scroll_right(cs(s)->name), 0);
     }
 }
 

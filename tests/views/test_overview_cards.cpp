@@ -99,6 +99,18 @@ TEST_F(ViewsTest, AStereoPairsCardHasMuteAndSoloBesideItsName)
     EXPECT_EQ(lv_obj_get_parent(c->m), lv_obj_get_parent(c->name));
     EXPECT_EQ(lv_obj_get_parent(c->s), lv_obj_get_parent(c->name));
     EXPECT_TRUE(lv_obj_has_flag(c->buttons, LV_OBJ_FLAG_HIDDEN));
+    // The pair's name is shown whole or scrolls through its button; the
+    // button itself never scrolls.
+    refresh();
+    lv_obj_t *label = lv_obj_get_child(c->name, 0);
+    lv_point_t size;
+    lv_txt_get_size(&size, lv_label_get_text(label), lv_obj_get_style_text_font(label, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
+                    LV_TEXT_FLAG_NONE);
+    if (size.x > lv_obj_get_content_width(c->name)) {
+        EXPECT_EQ(lv_label_get_long_mode(label), LV_LABEL_LONG_SCROLL_CIRCULAR) << lv_label_get_text(label);
+    }
+    EXPECT_LE(lv_obj_get_width(label), lv_obj_get_content_width(c->name));
+    EXPECT_EQ(lv_obj_get_scroll_right(c->name), 0);
     // They still work from there.
     const uint16_t on = pdesc_param_id(STRIP_INPUT, pair, pdesc_numbering().kind_on);
     param_set_local(on, 1);

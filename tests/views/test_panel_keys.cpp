@@ -358,6 +358,7 @@ TEST_F(PanelNav, KeysOnTheDcaLayerActOnNoHiddenStrip)
     pick_tab(strip_layer_count() - 1);
     fx->run_for(30);
     ASSERT_FALSE(lv_obj_has_flag(page()->dca_row, LV_OBJ_FLAG_HIDDEN));
+    EXPECT_TRUE(lv_obj_has_flag(page()->sendsel, LV_OBJ_FLAG_HIDDEN));
     EXPECT_EQ(set_frames(), frames_before) << "entering the layer wrote to the console";
     int type = 0, index = 0;
     EXPECT_FALSE(surface_current_edit_strip(&type, &index)) << "strip " << type << "/" << index;
