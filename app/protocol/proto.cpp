@@ -62,6 +62,10 @@ void clear_mark(uint32_t *bits, proto_retry_t *retry, int slot)
     retry[slot] = proto_retry_clear(retry[slot]);
 }
 
+// A name acknowledgement carries only the position: while a rename made
+// after the last send has not gone out yet, the answer is to an older name.
+bool name_unsent(proto_retry_t retry) { return (retry & 0x3F) == proto_retry_schedule(0); }
+
 // Pairs of a value, set or surface frame: (L - 3) / 4 of them.
 int pair_count(const uint8_t *frame) { return (frame[1] - 3) / 4; }
 uint16_t pair_id(const uint8_t *frame, int i) { return wire_get16(frame + 3 + 4 * i); }
@@ -301,6 +305,7 @@ void proto_dispatch(const uint8_t *frame, int len)
     case PROTO_CMD_SCENE_NAME_SET:
         if (plen >= 1 && p[0] >= 1 && p[0] <= 32) {
             int slot = p[0] - 1;
+            if (slot < PARAM_SCENES && name_unsent(s.scene_name_writes.retry[slot])) break;
             s.scene_name_writes.bits[0] &= ~(1u << slot);
             if (slot < PARAM_SCENES) s.scene_name_writes.retry[slot] = proto_retry_clear(s.scene_name_writes.retry[slot]);
         }
@@ -314,6 +319,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         break;
     case PROTO_CMD_STRIP_NAME_SET:
         if (plen >= 1 && p[0] < 64) {
+            if (p[0] < PARAM_STRIP_NAMES && name_unsent(s.strip_name_writes.retry[p[0]])) break;
             s.strip_name_writes.bits[p[0] >> 5] &= ~(1u << (p[0] & 31));
             if (p[0] < PARAM_STRIP_NAMES) s.strip_name_writes.retry[p[0]] = proto_retry_clear(s.strip_name_writes.retry[p[0]]);
         }

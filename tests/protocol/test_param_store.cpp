@@ -274,3 +274,32 @@ TEST_F(StoreTest, IdsBeyondTheStoreAreIgnored)
     proto_query_range(10, 5);
     EXPECT_FALSE(param_store.reads_pending);
 }
+
+TEST_F(StoreTest, ALateAnswerToAnOlderNameKeepsTheNewerRenamePending)
+{
+    struct name_case {
+        uint8_t set_cmd;
+        void (*rename)(const char *);
+        void (*send)();
+        uint8_t position;
+    };
+    const name_case cases[] = {
+        {PROTO_CMD_STRIP_NAME_SET, [](const char *t) { param_set_strip_name(5, t); }, proto_send_strip_name_sets, 5},
+        {PROTO_CMD_SCENE_NAME_SET, [](const char *t) { param_set_scene_name(2, t); }, proto_send_scene_name_sets, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set_cmd);
+        c.rename("Kick");
+        c.send();
+        ASSERT_EQ(trace.take().size(), 1u);
+        c.rename("Snare"); // before the console answered "Kick"
+        dispatch(c.set_cmd, {c.position});
+        c.send();
+        auto frames = trace.take();
+        ASSERT_EQ(frames.size(), 1u) << "the newer name was dropped by the older name's answer";
+        EXPECT_EQ(std::string(frames[0].begin() + 4, frames[0].end() - 2), "Snare");
+        dispatch(c.set_cmd, {c.position}); // its own answer ends it
+        for (int i = 0; i < 30; i++) c.send();
+        EXPECT_TRUE(trace.take().empty());
+    }
+}
