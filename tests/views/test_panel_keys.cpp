@@ -106,7 +106,7 @@ protected:
         surface_leds_reset();
         fx = link_default_console();
         ASSERT_FALSE(HasFailure());
-        fx->run_for(30);
+        fx->drain(30);
     }
     void TearDown() override
     {
@@ -120,7 +120,7 @@ protected:
         else
             surface_goto_strip_edit(type, index);
         refresh();
-        fx->run_for(30);
+        fx->drain(30);
     }
     // The key as the console reports it; returns once the interface has
     // answered the panel event.
@@ -130,7 +130,7 @@ protected:
         fx->sim().push_panel({{g_edition.panel_key_id, code}});
         ASSERT_TRUE(fx->run_until([&] { return fx->sim().frames_of(PROTO_CMD_SURFACE_EVENT).size() > echoes; }));
         refresh();
-        fx->run_for(30);
+        fx->drain(30);
     }
     static shown_t shown()
     {
@@ -277,7 +277,7 @@ TEST_F(PanelNav, EveryKeyReachesTheShownStripsControl)
             EXPECT_EQ(written, (std::vector<std::pair<uint16_t, uint16_t>>{{id, want}})) << where;
             EXPECT_TRUE(fx->run_until([&] { return fx->sim().value(id) == want; })) << where;
             param_set(id, preset_default_value(id)); // back for the next row
-            fx->run_for(30);
+            fx->drain(30);
         }
     }
 }
