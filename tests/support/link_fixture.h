@@ -18,7 +18,8 @@ public:
     // on its wake semaphore, a wait of at most 20 ms that ends once the
     // console has handled what it was sent and its answers have arrived. A
     // pass that had nothing in flight only yields for a millisecond. True
-    // when the console received or sent something meanwhile.
+    // when the console received or sent something meanwhile, or did not
+    // settle in time.
     bool pass();
     // Runs passes until pred holds; false after timeout_ms.
     bool run_until(const std::function<bool()> &pred, int timeout_ms = 3000);
