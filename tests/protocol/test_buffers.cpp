@@ -46,14 +46,20 @@ TEST(Ring, OneProducerOneConsumerKeepOrder)
             uint8_t chunk[7];
             int n = std::min(7, N - i);
             for (int k = 0; k < n; k++) chunk[k] = static_cast<uint8_t>((i + k) * 31);
-            if (ring_put_all(&r, chunk, n)) i += n;
+            if (ring_put_all(&r, chunk, n))
+                i += n;
+            else
+                std::this_thread::yield(); // a loaded machine runs the other side meanwhile
         }
     });
     int got = 0;
     bool ordered = true;
     while (got < N) {
         uint8_t b;
-        if (!ring_get(&r, &b)) continue;
+        if (!ring_get(&r, &b)) {
+            std::this_thread::yield();
+            continue;
+        }
         ordered &= b == static_cast<uint8_t>(got * 31);
         got++;
     }

@@ -60,13 +60,14 @@ bool link_fixture::settle(int ms)
     }
 }
 
-void link_fixture::pass()
+bool link_fixture::pass()
 {
     const uint64_t received = sim_->received_count(), sent = sim_->sent_count();
     proto_poll();
-    settle(20);
-    if (sim_->received_count() == received && sim_->sent_count() == sent)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A console too slow to settle counts as one still busy.
+    const bool moved = !settle(20) || sim_->received_count() != received || sim_->sent_count() != sent;
+    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return moved;
 }
 
 bool link_fixture::run_until(const std::function<bool()> &pred, int timeout_ms)
@@ -105,7 +106,16 @@ bool link_fixture::drain(int timeout_ms)
         return s.writes_pending || s.reads_pending || s.surface.pending || s.scene_name_reads.pending ||
                s.scene_name_writes.pending || s.strip_name_reads.pending || s.strip_name_writes.pending;
     };
-    const bool drained = run_until([&] { return !left(); }, timeout_ms);
+    // What the console sent before this has arrived; then passes until two
+    // in a row found nothing pending and moved nothing (so every answer that
+    // came has been handled, even one that a loaded machine held back).
     settle(200);
-    return drained;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (int quiet = 0;;) {
+        quiet = !pass() && !left() ? quiet + 1 : 0;
+        if (quiet == 2) return true;
+        if (std::chrono::steady_clock::now() > end) break;
+    }
+    settle(200);
+    return false;
 }

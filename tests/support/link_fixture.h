@@ -17,8 +17,10 @@ public:
     // One main-loop pass: the protocol pass, then, like the main loop's wait
     // on its wake semaphore, a wait of at most 20 ms that ends once the
     // console has handled what it was sent and its answers have arrived. A
-    // pass that had nothing in flight only yields for a millisecond.
-    void pass();
+    // pass that had nothing in flight only yields for a millisecond. True
+    // when the console received or sent something meanwhile, or did not
+    // settle in time.
+    bool pass();
     // Runs passes until pred holds; false after timeout_ms.
     bool run_until(const std::function<bool()> &pred, int timeout_ms = 3000);
     // As run_until, but each pass also moves the program's clock on by
@@ -29,8 +31,8 @@ public:
     // reached the simulator when it returns.
     void run_for(int ms);
     // Runs passes until nothing is left to send or answer (every write
-    // acknowledged or given up, no read or name request outstanding) or
-    // until timeout_ms; true when nothing is left.
+    // acknowledged or given up, no read or name request outstanding, every
+    // answer handled) or until timeout_ms; true when nothing is left.
     bool drain(int timeout_ms = 3000);
     // Waits at most ms until the console has handled all it was sent and
     // what it answered has arrived; true when so.

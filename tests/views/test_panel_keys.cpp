@@ -106,7 +106,7 @@ protected:
         surface_leds_reset();
         fx = link_default_console();
         ASSERT_FALSE(HasFailure());
-        fx->run_for(30);
+        fx->drain(30);
     }
     void TearDown() override
     {
@@ -120,7 +120,7 @@ protected:
         else
             surface_goto_strip_edit(type, index);
         refresh();
-        fx->run_for(30);
+        fx->drain(30);
     }
     // The key as the console reports it; returns once the interface has
     // answered the panel event.
@@ -130,7 +130,7 @@ protected:
         fx->sim().push_panel({{g_edition.panel_key_id, code}});
         ASSERT_TRUE(fx->run_until([&] { return fx->sim().frames_of(PROTO_CMD_SURFACE_EVENT).size() > echoes; }));
         refresh();
-        fx->run_for(30);
+        fx->drain(30);
     }
     static shown_t shown()
     {
@@ -204,7 +204,10 @@ protected:
 // equaliser page is up, and the kind switched on the console (k_none:
 // nothing of the strip written). Input 3 stays marked on the overview: a
 // key with no target in the shown editor goes to it.
-TEST_F(PanelNav, EveryKeyReachesTheShownStripsControl)
+// One test per screen the keys are pressed on, so each stays short.
+class PanelNavFrom : public PanelNav, public ::testing::WithParamInterface<shown_t> {};
+
+TEST_P(PanelNavFrom, EveryKeyReachesTheShownStripsControl)
 {
     struct row_t {
         shown_t from;
@@ -247,6 +250,7 @@ TEST_F(PanelNav, EveryKeyReachesTheShownStripsControl)
     const std::pair<int, int> strip_of[] = {{STRIP_INPUT, 3}, {STRIP_INPUT, 3}, {STRIP_FX, 1}, {STRIP_OUTPUT, 2}};
     const char *names[] = {"overview", "input editor", "FX editor", "output editor"};
     for (const row_t &r : rows) {
+        if (r.from != GetParam()) continue;
         start(OVERVIEW, STRIP_INPUT, 3); // marks it; a fresh editor each time
         start(r.from, strip_of[r.from].first, strip_of[r.from].second);
         const auto [type, index] = strip_of[r.to];
@@ -277,10 +281,18 @@ TEST_F(PanelNav, EveryKeyReachesTheShownStripsControl)
             EXPECT_EQ(written, (std::vector<std::pair<uint16_t, uint16_t>>{{id, want}})) << where;
             EXPECT_TRUE(fx->run_until([&] { return fx->sim().value(id) == want; })) << where;
             param_set(id, preset_default_value(id)); // back for the next row
-            fx->run_for(30);
+            fx->drain(30);
         }
     }
 }
+
+std::string screen_name(const ::testing::TestParamInfo<shown_t> &info)
+{
+    static const char *const names[] = {"Overview", "InputEditor", "FxEditor", "OutputEditor"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelNavFrom, ::testing::Values(OVERVIEW, INPUT_ED, FX_ED, OUTPUT_ED), screen_name);
 
 // Key 82 stores the defaults of the shown strip's equaliser section.
 TEST_F(PanelNav, EqualiserResetKeyStoresTheDefaults)
