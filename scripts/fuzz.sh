@@ -21,7 +21,7 @@ while (($#)); do
     -t) seconds=$2; shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     -runs) runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
