@@ -7,8 +7,9 @@
 #               fuzz/out/<target>/; nothing outside it and build-fuzz/ is written.
 #   -runs N     short check: each target for N inputs after its corpus,
 #               scratch in build-fuzz/; fails on the first finding. The
-#               targets run side by side, JOBS at a time (default: all cores).
-# The build uses JOBS compile jobs (default: all cores).
+#               targets run side by side, one a core.
+# The environment's JOBS=N: compile jobs and side-by-side short checks
+# (default: all cores).
 # Exit status 1 when any target reported a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
