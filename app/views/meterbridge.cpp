@@ -19,6 +19,8 @@ int meterbridge_chan_count;
 
 namespace {
 
+constexpr lv_coord_t k_name_row_h = 12; // the rows of names under the bars
+
 lv_obj_t *g_bridge;
 lv_obj_t *g_bar_row;
 lv_timer_t *g_timer;
@@ -64,7 +66,8 @@ void layout_cb(lv_event_t *)
         if (e.label) {
             const lv_font_t *f = lv_obj_get_style_text_font(e.label, 0);
             const lv_coord_t tw = lv_txt_get_width(e.name, static_cast<uint32_t>(std::strlen(e.name)), f, 0, 0);
-            lv_obj_set_pos(e.label, static_cast<lv_coord_t>(bx - (tw - lv_obj_get_width(e.bar)) / 2), -1);
+            lv_obj_set_pos(e.label, static_cast<lv_coord_t>(bx - (tw - lv_obj_get_width(e.bar)) / 2),
+                           static_cast<lv_coord_t>((k_name_row_h - lv_font_get_line_height(f)) / 2));
         }
         x += static_cast<float>(lv_obj_get_width(e.bar)) + gap;
     }
@@ -81,7 +84,7 @@ void delete_cb(lv_event_t *)
 lv_obj_t *name_row(lv_obj_t *parent, uint16_t bg)
 {
     lv_obj_t *r = lv_obj_create(parent);
-    ui_style_box(r, lv_pct(100), 12, 0, LV_OPA_COVER, bg, 0, 0);
+    ui_style_box(r, lv_pct(100), k_name_row_h, 0, LV_OPA_COVER, bg, 0, 0);
     lv_obj_set_style_pad_hor(r, 4, 0);
     lv_obj_set_style_text_font(r, &lv_font_montserrat_8, 0);
     look_white_text(r);

@@ -146,6 +146,7 @@ void build_group(sendpanel_t *p, int gi)
     lv_obj_center(g.title_label);
 
     g.column = lv_obj_create(box);
+    lv_obj_add_flag(g.column, LV_OBJ_FLAG_OVERFLOW_VISIBLE); // the raised first item
     look_holder(g.column);
     if (rot) {
         lv_obj_set_flex_grow(g.column, 1);
@@ -192,8 +193,12 @@ void build_group(sendpanel_t *p, int gi)
 
         it.label = lv_label_create(it.row);
         look_white_text(it.label);
-        lv_obj_set_height(it.label, list ? LV_SIZE_CONTENT : 14);
-        lv_obj_set_style_translate_y(it.label, -1, 0);
+        // Rows keep their 14 px pitch; the font's 15 px line, raised by one,
+        // reaches past them.
+        lv_obj_set_height(it.label, LV_SIZE_CONTENT);
+        if (!list) lv_obj_set_height(it.row, 14);
+        lv_obj_add_flag(it.row, LV_OBJ_FLAG_OVERFLOW_VISIBLE);
+        if (!list) lv_obj_set_style_translate_y(it.label, -1, 0);
         if (gi == SENDPANEL_MAIN)
             lv_label_set_text(it.label, i == 0 ? "L" : "R");
         else
