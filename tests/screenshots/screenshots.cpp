@@ -76,7 +76,7 @@ lv_obj_t *shots_cell(lv_obj_t *row, lv_coord_t w, lv_coord_t h)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [NAME...] | --check [NAME...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [NAME...] | --check [K/N] [NAME...]\n", argv[0]);
         return 2;
     }
     bool check = std::strcmp(argv[1], "--check") == 0;
@@ -84,9 +84,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "resource disk not mounted\n");
         return 1;
     }
-    int failed = 0, checked = 0;
+    // --check K/N checks every Nth picture from the Kth, so that CTest can
+    // run the pieces side by side.
+    int part = 0, parts = 1, first_name = 2;
+    if (check && argc > 2 && std::sscanf(argv[2], "%d/%d", &part, &parts) == 2 && parts > 0) first_name = 3;
+    int failed = 0, checked = 0, index = -1;
     for (const shot_t &s : shots()) {
-        if (!wanted(s.name, argc - 2, argv + 2)) continue;
+        if (!wanted(s.name, argc - first_name, argv + first_name)) continue;
+        if (++index % parts != part) continue;
         lv_init();
         lv_disp_t *disp = lv_test_disp_create(1280, 800);
         resdisk_lvfs_init();
