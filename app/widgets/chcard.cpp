@@ -11,6 +11,7 @@
 #include "meterstrip.h"
 #include "palette.h"
 #include "pan.h"
+#include "pdesc.h"
 #include "resdisk.h"
 #include "sendpanel.h"
 #include "widget.h"

@@ -1,6 +1,7 @@
 #include "button.h"
 #include "chstrip.h"
 #include "fader.h"
+#include "pdesc.h"
 #include "widget_fixture.h"
 
 namespace {
