@@ -378,99 +378,95 @@ constexpr fx_type_t fx_types[32] = {
 
 const fx_type_t *fx_type(int type) { return type >= 1 && type <= 32 ? &fx_types[type - 1] : nullptr; }
 
-// ---- the shared text buffer ----
+// ---- texts into the caller's buffer ----
 
-// Larger than the 24 bytes of the English texts: translated filter and
-// effect names need room for whole UTF-8 characters.
-char text_buf[64];
-
-const char *put_text(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-const char *put_text(const char *fmt, ...)
+const char *put_text(char *buf, size_t size, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+const char *put_text(char *buf, size_t size, const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(text_buf, sizeof text_buf, fmt, ap);
+    std::vsnprintf(buf, size, fmt, ap);
     va_end(ap);
-    return text_buf;
+    return buf;
 }
 
-const char *fx_text(fx_text_t how, uint16_t raw)
+const char *fx_text(fx_text_t how, uint16_t raw, char *buf, size_t size)
 {
     switch (how) {
     case FX_MS:
-        return put_text("%dms", raw);
+        return put_text(buf, size, "%dms", raw);
     case FX_MS5:
-        return put_text("%dms", raw * 5);
+        return put_text(buf, size, "%dms", raw * 5);
     case FX_SEC:
-        return put_text("%d.%ds", raw / 10, raw % 10);
+        return put_text(buf, size, "%d.%ds", raw / 10, raw % 10);
     case FX_PLAIN:
-        return put_text("%d", raw);
+        return put_text(buf, size, "%d", raw);
     case FX_HZ:
-        return put_text("%dHz", raw);
+        return put_text(buf, size, "%dHz", raw);
     case FX_PCT:
-        return put_text("%d%%", raw);
+        return put_text(buf, size, "%d%%", raw);
     }
-    return put_text("%s", "");
+    return put_text(buf, size, "%s", "");
 }
 
 double freq_value(uint16_t raw) { return raw & 0x8000 ? (raw & 0x7FFF) / 10.0 : raw; }
 
 double level_value(uint16_t raw) { return ((raw & LEVEL_PART_MASK) - 1200) / 10.0; }
 
-const char *format_freq(uint16_t raw, bool bare)
+const char *format_freq(uint16_t raw, bool bare, char *buf, size_t size)
 {
     double v = float(freq_value(raw));
     long c = std::lround(10 * v);
-    if (c < 197 || c > 200000) return put_text("OFF");
+    if (c < 197 || c > 200000) return put_text(buf, size, "OFF");
     const char *unit = bare ? "" : "Hz";
-    if (c <= 999) return put_text("%.1f%s", v, unit);
-    if (c <= 9999) return put_text("%ld%s", std::lround(v), unit);
-    return put_text("%.3gk%s", std::lround(v) / 1000.0, unit);
+    if (c <= 999) return put_text(buf, size, "%.1f%s", v, unit);
+    if (c <= 9999) return put_text(buf, size, "%ld%s", std::lround(v), unit);
+    return put_text(buf, size, "%.3gk%s", std::lround(v) / 1000.0, unit);
 }
 
-const char *format_value(int vt, uint16_t raw, bool bare)
+const char *format_value(int vt, uint16_t raw, bool bare, char *buf, size_t size)
 {
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     switch (vt) {
     case 2: {
         int n = int(std::trunc(pdesc_raw_to_value(2, raw)));
-        if (n < 0) return put_text("L %d%%", -n);
-        if (n > 0) return put_text("R %d%%", n);
-        return put_text("L = R");
+        if (n < 0) return put_text(buf, size, "L %d%%", -n);
+        if (n > 0) return put_text(buf, size, "R %d%%", n);
+        return put_text(buf, size, "L = R");
     }
     case 12: {
         double v = raw / 100.0;
-        if (v > 40) return put_text("%s", i18n_get_text("Infinity"));
-        return put_text("1 : %g", v);
+        if (v > 40) return put_text(buf, size, "%s", i18n_get_text("Infinity"));
+        return put_text(buf, size, "1 : %g", v);
     }
     case 14:
     case 15:
     case 16:
-        if ((raw & LEVEL_PART_MASK) == 0) return put_text("-\xE2\x88\x9E");
+        if ((raw & LEVEL_PART_MASK) == 0) return put_text(buf, size, "-\xE2\x88\x9E");
         break;
     case 17:
     case 18:
-        return pdesc_format_filter(raw);
+        return pdesc_format_filter_to(raw, buf, size);
     case 19:
     case 20:
     case 21:
     case 24:
-        return format_freq(raw, bare);
+        return format_freq(raw, bare, buf, size);
     case 22:
     case 25:
-        return put_text("%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
+        return put_text(buf, size, "%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
     case 27:
-        return put_text("%s", pdesc_fx_type_name(raw));
+        return put_text(buf, size, "%s", pdesc_fx_type_name(raw));
     case 39:
-        return put_text(raw == 0 ? "180" : "0");
+        return put_text(buf, size, raw == 0 ? "180" : "0");
     default:
         break;
     }
     double v = pdesc_raw_to_value(vt, raw) + 0.0; // no "-0.0"
     const char *unit = bare || !row.unit ? "" : row.unit;
-    if (row.decimals == 2) return put_text("%.2f%s", v, unit);
-    if (row.decimals == 1) return put_text("%.1f%s", v, unit);
-    return put_text("%ld%s", std::lround(v), unit);
+    if (row.decimals == 2) return put_text(buf, size, "%.2f%s", v, unit);
+    if (row.decimals == 1) return put_text(buf, size, "%.1f%s", v, unit);
+    return put_text(buf, size, "%ld%s", std::lround(v), unit);
 }
 
 } // namespace
@@ -752,9 +748,17 @@ uint16_t pdesc_percent_to_value(int vt, double f)
 
 // ---- texts ----
 
-const char *pdesc_format_value(int vt, uint16_t raw) { return format_value(vt, raw, false); }
-const char *pdesc_format_value_bare(int vt, uint16_t raw) { return format_value(vt, raw, true); }
-const char *pdesc_format_freq(uint16_t raw) { return format_freq(raw, false); }
+const char *pdesc_format_value_to(int vt, uint16_t raw, char *buf, size_t size)
+{
+    return format_value(vt, raw, false, buf, size);
+}
+
+const char *pdesc_format_value_bare_to(int vt, uint16_t raw, char *buf, size_t size)
+{
+    return format_value(vt, raw, true, buf, size);
+}
+
+const char *pdesc_format_freq_to(uint16_t raw, char *buf, size_t size) { return format_freq(raw, false, buf, size); }
 
 bool pdesc_decode_filter(uint16_t code, int table, int *type, int *slope)
 {
@@ -769,17 +773,18 @@ bool pdesc_decode_filter(uint16_t code, int table, int *type, int *slope)
     return false;
 }
 
-const char *pdesc_format_filter(uint16_t code)
+const char *pdesc_format_filter_to(uint16_t code, char *buf, size_t size)
 {
     int type, slope;
-    std::memset(text_buf, 0, sizeof text_buf);
-    if (!pdesc_decode_filter(code, 0, &type, &slope) && !pdesc_decode_filter(code, 1, &type, &slope)) return text_buf;
+    std::memset(buf, 0, size);
+    if (!pdesc_decode_filter(code, 0, &type, &slope) && !pdesc_decode_filter(code, 1, &type, &slope)) return buf;
     // the type text, its NUL, then the slope text; a long translation is cut
     const char *slope_text = filter_slope_texts[slope];
-    size_t room = sizeof text_buf - std::strlen(slope_text) - 2;
-    std::snprintf(text_buf, room + 1, "%s", i18n_get_text(filter_type_texts[type]));
-    std::strcpy(text_buf + std::strlen(text_buf) + 1, slope_text);
-    return text_buf;
+    if (size < std::strlen(slope_text) + 2) return buf;
+    size_t room = size - std::strlen(slope_text) - 2;
+    std::snprintf(buf, room + 1, "%s", i18n_get_text(filter_type_texts[type]));
+    std::strcpy(buf + std::strlen(buf) + 1, slope_text);
+    return buf;
 }
 
 const char *pdesc_fx_type_name(int type)
@@ -800,16 +805,16 @@ const char *pdesc_fx_param2_name(int type)
     return i18n_get_text(t ? t->row.p2_name : "UNDEF");
 }
 
-const char *pdesc_fx_param1_text(int type, uint16_t raw)
+const char *pdesc_fx_param1_text_to(int type, uint16_t raw, char *buf, size_t size)
 {
     const fx_type_t *t = fx_type(type);
-    return t ? fx_text(t->row.p1_text, raw) : put_text("%s", "");
+    return t ? fx_text(t->row.p1_text, raw, buf, size) : put_text(buf, size, "%s", "");
 }
 
-const char *pdesc_fx_param2_text(int type, uint16_t raw)
+const char *pdesc_fx_param2_text_to(int type, uint16_t raw, char *buf, size_t size)
 {
     const fx_type_t *t = fx_type(type);
-    return t ? fx_text(t->row.p2_text, raw) : put_text("%s", "");
+    return t ? fx_text(t->row.p2_text, raw, buf, size) : put_text(buf, size, "%s", "");
 }
 
 int pdesc_fx_param1_max(int type)

@@ -120,27 +120,30 @@ const float *pdesc_tenths_table(int *count);
 
 // A console may send words outside their type's range: the word with its
 // value held at the nearer end (a level word keeps its flags). Shown values
-// (param_get_value, param_format) go through it; the store keeps the word.
+// (param_get_value, param_format_to) go through it; the store keeps the word.
 uint16_t pdesc_word_in_range(int value_type, uint16_t raw);
 double param_get_value(uint16_t id);
 int32_t param_get_scaled(uint16_t id);
 int param_get_percent(uint16_t id);
 uint16_t param_level_with_trim(uint16_t id);
 
-// ---- texts (shared 24-byte buffer, valid until the next call) ----
-const char *pdesc_format_value(int value_type, uint16_t raw);
-const char *pdesc_format_value_bare(int value_type, uint16_t raw);
-const char *param_format(uint16_t id);
-const char *param_format_bare(uint16_t id);
-const char *pdesc_format_freq(uint16_t raw);
-const char *pdesc_format_filter(uint16_t code); // type text, NUL, slope text
+// ---- texts, written into the caller's buffer and returned ----
+// Larger than the 24 bytes of the English texts: translated filter and
+// effect names need room for whole UTF-8 characters.
+constexpr size_t PDESC_TEXT_SIZE = 64;
+const char *pdesc_format_value_to(int value_type, uint16_t raw, char *buf, size_t size);
+const char *pdesc_format_value_bare_to(int value_type, uint16_t raw, char *buf, size_t size);
+const char *param_format_to(uint16_t id, char *buf, size_t size);
+const char *param_format_bare_to(uint16_t id, char *buf, size_t size);
+const char *pdesc_format_freq_to(uint16_t raw, char *buf, size_t size);
+const char *pdesc_format_filter_to(uint16_t code, char *buf, size_t size); // type text, NUL, slope text
 bool pdesc_decode_filter(uint16_t code, int table, int *type, int *slope);
 
 const char *pdesc_fx_type_name(int type);
 const char *pdesc_fx_param1_name(int type);
 const char *pdesc_fx_param2_name(int type);
-const char *pdesc_fx_param1_text(int type, uint16_t raw);
-const char *pdesc_fx_param2_text(int type, uint16_t raw);
+const char *pdesc_fx_param1_text_to(int type, uint16_t raw, char *buf, size_t size);
+const char *pdesc_fx_param2_text_to(int type, uint16_t raw, char *buf, size_t size);
 int pdesc_fx_param1_max(int type);
 int pdesc_fx_param2_max(int type);
 

@@ -53,19 +53,19 @@ int32_t param_get_scaled(uint16_t id)
 
 int param_get_percent(uint16_t id) { return pdesc_value_to_percent(pdesc_value_type(id), param_get(id)); }
 
-const char *param_format(uint16_t id)
+const char *param_format_to(uint16_t id, char *buf, size_t size)
 {
     int vt = pdesc_value_type(id);
-    if (vt == 28) return pdesc_fx_param1_text(fx_type_of(id), param_get(id));
-    if (vt == 29) return pdesc_fx_param2_text(fx_type_of(id), param_get(id));
-    return pdesc_format_value(vt, pdesc_word_in_range(vt, param_get(id)));
+    if (vt == 28) return pdesc_fx_param1_text_to(fx_type_of(id), param_get(id), buf, size);
+    if (vt == 29) return pdesc_fx_param2_text_to(fx_type_of(id), param_get(id), buf, size);
+    return pdesc_format_value_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
 }
 
-const char *param_format_bare(uint16_t id)
+const char *param_format_bare_to(uint16_t id, char *buf, size_t size)
 {
     int vt = pdesc_value_type(id);
-    if (vt == 28 || vt == 29) return param_format(id);
-    return pdesc_format_value_bare(vt, pdesc_word_in_range(vt, param_get(id)));
+    if (vt == 28 || vt == 29) return param_format_to(id, buf, size);
+    return pdesc_format_value_bare_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
 }
 
 uint16_t pdesc_step_linear(uint16_t id, int delta)

@@ -460,22 +460,3 @@ const char *strip_name_to(int type, int index, char *buf, size_t size)
     std::snprintf(buf, size, "%s", user);
     return buf;
 }
-
-// One buffer each: a caller that wants two names at once uses the _to forms.
-const char *strip_long_name(int type, int index)
-{
-    static char buf[STRIP_NAME_SIZE];
-    return strip_long_name_to(type, index, buf, sizeof buf);
-}
-
-const char *strip_short_name(int type, int index)
-{
-    static char buf[STRIP_NAME_SIZE];
-    return strip_short_name_to(type, index, buf, sizeof buf);
-}
-
-const char *strip_name(int type, int index)
-{
-    static char buf[STRIP_NAME_SIZE];
-    return strip_name_to(type, index, buf, sizeof buf);
-}

@@ -76,12 +76,8 @@ int strip_meter_percent(uint8_t reading);
 int strip_meter_steps(uint8_t reading);
 
 // Names, written into the caller's buffer and returned; "" for no strip.
-// strip_name is the console's name of the strip, else its long name.
+// strip_name_to gives the console's name of the strip, else its long name.
 constexpr size_t STRIP_NAME_SIZE = 32;
 const char *strip_long_name_to(int type, int index, char *buf, size_t size);
 const char *strip_short_name_to(int type, int index, char *buf, size_t size);
 const char *strip_name_to(int type, int index, char *buf, size_t size);
-// The same in one static buffer per function, valid until its next call.
-const char *strip_long_name(int type, int index);
-const char *strip_short_name(int type, int index);
-const char *strip_name(int type, int index);

@@ -156,6 +156,7 @@ void place_mute_solo(brief_channel_state_t *st, int slot, bool beside_name)
 void layout_layer(brief_channel_state_t *st, int layer)
 {
     if (layer < 0 || layer >= strip_layer_count()) return;
+    char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
     const int n = [&] {
         int c = 0;
@@ -163,7 +164,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         return c;
     }();
     if (n > 0 && strip_layer_entry(layer, n - 1, &type, &index) && type == STRIP_DCA) {
-        for (int i = 0; i < st->dca_count; ++i) chstrip_set_name(st->dcas[i], strip_name(STRIP_DCA, i));
+        for (int i = 0; i < st->dca_count; ++i) chstrip_set_name(st->dcas[i], strip_name_to(STRIP_DCA, i, nb, sizeof nb));
         // No card of the last layer stays selected behind the DCA strips.
         std::memset(st->pos_map, 0xFF, static_cast<size_t>(st->pos_count));
         for (int i = 0; i < st->card_count; ++i) {
@@ -208,7 +209,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         widget_show(o, r.used);
         if (!r.used) continue;
         chcard_t *c = card_rec(o);
-        chcard_set_name(o, strip_name(r.type, r.index));
+        chcard_set_name(o, strip_name_to(r.type, r.index, nb, sizeof nb));
         widget_show(c->info, true);
         widget_show(c->pan_row, true);
         widget_show(c->gain, true);
@@ -314,8 +315,9 @@ void ask_phantom(brief_channel_state_t *st, int type, int index)
     st->confirm_type = type;
     st->confirm_index = index;
     // Name the channel the answer switches: the card may change under the box.
+    char nb[STRIP_NAME_SIZE];
     lv_label_set_text_fmt(st->confirm_label, "%s\n%s", i18n_get_text("Are you sure to turn on the phantom power?"),
-                          strip_name(type, index));
+                          strip_name_to(type, index, nb, sizeof nb));
     widget_show(st->confirm, true);
     lv_obj_move_foreground(st->confirm);
 }
@@ -473,7 +475,8 @@ void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *tex
 {
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
-    const char *name = text && *text ? text : strip_long_name(type, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
     param_set_strip_name(position, name);
     brief_channel_state_t *st = brief_channel_state;
     if (!st) return;
@@ -738,9 +741,10 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
         select_strip(st->group, sel);
     else
         sendsel_select_strip(st); // nothing to show sends of
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->card_count; ++i)
         if (st->card_rec[i].used && visible(st->cards[i]))
-            chcard_set_name(st->cards[i], strip_name(st->card_rec[i].type, st->card_rec[i].index));
+            chcard_set_name(st->cards[i], strip_name_to(st->card_rec[i].type, st->card_rec[i].index, nb, sizeof nb));
     replay(st);
     surface_leds_refresh_all();
 }
@@ -804,6 +808,7 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
 
 void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
 {
+    char tb[PDESC_TEXT_SIZE];
     brief_channel_state_t *st = brief_channel_state;
     if (!st) return;
     const kinds_t &k = K();
@@ -826,7 +831,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
         const int h = index == ml ? 0 : 1;
         if (kind == k.level[2]) {
             fader_set_value(st->main_fader[h], static_cast<float>(param_get_value(id)));
-            lv_label_set_text(st->main_level[h], param_format(id));
+            lv_label_set_text(st->main_level[h], param_format_to(id, tb, sizeof tb));
         } else if (kind == k.on[2]) {
             widget_set_checked(st->main_m[h], value == 0);
         } else if (id == strip_solo_word(STRIP_OUTPUT, index)) {
@@ -869,7 +874,8 @@ void brief_channel_on_name_changed(lv_obj_t *, uint8_t position, const char *tex
     const int card = brief_channel_card_of(position);
     if (card < 0) return;
     const brief_card_t &r = st->card_rec[card];
-    chcard_set_name(st->cards[card], text && *text ? text : strip_long_name(r.type, r.index));
+    char nb[STRIP_NAME_SIZE];
+    chcard_set_name(st->cards[card], text && *text ? text : strip_long_name_to(r.type, r.index, nb, sizeof nb));
     sendsel_set_title_text(st);
 }
 

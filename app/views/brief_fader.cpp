@@ -192,12 +192,13 @@ void fill_sends(brief_fader_state_t *st, int dtype, int d)
             src[n++] = {STRIP_INPUT, i};
     if (dtype == STRIP_OUTPUT)
         for (int f = 0; f < fam->fx && n < st->send_count; ++f) src[n++] = {STRIP_FX, f};
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < n; ++i) {
         lv_obj_t *s = st->sends[i];
         lv_obj_t *row = st->send_rows[i < n / 2 ? 0 : 1];
         if (lv_obj_get_parent(s) != row) lv_obj_set_parent(s, row);
         lv_obj_move_to_index(s, -1);
-        compactstrip_set_name(s, strip_name(src[i].type, src[i].index));
+        compactstrip_set_name(s, strip_name_to(src[i].type, src[i].index, nb, sizeof nb));
         set_word(s, make_word(BF_ROLE_SEND, src[i].type, src[i].index));
         compactstrip_show_lr(s, dtype == STRIP_OUTPUT && is_pair_left(src[i].type, src[i].index));
         widget_show(s, true);
@@ -435,7 +436,8 @@ void brief_fader_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     brief_fader_state_t *st = brief_fader_state;
     int t = 0, x = 0;
     if (!st || !strip_at_position(position, &t, &x)) return;
-    const char *name = text && *text ? text : strip_long_name(t, x);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(t, x, nb, sizeof nb);
     lv_obj_t *s = strip_of(st->level_map, st, st->levels, st->level_count, position);
     if (s && s != st->main_l && s != st->main_r) compactstrip_set_name(s, name);
     if (lv_obj_t *b = dest_name_target(st, position)) button_set_text(b, name);
@@ -443,14 +445,15 @@ void brief_fader_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 
 void name_all(brief_fader_state_t *st)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->level_count; ++i) {
         lv_obj_t *s = st->levels[i];
         if (s == st->main_l || s == st->main_r) continue;
         const uint32_t w = brief_fader_word(s);
-        compactstrip_set_name(s, strip_name(word_type(w), word_index(w)));
+        compactstrip_set_name(s, strip_name_to(word_type(w), word_index(w), nb, sizeof nb));
     }
-    for (int a = 0; a < st->aux_count; ++a) button_set_text(st->aux_btns[a], strip_name(STRIP_OUTPUT, a));
-    for (int f = 0; f < st->fx_count; ++f) button_set_text(st->fx_btns[f], strip_name(STRIP_FX, f));
+    for (int a = 0; a < st->aux_count; ++a) button_set_text(st->aux_btns[a], strip_name_to(STRIP_OUTPUT, a, nb, sizeof nb));
+    for (int f = 0; f < st->fx_count; ++f) button_set_text(st->fx_btns[f], strip_name_to(STRIP_FX, f, nb, sizeof nb));
 }
 
 void brief_fader_on_select(lv_obj_t *, int32_t)
@@ -530,7 +533,8 @@ lv_obj_t *dest_button(lv_obj_t *parent, int type, int index)
     lv_obj_set_height(b, 30);
     button_set_scheme(b, 2);
     lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
-    button_set_text(b, strip_name(type, index));
+    char nb[STRIP_NAME_SIZE];
+    button_set_text(b, strip_name_to(type, index, nb, sizeof nb));
     scroll_long_name(b);
     set_word(b, make_word(BF_ROLE_SEND, type, index));
     return b;

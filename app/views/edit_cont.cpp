@@ -314,11 +314,12 @@ void edit_cont_on_select(lv_obj_t *, int32_t position)
     edit_cont_state_t *st = edit_cont_state;
     if (!st) return;
     st->position = position;
+    char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
     if (strip_at_position(position, &type, &index) && type >= STRIP_INPUT && type <= STRIP_DCA) {
         view_host_show(st->root, 0, type + 5, index);
         lv_label_set_text(st->type_label, k_type_words[type - 1]);
-        set_title(st, strip_name(type, index));
+        set_title(st, strip_name_to(type, index, nb, sizeof nb));
     }
     const int L = strip_layer_of_position(position);
     if (L < 0) {
@@ -368,9 +369,10 @@ void edit_cont_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint
 void edit_cont_on_name_changed(lv_obj_t *obj, uint8_t position, const char *text)
 {
     edit_cont_state_t *st = edit_cont_state;
+    char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
     if (st && position == st->position && strip_at_position(position, &type, &index)) {
-        if (!text || !*text) text = strip_long_name(type, index);
+        if (!text || !*text) text = strip_long_name_to(type, index, nb, sizeof nb);
         set_title(st, text);
     }
     brief_cont_fwd_name_changed(obj, position, text);
@@ -410,8 +412,9 @@ void edit_cont_set_link_icon(bool online)
 void edit_cont_refresh_title()
 {
     edit_cont_state_t *st = edit_cont_state;
+    char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
-    if (st && strip_at_position(st->position, &type, &index)) set_title(st, strip_name(type, index));
+    if (st && strip_at_position(st->position, &type, &index)) set_title(st, strip_name_to(type, index, nb, sizeof nb));
 }
 
 const view_desc_t edit_cont_view = {

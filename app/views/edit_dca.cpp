@@ -152,7 +152,8 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t tag, void *, const char *text)
 {
     const int d = tag;
     if (d >= strip_layout().family->dcas) return;
-    const char *name = text && *text ? text : strip_long_name(STRIP_DCA, d);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(STRIP_DCA, d, nb, sizeof nb);
     param_set_strip_name(strip_position(STRIP_DCA, d), name);
     edit_dca_state_t *st = edit_dca_state;
     if (st && d < st->dca_count) {
@@ -203,7 +204,8 @@ lv_obj_t *plain_button(lv_obj_t *parent, const char *text, lv_coord_t w, lv_coor
 lv_obj_t *member_button(edit_dca_state_t *st, lv_obj_t *row, int type, int index, lv_coord_t w, lv_coord_t h)
 {
     if (st->member_count >= EDIT_DCA_MAX_MEMBERS) return nullptr;
-    lv_obj_t *b = plain_button(row, strip_long_name(type, index), w, h);
+    char nb[STRIP_NAME_SIZE];
+    lv_obj_t *b = plain_button(row, strip_long_name_to(type, index, nb, sizeof nb), w, h);
     lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
     button_set_scheme(b, 2);
     lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<intptr_t>(type << 8 | index)));
@@ -373,13 +375,14 @@ void edit_dca_on_enter(lv_obj_t *)
 {
     edit_dca_state_t *st = edit_dca_state;
     if (!st) return;
+    char nb[STRIP_NAME_SIZE];
     for (int d = 0; d < st->dca_count; ++d) {
-        button_set_text(st->selectors[d], strip_name(STRIP_DCA, d));
-        chstrip_set_name(st->strips[d], strip_name(STRIP_DCA, d));
+        button_set_text(st->selectors[d], strip_name_to(STRIP_DCA, d, nb, sizeof nb));
+        chstrip_set_name(st->strips[d], strip_name_to(STRIP_DCA, d, nb, sizeof nb));
     }
     for (int i = 0; i < st->member_count; ++i) {
         const int r = ref_of(st->members[i]);
-        button_set_text(st->members[i], strip_name(r >> 8, r & 0xFF));
+        button_set_text(st->members[i], strip_name_to(r >> 8, r & 0xFF, nb, sizeof nb));
     }
 }
 
@@ -388,7 +391,8 @@ void edit_dca_on_select(lv_obj_t *, int32_t index)
     edit_dca_state_t *st = edit_dca_state;
     if (!st) return;
     if (index >= 0 && index < st->dca_count) st->index = index;
-    for (int d = 0; d < st->dca_count; ++d) button_set_text(st->selectors[d], strip_name(STRIP_DCA, d));
+    char nb[STRIP_NAME_SIZE];
+    for (int d = 0; d < st->dca_count; ++d) button_set_text(st->selectors[d], strip_name_to(STRIP_DCA, d, nb, sizeof nb));
     repaint(st);
     for (int d = 0; d < st->dca_count; ++d)
         for (int kind = K().replay_first; kind <= K().replay_last; ++kind) view_notify_param(dca_id(d, kind));
@@ -410,7 +414,8 @@ void edit_dca_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     edit_dca_state_t *st = edit_dca_state;
     int type = 0, d = 0;
     if (!st || !strip_at_position(position, &type, &d) || type != STRIP_DCA || d >= st->dca_count) return;
-    const char *name = text && *text ? text : strip_long_name(STRIP_DCA, d);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(STRIP_DCA, d, nb, sizeof nb);
     button_set_text(st->selectors[d], name);
     chstrip_set_name(st->strips[d], name);
 }

@@ -135,12 +135,13 @@ void param_focus_range(edit_efx_state_t *st)
 
 void replay_sends(edit_efx_state_t *st)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->sends.count; ++i) {
         lv_obj_t *s = st->sends.strips[i];
         int type = 0, index = 0;
         if (!edit_visible(s) || !edit_strip_ref(s, &type, &index)) continue;
         if (type != STRIP_INPUT && type != STRIP_OUTPUT) continue;
-        compactstrip_set_name(s, strip_name(type, index));
+        compactstrip_set_name(s, strip_name_to(type, index, nb, sizeof nb));
         const int id = send_id(st, s);
         if (id >= 0) view_notify_param(static_cast<uint16_t>(id));
     }
@@ -220,9 +221,10 @@ void fader_cb(lv_obj_t *, uint8_t code, void *)
 
 void write_type_list(edit_efx_state_t *st)
 {
+    char tb[PDESC_TEXT_SIZE];
     for (int p = 0; p < EDIT_FX_TYPES; ++p)
         button_set_text_fmt(st->type_btn[p], "%d. %s", p + 1,
-                            pdesc_format_value(27, static_cast<uint16_t>(p + 1 + type_offset(st->index))));
+                            pdesc_format_value_to(27, static_cast<uint16_t>(p + 1 + type_offset(st->index)), tb, sizeof tb));
 }
 
 void type_cb(ui_btngroup_t *, lv_obj_t *obj)
@@ -475,11 +477,12 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, bank_cb, send_strip_cb, nullptr);
     edit_sends_add_banks(&st->sends, bank_stop, bank_name, bank_cb);
     // The last two send strips are the main outputs, always.
+    char nb[STRIP_NAME_SIZE];
     for (int h = 0; h < 2 && st->sends.count >= 2; ++h) {
         lv_obj_t *s = st->sends.strips[st->sends.count - 2 + h];
         const int out = h == 0 ? strip_main_left_index() : strip_main_right_index();
         edit_strip_ref_set(s, STRIP_OUTPUT, out);
-        compactstrip_set_name(s, strip_name(STRIP_OUTPUT, out));
+        compactstrip_set_name(s, strip_name_to(STRIP_OUTPUT, out, nb, sizeof nb));
     }
 
     lv_obj_t *members[3 + 2 + 3 * EDIT_BANDS_FX + 64];
@@ -517,7 +520,8 @@ void edit_efx_on_select(lv_obj_t *, int32_t index)
     write_type_list(st);
     set_tap(st);
     recolour(st);
-    edit_name_show(st->vol, st->name_btn, strip_name(STRIP_FX, index));
+    char nb[STRIP_NAME_SIZE];
+    edit_name_show(st->vol, st->name_btn, strip_name_to(STRIP_FX, index, nb, sizeof nb));
     // Up to the return's last kind: later kinds map to no parameter.
     for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(fx_id(st, k));
     replay_sends(st);
@@ -553,17 +557,18 @@ void show_type(edit_efx_state_t *st, uint16_t value)
 // kind: the real kind of this numbering.
 void show_own(edit_efx_state_t *st, int kind, uint16_t id, uint16_t value)
 {
+    char tb[PDESC_TEXT_SIZE];
     auto *strip = reinterpret_cast<chstrip_t *>(st->strip);
     const bool aux_send = kind >= fk(K_AUX_SEND) && kind < fk(K_AUX_SEND) + fam().aux;
     const bool main_send = kind == fk(K_MAIN_SEND) || kind == fk(K_MAIN_SEND) + 1;
     if (kind == fk(K_LEVEL)) {
-        valuebox_set_value(st->vol, param_format(id));
+        valuebox_set_value(st->vol, param_format_to(id, tb, sizeof tb));
     } else if (kind == fk(K_ON)) {
         widget_set_checked(strip->mute, value == 0);
     } else if (kind == fk(K_TYPE)) {
         show_type(st, value);
     } else if (kind == fk(K_PARAM1) || kind == fk(K_PARAM2)) {
-        valuebox_set_value(kind == fk(K_PARAM1) ? st->param1 : st->param2, param_format(id));
+        valuebox_set_value(kind == fk(K_PARAM1) ? st->param1 : st->param2, param_format_to(id, tb, sizeof tb));
     } else if (aux_send || main_send) {
         const int first = main_send ? std::max(st->sends.count - 2, 0) : 0;
         for (int i = first; i < st->sends.count; ++i)
@@ -595,7 +600,8 @@ void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     if (!st) return;
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
-    const char *name = text && *text ? text : strip_long_name(type, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
     if (type == STRIP_FX && index == st->index) edit_name_show(st->vol, st->name_btn, name);
     for (int i = 0; i < st->sends.count; ++i) {
         int t = 0, x = 0;

@@ -182,7 +182,11 @@ void add_focus(edit_input_state_t *st, lv_obj_t *obj, uint8_t what, int kind)
 
 // ---- texts ----
 
-void box_text(lv_obj_t *box, uint16_t id) { valuebox_set_value(box, param_format(id)); }
+void box_text(lv_obj_t *box, uint16_t id)
+{
+    char tb[PDESC_TEXT_SIZE];
+    valuebox_set_value(box, param_format_to(id, tb, sizeof tb));
+}
 
 void set_btn(lv_obj_t *b, bool on) { widget_set_checked(b, on); }
 
@@ -303,11 +307,12 @@ void fill_bank(edit_input_state_t *st)
     std::memset(st->bank_map, 0xFF, static_cast<size_t>(st->bank_map_size));
     const int layer = strip_layer_of_position(strip_position(STRIP_INPUT, st->index));
     int used = 0, type = 0, index = 0;
+    char nb[STRIP_NAME_SIZE];
     for (int e = 0; layer >= 0 && used < st->bank_count && strip_layer_entry(layer, e, &type, &index); ++e) {
         if (strip_is_hidden(type, index)) continue;
         lv_obj_t *s = st->bank[used];
         lv_obj_set_user_data(s, reinterpret_cast<void *>(static_cast<uintptr_t>(type << 8 | index)));
-        chstrip_set_name(s, strip_name(type, index));
+        chstrip_set_name(s, strip_name_to(type, index, nb, sizeof nb));
         const int pos = strip_position(type, index);
         if (pos >= 0 && pos < st->bank_map_size) st->bank_map[pos] = static_cast<uint8_t>(used);
         widget_show(s, true);
@@ -416,7 +421,8 @@ void refresh_rec_source(edit_input_state_t *st)
     } else {
         button_set_text(st->rec_play_btn, i18n_get_text("INPUT"));
         char t[32];
-        std::snprintf(t, sizeof t, "MIC/LINE %s", strip_short_name(STRIP_INPUT, st->index));
+        char nb[STRIP_NAME_SIZE];
+        std::snprintf(t, sizeof t, "MIC/LINE %s", strip_short_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
         valuebox_set_value(st->rec_play_box, t);
         clickable(st->rec_play_box, false);
         if (ui_btngroup_selected(st->box_group) == st->rec_play_box) {
@@ -592,8 +598,9 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
     if (!st || !text) return;
     const int pos = strip_position(STRIP_INPUT, st->index);
     // An empty name brings the default back, as everywhere else.
-    param_set_strip_name(pos, *text ? text : strip_long_name(STRIP_INPUT, st->index));
-    const char *name = strip_name(STRIP_INPUT, st->index);
+    char nb[STRIP_NAME_SIZE];
+    param_set_strip_name(pos, *text ? text : strip_long_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
+    const char *name = strip_name_to(STRIP_INPUT, st->index, nb, sizeof nb);
     valuebox_set_title(st->vol, name);
     button_set_text(st->name_btn, name);
     if (st->index < st->ch_count) button_set_text(st->ch_btns[st->index], name);
@@ -611,8 +618,9 @@ void long_press_cb(lv_event_t *e)
         set_pan(st->index, k_pan_centre);
         return;
     }
+    char nb[STRIP_NAME_SIZE];
     textentry_open(rename_apply, nullptr, t, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                   strip_name(STRIP_INPUT, st->index));
+                   strip_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
 }
 
 void ch_btn_cb(lv_event_t *e)
@@ -1344,14 +1352,15 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
         const int p = page_of(st, ui_pagestack_visible(st->stack));
         edit_input_show_tab(st, p >= 0 ? p : EDIT_INPUT_MAIN);
     }
-    const char *name = strip_name(STRIP_INPUT, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = strip_name_to(STRIP_INPUT, index, nb, sizeof nb);
     valuebox_set_title(st->vol, name);
     button_set_text(st->name_btn, name);
-    for (int i = 0; i < st->ch_count; ++i) button_set_text(st->ch_btns[i], strip_name(STRIP_INPUT, i));
+    for (int i = 0; i < st->ch_count; ++i) button_set_text(st->ch_btns[i], strip_name_to(STRIP_INPUT, i, nb, sizeof nb));
     for (int i = 0; i < st->send_count; ++i) {
         int type = 0, bus = 0;
         send_bus(st, i, &type, &bus);
-        compactstrip_set_name(st->sends[i], strip_name(type, bus));
+        compactstrip_set_name(st->sends[i], strip_name_to(type, bus, nb, sizeof nb));
     }
     widget_show(st->hiz, index <= 1);
     const bool mono = is_mono(st);
@@ -1409,7 +1418,8 @@ void show_dyn_comp(edit_input_state_t *st)
 
 void show_filter_buttons(lv_obj_t *type_btn, lv_obj_t *slope_btn, uint16_t id)
 {
-    const char *t = param_format(id);
+    char tb[PDESC_TEXT_SIZE];
+    const char *t = param_format_to(id, tb, sizeof tb);
     char type_text[24], slope_text[24];
     std::snprintf(type_text, sizeof type_text, "%s", t);
     std::snprintf(slope_text, sizeof slope_text, "%s", t + std::strlen(t) + 1);
@@ -1419,6 +1429,7 @@ void show_filter_buttons(lv_obj_t *type_btn, lv_obj_t *slope_btn, uint16_t id)
 
 void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t value)
 {
+    char tb[PDESC_TEXT_SIZE];
     const kinds_t &k = K();
     const pdesc_numbering_t &num = pdesc_numbering();
     chstrip_t *fs = reinterpret_cast<chstrip_t *>(st->fader_strip);
@@ -1440,7 +1451,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
                                              : st->gate_hold;
         if (kind == k.gate_dec) {
             char t[24];
-            std::snprintf(t, sizeof t, "x%s", param_format(id));
+            std::snprintf(t, sizeof t, "x%s", param_format_to(id, tb, sizeof tb));
             valuebox_set_value(box, t);
         } else {
             box_text(box, id);
@@ -1591,7 +1602,8 @@ void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     if (!st) return;
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
-    const char *name = text && *text ? text : strip_long_name(type, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
     if (type == STRIP_INPUT && index == st->index) {
         valuebox_set_title(st->vol, name);
         button_set_text(st->name_btn, name);

@@ -162,11 +162,12 @@ void refresh_lr(edit_output_state_t *st)
 
 void replay_sends(edit_output_state_t *st)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->sends.count; ++i) {
         lv_obj_t *s = st->sends.strips[i];
         int type = 0, index = 0;
         if (!edit_visible(s) || !edit_strip_ref(s, &type, &index)) continue;
-        compactstrip_set_name(s, strip_name(type, index));
+        compactstrip_set_name(s, strip_name_to(type, index, nb, sizeof nb));
         const int id = send_id_of(st->index, type, index);
         if (id < 0) continue;
         if (type == STRIP_INPUT && partner_holds(index, st->index))
@@ -684,7 +685,8 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
     st->index = index;
     focus_level(st);
     recolour(st);
-    edit_name_show(st->vol, st->name_btn, strip_name(STRIP_OUTPUT, index));
+    char nb[STRIP_NAME_SIZE];
+    edit_name_show(st->vol, st->name_btn, strip_name_to(STRIP_OUTPUT, index, nb, sizeof nb));
     if (is_main(index)) {
         if (ui_pagestack_visible(st->stack) == st->faders.page) {
             ui_pagestack_show(st->stack, st->eq.page);
@@ -764,10 +766,11 @@ void show_send(edit_output_state_t *st, const pdesc_t &d, uint16_t id, uint16_t 
 
 void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
 {
+    char tb[PDESC_TEXT_SIZE];
     auto *strip = reinterpret_cast<chstrip_t *>(st->strip);
     switch (kind) {
     case K_LEVEL:
-        valuebox_set_value(st->vol, param_format(id));
+        valuebox_set_value(st->vol, param_format_to(id, tb, sizeof tb));
         break;
     case K_PHASE:
         // An output's phase word is 0 for 180 degrees, unlike an input's.
@@ -778,7 +781,7 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
         widget_set_checked(strip->mute, value == 0);
         break;
     case K_DELAY:
-        valuebox_set_value(st->delay, param_format(id));
+        valuebox_set_value(st->delay, param_format_to(id, tb, sizeof tb));
         break;
     case K_COMP_ON:
         widget_set_checked(st->comp_on, value != 0);
@@ -790,7 +793,7 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
     case K_THRESHOLD:
     case K_GAIN: {
         lv_obj_t *b = kind == K_RATIO ? st->comp_ratio : kind == K_THRESHOLD ? st->comp_threshold : st->comp_gain;
-        button_set_text(b, param_format(id));
+        button_set_text(b, param_format_to(id, tb, sizeof tb));
         button_set_bar(b, param_get_percent(id));
         const double v = param_get_value(id);
         for (lv_obj_t *g : {st->comp_graph, st->comp_mini}) {
@@ -806,7 +809,7 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
     case K_ATTACK:
     case K_RELEASE: {
         lv_obj_t *b = kind == K_ATTACK ? st->comp_attack : st->comp_release;
-        button_set_text(b, param_format(id));
+        button_set_text(b, param_format_to(id, tb, sizeof tb));
         button_set_bar(b, param_get_percent(id));
         break;
     }
@@ -818,7 +821,7 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
         if (edit_eq_show(&st->eq, st->peq_mini, id, ok(kind), ok(K_EQ_ON), ok(K_HP_FILTER))) break;
         if (pdesc_value_type(id) == 24) {
             const int b = pdesc_eq2_band(ok(kind));
-            if (b >= 0 && b < st->geq_count) lv_label_set_text(st->geq_freq[b], param_format_bare(id));
+            if (b >= 0 && b < st->geq_count) lv_label_set_text(st->geq_freq[b], param_format_bare_to(id, tb, sizeof tb));
         } else if (pdesc_value_type(id) == 25) {
             const int b = pdesc_eq2_band(ok(kind));
             if (b >= 0 && b < st->geq_count && !st->geq_guard)
@@ -867,7 +870,8 @@ void edit_output_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     if (!st) return;
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
-    const char *name = text && *text ? text : strip_long_name(type, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
     if (type == STRIP_OUTPUT && index == st->index) edit_name_show(st->vol, st->name_btn, name);
     if (position < st->send_map_size && st->send_map[position] < st->sends.count)
         compactstrip_set_name(st->sends.strips[st->send_map[position]], name);

@@ -36,7 +36,8 @@ constexpr int k_level_type = 15, k_send_type = 16;
 
 void set_band_button(lv_obj_t *b, uint16_t id)
 {
-    button_set_text(b, param_format(id));
+    char tb[PDESC_TEXT_SIZE];
+    button_set_text(b, param_format_to(id, tb, sizeof tb));
     button_set_bar(b, param_get_percent(id));
 }
 
@@ -266,20 +267,23 @@ void edit_rename_open(lv_obj_t *t, lv_obj_t *vol, lv_obj_t *name_btn, uint8_t *l
         textentry_open(apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
                        lv_label_get_text(vb->title));
     } else {
+        char nb[STRIP_NAME_SIZE];
         textentry_open(apply, nullptr, name_btn, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
-                       strip_name(type, index));
+                       strip_name_to(type, index, nb, sizeof nb));
     }
 }
 
 void edit_rename(int type, int index, const char *text, lv_obj_t *vol, lv_obj_t *name_btn, edit_faders_t *f)
 {
-    const char *name = text && *text ? text : strip_long_name(type, index);
+    char nb[STRIP_NAME_SIZE];
+    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
     param_set_strip_name(strip_position(type, index), name);
-    edit_name_show(vol, name_btn, strip_name(type, index));
+    edit_name_show(vol, name_btn, strip_name_to(type, index, nb, sizeof nb));
     edit_cont_refresh_title();
     for (int i = 0; i < f->count; ++i) {
         int t = 0, x = 0;
-        if (edit_visible(f->strips[i]) && edit_strip_ref(f->strips[i], &t, &x)) chstrip_set_name(f->strips[i], strip_name(t, x));
+        if (edit_visible(f->strips[i]) && edit_strip_ref(f->strips[i], &t, &x))
+            chstrip_set_name(f->strips[i], strip_name_to(t, x, nb, sizeof nb));
     }
 }
 
@@ -363,6 +367,7 @@ void edit_eq_build(edit_eq_page_t *eq, lv_obj_t *parent, int bands, lv_event_cb_
 
 bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int eq_on_kind, int hp_kind)
 {
+    char tb[PDESC_TEXT_SIZE];
     const uint16_t value = param_get(id);
     lv_obj_t *views[2] = {eq->view, mini};
     if (kind == eq_on_kind) {
@@ -371,7 +376,7 @@ bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int
     }
     if (kind == hp_kind || kind == hp_kind + 2) {
         const bool hp = kind == hp_kind;
-        const char *text = param_format(id);
+        const char *text = param_format_to(id, tb, sizeof tb);
         const char *second = text + std::strlen(text) + 1;
         char first[24];
         std::snprintf(first, sizeof first, "%s", text);
@@ -558,11 +563,12 @@ void edit_sends_fill(edit_sends_t *s, int row, int count, int skip, uint8_t *map
     }
     for (lv_obj_t *sp : s->spacers) widget_show(sp, false);
     if (map) std::memset(map, 0xFF, static_cast<size_t>(map_size));
+    char nb[STRIP_NAME_SIZE];
     int filled = 0, t = 0, i = 0;
     for (int e = 0; filled < count && strip_layer_entry(row, e, &t, &i); ++e) {
         if (t == skip || strip_is_hidden(t, i)) continue;
         lv_obj_t *c = s->strips[filled];
-        compactstrip_set_name(c, strip_name(t, i));
+        compactstrip_set_name(c, strip_name_to(t, i, nb, sizeof nb));
         edit_strip_ref_set(c, t, i);
         widget_show(c, true);
         const int pos = strip_position(t, i);
@@ -582,13 +588,15 @@ bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj)
 
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
 {
+    char tb[PDESC_TEXT_SIZE];
     auto *r = reinterpret_cast<compactstrip_t *>(strip);
     const bool pre = pdesc_level_on(word) != 0;
     widget_set_checked(r->s, pre);
     widget_set_checked(r->m, !pre);
     const float db = static_cast<float>(pdesc_raw_to_value(k_send_type, word));
     if (s->guarded_id == id) {
-        lv_label_set_text(r->level, pdesc_format_value_bare(k_level_type, pdesc_value_to_raw(k_level_type, db)));
+        lv_label_set_text(r->level,
+                          pdesc_format_value_bare_to(k_level_type, pdesc_value_to_raw(k_level_type, db), tb, sizeof tb));
         return;
     }
     compactstrip_set_level(strip, db);
@@ -673,12 +681,13 @@ void edit_faders_fill(edit_faders_t *f, int position)
     widget_show(f->spacer, false);
     const int layer = strip_layer_of_position(position);
     if (layer < 0) return;
+    char nb[STRIP_NAME_SIZE];
     int filled = 0, type = 0, index = 0;
     // Bounded by the page's strips: a layer may hold more entries.
     for (int e = 0; filled < f->count && strip_layer_entry(layer, e, &type, &index); ++e) {
         if (strip_is_hidden(type, index)) continue;
         lv_obj_t *s = f->strips[filled];
-        chstrip_set_name(s, strip_name(type, index));
+        chstrip_set_name(s, strip_name_to(type, index, nb, sizeof nb));
         edit_strip_ref_set(s, type, index);
         widget_show(s, true);
         const int pos = strip_position(type, index);

@@ -147,6 +147,7 @@ void build_section(group_page_t *p, lv_obj_t *parent, const group_page_entry_t *
     lv_obj_set_style_pad_column(sec.grid, 4, 0);
     lv_obj_add_event_cb(sec.grid, grid_size_cb, LV_EVENT_SIZE_CHANGED, p);
     int cell = 0;
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < n; ++i) {
         const group_page_entry_t &en = entries[i];
         lv_obj_t *b = flatbutton_create(sec.grid);
@@ -157,7 +158,7 @@ void build_section(group_page_t *p, lv_obj_t *parent, const group_page_entry_t *
         lv_obj_set_height(b, k_max_button_h);
         flatbutton_set_scheme(b, scheme);
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
-        button_set_text(b, strip_name(en.type, en.index));
+        button_set_text(b, strip_name_to(en.type, en.index, nb, sizeof nb));
         lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<uintptr_t>(en.type | en.index << 8)));
         lv_obj_add_event_cb(b, channel_cb, LV_EVENT_CLICKED, p);
         if (strip_is_hidden(en.type, en.index)) {
@@ -265,12 +266,13 @@ void group_page_refresh_later(group_page_t *p)
 
 void group_page_relabel(group_page_t *p)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int s = 0; s < p->section_count; ++s) {
         const group_section_t &sec = p->sections[s];
         for (int i = 0; i < sec.count; ++i) {
             int type = 0;
             const int index = strip_of(sec.buttons[i], &type);
-            button_set_text(sec.buttons[i], strip_name(type, index));
+            button_set_text(sec.buttons[i], strip_name_to(type, index, nb, sizeof nb));
         }
     }
 }

@@ -1,6 +1,5 @@
 // The meter bridge: a thin level bar for every channel under the overview
 // pages. One object, moved into whichever page is shown.
-#include <cstdio>
 #include <cstring>
 
 #include "edition.h"
@@ -36,7 +35,7 @@ void add_entry(int type, int index)
     if (meterbridge_chan_count >= MB_MAX_ENTRIES) return;
     meterbridge_entry_t &e = meterbridge_chan_table[meterbridge_chan_count++];
     e = {};
-    std::snprintf(e.name, sizeof e.name, "%s", strip_short_name(type, index));
+    strip_short_name_to(type, index, e.name, sizeof e.name);
     e.type = type;
     e.index = static_cast<uint8_t>(index);
 }

@@ -58,11 +58,12 @@ void create()
 
 void phones_popup_show()
 {
+    char tb[PDESC_TEXT_SIZE];
     if (!g_popup) create();
     if (!g_popup) return;
     lv_obj_clear_flag(g_popup, LV_OBJ_FLAG_HIDDEN);
     lv_obj_move_foreground(g_popup);
-    lv_label_set_text_fmt(g_label, i18n_get_text("Phone: %s"), param_format(pdesc_numbering().monitor_id));
+    lv_label_set_text_fmt(g_label, i18n_get_text("Phone: %s"), param_format_to(pdesc_numbering().monitor_id, tb, sizeof tb));
     if (g_pinned) return;
     if (g_timer)
         lv_timer_reset(g_timer);

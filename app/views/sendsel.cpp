@@ -34,10 +34,11 @@ bool pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_ste
 
 void label_items(lv_obj_t *panel)
 {
-    for (int i = 0; i < k_aux; ++i) sendsel_set_item_text(panel, SENDPANEL_AUX, i, strip_name(STRIP_OUTPUT, i));
-    for (int i = 0; i < k_fx; ++i) sendsel_set_item_text(panel, SENDPANEL_FX, i, strip_name(STRIP_FX, i));
-    sendsel_set_item_text(panel, SENDPANEL_MAIN, 0, strip_name(STRIP_OUTPUT, strip_main_left_index()));
-    sendsel_set_item_text(panel, SENDPANEL_MAIN, 1, strip_name(STRIP_OUTPUT, strip_main_right_index()));
+    char nb[STRIP_NAME_SIZE];
+    for (int i = 0; i < k_aux; ++i) sendsel_set_item_text(panel, SENDPANEL_AUX, i, strip_name_to(STRIP_OUTPUT, i, nb, sizeof nb));
+    for (int i = 0; i < k_fx; ++i) sendsel_set_item_text(panel, SENDPANEL_FX, i, strip_name_to(STRIP_FX, i, nb, sizeof nb));
+    sendsel_set_item_text(panel, SENDPANEL_MAIN, 0, strip_name_to(STRIP_OUTPUT, strip_main_left_index(), nb, sizeof nb));
+    sendsel_set_item_text(panel, SENDPANEL_MAIN, 1, strip_name_to(STRIP_OUTPUT, strip_main_right_index(), nb, sizeof nb));
 }
 
 void notify_kinds(int type, int index, int first, int last)

@@ -237,7 +237,7 @@ void copy_mode_enter(int type, int index)
     if (!cm.badge_label) return;
     char name[48] = "";
     if (type >= STRIP_INPUT && type <= STRIP_OUTPUT) {
-        std::strncpy(name, strip_long_name(type, index), sizeof name - 1);
+        strip_long_name_to(type, index, name, sizeof name);
     }
     lv_label_set_text(cm.badge_label, name);
 }
@@ -388,9 +388,10 @@ void set_copy_options(set_copy_panel_t &p)
     std::vector<std::string> names;
     lv_coord_t widest = 0;
     p.option_count = 0;
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < p.target_count; ++i) {
         if (strip_is_hidden(p.type, i)) continue;
-        std::string name(strip_name(p.type, i), 0, PARAM_NAME_SIZE - 1);
+        std::string name(strip_name_to(p.type, i, nb, sizeof nb), 0, PARAM_NAME_SIZE - 1);
         std::replace(name.begin(), name.end(), '\n', ' ');
         widest = std::max(widest, text_width(p.source, LV_PART_MAIN, name));
         names.push_back(std::move(name));
@@ -479,13 +480,14 @@ void build_grid(set_copy_panel_t &p, int rows_wanted)
     p.col_dsc[cols] = p.row_dsc[rows] = LV_GRID_TEMPLATE_LAST;
     lv_obj_set_grid_dsc_array(p.grid, p.col_dsc, p.row_dsc);
     int cell = 0;
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < p.target_count; ++i) {
         lv_obj_t *b = flatbutton_create(p.grid);
         p.targets[i] = b;
         if (!b) continue;
         lv_obj_set_height(b, 48);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
-        button_set_text(b, strip_name(p.type, i));
+        button_set_text(b, strip_name_to(p.type, i, nb, sizeof nb));
         // A name wider than its button scrolls through it.
         if (lv_obj_t *label = reinterpret_cast<button_t *>(b)->label) {
             lv_obj_set_width(label, lv_pct(100));
@@ -581,9 +583,10 @@ void set_copy_on_enter(lv_obj_t *)
     }
     set_copy_input_options();
     set_copy_output_options();
+    char nb[STRIP_NAME_SIZE];
     for (set_copy_panel_t &p : st->panels)
         for (int i = 0; i < p.target_count; ++i)
-            if (p.targets[i]) button_set_text(p.targets[i], strip_name(p.type, i));
+            if (p.targets[i]) button_set_text(p.targets[i], strip_name_to(p.type, i, nb, sizeof nb));
 }
 
 } // namespace

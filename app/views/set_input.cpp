@@ -38,12 +38,13 @@ void refresh_cb(lv_timer_t *t)
     auto *p = static_cast<patch_page_t *>(t->user_data);
     lv_timer_del(t);
     p->refresh = nullptr;
+    char nb[STRIP_NAME_SIZE];
     const uint16_t first = patch_first_id(p->output);
     const int n = patch_id_count(p->output);
     if (!p->output) {
         for (size_t j = 0; j < p->boxes.size(); ++j) {
             const uint16_t v = param_get(static_cast<uint16_t>(first + p->index[j]));
-            valuebox_set_value(p->boxes[j], v >= 1 && v <= n ? strip_long_name(STRIP_INPUT, v - 1) : "");
+            valuebox_set_value(p->boxes[j], v >= 1 && v <= n ? strip_long_name_to(STRIP_INPUT, v - 1, nb, sizeof nb) : "");
         }
         return;
     }
@@ -55,7 +56,7 @@ void refresh_cb(lv_timer_t *t)
         // The run ends with main left and right; 32-channel ids between
         // the AUX outputs and them carry no output.
         if (h < aux)
-            valuebox_set_value(p->boxes[v - 1], strip_long_name(STRIP_OUTPUT, h));
+            valuebox_set_value(p->boxes[v - 1], strip_long_name_to(STRIP_OUTPUT, h, nb, sizeof nb));
         else if (h == n - 2)
             valuebox_set_value(p->boxes[v - 1], "LEFT");
         else if (h == n - 1)
@@ -182,11 +183,12 @@ void patch_create(lv_obj_t *obj, bool output)
 
     section(obj, "HARDWARE CHANNEL");
     lv_obj_t *row = wrap_row(obj);
+    char nb[STRIP_NAME_SIZE];
     for (size_t k = 0; k < p->index.size(); ++k) {
         lv_obj_t *b = flatbutton_create(row);
         lv_obj_set_height(b, 48);
         lv_obj_set_flex_grow(b, 1);
-        button_set_text(b, strip_long_name(type, p->index[k]));
+        button_set_text(b, strip_long_name_to(type, p->index[k], nb, sizeof nb));
         if (line_start[k]) lv_obj_add_flag(b, LV_OBJ_FLAG_FLEX_IN_NEW_TRACK);
         if (strip_is_hidden(type, p->index[k])) lv_obj_add_flag(b, LV_OBJ_FLAG_HIDDEN);
         p->hw.push_back(b);
@@ -199,8 +201,8 @@ void patch_create(lv_obj_t *obj, bool output)
         lv_obj_t *box = valuebox_create(row);
         lv_obj_set_height(box, 64);
         lv_obj_set_flex_grow(box, 1);
-        valuebox_set_title(box, strip_name(type, p->index[k]));
-        valuebox_set_value(box, strip_long_name(type, p->index[k]));
+        valuebox_set_title(box, strip_name_to(type, p->index[k], nb, sizeof nb));
+        valuebox_set_value(box, strip_long_name_to(type, p->index[k], nb, sizeof nb));
         if (line_start[k]) lv_obj_add_flag(box, LV_OBJ_FLAG_FLEX_IN_NEW_TRACK);
         if (strip_is_hidden(type, p->index[k])) lv_obj_add_flag(box, LV_OBJ_FLAG_HIDDEN);
         lv_obj_add_event_cb(box, assign_cb, LV_EVENT_SHORT_CLICKED, p);
@@ -219,7 +221,8 @@ void patch_on_select(patch_page_t *p)
     const uint16_t first = patch_first_id(p->output);
     for (int k = 0; k < patch_id_count(p->output); ++k) view_notify_param(static_cast<uint16_t>(first + k));
     const int type = p->output ? STRIP_OUTPUT : STRIP_INPUT;
-    for (size_t k = 0; k < p->boxes.size(); ++k) valuebox_set_title(p->boxes[k], strip_name(type, p->index[k]));
+    char nb[STRIP_NAME_SIZE];
+    for (size_t k = 0; k < p->boxes.size(); ++k) valuebox_set_title(p->boxes[k], strip_name_to(type, p->index[k], nb, sizeof nb));
     button_set_text(p->reset, i18n_get_text("RESET"));
     // Shown inside another page, the notices may not reach this one.
     start_refresh(p);
@@ -236,9 +239,10 @@ void patch_on_name_changed(patch_page_t *p, uint8_t position, const char *name)
 {
     if (!p) return;
     const int type = p->output ? STRIP_OUTPUT : STRIP_INPUT;
+    char nb[STRIP_NAME_SIZE];
     for (size_t k = 0; k < p->boxes.size(); ++k)
         if (strip_position(type, p->index[k]) == position)
-            valuebox_set_title(p->boxes[k], name && name[0] ? name : strip_long_name(type, p->index[k]));
+            valuebox_set_title(p->boxes[k], name && name[0] ? name : strip_long_name_to(type, p->index[k], nb, sizeof nb));
 }
 
 namespace {

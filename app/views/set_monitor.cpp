@@ -131,8 +131,9 @@ void set_monitor_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
 
 void set_monitor_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 {
+    char tb[PDESC_TEXT_SIZE];
     set_monitor_state_t *st = set_monitor_state;
-    if (st && id == st->id) lv_label_set_text(st->value, param_format(id));
+    if (st && id == st->id) lv_label_set_text(st->value, param_format_to(id, tb, sizeof tb));
 }
 
 } // namespace

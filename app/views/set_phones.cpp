@@ -182,10 +182,11 @@ void build_section(set_phones_state_t *st, phones_section_t &sec, lv_obj_t *pare
     lv_obj_set_style_pad_column(sec.grid, 6, 0);
     lv_obj_set_style_pad_row(sec.grid, 6, 0);
     int col = 0;
+    char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < n; ++i) {
         strip_layer_entry(layer, i, &type, &index);
         lv_obj_t *label = lv_label_create(sec.grid);
-        lv_label_set_text(label, strip_long_name(type, index));
+        lv_label_set_text(label, strip_long_name_to(type, index, nb, sizeof nb));
         look_white_text(label);
         lv_obj_set_style_text_align(label, LV_TEXT_ALIGN_CENTER, 0);
         lv_obj_t *pre = pp_button(sec.grid, "PRE", channel_tag(type, index, true), true);

@@ -185,8 +185,9 @@ void signal_create(lv_obj_t *obj, int32_t)
     lv_obj_set_style_pad_gap(routes, 8, 0);
     lv_obj_set_flex_align(routes, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     const int aux = strip_layout().family->aux;
+    char nb[STRIP_NAME_SIZE];
     for (int a = 0; a < aux && st->route_count < SIGNAL_MAX_ROUTES - 2; ++a) {
-        lv_obj_t *b = flat(routes, strip_long_name(STRIP_OUTPUT, a), lv_pct(11), 64);
+        lv_obj_t *b = flat(routes, strip_long_name_to(STRIP_OUTPUT, a, nb, sizeof nb), lv_pct(11), 64);
         if (strip_is_hidden(STRIP_OUTPUT, a)) lv_obj_add_flag(b, LV_OBJ_FLAG_HIDDEN);
         st->route_ids[st->route_count] = static_cast<uint16_t>(ids().aux_first + a);
         st->routes[st->route_count++] = b;
@@ -210,6 +211,7 @@ void signal_on_enter(lv_obj_t *)
 
 void signal_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 {
+    char tb[PDESC_TEXT_SIZE];
     signal_state_t *st = signal_state;
     if (!st) return;
     if (id == ids().on || id == ids().type || is_feed(st, id)) {
@@ -218,10 +220,10 @@ void signal_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
         else
             st->refresh_timer = lv_timer_create(refresh_timer_cb, 50, st);
     } else if (id == ids().freq) {
-        button_set_text_fmt(st->freq, i18n_get_text("Frequency\n%s"), param_format(id));
+        button_set_text_fmt(st->freq, i18n_get_text("Frequency\n%s"), param_format_to(id, tb, sizeof tb));
         flatbutton_set_bar(st->freq, param_get_percent(id));
     } else if (id == ids().volume) {
-        button_set_text_fmt(st->volume, i18n_get_text("Volume\n%s"), param_format(id));
+        button_set_text_fmt(st->volume, i18n_get_text("Volume\n%s"), param_format_to(id, tb, sizeof tb));
         flatbutton_set_bar(st->volume, param_get_percent(id));
     }
     if (st->knob == id && !st->guard) fader_set_value(st->slider, static_cast<float>(param_get_value(id)));

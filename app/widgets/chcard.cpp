@@ -11,6 +11,7 @@
 #include "meterstrip.h"
 #include "palette.h"
 #include "pan.h"
+#include "pdesc.h"
 #include "resdisk.h"
 #include "sendpanel.h"
 #include "widget.h"
@@ -21,12 +22,13 @@ chcard_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chcard_t *>(const_c
 
 void child_cb(lv_event_t *e)
 {
+    char tb[PDESC_TEXT_SIZE];
     lv_obj_t *card = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
     chcard_t *c = rec(card);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
         if (t == c->fader) {
-            lv_label_set_text(c->level, widget_level_text(fader_value(c->fader)));
+            lv_label_set_text(c->level, widget_level_text_to(fader_value(c->fader), tb, sizeof tb));
             widget_report(card, CHCARD_FADER);
         } else if (t == c->pan) {
             widget_report(card, CHCARD_PAN);
@@ -248,9 +250,10 @@ void chcard_set_pan(lv_obj_t *card, int32_t value) { pan_set_value(rec(card)->pa
 
 void chcard_set_level(lv_obj_t *card, float db)
 {
+    char tb[PDESC_TEXT_SIZE];
     chcard_t *c = rec(card);
     fader_set_value(c->fader, db);
-    lv_label_set_text(c->level, widget_level_text(db));
+    lv_label_set_text(c->level, widget_level_text_to(db, tb, sizeof tb));
 }
 
 void chcard_set_stereo(lv_obj_t *card, bool on)

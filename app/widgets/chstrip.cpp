@@ -20,12 +20,13 @@ chstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chstrip_t *>(const
 
 void child_cb(lv_event_t *e)
 {
+    char tb[PDESC_TEXT_SIZE];
     lv_obj_t *strip = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
     chstrip_t *s = rec(strip);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
         if (t != s->fader) return; // a toggle button's own state change
-        if (s->value) lv_label_set_text(s->value, widget_level_text(fader_value(s->fader)));
+        if (s->value) lv_label_set_text(s->value, widget_level_text_to(fader_value(s->fader), tb, sizeof tb));
         widget_report(strip, CHSTRIP_FADER);
         return;
     }
@@ -70,7 +71,10 @@ void widget_set_checked(lv_obj_t *obj, bool on)
         lv_obj_clear_state(obj, LV_STATE_CHECKED);
 }
 
-const char *widget_level_text(float db) { return pdesc_format_value(k_level_type, pdesc_value_to_raw(k_level_type, db)); }
+const char *widget_level_text_to(float db, char *buf, size_t size)
+{
+    return pdesc_format_value_to(k_level_type, pdesc_value_to_raw(k_level_type, db), buf, size);
+}
 
 lv_obj_t *chstrip_create(lv_obj_t *parent)
 {
@@ -128,12 +132,13 @@ void chstrip_add_off(lv_obj_t *strip)
 
 void chstrip_add_value_label(lv_obj_t *strip)
 {
+    char tb[PDESC_TEXT_SIZE];
     chstrip_t *s = rec(strip);
     if (s->value) return;
     s->value = lv_label_create(strip);
     look_level_label(s->value);
     lv_obj_set_size(s->value, lv_pct(90), LV_SIZE_CONTENT);
-    lv_label_set_text(s->value, widget_level_text(fader_value(s->fader)));
+    lv_label_set_text(s->value, widget_level_text_to(fader_value(s->fader), tb, sizeof tb));
     lv_obj_move_to_index(s->value, static_cast<int32_t>(lv_obj_get_index(s->fader_box) + 1));
 }
 
@@ -161,7 +166,8 @@ void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)-
 
 void chstrip_set_level(lv_obj_t *strip, float db)
 {
+    char tb[PDESC_TEXT_SIZE];
     chstrip_t *s = rec(strip);
     fader_set_value(s->fader, db);
-    if (s->value) lv_label_set_text(s->value, widget_level_text(db));
+    if (s->value) lv_label_set_text(s->value, widget_level_text_to(db, tb, sizeof tb));
 }

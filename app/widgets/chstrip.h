@@ -39,5 +39,6 @@ void chstrip_theme_cb(lv_theme_t *theme, lv_obj_t *obj);
 
 // Adds or clears CHECKED when it differs (shared by the strips and cards).
 void widget_set_checked(lv_obj_t *obj, bool on);
-// The fader level text with its unit ("0.0dB" and the like).
-const char *widget_level_text(float db);
+// The fader level text with its unit ("0.0dB" and the like), written into
+// the caller's buffer (PDESC_TEXT_SIZE) and returned.
+const char *widget_level_text_to(float db, char *buf, size_t size);

@@ -180,9 +180,10 @@ void compactstrip_set_name(lv_obj_t *strip, const char *text) { button_set_text(
 
 void compactstrip_set_level(lv_obj_t *strip, float db)
 {
+    char tb[PDESC_TEXT_SIZE];
     compactstrip_t *s = rec(strip);
     fader_set_value(s->fader, db);
-    lv_label_set_text(s->level, pdesc_format_value_bare(k_level_type, pdesc_value_to_raw(k_level_type, db)));
+    lv_label_set_text(s->level, pdesc_format_value_bare_to(k_level_type, pdesc_value_to_raw(k_level_type, db), tb, sizeof tb));
 }
 
 void compactstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->m, on); }

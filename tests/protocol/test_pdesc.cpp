@@ -534,6 +534,7 @@ struct text_case_t {
 
 TEST(PdescText, FormatValueAndBareForm)
 {
+    char tb[PDESC_TEXT_SIZE];
     const text_case_t cases[] = {
         {2, 100, "L = R", "L = R"},
         {2, 99, "L 1%", "L 1%"},
@@ -593,14 +594,15 @@ TEST(PdescText, FormatValueAndBareForm)
         {27, 33, "", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_STREQ(pdesc_format_value(c.vt, c.raw), c.text) << c.vt << " raw " << c.raw;
-        EXPECT_STREQ(pdesc_format_value_bare(c.vt, c.raw), c.bare) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_to(c.vt, c.raw, tb, sizeof tb), c.text) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_bare_to(c.vt, c.raw, tb, sizeof tb), c.bare) << c.vt << " raw " << c.raw;
     }
-    EXPECT_STREQ(pdesc_format_freq(0x80C5), "19.7Hz");
+    EXPECT_STREQ(pdesc_format_freq_to(0x80C5, tb, sizeof tb), "19.7Hz");
 }
 
 TEST(PdescText, FilterCodes)
 {
+    char tb[PDESC_TEXT_SIZE];
     struct filter_case_t {
         uint16_t code;
         int table;
@@ -630,7 +632,7 @@ TEST(PdescText, FilterCodes)
             EXPECT_EQ(slope, c.slope) << c.code;
         }
         for (int vt : {17, 18}) {
-            const char *t = pdesc_format_value(vt, c.code);
+            const char *t = pdesc_format_value_to(vt, c.code, tb, sizeof tb);
             EXPECT_STREQ(t, c.type_text) << c.code;
             EXPECT_STREQ(t + std::strlen(t) + 1, c.slope_text) << c.code;
         }
@@ -639,6 +641,7 @@ TEST(PdescText, FilterCodes)
 
 TEST(PdescText, EffectTypes)
 {
+    char tb[PDESC_TEXT_SIZE];
     struct fx_case_t {
         int type;
         const char *name, *p1_name, *p2_name;
@@ -678,20 +681,21 @@ TEST(PdescText, EffectTypes)
         EXPECT_STREQ(pdesc_fx_param2_name(c.type), c.p2_name);
         EXPECT_EQ(pdesc_fx_param1_max(c.type), c.p1_max);
         EXPECT_EQ(pdesc_fx_param2_max(c.type), c.p2_max);
-        EXPECT_STREQ(pdesc_fx_param1_text(c.type, c.raw), c.p1_text);
-        EXPECT_STREQ(pdesc_fx_param2_text(c.type, c.raw), c.p2_text);
+        EXPECT_STREQ(pdesc_fx_param1_text_to(c.type, c.raw, tb, sizeof tb), c.p1_text);
+        EXPECT_STREQ(pdesc_fx_param2_text_to(c.type, c.raw, tb, sizeof tb), c.p2_text);
     }
 }
 
 // Translated texts come out whole, never cut inside a character.
 TEST(PdescText, TranslatedTextsStayWhole)
 {
+    char tb[PDESC_TEXT_SIZE];
     ASSERT_EQ(i18n_init(wide() ? i18n_pack_32ch : i18n_pack_24ch), 0);
     ASSERT_EQ(i18n_set_locale("zh-cn"), 0);
     const std::string want_type = i18n_get_text("LINKWITZ\n-RILEY"), want_fx = i18n_get_text("REVERB HALL");
-    const char *t = pdesc_format_value(17, 0x0C);
+    const char *t = pdesc_format_value_to(17, 0x0C, tb, sizeof tb);
     const std::string type = t, slope = t + std::strlen(t) + 1;
-    const std::string fx = pdesc_format_value(27, 1);
+    const std::string fx = pdesc_format_value_to(27, 1, tb, sizeof tb);
     i18n_set_locale("en");
     EXPECT_NE(want_type, "LINKWITZ\n-RILEY"); // there is a translation
     EXPECT_EQ(type, want_type);
@@ -701,10 +705,11 @@ TEST(PdescText, TranslatedTextsStayWhole)
 
 TEST(PdescText, TextsNeverOverrunTheBuffer)
 {
+    char tb[PDESC_TEXT_SIZE];
     for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
         for (uint32_t raw : {0u, 1u, 99u, 100u, 0x7FFFu, 0x8000u, 0xC4B0u, 0xFFFFu})
-            EXPECT_LT(std::strlen(pdesc_format_value(vt, uint16_t(raw))), 24u) << vt << " " << raw;
-    EXPECT_STREQ(pdesc_fx_param1_text(9, 0xFFFF), "327675ms");
+            EXPECT_LT(std::strlen(pdesc_format_value_to(vt, uint16_t(raw), tb, sizeof tb)), 24u) << vt << " " << raw;
+    EXPECT_STREQ(pdesc_fx_param1_text_to(9, 0xFFFF, tb, sizeof tb), "327675ms");
 }
 
 // ---- step tables and slider positions ----

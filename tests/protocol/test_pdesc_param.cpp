@@ -100,6 +100,7 @@ TEST_F(ParamValue, StepByValueType)
 // position and one step either way.
 TEST_F(ParamValue, RangeEndsAndWordsJustOutside)
 {
+    char tb[PDESC_TEXT_SIZE];
     struct end_case_t {
         int vt;
         uint16_t raw;
@@ -180,7 +181,7 @@ TEST_F(ParamValue, RangeEndsAndWordsJustOutside)
     const pdesc_numbering_t &n = pdesc_numbering();
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.vt << " raw " << c.raw);
-        EXPECT_STREQ(pdesc_format_value(c.vt, c.raw), c.text);
+        EXPECT_STREQ(pdesc_format_value_to(c.vt, c.raw, tb, sizeof tb), c.text);
         EXPECT_EQ(pdesc_value_to_percent(c.vt, c.raw), c.pct);
         int id = -1; // any id of this value type
         for (int i = 0; i < n.count && id < 0; ++i)
@@ -194,6 +195,7 @@ TEST_F(ParamValue, RangeEndsAndWordsJustOutside)
 
 TEST_F(ParamValue, EffectParametersFollowTheReturnsType)
 {
+    char tb[PDESC_TEXT_SIZE];
     const int type_kind = pdesc_numbering().fx_type_kind;
     const uint16_t type = pdesc_param_id(STRIP_FX, 1, type_kind);
     const uint16_t p1 = pdesc_param_id(STRIP_FX, 1, type_kind + 1);
@@ -219,8 +221,8 @@ TEST_F(ParamValue, EffectParametersFollowTheReturnsType)
         param_set_local(p2, c.raw);
         EXPECT_EQ(param_step_value(p1, c.delta, 0), c.p1_result);
         EXPECT_EQ(param_step_value(p2, c.delta, 0), c.p2_result);
-        EXPECT_STREQ(param_format(p1), c.p1_text);
-        EXPECT_STREQ(param_format(p2), c.p2_text);
+        EXPECT_STREQ(param_format_to(p1, tb, sizeof tb), c.p1_text);
+        EXPECT_STREQ(param_format_to(p2, tb, sizeof tb), c.p2_text);
     }
 }
 
@@ -256,15 +258,16 @@ TEST_F(ParamValue, InvalidIdIsNeverSent)
 
 TEST_F(ParamValue, FormatAndScaledReadsOfTheStore)
 {
+    char tb[PDESC_TEXT_SIZE];
     const uint16_t pan = pdesc_param_id(STRIP_INPUT, 2, 11);
     param_set_local(pan, 99);
-    EXPECT_STREQ(param_format(pan), "L 1%");
+    EXPECT_STREQ(param_format_to(pan, tb, sizeof tb), "L 1%");
     EXPECT_EQ(param_get_scaled(pan), -1);
     EXPECT_EQ(param_get_percent(pan), 49);
     const uint16_t freq = pdesc_param_id(STRIP_INPUT, 2, wide() ? 53 : 43);
     param_set_local(freq, 1000);
-    EXPECT_STREQ(param_format(freq), "1kHz");
-    EXPECT_STREQ(param_format_bare(freq), "1k");
+    EXPECT_STREQ(param_format_to(freq, tb, sizeof tb), "1kHz");
+    EXPECT_STREQ(param_format_bare_to(freq, tb, sizeof tb), "1k");
     EXPECT_DOUBLE_EQ(param_get_value(freq), 1000);
     EXPECT_EQ(param_get_scaled(freq), 10000);
     const uint16_t oct = pdesc_param_id(STRIP_INPUT, 2, 6);

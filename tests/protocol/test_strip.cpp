@@ -181,7 +181,7 @@ TEST(StripNames, DefaultNamesOfEveryEdition)
         EXPECT_STREQ(strip_short_name_in(l, c.type, c.index, short_name, sizeof short_name), c.short_name)
             << l.edition << " " << c.type << "/" << c.index;
         if (std::strcmp(l.edition, g_edition.model_name) == 0) {
-            EXPECT_STREQ(strip_long_name(c.type, c.index), c.long_name);
+            EXPECT_STREQ(strip_long_name_to(c.type, c.index, long_name, sizeof long_name), c.long_name);
         }
     }
 }
@@ -429,11 +429,12 @@ TEST_F(StripStore, SoloFlagUsesLeftHalfOfFixedPair)
 
 TEST_F(StripStore, UserNamesOverrideDefaultNames)
 {
-    EXPECT_STREQ(strip_name(STRIP_INPUT, 0), "CH1");
+    char nb[STRIP_NAME_SIZE];
+    EXPECT_STREQ(strip_name_to(STRIP_INPUT, 0, nb, sizeof nb), "CH1");
     param_set_strip_name(strip_position(STRIP_FX, 1), "Vocal verb");
-    EXPECT_STREQ(strip_name(STRIP_FX, 1), "Vocal verb");
-    EXPECT_STREQ(strip_name(STRIP_FX, 0), "FX1");
-    EXPECT_STREQ(strip_name(STRIP_DCA, 99), "");
+    EXPECT_STREQ(strip_name_to(STRIP_FX, 1, nb, sizeof nb), "Vocal verb");
+    EXPECT_STREQ(strip_name_to(STRIP_FX, 0, nb, sizeof nb), "FX1");
+    EXPECT_STREQ(strip_name_to(STRIP_DCA, 99, nb, sizeof nb), "");
 }
 
 // ---- meters ----

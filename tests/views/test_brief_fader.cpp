@@ -106,6 +106,7 @@ TEST_F(FaderPageTest, ToggleSwitchesLevelPagesAndReturnsToTheLastOne)
 
 TEST_F(FaderPageTest, ABusShowsEverySourceOnceWithLrOnlyForStereoInputsToAnAux)
 {
+    char nb[STRIP_NAME_SIZE];
     ASSERT_NE(st(), nullptr);
     const auto *fam = strip_layout().family;
     int inputs = 0;
@@ -119,7 +120,7 @@ TEST_F(FaderPageTest, ABusShowsEverySourceOnceWithLrOnlyForStereoInputsToAnAux)
         if (!strip_exists(STRIP_INPUT, i) || strip_is_stereo_right(STRIP_INPUT, i)) continue;
         lv_obj_t *s = send_strip(STRIP_INPUT, i);
         if (!s) continue;
-        EXPECT_STREQ(button_text(cs(s)->name), strip_name(STRIP_INPUT, i));
+        EXPECT_STREQ(button_text(cs(s)->name), strip_name_to(STRIP_INPUT, i, nb, sizeof nb));
         EXPECT_EQ(hidden(cs(s)->lr), !strip_is_stereo_left(STRIP_INPUT, i)) << i;
     }
     EXPECT_NE(send_strip(STRIP_FX, fam->fx - 1), nullptr);
@@ -220,6 +221,7 @@ TEST_F(FaderPageTest, SendControlsWriteTheSourcesOwnWord)
 // writes from the right input's word; L/R change the mode.
 TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
 {
+    char tb[PDESC_TEXT_SIZE];
     ASSERT_NE(st(), nullptr);
     const int left = pair_left();
     ASSERT_GE(left, 0);
@@ -235,10 +237,10 @@ TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
     EXPECT_FALSE(checked(cs(s)->l));
     EXPECT_TRUE(checked(cs(s)->r));
     EXPECT_TRUE(checked(cs(s)->s)) << "the right input's PRE shows";
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare(16, 1100));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
     // A pushed word of the left input shows nothing of its own in mode 2.
     console_sets(own, 300);
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare(16, 1100));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
     // POS is built from the right input's word and written to the left's
     // id; the store's pair rule hands it to the right half alone.
     click(cs(s)->m);
@@ -257,7 +259,7 @@ TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
     EXPECT_TRUE(checked(cs(s)->r));
     // Now the right input's words no longer show.
     console_sets(right, 50);
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare(16, 1100));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
     // Both cleared reads as both.
     click(cs(s)->l);
     click(cs(s)->r);
@@ -266,6 +268,7 @@ TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
 
 TEST_F(FaderPageTest, PushedSendWordsShowOnTheirStrip)
 {
+    char tb[PDESC_TEXT_SIZE];
     ASSERT_NE(st(), nullptr);
     const int a = 0;
     pick_aux(a);
@@ -285,7 +288,7 @@ TEST_F(FaderPageTest, PushedSendWordsShowOnTheirStrip)
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(checked(cs(s)->s), r.pre) << id;
         EXPECT_EQ(checked(cs(s)->m), !r.pre) << id;
-        EXPECT_STREQ(lv_label_get_text(cs(s)->level), param_format_bare(id)) << id;
+        EXPECT_STREQ(lv_label_get_text(cs(s)->level), param_format_bare_to(id, tb, sizeof tb)) << id;
     }
     // The send of the same input to another AUX changes nothing here.
     lv_obj_t *s = send_strip(STRIP_INPUT, 3);
@@ -367,6 +370,7 @@ TEST_F(FaderPageTest, EncoderStepsTheSelectedStrip)
 
 TEST_F(FaderPageTest, NamesAndColoursReachStripsAndBusButtons)
 {
+    char nb[STRIP_NAME_SIZE];
     ASSERT_NE(st(), nullptr);
     const int a = strip_layout().family->aux - 1;
     const int pos = strip_position(STRIP_OUTPUT, a);
@@ -375,7 +379,7 @@ TEST_F(FaderPageTest, NamesAndColoursReachStripsAndBusButtons)
     home->on_name_changed(obj, static_cast<uint8_t>(pos), "Wedge");
     EXPECT_STREQ(button_text(st()->aux_btns[a]), "Wedge");
     home->on_name_changed(obj, static_cast<uint8_t>(pos), "");
-    EXPECT_STREQ(button_text(st()->aux_btns[a]), strip_long_name(STRIP_OUTPUT, a));
+    EXPECT_STREQ(button_text(st()->aux_btns[a]), strip_long_name_to(STRIP_OUTPUT, a, nb, sizeof nb));
     // A colour word repaints through the 50 ms timer.
     pick_aux(0);
     lv_obj_t *s = send_strip(STRIP_INPUT, 5);

@@ -95,6 +95,7 @@ protected:
 
 TEST_F(EditContTest, HeaderAndBanksFollowTheEdition)
 {
+    char nb[STRIP_NAME_SIZE];
     open(STRIP_INPUT, 2);
     ASSERT_NE(cont(), nullptr);
     EXPECT_EQ(cont()->bank_count, static_cast<uint32_t>(strip_layer_count() + 1));
@@ -109,13 +110,15 @@ TEST_F(EditContTest, HeaderAndBanksFollowTheEdition)
     // The selector sits between banks 2 and 3.
     EXPECT_EQ(lv_obj_get_index(cont()->selector), lv_obj_get_index(cont()->banks[3]) - 1);
     EXPECT_EQ(type_word(), "INPUT");
-    EXPECT_EQ(title(), strip_name(STRIP_INPUT, 2));
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chselect_t *>(cont()->selector)->label), strip_name(STRIP_INPUT, 2));
+    EXPECT_EQ(title(), strip_name_to(STRIP_INPUT, 2, nb, sizeof nb));
+    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chselect_t *>(cont()->selector)->label),
+                 strip_name_to(STRIP_INPUT, 2, nb, sizeof nb));
     EXPECT_EQ(checked_bank(), cont()->banks[0]);
 }
 
 TEST_F(EditContTest, ChannelListIsSizedAndOrderedByTheEdition)
 {
+    char nb[STRIP_NAME_SIZE];
     open(STRIP_INPUT, 0);
     ASSERT_NE(cont(), nullptr);
     const expected_list_t *want = nullptr;
@@ -129,7 +132,7 @@ TEST_F(EditContTest, ChannelListIsSizedAndOrderedByTheEdition)
     for (int i = 0; i < cont()->channel_count; ++i) {
         int t = 0, x = 0;
         ASSERT_TRUE(strip_at_position(cont()->channels[i], &t, &x)) << "entry " << i;
-        EXPECT_FALSE(strip_is_stereo_right(t, x)) << strip_name(t, x);
+        EXPECT_FALSE(strip_is_stereo_right(t, x)) << strip_name_to(t, x, nb, sizeof nb);
     }
     EXPECT_EQ(cont()->channels[want->entries - 2], main_left());
     EXPECT_EQ(cont()->channels[want->entries - 1], main_right());
@@ -142,6 +145,7 @@ TEST_F(EditContTest, ChannelListIsSizedAndOrderedByTheEdition)
 
 TEST_F(EditContTest, PreviousAndNextWalkTheWholeListAndWrap)
 {
+    char nb[STRIP_NAME_SIZE];
     open(STRIP_INPUT, 0);
     ASSERT_NE(cont(), nullptr);
     const int n = cont()->channel_count;
@@ -156,7 +160,7 @@ TEST_F(EditContTest, PreviousAndNextWalkTheWholeListAndWrap)
         ASSERT_EQ(cont()->position, want) << "step " << i;
         int t = 0, x = 0;
         ASSERT_TRUE(strip_at_position(want, &t, &x));
-        EXPECT_EQ(title(), strip_name(t, x));
+        EXPECT_EQ(title(), strip_name_to(t, x, nb, sizeof nb));
     }
     // A position outside the list (the right input of a pair, or none at
     // all) falls back to input 0.
@@ -245,6 +249,7 @@ TEST_F(EditContTest, LevelsMoveTheBarsOfEveryBankBeforeTheEditorHearsOfThem)
 // names, keys and steps down to it; an editor that cannot be made is skipped.
 TEST_F(EditContTest, ForwardsToTheEditorShownAndSkipsOneThatCannotBeMade)
 {
+    char nb[STRIP_NAME_SIZE];
     open(STRIP_INPUT, 3);
     ASSERT_NE(cont(), nullptr);
     ASSERT_FALSE(g_log.calls.empty());
@@ -261,7 +266,7 @@ TEST_F(EditContTest, ForwardsToTheEditorShownAndSkipsOneThatCannotBeMade)
     console_sets(gain, 17);
     const uint8_t pos = strip_position(STRIP_INPUT, 3);
     home->on_name_changed(obj, pos, "");
-    EXPECT_EQ(title(), strip_long_name(STRIP_INPUT, 3));
+    EXPECT_EQ(title(), strip_long_name_to(STRIP_INPUT, 3, nb, sizeof nb));
     home->on_name_changed(obj, pos, "Kick");
     EXPECT_EQ(title(), "Kick");
     // Another strip's name leaves the header alone but still reaches the editor.
@@ -270,7 +275,8 @@ TEST_F(EditContTest, ForwardsToTheEditorShownAndSkipsOneThatCannotBeMade)
     const std::vector<std::string> want = {"key 53",
                                            "step 2 -3",
                                            "param " + std::to_string(gain) + " 17 0",
-                                           "name " + std::to_string(pos) + " " + strip_long_name(STRIP_INPUT, 3),
+                                           "name " + std::to_string(pos) + " " +
+                                               strip_long_name_to(STRIP_INPUT, 3, nb, sizeof nb),
                                            "name " + std::to_string(pos) + " Kick",
                                            "name " + std::to_string(pos + 1) + " Snare"};
     EXPECT_EQ(g_log.calls, want);
@@ -279,12 +285,13 @@ TEST_F(EditContTest, ForwardsToTheEditorShownAndSkipsOneThatCannotBeMade)
     g_log.calls.clear();
     open(STRIP_OUTPUT, 0);
     EXPECT_EQ(type_word(), "OUTPUT");
-    EXPECT_EQ(title(), strip_name(STRIP_OUTPUT, 0));
+    EXPECT_EQ(title(), strip_name_to(STRIP_OUTPUT, 0, nb, sizeof nb));
     EXPECT_EQ(cont()->position, strip_position(STRIP_OUTPUT, 0));
 }
 
 TEST_F(EditContTest, RefreshTitleAndLinkIconAreSafeBeforeTheContainerExists)
 {
+    char nb[STRIP_NAME_SIZE];
     ASSERT_EQ(edit_cont_state, nullptr);
     edit_cont_set_link_icon(true);
     edit_cont_refresh_title();
@@ -293,7 +300,7 @@ TEST_F(EditContTest, RefreshTitleAndLinkIconAreSafeBeforeTheContainerExists)
     EXPECT_EQ(type_word(), "EFFECT");
     param_set_strip_name(strip_position(STRIP_FX, 0), "Verb");
     edit_cont_refresh_title();
-    EXPECT_EQ(title(), strip_name(STRIP_FX, 0));
+    EXPECT_EQ(title(), strip_name_to(STRIP_FX, 0, nb, sizeof nb));
     EXPECT_EQ(title(), "Verb");
     edit_cont_set_link_icon(false);
     EXPECT_EQ(lv_obj_get_style_img_recolor(cont()->link_icon, 0).full, 0xF800);

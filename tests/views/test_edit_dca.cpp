@@ -146,6 +146,7 @@ TEST_F(DcaPageTest, AStereoMemberSetsBothInputs)
 
 TEST_F(DcaPageTest, PushedWordsShow)
 {
+    char tb[PDESC_TEXT_SIZE];
     open(0);
     const int last = st()->dca_count - 1;
     // On word: the ON button and the strip's OFF button.
@@ -162,7 +163,8 @@ TEST_F(DcaPageTest, PushedWordsShow)
     EXPECT_FALSE(checked(strip(last)->off));
     // A level moves its strip at once, on the PARAM page too.
     console_sets(dca_id(last, k_level()), 1000);
-    EXPECT_STREQ(lv_label_get_text(strip(last)->value), widget_level_text(static_cast<float>(pdesc_raw_to_value(15, 1000))));
+    EXPECT_STREQ(lv_label_get_text(strip(last)->value),
+                 widget_level_text_to(static_cast<float>(pdesc_raw_to_value(15, 1000)), tb, sizeof tb));
     EXPECT_NEAR(fader_value(strip(last)->fader), pdesc_raw_to_value(15, 1000), 0.05);
     // Membership from the console repaints within 50 ms.
     const int pos = strip_position(STRIP_OUTPUT, 2);

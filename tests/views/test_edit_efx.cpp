@@ -65,6 +65,7 @@ TEST_F(EditEfx, TypeListNamesTheReturnsTypes)
 // come from that return's own stored block and are not sent.
 TEST_F(EditEfx, PickingATypeLoadsTheReturnsOwnStoredSettings)
 {
+    char tb[PDESC_TEXT_SIZE];
     const uint16_t narrow[] = {3190, 3351}, wide_bases[] = {5213, 5374, 5535, 5696};
     open_fx(0);
     for (int ret = 0; ret < fx_count(); ++ret) {
@@ -90,7 +91,7 @@ TEST_F(EditEfx, PickingATypeLoadsTheReturnsOwnStoredSettings)
         EXPECT_FALSE(sent_any(id(211)));
         EXPECT_FALSE(sent_any(id(212)));
         EXPECT_FALSE(sent_any(id(213)));
-        EXPECT_EQ(text_of(st->param1), pdesc_fx_param1_text(param_get(id(211)), param_get(id(212))));
+        EXPECT_EQ(text_of(st->param1), pdesc_fx_param1_text_to(param_get(id(211)), param_get(id(212)), tb, sizeof tb));
         EXPECT_TRUE(checked(st->type_btn[p - 1]));
     }
 }
@@ -182,6 +183,7 @@ TEST_F(EditEfx, FocusedControlDrivesTheLargeFader)
 // Console changes appear as their texts and states.
 TEST_F(EditEfx, ConsoleChangesShowTheirTexts)
 {
+    char tb[PDESC_TEXT_SIZE];
     open_fx(0);
     ASSERT_TRUE(console_pushes(id(211), 8));
     struct Case {
@@ -201,7 +203,7 @@ TEST_F(EditEfx, ConsoleChangesShowTheirTexts)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         ASSERT_TRUE(console_pushes(id(k.kind), k.word));
-        EXPECT_EQ(text_of(k.control()), k.text ? k.text : param_format(id(k.kind)));
+        EXPECT_EQ(text_of(k.control()), k.text ? k.text : param_format_to(id(k.kind), tb, sizeof tb));
     }
     ASSERT_TRUE(console_pushes(id(185), 0));
     EXPECT_TRUE(checked(st->eq.bypass));
@@ -211,7 +213,7 @@ TEST_F(EditEfx, ConsoleChangesShowTheirTexts)
     EXPECT_TRUE(checked(strip()->solo));
     // Filter word: the two texts on FILTER and SLOPE.
     ASSERT_TRUE(console_pushes(id(187), param_step_value(id(187), 1, 1)));
-    const char *both = param_format(id(187));
+    const char *both = param_format_to(id(187), tb, sizeof tb);
     const std::string filter = both, slope = both + std::strlen(both) + 1;
     EXPECT_EQ(text_of(st->eq.hp_filter), filter);
     EXPECT_EQ(text_of(st->eq.hp_slope), slope);
@@ -294,11 +296,12 @@ TEST_F(EditEfx, FaderPageIsBoundedByItsStrips)
 // sends to the main outputs on the last two strips.
 TEST_F(EditEfx, SendStripsShowAndWriteTheirSends)
 {
+    char nb[STRIP_NAME_SIZE];
     open_fx(1);
     ASSERT_GE(st->sends.count, 2);
     lv_obj_t *ml = st->sends.strips[st->sends.count - 2];
     auto *r = reinterpret_cast<compactstrip_t *>(ml);
-    EXPECT_EQ(text_of(r->name), strip_name(STRIP_OUTPUT, strip_main_left_index()));
+    EXPECT_EQ(text_of(r->name), strip_name_to(STRIP_OUTPUT, strip_main_left_index(), nb, sizeof nb));
     const uint16_t main_send = id(181);
     ASSERT_TRUE(console_pushes(main_send, 0x8000 | 1150));
     EXPECT_TRUE(checked(r->s));

@@ -463,6 +463,7 @@ TEST_F(EditInputTest, LongPressOnTheNameButtonOnlyRenames)
 // empty one sends the strip's default name, as the other editors do.
 TEST_F(EditInputTest, RenamingSendsTheTypedOrTheDefaultName)
 {
+    char nb[STRIP_NAME_SIZE];
     struct Case {
         const char *typed;
         lv_obj_t *(*control)(edit_input_state_t *);
@@ -478,9 +479,9 @@ TEST_F(EditInputTest, RenamingSendsTheTypedOrTheDefaultName)
         ASSERT_TRUE(textentry_is_open());
         char shown[64] = {};
         plat_edit_get_text(shown, sizeof shown);
-        EXPECT_STREQ(shown, strip_name(STRIP_INPUT, 0));
+        EXPECT_STREQ(shown, strip_name_to(STRIP_INPUT, 0, nb, sizeof nb));
         retype_and_confirm(c.typed);
-        const std::string want = *c.typed ? c.typed : strip_long_name(STRIP_INPUT, 0);
+        const std::string want = *c.typed ? c.typed : strip_long_name_to(STRIP_INPUT, 0, nb, sizeof nb);
         EXPECT_TRUE(console_named(*link, pos, want));
         EXPECT_EQ(std::string(button_text(st->name_btn)), want);
         EXPECT_EQ(std::string(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title)), want);
@@ -612,13 +613,14 @@ TEST_F(EditInputTest, GateGraphDragWritesThresholdAttackHoldAndDecay)
 
 TEST_F(EditInputTest, NamesFollowTheStripNames)
 {
+    char nb[STRIP_NAME_SIZE];
     const int pos = strip_position(STRIP_INPUT, 0);
     view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "KICK");
     EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "KICK");
     EXPECT_STREQ(button_text(st->name_btn), "KICK");
     EXPECT_STREQ(button_text(st->ch_btns[0]), "KICK");
     view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "");
-    EXPECT_STREQ(button_text(st->name_btn), strip_long_name(STRIP_INPUT, 0));
+    EXPECT_STREQ(button_text(st->name_btn), strip_long_name_to(STRIP_INPUT, 0, nb, sizeof nb));
     // A bus name reaches its send strip.
     view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(strip_position(STRIP_OUTPUT, 1)), "MON2");
     EXPECT_STREQ(button_text(send(1)->name), "MON2");

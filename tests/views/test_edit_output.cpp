@@ -153,6 +153,7 @@ TEST_F(EditOutput, FocusedControlDrivesTheLargeFader)
 // Values the console pushes appear as their texts.
 TEST_F(EditOutput, ConsoleChangesShowTheirTexts)
 {
+    char tb[PDESC_TEXT_SIZE];
     open_output(0);
     struct Case {
         const char *what;
@@ -178,7 +179,7 @@ TEST_F(EditOutput, ConsoleChangesShowTheirTexts)
         if (k.text)
             EXPECT_EQ(shown, k.text);
         else
-            EXPECT_EQ(shown, param_format(id(k.kind)));
+            EXPECT_EQ(shown, param_format_to(id(k.kind), tb, sizeof tb));
     }
     // The phase picture shows what the output's own word means: 0 is 180 degrees.
     struct Phase {
@@ -188,7 +189,7 @@ TEST_F(EditOutput, ConsoleChangesShowTheirTexts)
     for (const Phase &p : {Phase{0, "180", "img_phase_negative"}, Phase{1, "0", "img_phase_positive"}}) {
         SCOPED_TRACE(p.text);
         ASSERT_TRUE(console_pushes(id(63), p.word));
-        EXPECT_STREQ(param_format(id(63)), p.text);
+        EXPECT_STREQ(param_format_to(id(63), tb, sizeof tb), p.text);
         EXPECT_NE(std::strstr(static_cast<const char *>(lv_img_get_src(st->phase_img)), p.picture), nullptr);
     }
     // The GEQ indicator lights green.
@@ -201,6 +202,7 @@ TEST_F(EditOutput, ConsoleChangesShowTheirTexts)
 // The fader under the hand stays where it is; the console still moves it.
 TEST_F(EditOutput, OwnWritesNeverMoveTheFaderConsoleChangesDo)
 {
+    char tb[PDESC_TEXT_SIZE];
     open_output(0);
     const uint16_t level = id(62);
     drag_knob(st->fader, 80);
@@ -212,7 +214,7 @@ TEST_F(EditOutput, OwnWritesNeverMoveTheFaderConsoleChangesDo)
     param_set(level, echoed);
     st->guard = 0;
     EXPECT_FLOAT_EQ(fader_value(st->fader), dragged);
-    EXPECT_EQ(text_of(st->vol), param_format(level));
+    EXPECT_EQ(text_of(st->vol), param_format_to(level, tb, sizeof tb));
     // A console change of the focused id moves it, of another id not.
     ASSERT_TRUE(console_pushes(level, 1200 - 50));
     EXPECT_FLOAT_EQ(fader_value(st->fader), -5.0f);
@@ -248,6 +250,7 @@ TEST_F(EditOutput, EqResetLeavesTheGraphicEqualiser)
 // console moves it (value x 100).
 TEST_F(EditOutput, GraphicEqualiserSliders)
 {
+    char tb[PDESC_TEXT_SIZE];
     open_output(0);
     click(st->geq_btn);
     const uint16_t gain = id(113 + 4 * 3);
@@ -260,7 +263,7 @@ TEST_F(EditOutput, GraphicEqualiserSliders)
     ASSERT_TRUE(console_pushes(gain, pdesc_value_to_raw(25, -6.0)));
     EXPECT_EQ(fader_value_int(slider), -600);
     ASSERT_TRUE(console_pushes(id(112 + 4 * 3), 10000));
-    EXPECT_EQ(text_of(st->geq_freq[3]), param_format_bare(id(112 + 4 * 3)));
+    EXPECT_EQ(text_of(st->geq_freq[3]), param_format_bare_to(id(112 + 4 * 3), tb, sizeof tb));
 }
 
 // Solo: a main output lights "S" from its own side's word, as the strip
@@ -302,6 +305,7 @@ TEST_F(EditOutput, MainOutputsHaveNoGroupsOrLink)
 // The FADER page shows the output's own layer; its faders write levels.
 TEST_F(EditOutput, FaderPageShowsTheOutputsLayer)
 {
+    char nb[STRIP_NAME_SIZE];
     open_output(0);
     click(st->fader_btn);
     const int layer = strip_layer_of_position(strip_position(STRIP_OUTPUT, 0));
@@ -310,7 +314,7 @@ TEST_F(EditOutput, FaderPageShowsTheOutputsLayer)
     for (int e = 0; strip_layer_entry(layer, e, &t, &i) && shown < st->faders.count; ++e, ++shown) {
         lv_obj_t *s = st->faders.strips[shown];
         EXPECT_FALSE(hidden(s));
-        EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chstrip_t *>(s)->name), strip_name(t, i));
+        EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chstrip_t *>(s)->name), strip_name_to(t, i, nb, sizeof nb));
     }
     auto *second = reinterpret_cast<chstrip_t *>(st->faders.strips[1]);
     ASSERT_TRUE(strip_layer_entry(layer, 1, &t, &i));
@@ -452,13 +456,14 @@ TEST_F(EditOutput, NameButtonLongPressRenamesOnly)
 // Console renames reach the VOL title and the name button.
 TEST_F(EditOutput, NamesFollowTheStrip)
 {
+    char nb[STRIP_NAME_SIZE];
     open_output(0);
     const int pos = strip_position(STRIP_OUTPUT, 0);
     edit_output_view.on_name_changed(nullptr, static_cast<uint8_t>(pos), "MON L");
     EXPECT_EQ(text_of(st->name_btn), "MON L");
     EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "MON L");
     edit_output_view.on_name_changed(nullptr, static_cast<uint8_t>(pos), "");
-    EXPECT_EQ(text_of(st->name_btn), strip_long_name(STRIP_OUTPUT, 0));
+    EXPECT_EQ(text_of(st->name_btn), strip_long_name_to(STRIP_OUTPUT, 0, nb, sizeof nb));
 }
 
 // The analyser: only where the edition has the colour row.

@@ -51,6 +51,7 @@ TEST_F(ViewsTest, StartUpShowsTheOverviewOfTheFirstLayer)
 // the DCA strips instead of cards.
 TEST_F(ViewsTest, EveryLayerTabShowsItsStripsOnCards)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int layer = 0; layer < strip_layer_count(); ++layer) {
         SCOPED_TRACE(strip_layer_name(layer));
         pick_tab(layer);
@@ -74,7 +75,7 @@ TEST_F(ViewsTest, EveryLayerTabShowsItsStripsOnCards)
         for (const strip_t &s : strips) {
             chcard_t *c = card_of(s.type, s.index);
             if (!c) continue;
-            EXPECT_STREQ(button_text(c->name), strip_name(s.type, s.index));
+            EXPECT_STREQ(button_text(c->name), strip_name_to(s.type, s.index, nb, sizeof nb));
             EXPECT_EQ(hidden(c->meter_r), !strip_is_stereo_left(s.type, s.index) || s.type != STRIP_INPUT);
             EXPECT_STREQ(lv_label_get_text(c->c_label), s.type == STRIP_OUTPUT ? "COMP" : "C");
         }
@@ -114,11 +115,12 @@ TEST_F(ViewsTest, AuxCardsOfEveryPositionAreFound)
 // Opening a strip's position shows its layer with its card selected.
 TEST_F(ViewsTest, GoingToAStripShowsItsLayerAndSelectsItsCard)
 {
+    char nb[STRIP_NAME_SIZE];
     for (int layer = strip_layer_count() - 1; layer >= 0; --layer) {
         const std::vector<strip_t> strips = layer_strips(layer);
         if (strips.empty() || strips.back().type == STRIP_DCA) continue;
         const strip_t s = strips[strips.size() / 2];
-        SCOPED_TRACE(strip_name(s.type, s.index));
+        SCOPED_TRACE(strip_name_to(s.type, s.index, nb, sizeof nb));
         surface_goto_strip(strip_position(s.type, s.index));
         refresh();
         EXPECT_EQ(page()->layer, layer);
@@ -171,6 +173,7 @@ TEST_F(ViewsTest, CardControlsWriteTheStore)
 // "YES" switches that channel even when the page changed layers meanwhile.
 TEST_F(ViewsTest, PhantomPowerAsksAndSwitchesTheNamedChannel)
 {
+    char nb[STRIP_NAME_SIZE];
     const int ch = 2;
     chcard_t *c = card_of(STRIP_INPUT, ch);
     ASSERT_NE(c, nullptr);
@@ -180,7 +183,8 @@ TEST_F(ViewsTest, PhantomPowerAsksAndSwitchesTheNamedChannel)
     EXPECT_EQ(param_get(phantom), 0);
     EXPECT_FALSE(lv_obj_has_state(c->phantom, LV_STATE_CHECKED));
     ASSERT_FALSE(hidden(page()->confirm));
-    EXPECT_NE(std::string(lv_label_get_text(page()->confirm_label)).find(strip_name(STRIP_INPUT, ch)), std::string::npos);
+    EXPECT_NE(std::string(lv_label_get_text(page()->confirm_label)).find(strip_name_to(STRIP_INPUT, ch, nb, sizeof nb)),
+              std::string::npos);
 
     // "NO" leaves it off.
     click(page()->confirm_no);
@@ -369,6 +373,7 @@ TEST_F(ViewsTest, MeterBridgeEntriesAndMotion)
 // default back.
 TEST_F(ViewsTest, RenamingACardNamesTheStrip)
 {
+    char nb[STRIP_NAME_SIZE];
     struct Case {
         const char *typed;
     };
@@ -384,9 +389,9 @@ TEST_F(ViewsTest, RenamingACardNamesTheStrip)
         for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
         plat_edit_input_text(k.typed);
         plat_edit_input_key(LV_KEY_ENTER, false);
-        const std::string want = *k.typed ? k.typed : strip_long_name(STRIP_INPUT, 1);
+        const std::string want = *k.typed ? k.typed : strip_long_name_to(STRIP_INPUT, 1, nb, sizeof nb);
         EXPECT_EQ(std::string(param_strip_name_slot(pos)), want);
-        EXPECT_STREQ(strip_name(STRIP_INPUT, 1), want.c_str());
+        EXPECT_STREQ(strip_name_to(STRIP_INPUT, 1, nb, sizeof nb), want.c_str());
         brief_cont_show(3, -1);
         if (chcard_t *now = card_of(STRIP_INPUT, 1)) {
             EXPECT_STREQ(button_text(now->name), want.c_str());

@@ -34,15 +34,16 @@ protected:
 
 TEST_F(PopupTest, PhonesLevelStaysTwoSecondsAfterTheLastChange)
 {
+    char tb[PDESC_TEXT_SIZE];
     const uint16_t id = pdesc_numbering().monitor_id;
     param_set_local(id, 1000);
     phones_popup_show();
     ASSERT_FALSE(hidden(phones_popup_obj()));
-    EXPECT_EQ(std::string(lv_label_get_text(phones_popup_label())), std::string("Phone: ") + param_format(id));
+    EXPECT_EQ(std::string(lv_label_get_text(phones_popup_label())), std::string("Phone: ") + param_format_to(id, tb, sizeof tb));
     wait(1500);
     param_set_local(id, 1100);
     phones_popup_show();
-    EXPECT_EQ(std::string(lv_label_get_text(phones_popup_label())), std::string("Phone: ") + param_format(id));
+    EXPECT_EQ(std::string(lv_label_get_text(phones_popup_label())), std::string("Phone: ") + param_format_to(id, tb, sizeof tb));
     wait(1500);
     EXPECT_FALSE(hidden(phones_popup_obj())) << "3 s after the first show, 1.5 s after the second";
     wait(600);

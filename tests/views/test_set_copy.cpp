@@ -242,6 +242,7 @@ TEST_F(SetCopyTest, TheMainPairsSoloWordsFollowTheirOwnRule)
 
 TEST_F(SetCopyTest, ThePageListsTheTargetsOfTheEdition)
 {
+    char nb[STRIP_NAME_SIZE];
     show("set_copy");
     ASSERT_NE(set_copy_state, nullptr);
     struct Case {
@@ -268,9 +269,9 @@ TEST_F(SetCopyTest, ThePageListsTheTargetsOfTheEdition)
         ASSERT_EQ(p.option_count, c.count);
         std::string options;
         for (int i = 0; i < c.count; ++i) {
-            EXPECT_STREQ(button_text(p.targets[i]), strip_name(c.type, i));
+            EXPECT_STREQ(button_text(p.targets[i]), strip_name_to(c.type, i, nb, sizeof nb));
             EXPECT_EQ(p.source_map[i], i);
-            options += (i ? "\n" : "") + std::string(strip_name(c.type, i));
+            options += (i ? "\n" : "") + std::string(strip_name_to(c.type, i, nb, sizeof nb));
             EXPECT_EQ(lv_obj_get_height(p.targets[i]), lv_obj_get_height(p.targets[0]));
         }
         // Twice as wide as high, or lower where that would not fit.
@@ -414,6 +415,7 @@ TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
 // its strip, whatever the list leaves out.
 TEST_F(SetCopyTest, TheEntryChosenIsTheStripCopiedBehindLinkedPairs)
 {
+    char nb[STRIP_NAME_SIZE];
     strip_input_link_set(2, true);
     strip_aux_link_set(0, true);
     show("set_copy");
@@ -430,7 +432,7 @@ TEST_F(SetCopyTest, TheEntryChosenIsTheStripCopiedBehindLinkedPairs)
         std::vector<std::string> shown;
         std::stringstream opts(lv_dropdown_get_options(p.source));
         for (std::string line; std::getline(opts, line);) shown.push_back(line);
-        const auto at = std::find(shown.begin(), shown.end(), strip_name(c.type, c.source));
+        const auto at = std::find(shown.begin(), shown.end(), strip_name_to(c.type, c.source, nb, sizeof nb));
         ASSERT_NE(at, shown.end());
         lv_dropdown_set_selected(p.source, static_cast<uint16_t>(at - shown.begin()));
         click(p.targets[c.target]);
@@ -444,6 +446,7 @@ TEST_F(SetCopyTest, TheEntryChosenIsTheStripCopiedBehindLinkedPairs)
 
 TEST_F(SetCopyTest, CopyModeBlinksAndPastesOntoAStripOfTheSameType)
 {
+    char nb[STRIP_NAME_SIZE];
     const int src = 2, dst = 4;
     fill(STRIP_INPUT, src, 51);
     drain();
@@ -455,7 +458,7 @@ TEST_F(SetCopyTest, CopyModeBlinksAndPastesOntoAStripOfTheSameType)
     lv_obj_t *badge = copy_mode_badge();
     ASSERT_NE(badge, nullptr);
     lv_obj_t *label = lv_obj_get_child(badge, 1);
-    EXPECT_EQ(std::string(lv_label_get_text(label)), strip_long_name(STRIP_INPUT, src));
+    EXPECT_EQ(std::string(lv_label_get_text(label)), strip_long_name_to(STRIP_INPUT, src, nb, sizeof nb));
 
     // LED 53 blinks on the console's panel, the badge twice as slowly.
     debug_options.take_over_panel = 1; // LED words go out
@@ -486,7 +489,7 @@ TEST_F(SetCopyTest, CopyModeBlinksAndPastesOntoAStripOfTheSameType)
     // A second source keeps the badge and names the new one.
     copy_mode_enter(STRIP_INPUT, src + 1);
     EXPECT_EQ(copy_mode_badge(), badge);
-    EXPECT_EQ(std::string(lv_label_get_text(label)), strip_long_name(STRIP_INPUT, src + 1));
+    EXPECT_EQ(std::string(lv_label_get_text(label)), strip_long_name_to(STRIP_INPUT, src + 1, nb, sizeof nb));
     copy_mode_enter(STRIP_INPUT, src);
 
     // Another type: nothing, still armed.

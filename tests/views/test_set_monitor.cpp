@@ -24,18 +24,19 @@ protected:
 
 TEST_F(MonitorPage, ShowsTheLevelAndAsksTheConsoleForIt)
 {
+    char tb[PDESC_TEXT_SIZE];
     param_set_local(id(), 1100);
     show("set_monitor");
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->id, id());
-    EXPECT_EQ(value_text(), param_format(id()));
+    EXPECT_EQ(value_text(), param_format_to(id(), tb, sizeof tb));
     link->run_for(60);
     bool asked = false;
     for (const sim_frame_t &f : sim().frames_of(PROTO_CMD_GET))
         for (uint16_t w : f.words()) asked |= w == id();
     EXPECT_TRUE(asked);
     console_sets({{id(), 1180}});
-    EXPECT_EQ(value_text(), param_format(id()));
+    EXPECT_EQ(value_text(), param_format_to(id(), tb, sizeof tb));
     EXPECT_NE(value_text(), "0dB");
 }
 
@@ -43,6 +44,7 @@ TEST_F(MonitorPage, ShowsTheLevelAndAsksTheConsoleForIt)
 // console encoders leave it alone.
 TEST_F(MonitorPage, ButtonsAndWheelStepTheLevel)
 {
+    char tb[PDESC_TEXT_SIZE];
     param_set_local(id(), 1100);
     sim().set_value(id(), 1100); // the page asks the console on entering
     show("set_monitor");
@@ -50,7 +52,7 @@ TEST_F(MonitorPage, ButtonsAndWheelStepTheLevel)
     click(page()->plus);
     EXPECT_EQ(param_get(id()), up);
     EXPECT_EQ(last_sent(sent_sets(), id()), up);
-    EXPECT_EQ(value_text(), param_format(id()));
+    EXPECT_EQ(value_text(), param_format_to(id(), tb, sizeof tb));
     const uint16_t back = param_step_value(id(), -1, 0);
     click(page()->minus);
     EXPECT_EQ(param_get(id()), back);

@@ -41,6 +41,7 @@ protected:
 // with group 1 selected and its stored members checked.
 TEST_F(MuteGroupPage, SectionsAndTheFirstGroupsMembers)
 {
+    char nb[STRIP_NAME_SIZE];
     const int pos_in3 = strip_position(STRIP_INPUT, 3), pos_aux1 = strip_position(STRIP_OUTPUT, 1);
     param_set_local(member_word(0, pos_in3), static_cast<uint16_t>(1u << (pos_in3 % 16)));
     param_set_local(member_word(0, pos_aux1), static_cast<uint16_t>(param_get(member_word(0, pos_aux1)) | 1u << (pos_aux1 % 16)));
@@ -56,7 +57,7 @@ TEST_F(MuteGroupPage, SectionsAndTheFirstGroupsMembers)
     EXPECT_EQ(page()->sections[3].count, 2);
     for (int i = 0; i < l.pair_count; ++i) {
         EXPECT_EQ(strip_of(page()->sections[1].buttons[i]).index, l.pairs[i].left);
-        EXPECT_STREQ(button_text(page()->sections[1].buttons[i]), strip_name(STRIP_INPUT, l.pairs[i].left));
+        EXPECT_STREQ(button_text(page()->sections[1].buttons[i]), strip_name_to(STRIP_INPUT, l.pairs[i].left, nb, sizeof nb));
     }
     EXPECT_EQ(strip_of(page()->sections[3].buttons[0]).index, strip_main_left_index());
     EXPECT_EQ(strip_of(page()->sections[3].buttons[1]).index, strip_main_right_index());
@@ -80,6 +81,7 @@ TEST_F(MuteGroupPage, SectionsAndTheFirstGroupsMembers)
 // Each click writes the member word of the chosen group (bit = position).
 TEST_F(MuteGroupPage, ChannelClicksWriteTheChosenGroupsMemberBits)
 {
+    char nb[STRIP_NAME_SIZE];
     show("set_mute_group");
     click(page()->group_btns[2]);
     EXPECT_EQ(page()->selected, 2);
@@ -87,7 +89,7 @@ TEST_F(MuteGroupPage, ChannelClicksWriteTheChosenGroupsMemberBits)
         int type, index;
     } cases[] = {{STRIP_INPUT, 0}, {STRIP_FX, 1}, {STRIP_OUTPUT, 5}, {STRIP_OUTPUT, strip_main_right_index()}};
     for (const case_t &c : cases) {
-        SCOPED_TRACE(strip_name(c.type, c.index));
+        SCOPED_TRACE(strip_name_to(c.type, c.index, nb, sizeof nb));
         lv_obj_t *b = button_of(c.type, c.index);
         ASSERT_NE(b, nullptr);
         const int pos = strip_position(c.type, c.index);

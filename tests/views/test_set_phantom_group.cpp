@@ -21,6 +21,7 @@ protected:
 
 TEST_F(PhantomGroupPage, ShowsTheInputsAndTheFirstGroupsMembers)
 {
+    char nb[STRIP_NAME_SIZE];
     param_set_local(member_word(0, 1), 1u << 1);
     param_set_local(switch_id(2), 1);
     show("set_phantom_group");
@@ -29,7 +30,7 @@ TEST_F(PhantomGroupPage, ShowsTheInputsAndTheFirstGroupsMembers)
     ASSERT_EQ(page()->section_count, 1);
     ASSERT_EQ(page()->sections[0].count, strip_layout().mono_inputs);
     for (int i = 0; i < page()->sections[0].count; ++i) {
-        EXPECT_STREQ(button_text(input_button(i)), strip_name(STRIP_INPUT, i));
+        EXPECT_STREQ(button_text(input_button(i)), strip_name_to(STRIP_INPUT, i, nb, sizeof nb));
         EXPECT_EQ(checked(input_button(i)), i == 1) << i;
     }
     EXPECT_TRUE(checked(page()->group_btns[0]));

@@ -34,10 +34,11 @@ protected:
     }
     void expect_shows(int type, int index, bool pre)
     {
+        char nb[STRIP_NAME_SIZE];
         lv_obj_t *p = nullptr, *q = nullptr;
-        ASSERT_TRUE(find(type, index, &p, &q)) << strip_name(type, index);
-        EXPECT_EQ(checked(p), pre) << strip_name(type, index);
-        EXPECT_EQ(checked(q), !pre) << strip_name(type, index);
+        ASSERT_TRUE(find(type, index, &p, &q)) << strip_name_to(type, index, nb, sizeof nb);
+        EXPECT_EQ(checked(p), pre) << strip_name_to(type, index, nb, sizeof nb);
+        EXPECT_EQ(checked(q), !pre) << strip_name_to(type, index, nb, sizeof nb);
         // The checked button's text is black, the other's white.
         EXPECT_EQ(lv_obj_get_style_text_color(reinterpret_cast<button_t *>(p)->label, 0).full, pre ? 0x0000 : 0xFFFF);
         EXPECT_EQ(lv_obj_get_style_text_color(reinterpret_cast<button_t *>(q)->label, 0).full, pre ? 0xFFFF : 0x0000);
@@ -134,6 +135,7 @@ TEST_F(PhonesPage, MainOutputsWriteTheirOwnWordAndZeroTheOther)
 // strip of the layer.
 TEST_F(PhonesPage, PairsAndSectionButtons)
 {
+    char nb[STRIP_NAME_SIZE];
     show("set_phones");
     const int left = strip_layout().pairs[0].left;
     lv_obj_t *pre = nullptr, *post = nullptr;
@@ -148,7 +150,7 @@ TEST_F(PhonesPage, PairsAndSectionButtons)
     const auto sets = sent_sets();
     int t = 0, i = 0;
     for (int e = 0; strip_layer_entry(first.layer, e, &t, &i); ++e) {
-        EXPECT_EQ(last_sent(sets, solo_id(t, i)) & k_pre, k_pre) << strip_name(t, i);
+        EXPECT_EQ(last_sent(sets, solo_id(t, i)) & k_pre, k_pre) << strip_name_to(t, i, nb, sizeof nb);
     }
     wait(60);
     for (int e = 0; e < first.count; ++e) EXPECT_TRUE(checked(first.pre_btns[e]));

@@ -31,6 +31,8 @@ protected:
 
 TEST_F(SignalPage, ShowsTheGeneratorsWords)
 {
+    char tb[PDESC_TEXT_SIZE];
+    char nb[STRIP_NAME_SIZE];
     store(on(), 1);
     store(type(), 2);
     store(aux(0), 1200);
@@ -41,7 +43,7 @@ TEST_F(SignalPage, ShowsTheGeneratorsWords)
     ASSERT_EQ(page()->route_count, auxes() + 2);
     EXPECT_EQ(page()->route_ids[auxes()], left());
     EXPECT_EQ(page()->route_ids[auxes() + 1], right());
-    EXPECT_STREQ(button_text(page()->routes[0]), strip_long_name(STRIP_OUTPUT, 0));
+    EXPECT_STREQ(button_text(page()->routes[0]), strip_long_name_to(STRIP_OUTPUT, 0, nb, sizeof nb));
     EXPECT_TRUE(checked(page()->on_off));
     EXPECT_STREQ(button_text(page()->on_off), "ON");
     EXPECT_EQ(ui_btngroup_selected(page()->type_group), page()->types[1]);
@@ -49,8 +51,8 @@ TEST_F(SignalPage, ShowsTheGeneratorsWords)
         const bool want = i == 0 || i == auxes() - 1 || i == auxes();
         EXPECT_EQ(checked(page()->routes[i]), want) << i;
     }
-    EXPECT_EQ(std::string(button_text(page()->freq)), std::string("Frequency\n") + param_format(freq()));
-    EXPECT_EQ(std::string(button_text(page()->volume)), std::string("Volume\n") + param_format(volume()));
+    EXPECT_EQ(std::string(button_text(page()->freq)), std::string("Frequency\n") + param_format_to(freq(), tb, sizeof tb));
+    EXPECT_EQ(std::string(button_text(page()->volume)), std::string("Volume\n") + param_format_to(volume(), tb, sizeof tb));
 
     // Off: no type and no route shown, whatever the words hold.
     console_sets({{on(), 0}});

@@ -1,6 +1,7 @@
 #include "button.h"
 #include "chstrip.h"
 #include "fader.h"
+#include "pdesc.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(ChStrip, SettersMoveTheStripAndCallNothing)
 
 TEST_F(ChStrip, DraggingTheFaderReportsCodeFiveWithTheNewLevel)
 {
+    char tb[PDESC_TEXT_SIZE];
     chstrip_add_value_label(s);
     chstrip_set_level(s, -120.0f);
     refresh();
@@ -115,5 +117,5 @@ TEST_F(ChStrip, DraggingTheFaderReportsCodeFiveWithTheNewLevel)
     for (const cb_log_t::call_t &c : log.calls) EXPECT_EQ(c.code, CHSTRIP_FADER);
     float v = fader_value(rec()->fader);
     EXPECT_GT(v, -120.0f);
-    EXPECT_STREQ(lv_label_get_text(rec()->value), widget_level_text(v));
+    EXPECT_STREQ(lv_label_get_text(rec()->value), widget_level_text_to(v, tb, sizeof tb));
 }
