@@ -27,6 +27,7 @@
 #include "shell/discover_dialog.h"
 #include "shell/edition.h"
 #include "shell/ui.h"
+#include "tx_trace.h"
 #include "windrv.h"
 
 #include <sys/stat.h>
@@ -71,6 +72,16 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // UI_E2E_SCREENSHOT=<file.png> keeps a picture of the start screen.
     ASSERT_TRUE(keep_screenshot_if_asked());
     sim.clear_log();
+    // What the program sends marks the moments in program time, which runs
+    // ahead of the wall clock below; the console's log then confirms, in
+    // real time, that it arrived.
+    tx_trace trace;
+    bool identify_sent = false;
+    auto sent_identify = [&] {
+        for (const frame_bytes &f : trace.take()) identify_sent = identify_sent || f[2] == PROTO_CMD_IDENTIFY;
+        return identify_sent;
+    };
+    auto console_heard_identify = [&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); };
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
     EXPECT_EQ(link_console_addr.load(), htonl(INADDR_LOOPBACK));
@@ -80,8 +91,9 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // Program time runs ahead of the wall clock from here; each moment is
     // taken in the step that sees it (one step late at most).
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
-    ASSERT_TRUE(run_until_skipping([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    ASSERT_TRUE(run_until_skipping(sent_identify, 1500));
     const uint32_t identify_tick = plat_tick_ms();
+    ASSERT_TRUE(run_until(console_heard_identify, 3000));
     const auto identify_at = sim.frames_of(PROTO_CMD_IDENTIFY).front().at;
     EXPECT_TRUE(run_until(
         [&] {
@@ -120,9 +132,12 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
 
     // It answers again: the heartbeat brings the link back up.
     sim.clear_log();
+    identify_sent = false;
+    trace.take();
     sim.answer_reads = true;
     ASSERT_TRUE(run_until_skipping([] { return link_online; }, 3000));
-    EXPECT_TRUE(run_until_skipping([&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); }, 1500));
+    EXPECT_TRUE(run_until_skipping(sent_identify, 1500));
+    EXPECT_TRUE(run_until(console_heard_identify, 3000));
 
     run_for_skipping(1200); // the re-read scheduled by the last rise
 
