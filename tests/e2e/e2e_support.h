@@ -76,12 +76,22 @@ inline void run_for(uint32_t ms)
 // its timers and time-outs (the supervision tick, the link-down time, the
 // re-read) come due without the wait, while a console on loopback still
 // answers within the step.
+// Run before each jump of the clock: a test with a console lets it answer
+// what it was sent first, so that a loaded machine only slows the test.
+inline std::function<void()> &skip_settle_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 inline bool run_until_skipping(const std::function<bool()> &pred, uint32_t ms, uint32_t skip_ms = 50)
 {
     const uint32_t start = plat_tick_ms();
     while (plat_tick_ms() - start < ms) {
         if (pred()) return true;
         app_main_loop_step();
+        if (pred()) return true; // seen in the step that made it so, before the clock moves
+        if (skip_settle_hook()) skip_settle_hook()();
         plat_tick_skip(skip_ms);
     }
     return pred();

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "console_sim.h"
@@ -27,7 +29,6 @@
 #include "shell/discover_dialog.h"
 #include "shell/edition.h"
 #include "shell/ui.h"
-#include "tx_trace.h"
 #include "windrv.h"
 
 #include <sys/stat.h>
@@ -75,12 +76,40 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // What the program sends marks the moments in program time, which runs
     // ahead of the wall clock below; the console's log then confirms, in
     // real time, that it arrived.
-    tx_trace trace;
-    bool identify_sent = false;
-    auto sent_identify = [&] {
-        for (const frame_bytes &f : trace.take()) identify_sent = identify_sent || f[2] == PROTO_CMD_IDENTIFY;
-        return identify_sent;
+    // Before the clock jumps, the console answers what it was sent and the
+    // answer reaches the program (or half a second passes).
+    uint64_t datagrams = sim.datagram_count();
+    uint32_t heard = link_rx_heard.load();
+    skip_settle_hook() = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        for (;;) {
+            const uint64_t sent = sim.datagram_count();
+            const uint32_t h = link_rx_heard.load();
+            if ((h - heard >= sent - datagrams && sim.idle()) || std::chrono::steady_clock::now() >= end) {
+                datagrams = sent;
+                heard = h;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     };
+    struct hook_reset {
+        ~hook_reset() { skip_settle_hook() = nullptr; }
+    } reset_hook;
+    // The program's own send marks the moment, in program time.
+    static uint32_t identify_tick;
+    static bool identify_sent;
+    identify_sent = false;
+    link_send_tap = [](const uint8_t *data, size_t len) {
+        if (len > 2 && data[2] == PROTO_CMD_IDENTIFY && !identify_sent) {
+            identify_sent = true;
+            identify_tick = plat_tick_ms();
+        }
+    };
+    struct tap_reset {
+        ~tap_reset() { link_send_tap = nullptr; }
+    } reset_tap;
+    auto sent_identify = [] { return identify_sent; };
     auto console_heard_identify = [&] { return !sim.frames_of(PROTO_CMD_IDENTIFY).empty(); };
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
@@ -92,7 +121,6 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // taken in the step that sees it (one step late at most).
     ASSERT_TRUE(run_until([] { return link_online; }, 3000));
     ASSERT_TRUE(run_until_skipping(sent_identify, 1500));
-    const uint32_t identify_tick = plat_tick_ms();
     ASSERT_TRUE(run_until(console_heard_identify, 3000));
     const auto identify_at = sim.frames_of(PROTO_CMD_IDENTIFY).front().at;
     EXPECT_TRUE(run_until(
@@ -133,7 +161,6 @@ TEST(EndToEnd, DeviceListConnectAndLinkSupervision)
     // It answers again: the heartbeat brings the link back up.
     sim.clear_log();
     identify_sent = false;
-    trace.take();
     sim.answer_reads = true;
     ASSERT_TRUE(run_until_skipping([] { return link_online; }, 3000));
     EXPECT_TRUE(run_until_skipping(sent_identify, 1500));
