@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "discover.h"
-#include "edition.h"
+#include "protocol/discover.h"
+#include "protocol/edition.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -18,14 +18,14 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "edition.h"
-#include "fifo.h"
-#include "frame.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
 #include "fuzz_check.h"
 #include "lvgl.h"
 #include "lv_testing.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <initializer_list>
 
 #include "fuzz_check.h"
-#include "crc16.h"
-#include "fifo.h"
-#include "frame.h"
+#include "protocol/crc16.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "kv_reader.h"
+#include "protocol/kv_reader.h"
 
 namespace {
 

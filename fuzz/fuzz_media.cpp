@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "crc16.h"
-#include "edition.h"
-#include "fifo.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
 #include "fuzz_check.h"
-#include "media.h"
+#include "protocol/media.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "playlist.h"
+#include "views/mixing/playlist.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "crc16.h"
-#include "edition.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
 #include "fuzz_check.h"
-#include "param_store.h"
-#include "preset.h"
+#include "protocol/param_store.h"
+#include "protocol/preset.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "edition.h"
+#include "protocol/edition.h"
 #include "fuzz_check.h"
-#include "param_store.h"
-#include "proto.h"
-#include "scene_file.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
+#include "shell/scene_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
+#include "protocol/edition.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "pdesc_layout.h"
-#include "preset.h"
-#include "strip_tables.h"
+#include "protocol/pdesc_layout.h"
+#include "protocol/preset.h"
+#include "protocol/strip_tables.h"
 
 namespace {
 

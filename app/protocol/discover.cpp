@@ -1,11 +1,11 @@
-#include "discover.h"
+#include "protocol/discover.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "edition.h"
-#include "frame.h"
-#include "kv_reader.h"
+#include "protocol/edition.h"
+#include "protocol/frame.h"
+#include "protocol/kv_reader.h"
 #include "plat.h"
 #include "plat_net.h"
 

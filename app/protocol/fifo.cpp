@@ -1,4 +1,4 @@
-#include "fifo.h"
+#include "protocol/fifo.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "frame.h"
+#include "protocol/frame.h"
 
 #include <cstring>
 
-#include "crc16.h"
-#include "fifo.h"
+#include "protocol/crc16.h"
+#include "protocol/fifo.h"
 
 int proto_frame_build(uint8_t *buf, size_t size, uint8_t cmd, const uint8_t *payload, size_t len)
 {

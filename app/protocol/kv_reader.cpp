@@ -1,4 +1,4 @@
-#include "kv_reader.h"
+#include "protocol/kv_reader.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,15 +1,15 @@
-#include "link.h"
+#include "protocol/link.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "edition.h"
-#include "fifo.h"
-#include "frame.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
 #include "plat_net.h"
 #include "plat.h"
-#include "ring.h"
-#include "app.h"
+#include "protocol/ring.h"
+#include "shell/app.h"
 
 std::atomic<uint32_t> link_console_addr{0};
 uint16_t link_console_port = LINK_CONSOLE_PORT;

@@ -1,15 +1,15 @@
-#include "media.h"
+#include "protocol/media.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "edition.h"
-#include "fifo.h"
-#include "frame.h"
-#include "link.h"
-#include "param_store.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
 #include "plat.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // param_set_linked: a write with the stereo-link and group rules.
-#include "edition.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "view.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "shell/view.h"
 
-#include "strip.h"
+#include "protocol/strip.h"
 
 namespace {
 

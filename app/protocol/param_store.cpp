@@ -1,13 +1,13 @@
-#include "param_store.h"
+#include "protocol/param_store.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "edition.h"
-#include "lock_dialog.h"
-#include "pdesc.h"
-#include "proto.h"
-#include "surface.h"
+#include "protocol/edition.h"
+#include "views/dialogs/lock_dialog.h"
+#include "protocol/pdesc.h"
+#include "protocol/proto.h"
+#include "surface/surface.h"
 
 param_store_t param_store;
 bool param_no_notify;

@@ -1,8 +1,8 @@
 // Descriptor tables of both numberings, value-type rows, step tables,
 // conversions and value texts. Every table is built at compile time.
-#include "pdesc.h"
-#include "pdesc_internal.h"
-#include "pdesc_layout.h"
+#include "protocol/pdesc.h"
+#include "protocol/pdesc_internal.h"
+#include "protocol/pdesc_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "edition.h"
-#include "i18n.h"
+#include "protocol/edition.h"
+#include "base/i18n.h"
 
 namespace {
 

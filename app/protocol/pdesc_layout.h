@@ -3,7 +3,7 @@
 // built from it).
 #pragma once
 
-#include "pdesc.h"
+#include "protocol/pdesc.h"
 
 inline constexpr pdesc_numbering_t pdesc_layout_24 = {
     "id_24ch",

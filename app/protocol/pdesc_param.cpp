@@ -3,9 +3,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "param_store.h"
-#include "pdesc.h"
-#include "pdesc_internal.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/pdesc_internal.h"
 
 using namespace pdesc_detail;
 

@@ -1,13 +1,13 @@
 // "preset.bin": sixteen identical checked blocks of the default image.
-#include "preset.h"
+#include "protocol/preset.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "crc16.h"
-#include "edition.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
 #include "plat.h"
 
 namespace {

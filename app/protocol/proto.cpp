@@ -1,28 +1,28 @@
-#include "proto.h"
+#include "protocol/proto.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "app.h"
-#include "edition.h"
-#include "fifo.h"
-#include "frame.h"
-#include "i18n.h"
-#include "kv_reader.h"
-#include "link.h"
-#include "lock_dialog.h"
-#include "media.h"
-#include "network.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "shell/app.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
+#include "base/i18n.h"
+#include "protocol/kv_reader.h"
+#include "protocol/link.h"
+#include "views/dialogs/lock_dialog.h"
+#include "protocol/media.h"
+#include "views/setup/network.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "plat.h"
-#include "preset.h"
-#include "proto_ui.h"
-#include "set_scene.h"
-#include "set_sys.h"
-#include "surface.h"
-#include "view.h"
+#include "protocol/preset.h"
+#include "protocol/proto_ui.h"
+#include "views/setup/set_scene.h"
+#include "views/setup/set_sys.h"
+#include "surface/surface.h"
+#include "shell/view.h"
 
 proto_status_t proto_status;
 scene_xfer_t scene_xfer;

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "edition.h"
-#include "frame.h"
-#include "link.h"
-#include "param_store.h"
-#include "proto.h"
-#include "app.h"
+#include "protocol/edition.h"
+#include "protocol/frame.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
+#include "shell/app.h"
 
 namespace {
 

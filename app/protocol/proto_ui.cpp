@@ -1,7 +1,7 @@
-#include "proto_ui.h"
+#include "protocol/proto_ui.h"
 
-#include "app.h"
-#include "i18n.h"
+#include "shell/app.h"
+#include "base/i18n.h"
 #include "lvgl.h"
 
 namespace {

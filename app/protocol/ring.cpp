@@ -1,4 +1,4 @@
-#include "ring.h"
+#include "protocol/ring.h"
 
 void ring_init(ring_t *ring, uint8_t *storage, int32_t size)
 {

@@ -1,11 +1,11 @@
 // Strip and fader-layer model over the edition's constant tables.
-#include "strip.h"
+#include "protocol/strip.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "edition.h"
-#include "param_store.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
 
 namespace {
 

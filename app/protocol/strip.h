@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "strip_tables.h"
+#include "protocol/strip_tables.h"
 
 const strip_layout_t &strip_layout(); // the build's
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdesc.h" // strip_type_t
+#include "protocol/pdesc.h" // strip_type_t
 
 struct strip_ref_t {
     uint8_t type; // strip_type_t

@@ -1,4 +1,4 @@
-#include "app.h"
+#include "shell/app.h"
 
 #include <array>
 #include <cctype>
@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "app_hooks.h"
-#include "navbar.h"
-#include "preset.h"
-#include "discover_dialog.h"
-#include "edition.h"
-#include "i18n.h"
-#include "kv_reader.h"
-#include "link.h"
-#include "media.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "shell/app_hooks.h"
+#include "widgets/navbar.h"
+#include "protocol/preset.h"
+#include "shell/discover_dialog.h"
+#include "protocol/edition.h"
+#include "base/i18n.h"
+#include "protocol/kv_reader.h"
+#include "protocol/link.h"
+#include "protocol/media.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "plat.h"
-#include "player.h"
-#include "proto.h"
+#include "views/mixing/player.h"
+#include "protocol/proto.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
-#include "strip.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 uint16_t app_device_code;
 uint8_t app_device_type;
@@ -206,7 +206,7 @@ void select_language()
     char lang[13] = "";
     plat_ini_get_lang(lang, sizeof lang);
     i18n_set_locale(lang);
-    link_config_english = std::strcmp(lang, "en") == 0;
+    *edition_block.english = std::strcmp(lang, "en") == 0;
 }
 
 } // namespace
@@ -216,7 +216,7 @@ int app_init(int argc, char **argv)
     app_device_code = static_cast<uint16_t>(parse_uint(app_device_code_text()));
     app_device_type = static_cast<uint8_t>(parse_uint(app_device_type_text()));
     app_device_rev = static_cast<uint8_t>(parse_uint(app_device_rev_text()));
-    if (std::memcmp(link_config_marker, k_factory_marker, sizeof k_factory_marker) == 0) factory_mode_flag = true;
+    if (std::memcmp(edition_block.marker, k_factory_marker, sizeof k_factory_marker) == 0) factory_mode_flag = true;
     if (debug_options.print_friendly_writes) load_id_names();
     select_language();
 

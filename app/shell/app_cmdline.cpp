@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app.h"
-#include "app_hooks.h"
-#include "preset.h"
-#include "link.h"
-#include "media.h"
-#include "edition.h"
+#include "shell/app.h"
+#include "shell/app_hooks.h"
+#include "protocol/preset.h"
+#include "protocol/link.h"
+#include "protocol/media.h"
+#include "protocol/edition.h"
 #include "plat.h"
 
 bool app_navbar_enabled;

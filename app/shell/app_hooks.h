@@ -12,7 +12,7 @@ void brief_cont_set_link_icon(bool online);
 void edit_cont_set_link_icon(bool online);
 
 // Equaliser view (the channel card shows one).
-#include "eqview.h"
+#include "widgets/eqview.h"
 
 // Colour picker of the editors' analyser bars.
 void bgcolor_popup_open(void);

@@ -1,13 +1,13 @@
-#include "debug_dialog.h"
+#include "shell/debug_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "app.h"
-#include "edition.h"
+#include "shell/app.h"
+#include "protocol/edition.h"
 #include "plat.h"
-#include "ui.h"
+#include "base/ui.h"
 
 namespace {
 

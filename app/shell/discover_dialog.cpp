@@ -1,16 +1,16 @@
-#include "discover_dialog.h"
+#include "shell/discover_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "app.h"
-#include "button.h"
-#include "discover.h"
-#include "i18n.h"
-#include "link.h"
-#include "param_store.h"
-#include "ui.h"
+#include "shell/app.h"
+#include "widgets/button.h"
+#include "protocol/discover.h"
+#include "base/i18n.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "base/ui.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene_file.h"
+#include "shell/scene_file.h"
 
 #include <cjson/cJSON.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "crc16.h"
-#include "edition.h"
-#include "param_store.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
 
 namespace {
 

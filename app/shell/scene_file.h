@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "proto.h"
+#include "protocol/proto.h"
 
 struct edition_config_t;
 

@@ -1,8 +1,8 @@
-#include "scene_transfer.h"
+#include "shell/scene_transfer.h"
 
-#include "edition.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 
 namespace {
 

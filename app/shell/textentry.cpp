@@ -1,9 +1,9 @@
-#include "textentry.h"
+#include "shell/textentry.h"
 
 #include <cstring>
 
 #include "plat.h"
-#include "ui.h"
+#include "base/ui.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "view.h"
+#include "shell/view.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "app.h"
-#include "app_hooks.h"
-#include "mixing.h"
-#include "navbar.h"
-#include "edition.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "proto_ui.h"
-#include "textentry.h"
-#include "widget.h"
+#include "shell/app.h"
+#include "shell/app_hooks.h"
+#include "views/mixing/mixing.h"
+#include "widgets/navbar.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/proto_ui.h"
+#include "shell/textentry.h"
+#include "widgets/widget.h"
 
 const view_desc_t *view_table[VIEW_TABLE_SIZE];
 

@@ -1,9 +1,9 @@
-#include "button.h"
+#include "widgets/button.h"
 
 #include <cstdarg>
 
-#include "palette.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "chcard.h"
+#include "widgets/chcard.h"
 
 #include <cstdio>
 
-#include "app_hooks.h"
-#include "button.h"
-#include "chstrip.h"
-#include "edition.h"
-#include "fader.h"
-#include "looks.h"
-#include "meterstrip.h"
-#include "palette.h"
-#include "pan.h"
-#include "pdesc.h"
+#include "shell/app_hooks.h"
+#include "widgets/button.h"
+#include "widgets/chstrip.h"
+#include "protocol/edition.h"
+#include "widgets/fader.h"
+#include "widgets/looks.h"
+#include "widgets/meterstrip.h"
+#include "widgets/palette.h"
+#include "widgets/pan.h"
+#include "protocol/pdesc.h"
 #include "resdisk.h"
-#include "sendpanel.h"
-#include "widget.h"
+#include "widgets/sendpanel.h"
+#include "widgets/widget.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 enum : uint8_t {
     CHCARD_NAME = 1,

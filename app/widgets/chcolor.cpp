@@ -1,13 +1,13 @@
-#include "chcolor.h"
+#include "widgets/chcolor.h"
 
-#include "app.h"
-#include "i18n.h"
-#include "looks.h"
-#include "palette.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "strip.h"
-#include "widget.h"
+#include "shell/app.h"
+#include "base/i18n.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/strip.h"
+#include "widgets/widget.h"
 
 namespace {
 

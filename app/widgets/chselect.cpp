@@ -1,9 +1,9 @@
-#include "chselect.h"
+#include "widgets/chselect.h"
 
-#include "looks.h"
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

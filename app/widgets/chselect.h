@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 struct chselect_t {
     lv_obj_t obj;

@@ -1,16 +1,16 @@
-#include "chstrip.h"
+#include "widgets/chstrip.h"
 
 #include <cstdarg>
 
-#include "app.h"
-#include "button.h"
-#include "fader.h"
-#include "i18n.h"
-#include "looks.h"
-#include "palette.h"
-#include "pdesc.h"
+#include "shell/app.h"
+#include "widgets/button.h"
+#include "widgets/fader.h"
+#include "base/i18n.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "protocol/pdesc.h"
 #include "resdisk.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 namespace {
 

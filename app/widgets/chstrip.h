@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 enum : uint8_t { CHSTRIP_ENTER = 1, CHSTRIP_OFF = 2, CHSTRIP_MUTE = 3, CHSTRIP_SOLO = 4, CHSTRIP_FADER = 5 };
 

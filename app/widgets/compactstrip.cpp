@@ -1,16 +1,16 @@
-#include "compactstrip.h"
+#include "widgets/compactstrip.h"
 
 #include <initializer_list>
 
-#include "app.h"
-#include "button.h"
-#include "chstrip.h"
-#include "fader.h"
-#include "looks.h"
-#include "palette.h"
-#include "pdesc.h"
+#include "shell/app.h"
+#include "widgets/button.h"
+#include "widgets/chstrip.h"
+#include "widgets/fader.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "protocol/pdesc.h"
 #include "resdisk.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 namespace {
 

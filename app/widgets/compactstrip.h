@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 enum : uint8_t {
     COMPACTSTRIP_NAME = 1,

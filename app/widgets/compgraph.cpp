@@ -1,4 +1,4 @@
-#include "compgraph.h"
+#include "widgets/compgraph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "disc.h"
+#include "widgets/disc.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "resdisk.h"
-#include "ui.h"
+#include "base/ui.h"
 
 namespace {
 

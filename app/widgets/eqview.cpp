@@ -1,4 +1,4 @@
-#include "eqview.h"
+#include "widgets/eqview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 const float eqview_spectrum_freqs[EQVIEW_SPECTRUM_BARS] = {20,   25,   32,   40,   50,   63,    80,    101,   125,   161,  202,
                                                            250,  315,  405,  500,  630,  809,   1000,  1260,  1620,  2000, 2520,

@@ -1,14 +1,14 @@
-#include "fader.h"
+#include "widgets/fader.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "palette.h"
+#include "widgets/palette.h"
 #include "resdisk.h"
-#include "ui.h"
-#include "widget.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 const float fader_taper_a[FADER_TAPER_A_POINTS] = {
     -120,   -110,   -100,   -90,    -80,   -70,    -60,    -50, -48.3f, -46.7f, -45,   -43.3f, -41.7f, -40,   -38.6f, -37.1f,

@@ -1,4 +1,4 @@
-#include "gategraph.h"
+#include "widgets/gategraph.h"
 
 #include <algorithm>
 #include <cmath>

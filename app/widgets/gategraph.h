@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "graphbase.h"
+#include "widgets/graphbase.h"
 #include "lvgl.h"
 
 struct gategraph_t {

@@ -1,13 +1,13 @@
-#include "graphbase.h"
+#include "widgets/graphbase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "eqview.h"
+#include "widgets/eqview.h"
 #include "lvgl.h"
 
 struct graph_frame_t {

@@ -1,11 +1,11 @@
-#include "grmeter.h"
+#include "widgets/grmeter.h"
 
 #include <initializer_list>
 
 #include <algorithm>
 
-#include "palette.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 namespace {
 

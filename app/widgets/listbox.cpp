@@ -1,12 +1,12 @@
-#include "listbox.h"
+#include "widgets/listbox.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

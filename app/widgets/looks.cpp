@@ -1,7 +1,7 @@
-#include "looks.h"
+#include "widgets/looks.h"
 
-#include "palette.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "matrix.h"
+#include "widgets/matrix.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "palette.h"
+#include "widgets/palette.h"
 
 namespace {
 

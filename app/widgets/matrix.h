@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 enum { MATRIX_MAX_ROWS = 32, MATRIX_MAX_COLS = 34, MATRIX_NO_ROUTE = 255 };
 

@@ -1,10 +1,10 @@
-#include "meter.h"
+#include "widgets/meter.h"
 
 #include <algorithm>
 
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

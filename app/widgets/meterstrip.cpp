@@ -1,10 +1,10 @@
-#include "meterstrip.h"
+#include "widgets/meterstrip.h"
 
 #include <cmath>
 
-#include "meter.h"
-#include "palette.h"
-#include "widget.h"
+#include "widgets/meter.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 const int8_t meterstrip_scale[METERSTRIP_MARKS] = {-40, -30, -20, -10, -7, -4, -2, 0, 2, 4, 7, 10, 14};
 

@@ -1,13 +1,13 @@
-#include "navbar.h"
+#include "widgets/navbar.h"
 
-#include "discover_dialog.h"
-#include "i18n.h"
-#include "looks.h"
-#include "palette.h"
-#include "pdesc.h"
+#include "shell/discover_dialog.h"
+#include "base/i18n.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "protocol/pdesc.h"
 #include "resdisk.h"
-#include "ui.h"
-#include "widget.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

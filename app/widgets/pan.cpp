@@ -1,10 +1,10 @@
-#include "pan.h"
+#include "widgets/pan.h"
 
 #include <cmath>
 
-#include "palette.h"
-#include "ui.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 

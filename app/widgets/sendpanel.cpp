@@ -1,13 +1,13 @@
-#include "sendpanel.h"
+#include "widgets/sendpanel.h"
 
 #include <algorithm>
 
-#include "app.h"
-#include "looks.h"
-#include "palette.h"
-#include "pdesc.h"
-#include "strip.h"
-#include "widget.h"
+#include "shell/app.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "protocol/pdesc.h"
+#include "protocol/strip.h"
+#include "widgets/widget.h"
 
 namespace {
 

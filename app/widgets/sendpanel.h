@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 enum : uint8_t { SENDPANEL_AUX = 0, SENDPANEL_FX = 1, SENDPANEL_MAIN = 2, SENDPANEL_GROUPS = 3 };
 enum : int32_t { SENDPANEL_SLIDER_MOVED = 1 };

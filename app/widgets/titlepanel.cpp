@@ -1,9 +1,9 @@
-#include "titlepanel.h"
+#include "widgets/titlepanel.h"
 
 #include <initializer_list>
 
-#include "palette.h"
-#include "widget.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 namespace {
 

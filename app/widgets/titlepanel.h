@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
-#include "widget.h"
+#include "widgets/widget.h"
 
 struct titlepanel_t {
     lv_obj_t obj;

@@ -1,11 +1,11 @@
-#include "valuebox.h"
+#include "widgets/valuebox.h"
 
 #include <initializer_list>
 
-#include "app.h"
-#include "looks.h"
-#include "palette.h"
-#include "widget.h"
+#include "shell/app.h"
+#include "widgets/looks.h"
+#include "widgets/palette.h"
+#include "widgets/widget.h"
 
 namespace {
 

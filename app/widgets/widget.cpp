@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "widgets/widget.h"
 
 #include <cstdio>
 #include <vector>

@@ -3,7 +3,7 @@
 // starts.
 #include "debug_window.h"
 
-#include "edition.h"
+#include "protocol/edition.h"
 
 #include <windows.h>
 

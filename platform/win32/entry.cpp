@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "app.h"
+#include "shell/app.h"
 #include "debug_window.h"
-#include "kv_reader.h"
+#include "protocol/kv_reader.h"
 #include "lvgl.h"
 #include "plat.h"
-#include "preset.h"
+#include "protocol/preset.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "windrv.h"

@@ -27,8 +27,8 @@
 #include "protocol/proto.h"
 #include "shell/app.h"
 #include "shell/discover_dialog.h"
-#include "shell/edition.h"
-#include "shell/ui.h"
+#include "protocol/edition.h"
+#include "base/ui.h"
 #include "windrv.h"
 
 #include <sys/stat.h>

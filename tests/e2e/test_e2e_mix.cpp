@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "chcard.h"
+#include "widgets/chcard.h"
 #include "console_sim.h"
 #include "e2e_support.h"
-#include "fader.h"
+#include "widgets/fader.h"
 #include "lvgl.h"
 #include "plat.h"
 #include "protocol/link.h"
@@ -27,8 +27,8 @@
 #include "resdisk_lvgl.h"
 #include "shell/app.h"
 #include "shell/discover_dialog.h"
-#include "shell/edition.h"
-#include "views/mixing.h"
+#include "protocol/edition.h"
+#include "views/mixing/mixing.h"
 #include "windrv.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "resdisk_lvgl.h"
 #include "shell/app.h"
 #include "shell/discover_dialog.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "windrv.h"
 
 namespace {

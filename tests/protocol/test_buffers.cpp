@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "fifo.h"
-#include "ring.h"
+#include "protocol/fifo.h"
+#include "protocol/ring.h"
 
 TEST(Ring, HoldsOneLessThanItsSize)
 {

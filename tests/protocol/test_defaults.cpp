@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "edition.h"
-#include "pdesc.h"
-#include "param_store.h"
-#include "preset.h"
-#include "proto.h"
+#include "protocol/edition.h"
+#include "protocol/pdesc.h"
+#include "protocol/param_store.h"
+#include "protocol/preset.h"
+#include "protocol/proto.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "crc16.h"
-#include "fifo.h"
-#include "frame.h"
+#include "protocol/crc16.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
 
 using bytes = std::vector<uint8_t>;
 

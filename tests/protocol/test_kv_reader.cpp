@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "kv_reader.h"
+#include "protocol/kv_reader.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "link.h"
-#include "param_store.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
 #include "platform/plat_tempdir.h"
 #include "plat.h"
-#include "proto.h"
+#include "protocol/proto.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <random>
 #include <thread>
 
-#include "edition.h"
-#include "kv_reader.h"
-#include "link.h"
+#include "protocol/edition.h"
+#include "protocol/kv_reader.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
 #include "plat.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "edition.h"
-#include "fifo.h"
-#include "link.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
-#include "media.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/media.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "edition.h"
-#include "link.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "proto.h"
-#include "strip.h"
-#include "view.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/proto.h"
+#include "protocol/strip.h"
+#include "shell/view.h"
 
 namespace {
 

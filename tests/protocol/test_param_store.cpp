@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "link.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 #include "tx_trace.h"
 
 namespace {

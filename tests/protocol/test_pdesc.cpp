@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "edition.h"
-#include "i18n.h"
-#include "pdesc.h"
+#include "protocol/edition.h"
+#include "base/i18n.h"
+#include "protocol/pdesc.h"
 
 namespace {
 

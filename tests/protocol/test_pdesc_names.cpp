@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "app.h"
-#include "edition.h"
-#include "pdesc.h"
+#include "shell/app.h"
+#include "protocol/edition.h"
+#include "protocol/pdesc.h"
 
 namespace n24 {
-#include "id_24ch.h"
+#include "protocol/id_24ch.h"
 }
 namespace n32 {
-#include "id_32ch.h"
+#include "protocol/id_32ch.h"
 }
 
 namespace {

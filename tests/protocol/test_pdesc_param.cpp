@@ -1,9 +1,9 @@
 // Stepping, texts and trimmed levels of ids in the real parameter store.
 #include <gtest/gtest.h>
 
-#include "edition.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "crc16.h"
-#include "edition.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
 #include "platform/fifo_guard.h"
-#include "preset.h"
+#include "protocol/preset.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "kv_reader.h"
-#include "link.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/edition.h"
+#include "protocol/kv_reader.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 #include "shell/shell_test.h"
-#include "view.h"
+#include "shell/view.h"
 
 namespace {
 

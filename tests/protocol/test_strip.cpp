@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "edition.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "strip.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/strip.h"
 
 namespace {
 

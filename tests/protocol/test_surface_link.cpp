@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
-#include "edition.h"
-#include "link.h"
+#include "shell/app.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
-#include "media.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "protocol/media.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "plat.h"
-#include "preset.h"
-#include "proto.h"
+#include "protocol/preset.h"
+#include "protocol/proto.h"
 #include "shell/shell_test.h"
-#include "strip.h"
-#include "surface.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
+#include "shell/view.h"
 
 namespace {
 

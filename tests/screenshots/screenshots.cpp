@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
+#include "shell/app.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"

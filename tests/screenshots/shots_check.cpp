@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "button.h"
+#include "widgets/button.h"
 
 namespace {
 

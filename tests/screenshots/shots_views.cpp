@@ -2,11 +2,11 @@
 // Built once per edition (see CMakeLists.txt); names carry the edition.
 #include <string>
 
-#include "edition.h"
-#include "mixing.h"
+#include "protocol/edition.h"
+#include "views/mixing/mixing.h"
 #include "shots.h"
-#include "strip.h"
-#include "surface.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct reg_t {
                                                 layer_shot<3>, layer_shot<4>, layer_shot<5>};
         const int n = strip_layer_count() < 6 ? strip_layer_count() : 6;
         for (int l = 0; l < n; ++l)
-            shots_add_named(std::string("overview-") + ui_edition_name + "-" + std::to_string(l + 1), fns[l]);
+            shots_add_named(std::string("overview-") + g_edition.model_name + "-" + std::to_string(l + 1), fns[l]);
     }
 } g_reg;
 

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "app_hooks.h"
-#include "edit_dca.h"
-#include "edition.h"
-#include "link.h"
-#include "mixing.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "phones_popup.h"
-#include "preset.h"
+#include "shell/app_hooks.h"
+#include "views/editors/edit_dca.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "views/mixing/mixing.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "views/dialogs/phones_popup.h"
+#include "protocol/preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
-#include "strip.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // (its header above left out). Names carry the edition.
 #include <string>
 
-#include "app_hooks.h"
-#include "edit_input.h"
-#include "edition.h"
+#include "shell/app_hooks.h"
+#include "views/editors/edit_input.h"
+#include "protocol/edition.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
-#include "ui.h"
-#include "view.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct reg_t {
         static const char *const pages[] = {"main", "eq", "gate", "comp", "bank", "confirm"};
         lv_obj_t *(*const fns[])(lv_obj_t *) = {page_shot<0>, page_shot<1>, page_shot<2>,
                                                 page_shot<3>, page_shot<4>, page_shot<5>};
-        for (int p = 0; p < 6; ++p) shots_add_named(std::string("edit_input-") + ui_edition_name + "-" + pages[p], fns[p]);
+        for (int p = 0; p < 6; ++p) shots_add_named(std::string("edit_input-") + g_edition.model_name + "-" + pages[p], fns[p]);
     }
 } g_reg;
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "edit_pages.h"
-#include "edition.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "views/editors/edit_pages.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "shots.h"
-#include "strip.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "shell/view.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ struct reg_t {
         };
         for (const one_t &s : all) {
             std::string n = s.name;
-            n.replace(n.find("%s"), 2, ui_edition_name);
+            n.replace(n.find("%s"), 2, g_edition.model_name);
             shots_add_named(std::move(n), s.fn);
         }
     }

@@ -5,16 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "app_hooks.h"
-#include "edition.h"
-#include "link.h"
-#include "mixing.h"
-#include "param_store.h"
-#include "preset.h"
+#include "shell/app_hooks.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "views/mixing/mixing.h"
+#include "protocol/param_store.h"
+#include "protocol/preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
-#include "ui.h"
-#include "view.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 void shots_console_defaults()
 {
@@ -57,5 +57,5 @@ void shots_add_named(std::string name, lv_obj_t *(*build)(lv_obj_t *), int margi
 
 void shots_add_edition(const char *name, lv_obj_t *(*build)(lv_obj_t *), int margin)
 {
-    shots_add_named(std::string(name) + "-" + ui_edition_name, build, margin);
+    shots_add_named(std::string(name) + "-" + g_edition.model_name, build, margin);
 }

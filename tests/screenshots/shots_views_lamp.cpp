@@ -1,9 +1,9 @@
 // The lamp page, in the editions that have a lamp.
-#include "edition.h"
-#include "param_store.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
 #include "shots.h"
-#include "ui.h"
-#include "view.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 

@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "app_hooks.h"
-#include "edition.h"
-#include "factory.h"
-#include "link.h"
-#include "listbox.h"
-#include "media.h"
-#include "mixing.h"
-#include "param_store.h"
-#include "patch.h"
-#include "player.h"
-#include "preset.h"
+#include "shell/app_hooks.h"
+#include "protocol/edition.h"
+#include "views/setup/factory.h"
+#include "protocol/link.h"
+#include "widgets/listbox.h"
+#include "protocol/media.h"
+#include "views/mixing/mixing.h"
+#include "protocol/param_store.h"
+#include "views/setup/patch.h"
+#include "views/mixing/player.h"
+#include "protocol/preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "edition.h"
-#include "link.h"
-#include "network.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "preset.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "views/setup/network.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/preset.h"
 #include "resdisk_lvgl.h"
-#include "routing_pages.h"
+#include "views/setup/routing_pages.h"
 #include "shots.h"
-#include "strip.h"
-#include "ui.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 

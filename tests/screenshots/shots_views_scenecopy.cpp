@@ -3,19 +3,19 @@
 // edition.
 #include <string>
 
-#include "app_hooks.h"
-#include "copy_mode.h"
-#include "edition.h"
-#include "link.h"
-#include "param_store.h"
+#include "shell/app_hooks.h"
+#include "views/setup/copy_mode.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
 #include "resdisk_lvgl.h"
-#include "set_copy.h"
-#include "set_scene.h"
+#include "views/setup/set_copy.h"
+#include "views/setup/set_scene.h"
 #include "shots.h"
-#include "strip.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "app_hooks.h"
-#include "edition.h"
-#include "lock_dialog.h"
-#include "mixing.h"
-#include "set_sys.h"
-#include "setting.h"
+#include "shell/app_hooks.h"
+#include "protocol/edition.h"
+#include "views/dialogs/lock_dialog.h"
+#include "views/mixing/mixing.h"
+#include "views/setup/set_sys.h"
+#include "views/setup/setting.h"
 #include "shots.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ struct reg_t {
             {"reset_dialog-counting", reset_counting},
         };
         // VX32-KTR differs from NEXOR32 only in its tabs.
-        const bool frame_only = std::string_view(ui_edition_name) == "VX32-KTR";
+        const bool frame_only = std::string_view(g_edition.model_name) == "VX32-KTR";
         for (const item_t &it : k_items)
             if (!frame_only || it.build == frame) shots_add_edition(it.name, it.build);
     }

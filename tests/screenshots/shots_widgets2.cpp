@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app.h"
-#include "compgraph.h"
-#include "disc.h"
-#include "eqview.h"
-#include "gategraph.h"
-#include "listbox.h"
-#include "matrix.h"
-#include "palette.h"
+#include "shell/app.h"
+#include "widgets/compgraph.h"
+#include "widgets/disc.h"
+#include "widgets/eqview.h"
+#include "widgets/gategraph.h"
+#include "widgets/listbox.h"
+#include "widgets/matrix.h"
+#include "widgets/palette.h"
 #include "shots.h"
-#include "titlepanel.h"
-#include "widget.h"
+#include "widgets/titlepanel.h"
+#include "widgets/widget.h"
 
 namespace {
 

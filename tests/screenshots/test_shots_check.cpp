@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
+#include "widgets/button.h"
 #include "shots_check.h"
 #include "widgets/widget_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "platform/plat_tempdir.h"
 #include "shell/app.h"
 #include "protocol/preset.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/debug_dialog.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "shell_test.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "protocol/frame.h"
 #include "protocol/kv_reader.h"
 #include "shell/discover_dialog.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "protocol/proto.h"
 #include "shell_test.h"
 #include "plat.h"

@@ -16,7 +16,7 @@
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
 #include "shell/discover_dialog.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "shell_test.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "edition.h"
-#include "kv_reader.h"
+#include "protocol/edition.h"
+#include "protocol/kv_reader.h"
 
 TEST(Edition, BuildUsesTheRecordOfItsEdition)
 {
@@ -62,24 +62,28 @@ TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
 TEST(Edition, SettingsBlockKeepsItsLayout)
 {
     // The block can be found by its marker and patched in the built program.
-    EXPECT_EQ(std::strlen(link_config_marker), 46u);
-    EXPECT_STREQ(link_config_marker, LINK_CONFIG_MARKER);
+    const edition_block_t &b = edition_block;
+    EXPECT_EQ(std::strlen(b.marker), 46u);
+    EXPECT_STREQ(b.marker, LINK_CONFIG_MARKER);
     const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
-    auto offset = [&](const void *p) { return static_cast<const char *>(p) - link_config_marker; };
-    EXPECT_EQ(offset(&link_config_english), wide ? 48 : 47);
-    EXPECT_EQ(offset(&link_config.link_type), wide ? 52 : 48);
-    EXPECT_EQ(offset(&link_config.serial_port), wide ? 56 : 52);
-    EXPECT_EQ(offset(&link_config.baud), wide ? 68 : 64);
-    EXPECT_EQ(offset(&link_config.heartbeat_enabled), wide ? 72 : 68);
-    EXPECT_EQ(offset(&link_config.meter_post_fader), wide ? 73 : 69);
-    EXPECT_EQ(offset(&link_config.reconnect_countdown), wide ? 76 : 72);
+    auto offset = [&](const void *p) { return static_cast<const char *>(p) - b.marker; };
+    const link_config_t &c = *b.config;
+    EXPECT_EQ(offset(b.english), wide ? 48 : 47);
+    EXPECT_EQ(offset(&c.link_type), wide ? 52 : 48);
+    EXPECT_EQ(offset(&c.serial_port), wide ? 56 : 52);
+    EXPECT_EQ(offset(&c.baud), wide ? 68 : 64);
+    EXPECT_EQ(offset(&c.heartbeat_enabled), wide ? 72 : 68);
+    EXPECT_EQ(offset(&c.meter_post_fader), wide ? 73 : 69);
+    EXPECT_EQ(offset(&c.reconnect_countdown), wide ? 76 : 72);
     if (wide) {
-        ASSERT_NE(link_config_colour_row_enabled, nullptr);
-        EXPECT_EQ(offset(link_config_colour_row_enabled), 47);
-        EXPECT_EQ(*link_config_colour_row_enabled, 1);
+        ASSERT_NE(b.colour_row_enabled, nullptr);
+        EXPECT_EQ(offset(b.colour_row_enabled), 47);
+        EXPECT_EQ(*b.colour_row_enabled, 1);
     } else {
-        EXPECT_EQ(link_config_colour_row_enabled, nullptr);
+        EXPECT_EQ(b.colour_row_enabled, nullptr);
     }
-    EXPECT_STREQ(link_config.serial_port, "COM8");
-    EXPECT_EQ(link_config.baud, 128000u);
+    // The running settings start as the block says.
+    EXPECT_STREQ(c.serial_port, "COM8");
+    EXPECT_EQ(c.baud, 128000u);
+    EXPECT_EQ(std::memcmp(&c, &link_config, sizeof c), 0);
 }

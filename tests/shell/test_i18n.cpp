@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/i18n.h"
+#include "base/i18n.h"
 
 namespace {
 

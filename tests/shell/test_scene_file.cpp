@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "crc16.h"
-#include "edition.h"
-#include "link.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
-#include "param_store.h"
+#include "protocol/param_store.h"
 #include "plat.h"
-#include "proto.h"
-#include "scene_file.h"
-#include "scene_transfer.h"
+#include "protocol/proto.h"
+#include "shell/scene_file.h"
+#include "shell/scene_transfer.h"
 
 namespace {
 

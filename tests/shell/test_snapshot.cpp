@@ -1,7 +1,7 @@
 // Drawing an object tree into an image in memory, away from the screen.
 #include <gtest/gtest.h>
 
-#include "shell/ui.h"
+#include "base/ui.h"
 #include "shell_test.h"
 
 namespace {

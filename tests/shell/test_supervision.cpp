@@ -9,7 +9,7 @@
 #include "protocol/link.h"
 #include "protocol/proto.h"
 #include "shell/app.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "shell_test.h"
 
 namespace {

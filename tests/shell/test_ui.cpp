@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/ui.h"
+#include "base/ui.h"
 #include "shell_test.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "plat.h"
 #include "protocol/param_store.h"
-#include "shell/edition.h"
+#include "protocol/edition.h"
 #include "shell/textentry.h"
 #include "shell/view.h"
 #include "shell_test.h"

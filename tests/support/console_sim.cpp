@@ -9,9 +9,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "crc16.h"
-#include "edition.h"
-#include "kv_reader.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
+#include "protocol/kv_reader.h"
 
 namespace {
 

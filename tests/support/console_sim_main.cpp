@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "pdesc.h"
-#include "preset.h"
-#include "strip_tables.h"
+#include "protocol/edition.h"
+#include "protocol/pdesc.h"
+#include "protocol/preset.h"
+#include "protocol/strip_tables.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void usage(FILE *to)
                  "              NEXOR32 (default %s)\n"
                  "  -n NAME     device name the search shows (default SIM)\n"
                  "  -l          live: push fader moves and meter readings while linked\n",
-                 ui_edition_name);
+                 g_edition.model_name);
 }
 
 // 0 on success, 1 on a bad command line, 2 when help was asked for.

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "edition.h"
-#include "link.h"
-#include "param_store.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
+#include "protocol/param_store.h"
 #include "plat.h"
-#include "proto.h"
+#include "protocol/proto.h"
 
 link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g_edition)), kind_(kind)
 {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "link.h"
+#include "protocol/link.h"
 
 namespace {
 

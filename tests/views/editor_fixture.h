@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "button.h"
-#include "edition.h"
-#include "param_store.h"
+#include "widgets/button.h"
+#include "protocol/edition.h"
+#include "protocol/param_store.h"
 #include "plat.h"
-#include "proto.h"
-#include "textentry.h"
-#include "valuebox.h"
+#include "protocol/proto.h"
+#include "shell/textentry.h"
+#include "widgets/valuebox.h"
 #include "views_fixture.h"
 
 // In the open text entry: clears the text, types text and confirms.

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "fader.h"
-#include "link.h"
+#include "widgets/fader.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
-#include "param_store.h"
-#include "preset.h"
-#include "proto.h"
+#include "protocol/param_store.h"
+#include "protocol/preset.h"
+#include "protocol/proto.h"
 #include "resdisk_lvgl.h"
-#include "view.h"
+#include "shell/view.h"
 #include "widgets/widget_fixture.h"
 
 // The console answers the last peer it heard: make it hear us.

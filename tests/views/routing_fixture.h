@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "edition.h"
+#include "protocol/edition.h"
 #include "page_fixture.h"
-#include "pdesc.h"
-#include "routing_pages.h"
-#include "strip.h"
+#include "protocol/pdesc.h"
+#include "views/setup/routing_pages.h"
+#include "protocol/strip.h"
 
 class RoutingTest : public PageTest {
 protected:

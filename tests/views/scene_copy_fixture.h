@@ -12,15 +12,15 @@
 #include <memory>
 #include <string>
 
-#include "app_hooks.h"
-#include "copy_mode.h"
+#include "shell/app_hooks.h"
+#include "views/setup/copy_mode.h"
 #include "page_fixture.h"
 #include "plat.h"
 #include "platform/plat_tempdir.h"
-#include "scene_transfer.h"
-#include "surface.h"
-#include "textentry.h"
-#include "ui.h"
+#include "shell/scene_transfer.h"
+#include "surface/surface.h"
+#include "shell/textentry.h"
+#include "base/ui.h"
 
 class SceneCopyTest : public PageTest {
 protected:

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "i18n.h"
-#include "lock_dialog.h"
+#include "base/i18n.h"
+#include "views/dialogs/lock_dialog.h"
 #include "plat.h"
-#include "set_sys.h"
-#include "setting.h"
-#include "textentry.h"
+#include "views/setup/set_sys.h"
+#include "views/setup/setting.h"
+#include "shell/textentry.h"
 #include "views_fixture.h"
 
 // What the spy page was called with, in order.

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "chcolor.h"
-#include "chstrip.h"
-#include "compactstrip.h"
-#include "edition.h"
+#include "widgets/button.h"
+#include "widgets/chcolor.h"
+#include "widgets/chstrip.h"
+#include "widgets/compactstrip.h"
+#include "protocol/edition.h"
 #include "views_fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "bgcolor_popup.h"
-#include "button.h"
-#include "chcolor.h"
-#include "edition.h"
-#include "proto.h"
+#include "views/dialogs/bgcolor_popup.h"
+#include "widgets/button.h"
+#include "widgets/chcolor.h"
+#include "protocol/edition.h"
+#include "protocol/proto.h"
 #include "setting_fixture.h"
 
 namespace {

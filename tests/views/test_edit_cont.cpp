@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "chselect.h"
-#include "edition.h"
+#include "widgets/chselect.h"
+#include "protocol/edition.h"
 #include "editor_fixture.h"
-#include "editors.h"
-#include "titlepanel.h"
+#include "views/editors/editors.h"
+#include "widgets/titlepanel.h"
 #include "views_fixture.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "button.h"
-#include "chstrip.h"
-#include "edit_dca.h"
-#include "edition.h"
+#include "widgets/button.h"
+#include "widgets/chstrip.h"
+#include "views/editors/edit_dca.h"
+#include "protocol/edition.h"
 #include "editor_fixture.h"
-#include "editors.h"
+#include "views/editors/editors.h"
 #include "plat.h"
-#include "textentry.h"
+#include "shell/textentry.h"
 #include "views_fixture.h"
 
 namespace {

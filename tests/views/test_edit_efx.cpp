@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "chcolor.h"
-#include "chstrip.h"
-#include "compactstrip.h"
-#include "edit_pages.h"
+#include "widgets/chcolor.h"
+#include "widgets/chstrip.h"
+#include "widgets/compactstrip.h"
+#include "views/editors/edit_pages.h"
 #include "editor_fixture.h"
-#include "editors.h"
-#include "fader.h"
-#include "textentry.h"
+#include "views/editors/editors.h"
+#include "widgets/fader.h"
+#include "shell/textentry.h"
 
 namespace {
 

@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "chcolor.h"
-#include "chstrip.h"
-#include "compactstrip.h"
-#include "compgraph.h"
-#include "edit_common.h"
-#include "edit_input.h"
-#include "edition.h"
+#include "widgets/button.h"
+#include "widgets/chcolor.h"
+#include "widgets/chstrip.h"
+#include "widgets/compactstrip.h"
+#include "widgets/compgraph.h"
+#include "views/editors/edit_common.h"
+#include "views/editors/edit_input.h"
+#include "protocol/edition.h"
 #include "editor_fixture.h"
-#include "editors.h"
-#include "eqview.h"
-#include "fader.h"
-#include "gategraph.h"
+#include "views/editors/editors.h"
+#include "widgets/eqview.h"
+#include "widgets/fader.h"
+#include "widgets/gategraph.h"
 #include "link_fixture.h"
-#include "preset.h"
-#include "textentry.h"
-#include "valuebox.h"
+#include "protocol/preset.h"
+#include "shell/textentry.h"
+#include "widgets/valuebox.h"
 #include "views_fixture.h"
 
 namespace {
@@ -441,7 +441,7 @@ TEST_F(EditInputTest, GroupButtonsFollowTheEditionAndTheMemberships)
 
 TEST_F(EditInputTest, AnalyserButtonsOnlyInTheColourRowEditions)
 {
-    const bool row = link_config_colour_row_enabled && *link_config_colour_row_enabled;
+    const bool row = edition_block.colour_row_enabled && *edition_block.colour_row_enabled;
     EXPECT_EQ(hidden(st->rta), !row);
     EXPECT_EQ(hidden(st->colour), !row);
     EXPECT_EQ(st->rta_timer != nullptr, row);

@@ -4,15 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "chcolor.h"
-#include "chstrip.h"
-#include "compactstrip.h"
-#include "edit_pages.h"
+#include "widgets/chcolor.h"
+#include "widgets/chstrip.h"
+#include "widgets/compactstrip.h"
+#include "views/editors/edit_pages.h"
 #include "editor_fixture.h"
-#include "editors.h"
-#include "eqview.h"
-#include "fader.h"
-#include "textentry.h"
+#include "views/editors/editors.h"
+#include "widgets/eqview.h"
+#include "widgets/fader.h"
+#include "shell/textentry.h"
 
 namespace {
 
@@ -470,7 +470,7 @@ TEST_F(EditOutput, NamesFollowTheStrip)
 TEST_F(EditOutput, AnalyserOnlyWithTheColourRow)
 {
     open_output(0);
-    const bool row = link_config_colour_row_enabled && *link_config_colour_row_enabled;
+    const bool row = edition_block.colour_row_enabled && *edition_block.colour_row_enabled;
     EXPECT_EQ(hidden(st->eq.rta), !row);
     EXPECT_EQ(st->rta_timer != nullptr, row);
     ASSERT_TRUE(console_pushes(rta_id(), 1));

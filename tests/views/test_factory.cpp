@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "edition.h"
-#include "factory.h"
-#include "proto.h"
+#include "protocol/edition.h"
+#include "views/setup/factory.h"
+#include "protocol/proto.h"
 #include "views_fixture.h"
 
 namespace {

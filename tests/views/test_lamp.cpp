@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "edition.h"
-#include "palette.h"
+#include "protocol/edition.h"
+#include "widgets/palette.h"
 #include "views_fixture.h"
 
 namespace {

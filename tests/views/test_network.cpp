@@ -3,11 +3,11 @@
 // break the "KEY=value" lines, and passwords that would be shown.
 #include <string>
 
-#include "frame.h"
-#include "network.h"
+#include "protocol/frame.h"
+#include "views/setup/network.h"
 #include "plat.h"
 #include "routing_fixture.h"
-#include "textentry.h"
+#include "shell/textentry.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "chcolor.h"
-#include "chstrip.h"
-#include "edition.h"
-#include "meter.h"
+#include "widgets/button.h"
+#include "widgets/chcolor.h"
+#include "widgets/chstrip.h"
+#include "protocol/edition.h"
+#include "widgets/meter.h"
 #include "plat.h"
-#include "sendpanel.h"
-#include "textentry.h"
+#include "widgets/sendpanel.h"
+#include "shell/textentry.h"
 #include "views_fixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // pair's card carries M and S beside its name.
 #include <string>
 
-#include "edition.h"
-#include "eqview.h"
-#include "meterstrip.h"
-#include "sendpanel.h"
+#include "protocol/edition.h"
+#include "widgets/eqview.h"
+#include "widgets/meterstrip.h"
+#include "widgets/sendpanel.h"
 #include "views_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "edit_input.h"
-#include "edit_pages.h"
+#include "views/editors/edit_input.h"
+#include "views/editors/edit_pages.h"
 #include "editor_fixture.h"
-#include "editors.h"
-#include "mixing.h"
+#include "views/editors/editors.h"
+#include "views/mixing/mixing.h"
 
 namespace {
 

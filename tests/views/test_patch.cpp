@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "button.h"
-#include "edition.h"
-#include "patch.h"
-#include "preset.h"
-#include "proto.h"
-#include "valuebox.h"
+#include "widgets/button.h"
+#include "protocol/edition.h"
+#include "views/setup/patch.h"
+#include "protocol/preset.h"
+#include "protocol/proto.h"
+#include "widgets/valuebox.h"
 #include "views_fixture.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "edition.h"
-#include "listbox.h"
-#include "media.h"
+#include "widgets/button.h"
+#include "protocol/edition.h"
+#include "widgets/listbox.h"
+#include "protocol/media.h"
 #include "platform/plat_tempdir.h"
-#include "player.h"
-#include "playlist.h"
-#include "proto.h"
+#include "views/mixing/player.h"
+#include "views/mixing/playlist.h"
+#include "protocol/proto.h"
 #include "views_fixture.h"
 
 namespace {

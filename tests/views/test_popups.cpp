@@ -1,9 +1,9 @@
 // The headphone-level popup and the analyser colour picker.
 #include <string>
 
-#include "bgcolor_popup.h"
-#include "edition.h"
-#include "phones_popup.h"
+#include "views/dialogs/bgcolor_popup.h"
+#include "protocol/edition.h"
+#include "views/dialogs/phones_popup.h"
 #include "views_fixture.h"
 
 namespace {

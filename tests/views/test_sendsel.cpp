@@ -3,9 +3,9 @@
 // phantom-power panel key.
 #include <string>
 
-#include "editors.h"
-#include "proto_ui.h"
-#include "sendpanel.h"
+#include "views/editors/editors.h"
+#include "protocol/proto_ui.h"
+#include "widgets/sendpanel.h"
 #include "views_fixture.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "edition.h"
-#include "palette.h"
-#include "pdesc.h"
+#include "widgets/button.h"
+#include "protocol/edition.h"
+#include "widgets/palette.h"
+#include "protocol/pdesc.h"
 #include "scene_copy_fixture.h"
-#include "set_copy.h"
-#include "strip.h"
-#include "surface.h"
+#include "views/setup/set_copy.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
 
 namespace {
 

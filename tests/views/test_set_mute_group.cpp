@@ -1,6 +1,6 @@
 // The mute-group page: what it shows for the stored groups, the member
 // words and switches it writes, and the console's changes it follows.
-#include "button.h"
+#include "widgets/button.h"
 #include "routing_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The phantom-group page: the inputs it shows, the member words it writes,
 // and a group's power that is switched on only after "YES".
-#include "button.h"
+#include "widgets/button.h"
 #include "routing_fixture.h"
 
 namespace {

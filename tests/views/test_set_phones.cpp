@@ -2,7 +2,7 @@
 // word, what each button writes, and the refresh after send-level changes.
 #include <string>
 
-#include "button.h"
+#include "widgets/button.h"
 #include "routing_fixture.h"
 
 namespace {

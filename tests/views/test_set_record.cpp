@@ -2,10 +2,10 @@
 // words, what "APPLY" and "RECOVER" write, and the values it cannot show.
 #include <string>
 
-#include "button.h"
-#include "matrix.h"
+#include "widgets/button.h"
+#include "widgets/matrix.h"
 #include "routing_fixture.h"
-#include "ui.h"
+#include "base/ui.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "button.h"
-#include "crc16.h"
-#include "edition.h"
-#include "palette.h"
+#include "widgets/button.h"
+#include "protocol/crc16.h"
+#include "protocol/edition.h"
+#include "widgets/palette.h"
 #include "scene_copy_fixture.h"
-#include "scene_file.h"
-#include "set_scene.h"
+#include "shell/scene_file.h"
+#include "views/setup/set_scene.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
-#include "button.h"
-#include "edition.h"
-#include "i18n.h"
+#include "shell/app.h"
+#include "widgets/button.h"
+#include "protocol/edition.h"
+#include "base/i18n.h"
 #include "link_fixture.h"
-#include "lock_dialog.h"
+#include "views/dialogs/lock_dialog.h"
 #include "plat.h"
 #include "platform/plat_tempdir.h"
-#include "proto_ui.h"
-#include "set_sys.h"
-#include "setting.h"
+#include "protocol/proto_ui.h"
+#include "views/setup/set_sys.h"
+#include "views/setup/setting.h"
 #include "setting_fixture.h"
-#include "textentry.h"
+#include "shell/textentry.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // its buttons, slider and the wheel write.
 #include <string>
 
-#include "button.h"
-#include "fader.h"
+#include "widgets/button.h"
+#include "widgets/fader.h"
 #include "routing_fixture.h"
 
 namespace {

@@ -3,14 +3,14 @@
 // with no console (the link stays offline unless a test says otherwise).
 #pragma once
 
-#include "app_hooks.h"
-#include "chcard.h"
-#include "fader.h"
-#include "mixing.h"
+#include "shell/app_hooks.h"
+#include "widgets/chcard.h"
+#include "widgets/fader.h"
+#include "views/mixing/mixing.h"
 #include "page_fixture.h"
-#include "pdesc.h"
-#include "strip.h"
-#include "surface.h"
+#include "protocol/pdesc.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
 
 class ViewsTest : public PageTest {
 protected:

@@ -4,7 +4,7 @@
 // eqview_curve_check.py computes the same filters another way and compares.
 #include <cstdio>
 
-#include "eqview.h"
+#include "widgets/eqview.h"
 #include "lvgl.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "chcolor.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "strip.h"
+#include "widgets/chcolor.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "protocol/strip.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "button.h"
-#include "chstrip.h"
-#include "fader.h"
-#include "pdesc.h"
+#include "widgets/button.h"
+#include "widgets/chstrip.h"
+#include "widgets/fader.h"
+#include "protocol/pdesc.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "button.h"
-#include "compactstrip.h"
-#include "fader.h"
+#include "widgets/button.h"
+#include "widgets/compactstrip.h"
+#include "widgets/fader.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "disc.h"
-#include "titlepanel.h"
+#include "widgets/disc.h"
+#include "widgets/titlepanel.h"
 #include "widget_fixture.h"
 
 namespace {

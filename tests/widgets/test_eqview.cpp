@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "eqview.h"
+#include "widgets/eqview.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "fader.h"
-#include "pdesc.h"
+#include "widgets/fader.h"
+#include "protocol/pdesc.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <vector>
 
-#include "compgraph.h"
-#include "gategraph.h"
+#include "widgets/compgraph.h"
+#include "widgets/gategraph.h"
 #include "widget_fixture.h"
 
 namespace {

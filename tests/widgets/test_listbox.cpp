@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "listbox.h"
+#include "widgets/listbox.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "matrix.h"
+#include "widgets/matrix.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "meter.h"
-#include "meterstrip.h"
+#include "widgets/meter.h"
+#include "widgets/meterstrip.h"
 #include "widget_fixture.h"
 
 namespace {

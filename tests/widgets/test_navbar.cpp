@@ -1,9 +1,9 @@
-#include "app.h"
-#include "discover_dialog.h"
-#include "navbar.h"
-#include "param_store.h"
-#include "pdesc.h"
-#include "view.h"
+#include "shell/app.h"
+#include "shell/discover_dialog.h"
+#include "widgets/navbar.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "shell/view.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pan.h"
+#include "widgets/pan.h"
 #include "widget_fixture.h"
 
 namespace {

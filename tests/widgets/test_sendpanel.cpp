@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "param_store.h"
-#include "pdesc.h"
-#include "sendpanel.h"
-#include "strip.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
+#include "widgets/sendpanel.h"
+#include "protocol/strip.h"
 #include "widget_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "chselect.h"
-#include "grmeter.h"
-#include "valuebox.h"
+#include "widgets/chselect.h"
+#include "widgets/grmeter.h"
+#include "widgets/valuebox.h"
 #include "widget_fixture.h"
 
 namespace {

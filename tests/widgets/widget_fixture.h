@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "app.h"
+#include "shell/app.h"
 #include "lvgl.h"
-#include "param_store.h"
+#include "protocol/param_store.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 

@@ -1,0 +1,100 @@
+// edit_input: the input channel editor. Its state is public for the panel-key
+// navigation and the tests.
+#pragma once
+
+#include <cstdint>
+
+#include "lvgl.h"
+#include "base/ui.h"
+
+enum edit_input_page_t : int {
+    EDIT_INPUT_MAIN = 0,
+    EDIT_INPUT_EQ,
+    EDIT_INPUT_GATE,
+    EDIT_INPUT_COMP,
+    EDIT_INPUT_BANK,
+    EDIT_INPUT_CONFIRM,
+    EDIT_INPUT_PAGES,
+};
+
+// What touching a focusable control edits.
+enum edit_input_focus_kind_t : uint8_t {
+    EDIT_FOCUS_KIND = 0, // a kind of the shown input
+    EDIT_FOCUS_REC_IN,   // the record-in level of the track fed by the input
+    EDIT_FOCUS_REC_PLAY, // the record-play level of the track played to it
+};
+
+struct edit_input_focus_t {
+    lv_obj_t *obj;
+    uint8_t what; // edit_input_focus_kind_t
+    uint8_t kind;
+};
+
+constexpr int EDIT_INPUT_MAX_CH = 32;
+constexpr int EDIT_INPUT_MAX_DCA = 8;
+constexpr int EDIT_INPUT_MAX_MUTE = 6;
+constexpr int EDIT_INPUT_MAX_SENDS = 20; // 14 AUX, 4 FX, main left and right
+constexpr int EDIT_INPUT_MAX_FOCUS = 64; // 29 boxes and up to 20 send strips
+
+struct edit_input_state_t {
+    lv_obj_t *root;
+    int type;  // always 1 (input)
+    int index; // the input shown
+    lv_obj_t *thumb_eq, *thumb_gate, *thumb_comp;
+    // main page
+    lv_obj_t *gain, *delay, *phase, *phase_img, *phantom, *hiz, *pan_box, *pan, *vol;
+    lv_obj_t *ch_col;
+    lv_obj_t *ch_btns[EDIT_INPUT_MAX_CH];
+    int ch_count;
+    ui_btngroup_t *ch_group;
+    lv_obj_t *name_btn;
+    lv_obj_t *rec_in_box, *rec_in_btn, *rec_play_btn, *rec_play_box, *input_label;
+    // EQ page
+    lv_obj_t *eq, *bypass, *eq_reset, *rta, *colour;
+    lv_obj_t *hp_freq, *lp_freq, *hp_type, *lp_type, *hp_slope, *lp_slope;
+    lv_obj_t *band_freq[4], *band_gain[4], *band_q[4];
+    // gate and compressor pages
+    lv_obj_t *gate, *gate_on, *gate_reset, *gate_thr, *gate_att, *gate_dec, *gate_hold;
+    lv_obj_t *comp, *comp_on, *comp_reset, *comp_gain, *comp_thr, *comp_ratio, *comp_att, *comp_rel;
+    lv_obj_t *dyn_meter[2], *gr_bar;
+    // pages
+    lv_obj_t *stack;
+    lv_obj_t *pages[EDIT_INPUT_PAGES];
+    lv_obj_t *slots[EDIT_INPUT_PAGES]; // where the big fader goes on that page
+    lv_obj_t *return_page;             // under the phantom confirmation; null none
+    lv_obj_t *confirm_yes, *confirm_no;
+    // big fader and its home
+    lv_obj_t *fader_col, *fader_home, *fader_strip, *fader, *meter[2];
+    lv_obj_t *param_area; // the sends row
+    uint16_t focused;     // 0xFFFF none
+    uint8_t guard;
+    ui_btngroup_t *box_group;
+    edit_input_focus_t focus[EDIT_INPUT_MAX_FOCUS];
+    int focus_count;
+    // group column
+    lv_obj_t *dca_btns[EDIT_INPUT_MAX_DCA];
+    int dca_count;
+    lv_obj_t *mute_btns[EDIT_INPUT_MAX_MUTE];
+    int mute_count;
+    lv_obj_t *link_label, *link_btn, *copy_label, *copy_btn, *paste_label, *paste_btn;
+    lv_obj_t *select_label, *parameters, *fader_btn;
+    // sends
+    lv_obj_t *sends[EDIT_INPUT_MAX_SENDS];
+    int send_count, aux_count, fx_count;
+    // bank page
+    lv_obj_t **bank;
+    int bank_count;
+    uint8_t bank_guard;
+    uint16_t bank_guarded_id; // 0xFFFF none
+    uint8_t *bank_map;        // strip position -> bank strip, 0xFF none; one byte per position
+    int bank_map_size;
+    // timers
+    lv_timer_t *meter_timer, *rta_timer, *refresh_timer, *rec_timer;
+};
+
+extern edit_input_state_t *edit_input_state;
+
+void edit_input_show_tab(edit_input_state_t *st, int page);
+void edit_input_focus_param(ui_btngroup_t *group, lv_obj_t *box);
+// The bank strip of a strip position, -1 for none (bounds checked).
+int edit_input_bank_of(int position);

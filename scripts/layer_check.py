@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Checks that the program's layers call one way only.
+
+Arguments: NAME=FILE[,FILE...] groups, lowest layer first; files are static
+libraries or object files. A layer may use the symbols of the layers before
+it, never those of a layer after it. Prints how many distinct symbols each
+layer takes from each other one; exits 1, naming them, when a lower layer
+takes any from a higher one.
+"""
+import subprocess
+import sys
+
+
+def symbols(files):
+    """(defined, undefined) mangled names of the given files."""
+    out = subprocess.run(["nm", "-P", *files], check=True,
+                         capture_output=True, text=True).stdout
+    defined, undefined = set(), set()
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) < 2 or line.endswith(":"):
+            continue  # an archive member's header
+        name, kind = fields[0], fields[1]
+        if kind == "U":
+            undefined.add(name)
+        elif kind not in "wvVN":  # weak and debug entries decide nothing
+            defined.add(name)
+    return defined, undefined
+
+
+def demangle(names):
+    out = subprocess.run(["c++filt"], input="\n".join(names), check=True,
+                         capture_output=True, text=True).stdout
+    return out.splitlines()
+
+
+def main(argv):
+    layers = []
+    for arg in argv:
+        name, _, files = arg.partition("=")
+        layers.append((name, [f for f in files.split(",") if f]))
+    syms = [symbols(files) for _, files in layers]
+    upward = 0
+    for i, (user, _) in enumerate(layers):
+        for j, (provider, _) in enumerate(layers):
+            if i == j:
+                continue
+            used = sorted(syms[i][1] & syms[j][0] - syms[i][0])
+            if not used:
+                continue
+            print("%-10s -> %-10s %4d%s" % (user, provider, len(used),
+                                            "  (upward)" if j > i else ""))
+            if j > i:
+                upward += len(used)
+                for s in demangle(used):
+                    print("      " + s)
+    if upward:
+        print("layer check: %d symbols taken from a higher layer" % upward)
+        return 1
+    print("layer check: every layer calls only the layers below it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
