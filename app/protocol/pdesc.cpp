@@ -486,7 +486,6 @@ uint8_t pdesc_strip_type(uint16_t id) { return pdesc_get(id).strip_type; }
 uint8_t pdesc_kind(uint16_t id) { return pdesc_get(id).kind; }
 uint8_t pdesc_value_type(uint16_t id) { return pdesc_get(id).value_type; }
 uint16_t pdesc_invalid_id() { return pdesc_numbering().invalid_id; }
-void pdesc_page_tables_init() {}
 
 const pdesc_type_row_t &pdesc_type_row(int value_type)
 {

@@ -88,7 +88,6 @@ uint16_t pdesc_param_id(int strip_type, int index, int kind);
 uint16_t pdesc_invalid_id();
 int pdesc_eq_band(int kind);
 int pdesc_eq2_band(int kind);
-void pdesc_page_tables_init(); // kept for start-up; the tables are constant
 
 // The same over an explicit numbering (tests, tools).
 pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id);

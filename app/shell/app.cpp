@@ -242,7 +242,6 @@ int app_init(int argc, char **argv)
 
 void app_ui_init(void)
 {
-    pdesc_page_tables_init();
     strip_model_init();
     preset_defaults_init();
     surface_leds_reset();

@@ -96,7 +96,7 @@ protected:
         for (int i = 0; i < 12; ++i) touch(c.x, c.y, true, 100);
         touch(c.x, c.y, false);
     }
-    compactstrip_t *send(int slot) { return reinterpret_cast<compactstrip_t *>(st->sends[slot]); }
+    compactstrip_t *send(int slot) { return reinterpret_cast<compactstrip_t *>(st->sends.strips[slot]); }
     chstrip_t *fstrip() { return reinterpret_cast<chstrip_t *>(st->fader_strip); }
 };
 
@@ -125,15 +125,17 @@ const send_case_t k_send_cases[] = {
      CLICK, [] { param_set_local(in_id(0, 10), 1); }, [] { return in_id(0, 10); }, 0},
     {"fader SOLO", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return reinterpret_cast<chstrip_t *>(s->fader_strip)->solo; },
      CLICK, nullptr, [] { return strip_solo_word(STRIP_INPUT, 0); }, LEVEL_UNITY},
-    {"AUX 1 PRE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends[0])->s; },
-     CLICK, [] { param_set_local(in_id(0, 13), 1000); }, [] { return in_id(0, 13); }, 0x8000 | 1000},
-    {"AUX 2 POS", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends[1])->m; },
-     CLICK, [] { param_set_local(in_id(0, 14), 0x8000 | 900); }, [] { return in_id(0, 14); }, 900},
-    {"BYPASS", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->bypass; }, CLICK,
+    {"AUX 1 PRE", EDIT_INPUT_MAIN,
+     [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends.strips[0])->s; }, CLICK,
+     [] { param_set_local(in_id(0, 13), 1000); }, [] { return in_id(0, 13); }, 0x8000 | 1000},
+    {"AUX 2 POS", EDIT_INPUT_MAIN,
+     [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends.strips[1])->m; }, CLICK,
+     [] { param_set_local(in_id(0, 14), 0x8000 | 900); }, [] { return in_id(0, 14); }, 900},
+    {"BYPASS", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.bypass; }, CLICK,
      [] { param_set_local(in_id(0, kk(36, 46)), 1); }, [] { return in_id(0, kk(36, 46)); }, 0},
-    {"HP filter type", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->hp_type; }, CLICK,
+    {"HP filter type", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.hp_filter; }, CLICK,
      [] { param_set_local(in_id(0, kk(38, 48)), 0x08); }, [] { return in_id(0, kk(38, 48)); }, 0x0A},
-    {"LP slope", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->lp_slope; }, CLICK,
+    {"LP slope", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.lp_slope; }, CLICK,
      [] { param_set_local(in_id(0, kk(40, 50)), 0x09); }, [] { return in_id(0, kk(40, 50)); }, 0x15},
     {"gate ON", EDIT_INPUT_GATE, [](edit_input_state_t *s) { return s->gate_on; }, CLICK, nullptr, [] { return in_id(0, 2); }, 1},
     {"compressor ON", EDIT_INPUT_COMP, [](edit_input_state_t *s) { return s->comp_on; }, CLICK, nullptr,
@@ -180,10 +182,10 @@ const show_case_t k_show_cases[] = {
     {"level", 12, 12, 1200, [](edit_input_state_t *s) { return s->vol; }, "0.0dB"},
     {"level -inf", 12, 12, 0, [](edit_input_state_t *s) { return s->vol; }, "-\xE2\x88\x9E"},
     {"delay", 28, 38, 55, [](edit_input_state_t *s) { return s->delay; }, "5.5ms"},
-    {"HP frequency", 39, 49, 1000, [](edit_input_state_t *s) { return s->hp_freq; }, "1kHz"},
-    {"LP frequency", 41, 51, 1050, [](edit_input_state_t *s) { return s->lp_freq; }, "1.05kHz"},
-    {"band 2 gain", 48, 58, 560, [](edit_input_state_t *s) { return s->band_gain[1]; }, "6.0dB"},
-    {"band 4 Q", 57, 67, 100, [](edit_input_state_t *s) { return s->band_q[3]; }, "1.00"},
+    {"HP frequency", 39, 49, 1000, [](edit_input_state_t *s) { return s->eq.hp_freq; }, "1kHz"},
+    {"LP frequency", 41, 51, 1050, [](edit_input_state_t *s) { return s->eq.lp_freq; }, "1.05kHz"},
+    {"band 2 gain", 48, 58, 560, [](edit_input_state_t *s) { return s->eq.gain[1]; }, "6.0dB"},
+    {"band 4 Q", 57, 67, 100, [](edit_input_state_t *s) { return s->eq.q[3]; }, "1.00"},
     {"gate threshold", 3, 3, 40, [](edit_input_state_t *s) { return s->gate_thr; }, "-40dB"},
     {"gate decay", 6, 6, 16, [](edit_input_state_t *s) { return s->gate_dec; }, "x16"},
     {"gate hold", 7, 7, 150, [](edit_input_state_t *s) { return s->gate_hold; }, "150mS"},
@@ -210,7 +212,7 @@ TEST_F(EditInputTest, ConsoleSwitchesMoveButtonsAndSends)
     console_pushes(in_id(0, 2), 1);
     EXPECT_STREQ(button_text(st->gate_on), "ON");
     console_pushes(in_id(0, kk(38, 48)), 0x16);
-    EXPECT_STREQ(button_text(st->hp_slope), "24dB");
+    EXPECT_STREQ(button_text(st->eq.hp_slope), "24dB");
     console_pushes(in_id(0, 13 + 2), 0x8000 | 1200);
     EXPECT_TRUE(lv_obj_has_state(send(2)->s, LV_STATE_CHECKED));
     EXPECT_FALSE(lv_obj_has_state(send(2)->m, LV_STATE_CHECKED));
@@ -264,8 +266,8 @@ const focus_case_t k_focus_cases[] = {
     {"VOL", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->vol; }, 12, 12, FADER_TABLE_A},
     {"GAIN", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->gain; }, 8, 8, FADER_CUSTOM},
     {"PAN", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->pan_box; }, 11, 11, FADER_INT},
-    {"HP freq", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->hp_freq; }, 39, 49, FADER_CUSTOM},
-    {"band 1 Q", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->band_q[0]; }, 45, 55, FADER_CUSTOM},
+    {"HP freq", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.hp_freq; }, 39, 49, FADER_CUSTOM},
+    {"band 1 Q", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.q[0]; }, 45, 55, FADER_CUSTOM},
     {"gate attack", EDIT_INPUT_GATE, [](edit_input_state_t *s) { return s->gate_att; }, 5, 5, FADER_INT},
     {"comp ratio", EDIT_INPUT_COMP, [](edit_input_state_t *s) { return s->comp_ratio; }, 30, 40, FADER_CUSTOM},
     {"comp gain", EDIT_INPUT_COMP, [](edit_input_state_t *s) { return s->comp_gain; }, 35, 45, FADER_INT},
@@ -281,8 +283,8 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
         EXPECT_EQ(fader_mode(st->fader), c.mode);
     }
     // Every send strip focuses its send, the main right one (the last) too.
-    for (int slot = 0; slot < st->send_count; ++slot) {
-        widget_report(st->sends[slot], COMPACTSTRIP_FADER_CLICK);
+    for (int slot = 0; slot < st->sends.count; ++slot) {
+        widget_report(st->sends.strips[slot], COMPACTSTRIP_FADER_CLICK);
         const int kind = slot < st->aux_count                  ? 13 + slot
                          : slot < st->aux_count + st->fx_count ? kk(25, 33) + slot - st->aux_count
                                                                : kk(21, 29) + slot - st->aux_count - st->fx_count;
@@ -317,11 +319,11 @@ TEST_F(EditInputTest, DraggingABandWritesItsFrequencyAndGainWords)
     refresh();
     // Screen point of a frequency and gain in the view's plot.
     auto at = [&](double hz, double db) {
-        const eqview_t *v = eqview_state(st->eq);
+        const eqview_t *v = eqview_state(st->eq.view);
         const double x = v->plot_w * std::log(hz / 14.0) / std::log(24000.0 / 14.0);
         const double row = (db - v->gain_min) * v->plot_h / (v->gain_max - v->gain_min);
-        return lv_point_t{static_cast<lv_coord_t>(st->eq->coords.x1 + v->plot_x + std::lround(x)),
-                          static_cast<lv_coord_t>(st->eq->coords.y1 + v->plot_y + v->plot_h - std::lround(row))};
+        return lv_point_t{static_cast<lv_coord_t>(st->eq.view->coords.x1 + v->plot_x + std::lround(x)),
+                          static_cast<lv_coord_t>(st->eq.view->coords.y1 + v->plot_y + v->plot_h - std::lround(row))};
     };
     struct Case {
         int band;
@@ -374,7 +376,7 @@ TEST_F(EditInputTest, EncodersStepOnlyTheirParameters)
     EXPECT_TRUE(console_has(gain, 10));
     // Band frequencies answer encoder 4, not 5.
     edit_input_show_tab(st, EDIT_INPUT_EQ);
-    click(st->band_freq[0]);
+    click(st->eq.freq[0]);
     const uint16_t f = in_id(0, kk(43, 53));
     param_set_local(f, 1000);
     d->on_step(st->root, 5, 1);
@@ -407,7 +409,7 @@ TEST_F(EditInputTest, EqResetRestoresOnlyTheEqualiser)
     param_set_local(band_gain, 620);
     param_set_local(gate_thr, 33);
     param_set_local(ratio, 800);
-    click(st->eq_reset);
+    click(st->eq.reset);
     EXPECT_EQ(param_get(band_gain), preset_default_value(band_gain));
     EXPECT_EQ(param_get(gate_thr), 33);
     EXPECT_EQ(param_get(ratio), 800);
@@ -442,8 +444,8 @@ TEST_F(EditInputTest, GroupButtonsFollowTheEditionAndTheMemberships)
 TEST_F(EditInputTest, AnalyserButtonsOnlyInTheColourRowEditions)
 {
     const bool row = edition_block.colour_row_enabled && *edition_block.colour_row_enabled;
-    EXPECT_EQ(hidden(st->rta), !row);
-    EXPECT_EQ(hidden(st->colour), !row);
+    EXPECT_EQ(hidden(st->eq.rta), !row);
+    EXPECT_EQ(hidden(st->eq.color), !row);
     EXPECT_EQ(st->rta_timer != nullptr, row);
     edit_input_stop_rta();
     EXPECT_EQ(st->rta_timer, nullptr);
@@ -510,7 +512,7 @@ TEST_F(EditInputTest, LongNamesStayInsideTheirBoxes)
                           {"VOL title", vol->title, st->vol, input},
                           {"AUX 1 send", button_label(send(0)->name), send(0)->name, bus},
                           {"AUX 1 POS", button_label(send(0)->m), send(0)->m, "POS"},
-                          {"main right PRE", button_label(send(st->send_count - 1)->s), send(st->send_count - 1)->s, "PRE"}};
+                          {"main right PRE", button_label(send(st->sends.count - 1)->s), send(st->sends.count - 1)->s, "PRE"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.label, nullptr);
@@ -538,13 +540,13 @@ TEST_F(EditInputTest, BankStripsOfTheLastInputLayerAreFoundByPosition)
     ASSERT_GE(b, 0);
     // Its on word reaches its strip, at positions up to the edition's last.
     console_pushes(pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_on), 0);
-    EXPECT_TRUE(lv_obj_has_state(reinterpret_cast<chstrip_t *>(st->bank[b])->mute, LV_STATE_CHECKED));
+    EXPECT_TRUE(lv_obj_has_state(reinterpret_cast<chstrip_t *>(st->bank.strips[b])->mute, LV_STATE_CHECKED));
     EXPECT_GE(edit_input_bank_of(strip_position(end_type, end_index)), 0);
     EXPECT_EQ(edit_input_bank_of(-1), -1);
     EXPECT_EQ(edit_input_bank_of(strip_layout().family->positions), -1);
     EXPECT_EQ(edit_input_bank_of(255), -1);
     // Moving a bank fader writes that strip's level.
-    drag_knob(reinterpret_cast<chstrip_t *>(st->bank[b])->fader, 50);
+    drag_knob(reinterpret_cast<chstrip_t *>(st->bank.strips[b])->fader, 50);
     const uint16_t level = pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_fader);
     EXPECT_TRUE(console_has(level, param_get(level)));
     click(st->parameters);
@@ -571,7 +573,7 @@ TEST_F(EditInputTest, PairLeftShowsPartnerSendsAndItsSendModes)
     EXPECT_TRUE(lv_obj_has_state(send(0)->r, LV_STATE_CHECKED));
 
     // The main right send shows the partner's word, not its own.
-    const int main_r = kk(22, 30), main_slot = st->send_count - 1;
+    const int main_r = kk(22, 30), main_slot = st->sends.count - 1;
     console_pushes(in_id(left + 1, main_r), 1000);
     EXPECT_NEAR(fader_value(send(main_slot)->fader), -20.0, 0.01);
     console_pushes(in_id(left, main_r), 1100);

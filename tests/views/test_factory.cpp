@@ -89,18 +89,3 @@ TEST_F(FactoryTest, OpenAndCloseWriteEveryFaderAndSend)
     for (const word_t &w : t) EXPECT_EQ(param_get(w.id), 0) << "id " << w.id;
     EXPECT_TRUE(fx->run_until([&] { return console_has(t, false); }, 5000));
 }
-
-TEST_F(FactoryTest, DemoButtonsSendTheirFixedFrames)
-{
-    set_demo_view.create(obj, 0);
-    refresh();
-    lv_obj_t *start = lv_obj_get_child(obj, 0), *stop = lv_obj_get_child(obj, 1);
-    fx->sim().clear_log();
-    click(start);
-    click(stop);
-    fx->run_for(30);
-    const auto frames = fx->sim().frames_of(38);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].bytes, (std::vector<uint8_t>{0x80, 0x07, 0x26, 0x13, 0x01, 0x00, 0x00, 0xFC, 0xC7}));
-    EXPECT_EQ(frames[1].bytes, (std::vector<uint8_t>{0x80, 0x07, 0x26, 0x13, 0x00, 0x00, 0x00, 0x3C, 0x96}));
-}

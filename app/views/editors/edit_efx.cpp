@@ -36,8 +36,6 @@ uint32_t edit_efx_tap_tick;
 
 namespace {
 
-constexpr int k_level_type = 15;
-
 // Effect-return kinds of the 24-channel numbering; the 32-channel ones are
 // 10 higher up to the AUX sends and 18 higher from the main sends on.
 enum : int {
@@ -87,22 +85,8 @@ bool is_delay_type(int fx, int type)
 
 int tap_cap(int type) { return type == 6 || type == 7 || type == 22 || type == 23 ? 340 : 675; }
 
-void focus_level(edit_efx_state_t *st)
-{
-    if (st->group) ui_btngroup_select(st->group, nullptr);
-    st->focus = fx_id(st, K_LEVEL);
-    edit_fader_set_mode(st->fader, k_level_type);
-    edit_fader_show(st->fader, st->focus);
-}
-
-void mark_select(edit_efx_state_t *st, bool parameters)
-{
-    widget_set_checked(st->parameters, parameters);
-    widget_set_checked(st->fader_btn, !parameters);
-}
-
 // The send of a strip's source that this page shows; -1 for none.
-int send_id(edit_efx_state_t *st, lv_obj_t *strip)
+int send_id(const edit_frame_t *st, lv_obj_t *strip)
 {
     int type = 0, index = 0;
     if (!edit_strip_ref(strip, &type, &index)) return -1;
@@ -115,7 +99,7 @@ int send_id(edit_efx_state_t *st, lv_obj_t *strip)
     return -1;
 }
 
-int current_type(edit_efx_state_t *st) { return param_get(fx_id(st, K_TYPE)); }
+int current_type(const edit_frame_t *st) { return param_get(pdesc_param_id(STRIP_FX, st->index, fk(K_TYPE))); }
 
 void set_tap(edit_efx_state_t *st)
 {
@@ -133,7 +117,7 @@ void param_focus_range(edit_efx_state_t *st)
 
 // ---- sends ----
 
-void replay_sends(edit_efx_state_t *st)
+void replay_sends(edit_frame_t *st)
 {
     char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->sends.count; ++i) {
@@ -145,12 +129,6 @@ void replay_sends(edit_efx_state_t *st)
         const int id = send_id(st, s);
         if (id >= 0) view_notify_param(static_cast<uint16_t>(id));
     }
-}
-
-void recolour(edit_efx_state_t *st)
-{
-    button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(strip_position(STRIP_FX, st->index)))));
-    edit_sends_recolour(&st->sends);
 }
 
 bool bank_stop(int layer)
@@ -169,43 +147,18 @@ const char *bank_name(int layer)
     return strip_layer_name(layer);
 }
 
-void fill_sends(edit_efx_state_t *st, int row)
-{
-    int t = 0, i = 0;
-    if (!edit_layer_last(row, &t, &i) || t == STRIP_DCA) return;
-    // The last two strips keep the main outputs.
-    edit_sends_fill(&st->sends, row, st->sends.count - 2, STRIP_FX, nullptr, 0);
-    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
-        ui_btngroup_select(st->group, nullptr);
-        st->focus = EDIT_NO_FOCUS;
-    }
-    replay_sends(st);
-}
-
 // ---- focus and the large fader ----
 
-void focus_obj(edit_efx_state_t *st, lv_obj_t *obj)
+int focus_kind(const edit_frame_t *f, lv_obj_t *obj)
 {
-    st->focus = EDIT_NO_FOCUS;
-    int kind = -1;
-    if (obj == st->param1)
-        kind = K_PARAM1;
-    else if (obj == st->param2)
-        kind = K_PARAM2;
-    else if (const int eq_kind = edit_eq_focus_kind(&st->eq, obj); eq_kind >= 0)
-        kind = K_HP_FILTER + eq_kind;
-    if (kind >= 0) {
-        st->focus = fx_id(st, kind);
-    } else if (edit_sends_has(&st->sends, obj)) {
-        const int id = send_id(st, obj);
-        if (id >= 0) st->focus = static_cast<uint16_t>(id);
-    } else {
-        st->focus = fx_id(st, K_LEVEL);
-    }
-    if (st->focus == EDIT_NO_FOCUS) return;
-    edit_fader_set_mode(st->fader, pdesc_value_type(st->focus), current_type(st));
-    view_notify_param(st->focus);
+    const auto *st = static_cast<const edit_efx_state_t *>(f);
+    if (obj == st->param1) return fk(K_PARAM1);
+    if (obj == st->param2) return fk(K_PARAM2);
+    const int eq_kind = edit_eq_focus_kind(&st->eq, obj);
+    return eq_kind >= 0 ? fk(K_HP_FILTER + eq_kind) : -1;
 }
+
+const edit_frame_ops_t k_ops = {focus_kind, send_id, current_type, bank_stop, replay_sends};
 
 void fader_cb(lv_obj_t *, uint8_t code, void *)
 {
@@ -272,27 +225,17 @@ void tap_press(edit_efx_state_t *st)
 
 // ---- clicks ----
 
-void show_page(edit_efx_state_t *st, int page, bool parameters, bool sends)
-{
-    ui_pagestack_show_index(st->stack, static_cast<uint32_t>(page));
-    focus_level(st);
-    mark_select(st, parameters);
-    if (page == 1) return;
-    widget_show(st->sends.header, sends);
-    widget_show(st->meter_col, sends);
-}
-
 void click_cb(lv_event_t *e)
 {
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     if (t == st->types_btn || t == st->parameters) {
-        show_page(st, 0, true, true);
+        edit_frame_show_page(st, st->fx_page, true, EDIT_SENDS_SHOW);
     } else if (t == st->peq_panel) {
-        show_page(st, 1, true, true);
+        edit_frame_show_page(st, st->eq.page, true, EDIT_SENDS_KEEP);
     } else if (t == st->fader_btn) {
-        show_page(st, 2, false, false);
+        edit_frame_show_page(st, st->faders.page, false, EDIT_SENDS_HIDE);
         edit_faders_fill(&st->faders, strip_position(STRIP_FX, st->index));
     } else if (t == st->tap) {
         tap_press(st);
@@ -325,14 +268,6 @@ int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
     return 0;
 }
 
-void bank_cb(lv_event_t *e)
-{
-    edit_efx_state_t *st = edit_efx_state;
-    if (!st) return;
-    fill_sends(st, static_cast<int>(reinterpret_cast<intptr_t>(lv_obj_get_user_data(lv_event_get_current_target(e)))));
-    recolour(st);
-}
-
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
@@ -355,7 +290,7 @@ void group_timer_cb(lv_timer_t *)
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
     edit_groups_show(st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_FX, st->index));
-    recolour(st);
+    edit_frame_recolour(st);
     edit_stop_timer(st->group_timer);
 }
 
@@ -415,24 +350,15 @@ void build_right(edit_efx_state_t *st, lv_obj_t *area)
 {
     st->right = edit_right_build(area);
     edit_groups_build(st->right, st->dca, &st->dca_count, st->mute, &st->mute_count, click_cb);
-    edit_right_head(st->right, "SELECT");
-    st->parameters = edit_button(st->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
-    st->fader_btn = edit_button(st->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
-    lv_obj_add_event_cb(st->parameters, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    lv_obj_add_event_cb(st->fader_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    edit_frame_select_build(st, click_cb);
 }
 
 void delete_cb(lv_event_t *e)
 {
-    auto *st = static_cast<edit_efx_state_t *>(lv_event_get_user_data(e));
+    auto *st = static_cast<edit_efx_state_t *>(static_cast<edit_frame_t *>(lv_event_get_user_data(e)));
     if (edit_efx_state == st) edit_efx_state = nullptr;
-    edit_stop_timer(st->group_timer);
-    edit_stop_timer(st->meter_timer);
-    ui_btngroup_free(st->group);
+    edit_frame_free(st);
     ui_btngroup_free(st->type_group);
-    edit_faders_free(&st->faders);
-    delete[] st->sends.strips;
-    delete[] st->sends.banks;
     delete st;
 }
 
@@ -440,22 +366,12 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) edit_efx_state_t{};
     if (!st) return;
-    st->root = obj;
-    st->type = STRIP_FX;
-    st->focus = EDIT_NO_FOCUS;
+    st->send_skip = STRIP_FX;
+    st->send_fixed = 2; // the main outputs
     edit_efx_state = st;
-    lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, st);
-    ui_style_box(obj, lv_pct(100), lv_pct(100), 0, LV_OPA_TRANSP, 0, 0, 0);
-    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
-    lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
-
-    st->upper = look_box(obj, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
-    lv_obj_set_flex_grow(st->upper, 2);
-    lv_obj_set_style_pad_gap(st->upper, 4, 0);
+    edit_frame_init(st, obj, &k_ops, STRIP_FX, fk(K_LEVEL), delete_cb);
     build_left(st);
-    st->stack = ui_pagestack_create(st->upper);
-    lv_obj_set_height(st->stack, lv_pct(100));
-    lv_obj_set_flex_grow(st->stack, 1);
+    edit_frame_add_stack(st);
     build_fx_page(st);
     ui_pagestack_add(st->stack, st->fx_page);
     edit_eq_build(&st->eq, st->stack, EDIT_BANDS_FX, click_cb, nullptr);
@@ -474,8 +390,8 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     edit_vol_build(area, &st->vol, &st->strip, &st->fader, fader_cb);
     build_right(st, area);
 
-    edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, bank_cb, send_strip_cb, nullptr);
-    edit_sends_add_banks(&st->sends, bank_stop, bank_name, bank_cb);
+    edit_sends_build(&st->sends, obj, strip_layer_max_size() + 2, send_strip_cb, nullptr);
+    edit_frame_add_banks(st, bank_name);
     // The last two send strips are the main outputs, always.
     char nb[STRIP_NAME_SIZE];
     for (int h = 0; h < 2 && st->sends.count >= 2; ++h) {
@@ -498,9 +414,9 @@ void edit_efx_create(lv_obj_t *obj, int32_t)
     lv_obj_add_event_cb(st->peq_panel, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     edit_name_events(st->name_btn, st->vol, name_click_cb, rename_cb);
 
-    ui_pagestack_show_index(st->stack, 0);
-    mark_select(st, true);
-    fill_sends(st, 0);
+    ui_pagestack_show(st->stack, st->fx_page);
+    edit_frame_mark_select(st, true);
+    edit_frame_fill_sends(st, 0);
 }
 
 // ---- slots ----
@@ -515,11 +431,11 @@ void edit_efx_on_select(lv_obj_t *, int32_t index)
     edit_efx_state_t *st = edit_efx_state;
     if (!st || index < 0 || index >= fam().fx) return;
     st->index = index;
-    focus_level(st);
+    edit_frame_focus_level(st);
     edit_faders_fill(&st->faders, strip_position(STRIP_FX, index));
     write_type_list(st);
     set_tap(st);
-    recolour(st);
+    edit_frame_recolour(st);
     char nb[STRIP_NAME_SIZE];
     edit_name_show(st->vol, st->name_btn, strip_name_to(STRIP_FX, index, nb, sizeof nb));
     // Up to the return's last kind: later kinds map to no parameter.
@@ -615,7 +531,7 @@ void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 
 void edit_efx_focus_param(ui_btngroup_t *, lv_obj_t *obj)
 {
-    if (edit_efx_state_t *st = edit_efx_state) focus_obj(st, obj);
+    if (edit_efx_state_t *st = edit_efx_state) edit_frame_focus(st, obj);
 }
 
 // The 32-channel panels' channel keys: 203 the equaliser page alone; the
@@ -626,10 +542,10 @@ void edit_efx_on_panel_key(int kind)
     if (!st) return;
     lv_obj_t *box = edit_eq_key_box(&st->eq, kind, fk(K_HP_FILTER));
     if (kind != fk(K_EQ_ON) && !box) return;
-    show_page(st, 1, true, true);
+    edit_frame_show_page(st, st->eq.page, true, EDIT_SENDS_KEEP);
     if (!box) return;
     ui_btngroup_select(st->group, box);
-    focus_obj(st, box);
+    edit_frame_focus(st, box);
 }
 
 int edit_efx_current_index() { return edit_efx_state ? edit_efx_state->index : 0; }

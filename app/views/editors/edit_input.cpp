@@ -33,7 +33,6 @@
 #include "widgets/pan.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
-#include "protocol/preset.h"
 #include "protocol/proto.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
@@ -110,7 +109,7 @@ int send_kind(const edit_input_state_t *st, int slot)
 
 int send_slot(const edit_input_state_t *st, int kind)
 {
-    for (int i = 0; i < st->send_count; ++i)
+    for (int i = 0; i < st->sends.count; ++i)
         if (send_kind(st, i) == kind) return i;
     return -1;
 }
@@ -211,20 +210,7 @@ void refresh_colors(edit_input_state_t *st)
 {
     const int pos = strip_position(STRIP_INPUT, st->index);
     button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(pos))));
-    for (int i = 0; i < st->send_count; ++i) {
-        const int slot_kind = send_kind(st, i);
-        int type = STRIP_OUTPUT, index = 0;
-        if (slot_kind >= K().fx && slot_kind < K().fx + st->fx_count) {
-            type = STRIP_FX;
-            index = slot_kind - K().fx;
-        } else if (i < st->aux_count) {
-            index = i;
-        } else {
-            index = i - st->aux_count - st->fx_count == 0 ? strip_main_left_index() : strip_main_right_index();
-        }
-        button_set_color(reinterpret_cast<compactstrip_t *>(st->sends[i])->name,
-                         chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
-    }
+    edit_sends_recolour(&st->sends);
 }
 
 void send_bus(const edit_input_state_t *st, int slot, int *type, int *index)
@@ -246,16 +232,13 @@ bool under_hand(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_PRESSED); }
 
 void show_send(edit_input_state_t *st, int slot, uint16_t word)
 {
-    if (slot < 0 || slot >= st->send_count) return;
-    lv_obj_t *s = st->sends[slot];
+    if (slot < 0 || slot >= st->sends.count) return;
+    lv_obj_t *s = st->sends.strips[slot];
     compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
     if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(k_send_type, word)));
     set_btn(c->m, pdesc_level_on(word) == 0);
     set_btn(c->s, pdesc_level_on(word) != 0);
 }
-
-void start_refresh(edit_input_state_t *st);
-void start_rec_refresh(edit_input_state_t *st);
 
 // ---- showing a page ----
 
@@ -290,110 +273,30 @@ void write_level(edit_input_state_t *st)
 
 void toggle(uint16_t id) { param_set(id, param_get(id) == 0 ? 1 : 0); }
 
-void reset_kinds(const edit_input_state_t *st, int first, int last)
-{
-    for (int kind = first; kind <= last; ++kind) {
-        const uint16_t id = own(st, kind);
-        param_set(id, preset_default_value(id));
-    }
-}
-
 void set_pan(int index, uint16_t raw) { param_set(id_of(index, K().pan), raw); }
-
-// ---- the bank page ----
-
-void fill_bank(edit_input_state_t *st)
-{
-    std::memset(st->bank_map, 0xFF, static_cast<size_t>(st->bank_map_size));
-    const int layer = strip_layer_of_position(strip_position(STRIP_INPUT, st->index));
-    int used = 0, type = 0, index = 0;
-    char nb[STRIP_NAME_SIZE];
-    for (int e = 0; layer >= 0 && used < st->bank_count && strip_layer_entry(layer, e, &type, &index); ++e) {
-        if (strip_is_hidden(type, index)) continue;
-        lv_obj_t *s = st->bank[used];
-        lv_obj_set_user_data(s, reinterpret_cast<void *>(static_cast<uintptr_t>(type << 8 | index)));
-        chstrip_set_name(s, strip_name_to(type, index, nb, sizeof nb));
-        const int pos = strip_position(type, index);
-        if (pos >= 0 && pos < st->bank_map_size) st->bank_map[pos] = static_cast<uint8_t>(used);
-        widget_show(s, true);
-        ++used;
-    }
-    for (int i = used; i < st->bank_count; ++i) {
-        lv_obj_set_user_data(st->bank[i], nullptr);
-        widget_show(st->bank[i], false);
-    }
-    const pdesc_numbering_t &num = pdesc_numbering();
-    for (int i = 0; i < used; ++i) {
-        const auto ref = static_cast<int>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(st->bank[i])));
-        const int t = ref >> 8, x = ref & 0xFF;
-        view_notify_param(pdesc_param_id(t, x, num.kind_fader));
-        view_notify_param(pdesc_param_id(t, x, num.kind_on));
-        view_notify_param(strip_solo_word(t, x));
-    }
-}
-
-bool bank_strip_ref(lv_obj_t *s, int *type, int *index)
-{
-    const auto ref = static_cast<int>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(s)));
-    if (!ref) return false;
-    *type = ref >> 8;
-    *index = ref & 0xFF;
-    return true;
-}
-
-void show_bank_param(edit_input_state_t *st, uint16_t id, uint16_t value)
-{
-    const pdesc_t d = pdesc_get(id);
-    if (d.strip_type < STRIP_INPUT || d.strip_type > STRIP_DCA) return;
-    const int b = edit_input_bank_of(strip_position(d.strip_type, d.strip_index));
-    if (b < 0) return;
-    lv_obj_t *s = st->bank[b];
-    int type = 0, index = 0;
-    if (!bank_strip_ref(s, &type, &index) || type != d.strip_type || index != d.strip_index) return;
-    const pdesc_numbering_t &num = pdesc_numbering();
-    if (id == pdesc_param_id(type, index, num.kind_on)) {
-        chstrip_set_mute(s, value == 0);
-    } else if (id == pdesc_param_id(type, index, num.kind_fader)) {
-        const bool held = under_hand(reinterpret_cast<chstrip_t *>(s)->fader);
-        if (!held && !(st->bank_guard && st->bank_guarded_id == id))
-            chstrip_set_level(s, static_cast<float>(param_get_value(id)));
-    } else if (id == strip_solo_word(type, index)) {
-        chstrip_set_solo(s, pdesc_level_active(value));
-    }
-}
 
 // ---- the refresh timers ----
 
-void prepost_cb(lv_timer_t *t)
+void prepost_cb(lv_timer_t *)
 {
     edit_input_state_t *st = S();
-    if (st && st->refresh_timer == t) st->refresh_timer = nullptr;
-    lv_timer_del(t);
     if (!st) return;
+    edit_stop_timer(st->refresh_timer);
     const bool stereo = pair_left(st);
-    for (int i = 0; i < st->send_count; ++i) {
-        compactstrip_t *c = reinterpret_cast<compactstrip_t *>(st->sends[i]);
+    for (int i = 0; i < st->sends.count; ++i) {
+        compactstrip_t *c = reinterpret_cast<compactstrip_t *>(st->sends.strips[i]);
         const bool lr = stereo && i < st->aux_count;
-        compactstrip_show_lr(st->sends[i], lr);
+        compactstrip_show_lr(st->sends.strips[i], lr);
         if (!lr || !c->l) continue;
         const int mode = strip_stereo_send_mode(st->index, i);
         set_btn(c->l, mode != 2);
         set_btn(c->r, mode != 1);
     }
-    const int pos = strip_position(STRIP_INPUT, st->index);
-    for (int g = 0; g < st->dca_count; ++g) set_btn(st->dca_btns[g], strip_dca_member(g, pos));
-    for (int g = 0; g < st->mute_count; ++g) set_btn(st->mute_btns[g], strip_mute_group_member(g, pos));
+    edit_groups_show(st->dca_btns, st->dca_count, st->mute_btns, st->mute_count, strip_position(STRIP_INPUT, st->index));
     refresh_colors(st);
 }
 
-void start_refresh(edit_input_state_t *st)
-{
-    if (st->refresh_timer) {
-        lv_timer_reset(st->refresh_timer);
-        return;
-    }
-    st->refresh_timer = lv_timer_create(prepost_cb, 50, nullptr);
-}
+void start_refresh(edit_input_state_t *st) { edit_restart_timer(st->refresh_timer, prepost_cb, 50, nullptr); }
 
 void refresh_rec_source(edit_input_state_t *st)
 {
@@ -433,21 +336,15 @@ void refresh_rec_source(edit_input_state_t *st)
     widget_set_checked(st->rec_play_btn, out >= 0 && playing);
 }
 
-void rec_timer_cb(lv_timer_t *t)
+void rec_timer_cb(lv_timer_t *)
 {
     edit_input_state_t *st = S();
-    if (st && st->rec_timer == t) st->rec_timer = nullptr;
-    lv_timer_del(t);
-    if (st) refresh_rec_source(st);
+    if (!st) return;
+    edit_stop_timer(st->rec_timer);
+    refresh_rec_source(st);
 }
 
-void start_rec_refresh(edit_input_state_t *st)
-{
-    if (st->rec_timer)
-        lv_timer_reset(st->rec_timer);
-    else
-        st->rec_timer = lv_timer_create(rec_timer_cb, 50, nullptr);
-}
+void start_rec_refresh(edit_input_state_t *st) { edit_restart_timer(st->rec_timer, rec_timer_cb, 50, nullptr); }
 
 int8_t meter_byte(uint16_t word, int half) { return static_cast<int8_t>(half ? word >> 8 : word & 0xFF); }
 
@@ -488,7 +385,7 @@ void rta_cb(lv_timer_t *)
         proto_request_spectrum();
         for (int b = 0; b < PROTO_BANDS && b < EQVIEW_SPECTRUM_BARS; ++b) levels[b] = strip_meter_percent(proto_status.bands[b]);
     }
-    eqview_set_spectrum(st->eq, levels, EQVIEW_SPECTRUM_BARS);
+    eqview_set_spectrum(st->eq.view, levels, EQVIEW_SPECTRUM_BARS);
 }
 
 // ---- handlers ----
@@ -497,34 +394,15 @@ void fader_strip_cb(lv_obj_t *, uint8_t code, void *)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    chstrip_t *s = reinterpret_cast<chstrip_t *>(st->fader_strip);
     if (code == CHSTRIP_FADER)
         write_level(st);
-    else if (code == CHSTRIP_SOLO)
-        strip_solo_set(STRIP_INPUT, st->index, lv_obj_has_state(s->solo, LV_STATE_CHECKED));
-    else if (code == CHSTRIP_MUTE)
-        toggle(own(st, pdesc_numbering().kind_on));
+    else
+        edit_strip_key(st->fader_strip, code, STRIP_INPUT, st->index);
 }
 
 void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
-    edit_input_state_t *st = S();
-    int type = 0, index = 0;
-    if (!st || !bank_strip_ref(strip, &type, &index)) return;
-    chstrip_t *s = reinterpret_cast<chstrip_t *>(strip);
-    const pdesc_numbering_t &num = pdesc_numbering();
-    if (code == CHSTRIP_FADER) {
-        const uint16_t id = pdesc_param_id(type, index, num.kind_fader);
-        const uint16_t raw = pdesc_value_to_raw(k_level_type, fader_value(s->fader));
-        st->bank_guarded_id = id;
-        edit_guarded_set(&st->bank_guard, id,
-                         static_cast<uint16_t>((param_get(id) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK)));
-        st->bank_guarded_id = k_none;
-    } else if (code == CHSTRIP_SOLO) {
-        strip_solo_set(type, index, lv_obj_has_state(s->solo, LV_STATE_CHECKED));
-    } else if (code == CHSTRIP_MUTE) {
-        toggle(pdesc_param_id(type, index, num.kind_on));
-    }
+    if (edit_input_state_t *st = S()) edit_faders_strip_cb(&st->bank, strip, code);
 }
 
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -532,8 +410,8 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     edit_input_state_t *st = S();
     if (!st) return;
     int slot = -1;
-    for (int i = 0; i < st->send_count; ++i)
-        if (st->sends[i] == strip) slot = i;
+    for (int i = 0; i < st->sends.count; ++i)
+        if (st->sends.strips[i] == strip) slot = i;
     if (slot < 0) return;
     ui_btngroup_select(st->box_group, strip);
     edit_input_focus_param(st->box_group, strip);
@@ -543,8 +421,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     switch (code) {
     case COMPACTSTRIP_NAME: {
         int type = 0, index = 0;
-        send_bus(st, slot, &type, &index);
-        surface_goto_strip_edit(type, index);
+        if (edit_strip_ref(strip, &type, &index)) surface_goto_strip_edit(type, index);
         break;
     }
     case COMPACTSTRIP_MUTE: // POS
@@ -555,12 +432,9 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         show_send(st, slot, param_get(id));
         break;
     }
-    case COMPACTSTRIP_FADER: {
-        const uint16_t old = param_get(send_source_id(st, kind));
-        const uint16_t raw = pdesc_value_to_raw(k_send_type, fader_value(c->fader));
-        param_set(id, static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK)));
+    case COMPACTSTRIP_FADER:
+        param_set(id, edit_send_word(param_get(send_source_id(st, kind)), fader_value(c->fader)));
         break;
-    }
     case COMPACTSTRIP_LEFT:
     case COMPACTSTRIP_RIGHT: {
         if (!pair_left(st) || slot >= st->aux_count) break;
@@ -596,17 +470,9 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
 {
     edit_input_state_t *st = S();
     if (!st || !text) return;
-    const int pos = strip_position(STRIP_INPUT, st->index);
-    // An empty name brings the default back, as everywhere else.
+    edit_rename(STRIP_INPUT, st->index, text, st->vol, st->name_btn, &st->bank);
     char nb[STRIP_NAME_SIZE];
-    param_set_strip_name(pos, *text ? text : strip_long_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
-    const char *name = strip_name_to(STRIP_INPUT, st->index, nb, sizeof nb);
-    valuebox_set_title(st->vol, name);
-    button_set_text(st->name_btn, name);
-    if (st->index < st->ch_count) button_set_text(st->ch_btns[st->index], name);
-    const int b = edit_input_bank_of(pos);
-    if (b >= 0) chstrip_set_name(st->bank[b], name);
-    edit_cont_refresh_title();
+    if (st->index < st->ch_count) button_set_text(st->ch_btns[st->index], strip_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
 }
 
 void long_press_cb(lv_event_t *e)
@@ -674,28 +540,13 @@ void link_click(edit_input_state_t *st)
     }
 }
 
-void group_click(edit_input_state_t *st, lv_obj_t *t)
-{
-    const int pos = strip_position(STRIP_INPUT, st->index);
-    const bool on = lv_obj_has_state(t, LV_STATE_CHECKED);
-    for (int g = 0; g < st->dca_count; ++g) {
-        if (st->dca_btns[g] != t) continue;
-        strip_dca_member_set(g, pos, on);
-        if (pair_left(st)) strip_dca_member_set(g, strip_position(STRIP_INPUT, st->index + 1), on);
-    }
-    for (int g = 0; g < st->mute_count; ++g) {
-        if (st->mute_btns[g] != t) continue;
-        strip_mute_group_member_set(g, pos, on);
-        if (pair_left(st)) strip_mute_group_member_set(g, strip_position(STRIP_INPUT, st->index + 1), on);
-    }
-}
-
 void click_cb(lv_event_t *e)
 {
     edit_input_state_t *st = S();
     if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     const kinds_t &k = K();
+    if (edit_eq_click(&st->eq, t, STRIP_INPUT, st->index, k.eq_on, k.eq_last, k.hp_code)) return;
     if (t == st->name_btn) {
         lv_area_t a;
         lv_obj_get_coords(t, &a);
@@ -723,58 +574,39 @@ void click_cb(lv_event_t *e)
         edit_input_show_tab(st, EDIT_INPUT_BANK);
         clear_selection(st);
         focus_level(st);
-        fill_bank(st);
+        edit_faders_fill(&st->bank, strip_position(STRIP_INPUT, st->index));
     } else if (t == st->thumb_eq || t == st->thumb_gate || t == st->thumb_comp) {
         edit_input_show_tab(st, t == st->thumb_eq ? EDIT_INPUT_EQ : t == st->thumb_gate ? EDIT_INPUT_GATE : EDIT_INPUT_COMP);
         clear_selection(st);
         focus_level(st);
-    } else if (t == st->hp_type || t == st->lp_type) {
-        param_step(own(st, t == st->hp_type ? k.hp_code : k.lp_code), 1, 0);
-    } else if (t == st->hp_slope || t == st->lp_slope) {
-        param_step(own(st, t == st->hp_slope ? k.hp_code : k.lp_code), 1, 1);
     } else if (t == st->link_btn) {
         if (is_mono(st)) link_click(st);
     } else if (t == st->copy_btn) {
         edit_input_copy(STRIP_INPUT, st->index);
     } else if (t == st->paste_btn) {
         edit_input_paste(STRIP_INPUT, st->index);
-    } else if (t == st->bypass) {
-        param_set(own(st, k.eq_on), lv_obj_has_state(t, LV_STATE_CHECKED) ? 0 : 1);
-    } else if (t == st->eq_reset) {
-        reset_kinds(st, k.eq_on, k.eq_last);
-    } else if (t == st->rta) {
+    } else if (t == st->eq.rta) {
         toggle(I().rta);
-    } else if (t == st->colour) {
+    } else if (t == st->eq.color) {
         bgcolor_popup_open();
     } else if (t == st->gate_on) {
         toggle(own(st, k.gate_on));
     } else if (t == st->comp_on) {
         toggle(own(st, k.comp_on));
     } else if (t == st->gate_reset) {
-        reset_kinds(st, k.gate_on, k.gate_hold);
+        edit_reset_kinds(STRIP_INPUT, st->index, k.gate_on, k.gate_hold);
     } else if (t == st->comp_reset) {
-        reset_kinds(st, k.comp_on, k.comp_gain);
+        edit_reset_kinds(STRIP_INPUT, st->index, k.comp_on, k.comp_gain);
     } else {
-        group_click(st, t);
+        edit_groups_click(t, st->dca_btns, st->dca_count, st->mute_btns, st->mute_count, strip_position(STRIP_INPUT, st->index),
+                          pair_left(st) ? strip_position(STRIP_INPUT, st->index + 1) : -1);
     }
 }
 
 int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
 {
     edit_input_state_t *st = S();
-    if (!st) return 0;
-    const kinds_t &k = K();
-    if (h->kind == EQVIEW_LOWCUT) {
-        param_set(own(st, k.hp), pdesc_value_to_raw(19, eqview_handle_freq(h)));
-    } else if (h->kind == EQVIEW_HIGHCUT) {
-        param_set(own(st, k.lp), pdesc_value_to_raw(20, eqview_handle_freq(h)));
-    } else {
-        for (int b = 0; b < 4; ++b) {
-            if (eqview_band(view, b) != h) continue;
-            param_set(own(st, k.band + 4 * b + 1), pdesc_value_to_raw(21, eqview_handle_freq(h)));
-            param_set(own(st, k.band + 4 * b + 2), pdesc_value_to_raw(22, eqview_handle_gain(h)));
-        }
-    }
+    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_INPUT, st->index, K().hp_code);
     return 0;
 }
 
@@ -961,22 +793,25 @@ void build_eq_page(edit_input_state_t *st)
     lv_obj_t *top = look_box(c, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
     lv_obj_set_flex_grow(top, 1);
     lv_obj_set_style_pad_gap(top, 6, 0);
-    st->eq = eqview_create(top, nullptr, 0, nullptr, 0);
-    lv_obj_set_height(st->eq, lv_pct(100));
-    lv_obj_set_flex_grow(st->eq, 1);
-    eqview_add_lowcut(st->eq, 20, 0);
-    eqview_add_highcut(st->eq, 20000, 0);
-    for (int b = 0; b < 4; ++b) eqview_add_band(st->eq, 400, 0, 1);
-    eqview_set_callback(st->eq, eq_drag_cb, nullptr);
+    edit_eq_page_t &eq = st->eq;
+    eq.page = st->pages[EDIT_INPUT_EQ];
+    eq.bands = 4;
+    eq.view = eqview_create(top, nullptr, 0, nullptr, 0);
+    lv_obj_set_height(eq.view, lv_pct(100));
+    lv_obj_set_flex_grow(eq.view, 1);
+    eqview_add_lowcut(eq.view, 20, 0);
+    eqview_add_highcut(eq.view, 20000, 0);
+    for (int b = 0; b < eq.bands; ++b) eqview_add_band(eq.view, 400, 0, 1);
+    eqview_set_callback(eq.view, eq_drag_cb, nullptr);
     lv_obj_t *btns = look_box(top, 110, lv_pct(100), LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(btns, 6, 0);
-    st->bypass = text_btn(btns, "BYPASS", 110, 50, true);
-    button_set_scheme(st->bypass, 2);
-    st->eq_reset = text_btn(btns, "RESET", 110, 50, false);
-    st->rta = text_btn(btns, "RTA", 110, 50, true);
-    st->colour = text_btn(btns, "COLOR", 110, 50, false);
-    widget_show(st->rta, edit_colour_row());
-    widget_show(st->colour, edit_colour_row());
+    eq.bypass = text_btn(btns, "BYPASS", 110, 50, true);
+    button_set_scheme(eq.bypass, 2);
+    eq.reset = text_btn(btns, "RESET", 110, 50, false);
+    eq.rta = text_btn(btns, "RTA", 110, 50, true);
+    eq.color = text_btn(btns, "COLOR", 110, 50, false);
+    widget_show(eq.rta, edit_colour_row());
+    widget_show(eq.color, edit_colour_row());
 
     lv_obj_t *grid = look_box(c, lv_pct(100), 200, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(grid, 4, 0);
@@ -993,17 +828,17 @@ void build_eq_page(edit_input_state_t *st)
             lv_obj_t *type = text_btn(col, "BUTTER\nWORTH", lv_pct(100), 54, false);
             lv_obj_set_style_text_font(type, app_font_get(12, false), 0);
             lv_obj_t *slope = text_btn(col, "12dB", lv_pct(100), 54, false);
-            (i == 0 ? st->hp_freq : st->lp_freq) = f;
-            (i == 0 ? st->hp_type : st->lp_type) = type;
-            (i == 0 ? st->hp_slope : st->lp_slope) = slope;
+            (i == 0 ? eq.hp_freq : eq.lp_freq) = f;
+            (i == 0 ? eq.hp_filter : eq.lp_filter) = type;
+            (i == 0 ? eq.hp_slope : eq.lp_slope) = slope;
         } else {
             const int b = i - 2;
-            st->band_freq[b] = vbox(col, "FREQ", lv_pct(100), 54);
-            valuebox_set_value(st->band_freq[b], "400Hz");
-            st->band_gain[b] = vbox(col, "GAIN", lv_pct(100), 54);
-            valuebox_set_value(st->band_gain[b], "0.0dB");
-            st->band_q[b] = vbox(col, "Q", lv_pct(100), 54);
-            valuebox_set_value(st->band_q[b], "1.00");
+            eq.freq[b] = vbox(col, "FREQ", lv_pct(100), 54);
+            valuebox_set_value(eq.freq[b], "400Hz");
+            eq.gain[b] = vbox(col, "GAIN", lv_pct(100), 54);
+            valuebox_set_value(eq.gain[b], "0.0dB");
+            eq.q[b] = vbox(col, "Q", lv_pct(100), 54);
+            valuebox_set_value(eq.q[b], "1.00");
         }
     }
 }
@@ -1068,7 +903,13 @@ void build_bank_page(edit_input_state_t *st)
     lv_obj_t *p = page_box(st->stack);
     ui_style_flex(p, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
     st->pages[EDIT_INPUT_BANK] = p;
-    for (int i = 0; i < st->bank_count; ++i) {
+    edit_faders_t &f = st->bank;
+    f.page = p;
+    f.guarded_id = -1;
+    f.last_type = STRIP_DCA;
+    f.held_stays = true;
+    f.keep_flags = true;
+    for (int i = 0; i < f.count; ++i) {
         lv_obj_t *s = chstrip_create(p);
         lv_obj_set_style_pad_all(s, 4, 0);
         lv_obj_set_height(s, lv_pct(100));
@@ -1076,7 +917,7 @@ void build_bank_page(edit_input_state_t *st)
         chstrip_set_name_fmt(s, "CH%d", i + 1);
         fader_set_knob(reinterpret_cast<chstrip_t *>(s)->fader, res_path("res/common/img_slider_normal.png"));
         widget_set_callback(s, bank_strip_cb, nullptr);
-        st->bank[i] = s;
+        f.strips[i] = s;
     }
 }
 
@@ -1168,14 +1009,17 @@ void build_group_column(edit_input_state_t *st, lv_obj_t *parent)
 
 void build_sends(edit_input_state_t *st, lv_obj_t *parent)
 {
-    st->param_area = look_box(parent, lv_pct(100), 250, LV_FLEX_FLOW_ROW);
-    lv_obj_set_style_pad_gap(st->param_area, 3, 0);
+    edit_sends_t &sends = st->sends;
+    sends.area = look_box(parent, lv_pct(100), 250, LV_FLEX_FLOW_ROW);
+    lv_obj_set_style_pad_gap(sends.area, 3, 0);
+    sends.guarded_id = -1;
+    sends.strips = st->send_strips;
     const auto *fam = strip_layout().family;
     st->aux_count = std::min<int>(fam->aux, 14);
     st->fx_count = fam->fx;
-    st->send_count = std::min(st->aux_count + st->fx_count + 2, EDIT_INPUT_MAX_SENDS);
-    for (int i = 0; i < st->send_count; ++i) {
-        lv_obj_t *s = compactstrip_create(st->param_area);
+    sends.count = std::min(st->aux_count + st->fx_count + 2, EDIT_INPUT_MAX_SENDS);
+    for (int i = 0; i < sends.count; ++i) {
+        lv_obj_t *s = compactstrip_create(sends.area);
         lv_obj_set_height(s, lv_pct(100));
         lv_obj_set_width(s, 0);
         lv_obj_set_flex_grow(s, 1);
@@ -1188,21 +1032,19 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         fader_set_scale(c->fader, false, 3, 2);
         int type = 0, index = 0;
         send_bus(st, i, &type, &index);
-        lv_obj_set_user_data(s, reinterpret_cast<void *>(static_cast<uintptr_t>(type << 8 | index)));
+        edit_strip_ref_set(s, type, index);
         widget_set_callback(s, send_strip_cb, nullptr);
-        st->sends[i] = s;
+        sends.strips[i] = s;
     }
 }
 
 void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<edit_input_state_t *>(lv_event_get_user_data(e));
-    for (lv_timer_t *t : {st->meter_timer, st->rta_timer, st->refresh_timer, st->rec_timer})
-        if (t) lv_timer_del(t);
+    for (lv_timer_t **t : {&st->meter_timer, &st->rta_timer, &st->refresh_timer, &st->rec_timer}) edit_stop_timer(*t);
     ui_btngroup_free(st->box_group);
     ui_btngroup_free(st->ch_group);
-    delete[] st->bank;
-    delete[] st->bank_map;
+    edit_faders_free(&st->bank);
     if (edit_input_state == st) edit_input_state = nullptr;
     delete st;
 }
@@ -1211,21 +1053,19 @@ void edit_input_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) edit_input_state_t{};
     if (!st) return;
-    st->bank_count = std::max(strip_layer_max_size(), 1);
-    st->bank_map_size = strip_layout().family->positions;
-    st->bank = new (std::nothrow) lv_obj_t *[static_cast<size_t>(st->bank_count)]();
-    st->bank_map = new (std::nothrow) uint8_t[static_cast<size_t>(st->bank_map_size)];
-    if (!st->bank || !st->bank_map) {
-        delete[] st->bank;
-        delete[] st->bank_map;
+    st->bank.count = std::max(strip_layer_max_size(), 1);
+    st->bank.map_size = strip_layout().family->positions;
+    st->bank.strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(st->bank.count)]();
+    st->bank.map = new (std::nothrow) uint8_t[static_cast<size_t>(st->bank.map_size)];
+    if (!st->bank.strips || !st->bank.map) {
+        edit_faders_free(&st->bank);
         delete st;
         return;
     }
-    std::memset(st->bank_map, 0xFF, static_cast<size_t>(st->bank_map_size));
+    std::memset(st->bank.map, 0xFF, static_cast<size_t>(st->bank.map_size));
     st->root = obj;
     st->type = STRIP_INPUT;
     st->focused = k_none;
-    st->bank_guarded_id = k_none;
     edit_input_state = st;
     lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, st);
     ui_style_box(obj, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, look::page_bg, 0, 0);
@@ -1271,8 +1111,8 @@ void edit_input_create(lv_obj_t *obj, int32_t)
     add_focus(st, st->gain, EDIT_FOCUS_KIND, k.gain);
     add_focus(st, st->delay, EDIT_FOCUS_KIND, k.delay);
     add_focus(st, st->pan_box, EDIT_FOCUS_KIND, k.pan);
-    add_focus(st, st->hp_freq, EDIT_FOCUS_KIND, k.hp);
-    add_focus(st, st->lp_freq, EDIT_FOCUS_KIND, k.lp);
+    add_focus(st, st->eq.hp_freq, EDIT_FOCUS_KIND, k.hp);
+    add_focus(st, st->eq.lp_freq, EDIT_FOCUS_KIND, k.lp);
     add_focus(st, st->gate_thr, EDIT_FOCUS_KIND, k.gate_thr);
     add_focus(st, st->gate_att, EDIT_FOCUS_KIND, k.gate_att);
     add_focus(st, st->gate_dec, EDIT_FOCUS_KIND, k.gate_dec);
@@ -1280,22 +1120,22 @@ void edit_input_create(lv_obj_t *obj, int32_t)
     add_focus(st, st->rec_in_box, EDIT_FOCUS_REC_IN, 0);
     add_focus(st, st->rec_play_box, EDIT_FOCUS_REC_PLAY, 0);
     for (int b = 0; b < 4; ++b) {
-        add_focus(st, st->band_freq[b], EDIT_FOCUS_KIND, k.band + 4 * b + 1);
-        add_focus(st, st->band_gain[b], EDIT_FOCUS_KIND, k.band + 4 * b + 2);
-        add_focus(st, st->band_q[b], EDIT_FOCUS_KIND, k.band + 4 * b + 3);
+        add_focus(st, st->eq.freq[b], EDIT_FOCUS_KIND, k.band + 4 * b + 1);
+        add_focus(st, st->eq.gain[b], EDIT_FOCUS_KIND, k.band + 4 * b + 2);
+        add_focus(st, st->eq.q[b], EDIT_FOCUS_KIND, k.band + 4 * b + 3);
     }
     add_focus(st, st->comp_gain, EDIT_FOCUS_KIND, k.comp_gain);
     add_focus(st, st->comp_thr, EDIT_FOCUS_KIND, k.comp_thr);
     add_focus(st, st->comp_ratio, EDIT_FOCUS_KIND, k.ratio);
     add_focus(st, st->comp_att, EDIT_FOCUS_KIND, k.comp_att);
     add_focus(st, st->comp_rel, EDIT_FOCUS_KIND, k.comp_rel);
-    for (int i = 0; i < st->send_count; ++i) add_focus(st, st->sends[i], EDIT_FOCUS_KIND, send_kind(st, i));
+    for (int i = 0; i < st->sends.count; ++i) add_focus(st, st->sends.strips[i], EDIT_FOCUS_KIND, send_kind(st, i));
     static_assert(EDIT_INPUT_MAX_FOCUS >= 29 + EDIT_INPUT_MAX_SENDS, "every focusable control has a focus entry");
     lv_obj_t *objs[EDIT_INPUT_MAX_FOCUS];
     for (int i = 0; i < st->focus_count; ++i) objs[i] = st->focus[i].obj;
     // Send strips join the group through their own callback (their children
     // take the clicks).
-    const int boxes = st->focus_count - st->send_count;
+    const int boxes = st->focus_count - st->sends.count;
     st->box_group = ui_btngroup_create(objs, static_cast<uint32_t>(boxes));
     ui_btngroup_set_callback(st->box_group, edit_input_focus_param);
 
@@ -1307,8 +1147,7 @@ void edit_input_on_leave(lv_obj_t *)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    if (st->meter_timer) lv_timer_del(st->meter_timer);
-    st->meter_timer = nullptr;
+    edit_stop_timer(st->meter_timer);
     edit_input_stop_rta();
 }
 
@@ -1354,13 +1193,12 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     }
     char nb[STRIP_NAME_SIZE];
     const char *name = strip_name_to(STRIP_INPUT, index, nb, sizeof nb);
-    valuebox_set_title(st->vol, name);
-    button_set_text(st->name_btn, name);
+    edit_name_show(st->vol, st->name_btn, name);
     for (int i = 0; i < st->ch_count; ++i) button_set_text(st->ch_btns[i], strip_name_to(STRIP_INPUT, i, nb, sizeof nb));
-    for (int i = 0; i < st->send_count; ++i) {
+    for (int i = 0; i < st->sends.count; ++i) {
         int type = 0, bus = 0;
-        send_bus(st, i, &type, &bus);
-        compactstrip_set_name(st->sends[i], strip_name_to(type, bus, nb, sizeof nb));
+        if (edit_strip_ref(st->sends.strips[i], &type, &bus))
+            compactstrip_set_name(st->sends.strips[i], strip_name_to(type, bus, nb, sizeof nb));
     }
     widget_show(st->hiz, index <= 1);
     const bool mono = is_mono(st);
@@ -1379,14 +1217,15 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     widget_show(st->meter[1], pair_left(st));
     clear_selection(st);
     focus_level(st);
-    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) fill_bank(st);
+    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK])
+        edit_faders_fill(&st->bank, strip_position(STRIP_INPUT, index));
     refresh_colors(st);
     refresh_rec_source(st);
     replay(st);
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_cb, 50, nullptr);
     if (edit_colour_row()) {
         strip_select(STRIP_INPUT, index);
-        eqview_set_spectrum_visible(st->eq, true);
+        eqview_set_spectrum_visible(st->eq.view, true);
         if (!st->rta_timer) st->rta_timer = lv_timer_create(rta_cb, 70, nullptr);
     }
 }
@@ -1487,28 +1326,28 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         box_text(box, id);
         box_bar(box, param_get_percent(id));
     } else if (kind == k.eq_on) {
-        set_btn(st->bypass, value == 0);
+        set_btn(st->eq.bypass, value == 0);
     } else if (kind == k.hp_code || kind == k.lp_code) {
         const bool hp = kind == k.hp_code;
-        show_filter_buttons(hp ? st->hp_type : st->lp_type, hp ? st->hp_slope : st->lp_slope, id);
+        show_filter_buttons(hp ? st->eq.hp_filter : st->eq.lp_filter, hp ? st->eq.hp_slope : st->eq.lp_slope, id);
         int type = 0, slope = 0;
         if (pdesc_decode_filter(value, hp ? 0 : 1, &type, &slope))
-            for (lv_obj_t *v : {st->eq, st->thumb_eq}) {
+            for (lv_obj_t *v : {st->eq.view, st->thumb_eq}) {
                 eqview_handle_t *h = hp ? eqview_lowcut(v) : eqview_highcut(v);
                 if (h) eqview_handle_set_type(h, value);
             }
     } else if (kind == k.hp || kind == k.lp) {
         const bool hp = kind == k.hp;
-        box_text(hp ? st->hp_freq : st->lp_freq, id);
-        for (lv_obj_t *v : {st->eq, st->thumb_eq}) {
+        box_text(hp ? st->eq.hp_freq : st->eq.lp_freq, id);
+        for (lv_obj_t *v : {st->eq.view, st->thumb_eq}) {
             eqview_handle_t *h = hp ? eqview_lowcut(v) : eqview_highcut(v);
             if (h) eqview_handle_set_freq(h, param_get_value(id));
         }
     } else if (kind > k.band && kind < k.band + 16 && (kind - k.band) % 4 != 0) {
         const int b = (kind - k.band) / 4, part = (kind - k.band) % 4;
-        lv_obj_t *box = part == 1 ? st->band_freq[b] : part == 2 ? st->band_gain[b] : st->band_q[b];
+        lv_obj_t *box = part == 1 ? st->eq.freq[b] : part == 2 ? st->eq.gain[b] : st->eq.q[b];
         box_text(box, id);
-        for (lv_obj_t *v : {st->eq, st->thumb_eq}) {
+        for (lv_obj_t *v : {st->eq.view, st->thumb_eq}) {
             eqview_handle_t *h = eqview_band(v, b);
             if (!h) continue;
             if (part == 1) eqview_handle_set_freq(h, param_get_value(id));
@@ -1523,7 +1362,7 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
     edit_input_state_t *st = S();
     if (!st) return;
     if (edit_fader_follows(follow_id(st), st->guard, id) && !under_hand(st->fader)) edit_fader_show(st->fader, id);
-    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) show_bank_param(st, id, value);
+    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) edit_faders_on_param(&st->bank, id, value);
 
     const pdesc_t d = pdesc_get(id);
     const auto *fam = strip_layout().family;
@@ -1549,9 +1388,9 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
             }
         }
     } else if (id == I().rta) {
-        set_btn(st->rta, value != 0);
+        set_btn(st->eq.rta, value != 0);
     } else if (id == I().rta_colour) {
-        eqview_set_spectrum_color(st->eq, bgcolor_color(value));
+        eqview_set_spectrum_color(st->eq.view, bgcolor_color(value));
     } else if (d.strip_type == 0) {
         const strip_layout_t &l = strip_layout();
         bool refresh = false;
@@ -1574,11 +1413,13 @@ void edit_input_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
         allowed = true;
         break;
     case 3:
-        allowed = kind == k.gain || kind == k.pan || kind == k.hp || kind == k.lp;
+    case 4: {
+        // The equaliser's kinds counted from the low-cut filter word, up to
+        // the last band's Q.
+        const int eq_kind = kind >= 0 ? kind - k.hp_code : -1, eq_last = k.band + 15 - k.hp_code;
+        allowed = edit_eq_step_allowed(encoder, eq_kind, eq_last) || (encoder == 3 && (kind == k.gain || kind == k.pan));
         break;
-    case 4:
-        allowed = kind >= 0 && kind > k.band && kind < k.band + 16 && (kind - k.band) % 4 == 1;
-        break;
+    }
     case 5:
         allowed = kind >= k.ratio && kind <= k.comp_thr;
         break;
@@ -1604,18 +1445,14 @@ void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     if (!strip_at_position(position, &type, &index)) return;
     char nb[STRIP_NAME_SIZE];
     const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
-    if (type == STRIP_INPUT && index == st->index) {
-        valuebox_set_title(st->vol, name);
-        button_set_text(st->name_btn, name);
-    }
+    if (type == STRIP_INPUT && index == st->index) edit_name_show(st->vol, st->name_btn, name);
     if (type == STRIP_INPUT && index < st->ch_count) button_set_text(st->ch_btns[index], name);
-    for (int i = 0; i < st->send_count; ++i) {
+    for (int i = 0; i < st->sends.count; ++i) {
         int t = 0, x = 0;
-        send_bus(st, i, &t, &x);
-        if (t == type && x == index) compactstrip_set_name(st->sends[i], name);
+        if (edit_strip_ref(st->sends.strips[i], &t, &x) && t == type && x == index)
+            compactstrip_set_name(st->sends.strips[i], name);
     }
-    const int b = edit_input_bank_of(position);
-    if (b >= 0) chstrip_set_name(st->bank[b], name);
+    edit_faders_rename(&st->bank, position, name);
 }
 
 } // namespace
@@ -1625,9 +1462,9 @@ void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 int edit_input_bank_of(int position)
 {
     edit_input_state_t *st = S();
-    if (!st || position < 0 || position >= st->bank_map_size || st->bank_map[position] == 0xFF) return -1;
-    const int b = st->bank_map[position];
-    return b < st->bank_count ? b : -1;
+    if (!st || position < 0 || position >= st->bank.map_size || st->bank.map[position] == 0xFF) return -1;
+    const int b = st->bank.map[position];
+    return b < st->bank.count ? b : -1;
 }
 
 void edit_input_show_tab(edit_input_state_t *st, int page)
@@ -1641,7 +1478,7 @@ void edit_input_show_tab(edit_input_state_t *st, int page)
         move_fader_to(st, st->slots[page]);
     widget_show(st->ch_col, home);
     const bool bank = page == EDIT_INPUT_BANK;
-    widget_show(st->param_area, !bank);
+    widget_show(st->sends.area, !bank);
     widget_show(st->fader_home, home);
     widget_set_checked(st->parameters, !bank);
     widget_set_checked(st->fader_btn, bank);
@@ -1711,9 +1548,8 @@ void edit_input_stop_rta()
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    if (st->rta_timer) lv_timer_del(st->rta_timer);
-    st->rta_timer = nullptr;
-    eqview_set_spectrum_visible(st->eq, false);
+    edit_stop_timer(st->rta_timer);
+    eqview_set_spectrum_visible(st->eq.view, false);
 }
 
 void edit_input_focus_fader_main()

@@ -6,6 +6,7 @@
 
 #include "lvgl.h"
 #include "base/ui.h"
+#include "views/editors/edit_pages.h"
 
 enum edit_input_page_t : int {
     EDIT_INPUT_MAIN = 0,
@@ -49,10 +50,8 @@ struct edit_input_state_t {
     ui_btngroup_t *ch_group;
     lv_obj_t *name_btn;
     lv_obj_t *rec_in_box, *rec_in_btn, *rec_play_btn, *rec_play_box, *input_label;
-    // EQ page
-    lv_obj_t *eq, *bypass, *eq_reset, *rta, *colour;
-    lv_obj_t *hp_freq, *lp_freq, *hp_type, *lp_type, *hp_slope, *lp_slope;
-    lv_obj_t *band_freq[4], *band_gain[4], *band_q[4];
+    // EQ page (its cut and band frequencies, gains and Q in value boxes)
+    edit_eq_page_t eq;
     // gate and compressor pages
     lv_obj_t *gate, *gate_on, *gate_reset, *gate_thr, *gate_att, *gate_dec, *gate_hold;
     lv_obj_t *comp, *comp_on, *comp_reset, *comp_gain, *comp_thr, *comp_ratio, *comp_att, *comp_rel;
@@ -65,8 +64,7 @@ struct edit_input_state_t {
     lv_obj_t *confirm_yes, *confirm_no;
     // big fader and its home
     lv_obj_t *fader_col, *fader_home, *fader_strip, *fader, *meter[2];
-    lv_obj_t *param_area; // the sends row
-    uint16_t focused;     // 0xFFFF none
+    uint16_t focused; // 0xFFFF none
     uint8_t guard;
     ui_btngroup_t *box_group;
     edit_input_focus_t focus[EDIT_INPUT_MAX_FOCUS];
@@ -78,16 +76,12 @@ struct edit_input_state_t {
     int mute_count;
     lv_obj_t *link_label, *link_btn, *copy_label, *copy_btn, *paste_label, *paste_btn;
     lv_obj_t *select_label, *parameters, *fader_btn;
-    // sends
-    lv_obj_t *sends[EDIT_INPUT_MAX_SENDS];
-    int send_count, aux_count, fx_count;
-    // bank page
-    lv_obj_t **bank;
-    int bank_count;
-    uint8_t bank_guard;
-    uint16_t bank_guarded_id; // 0xFFFF none
-    uint8_t *bank_map;        // strip position -> bank strip, 0xFF none; one byte per position
-    int bank_map_size;
+    // sends: AUX, FX, main left and right, always (area: the sends row)
+    edit_sends_t sends;
+    lv_obj_t *send_strips[EDIT_INPUT_MAX_SENDS];
+    int aux_count, fx_count;
+    // bank page: the faders of the input's layer
+    edit_faders_t bank;
     // timers
     lv_timer_t *meter_timer, *rta_timer, *refresh_timer, *rec_timer;
 };

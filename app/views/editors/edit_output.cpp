@@ -39,7 +39,7 @@ edit_output_state_t *edit_output_state;
 
 namespace {
 
-constexpr int k_level_type = 15, k_send_type = 16;
+constexpr int k_send_type = 16;
 // The compressor thumbnail's curve.
 constexpr uint16_t k_comp_mini_curve = 0xFFE0;
 
@@ -127,23 +127,9 @@ int send_id_of(int output, int type, int index)
 
 void start_group_timer(edit_output_state_t *st);
 
-void focus_level(edit_output_state_t *st)
-{
-    if (st->group) ui_btngroup_select(st->group, nullptr);
-    st->focus = out_id(st, K_LEVEL);
-    edit_fader_set_mode(st->fader, k_level_type);
-    edit_fader_show(st->fader, st->focus);
-}
-
-void mark_select(edit_output_state_t *st, bool parameters)
-{
-    widget_set_checked(st->parameters, parameters);
-    widget_set_checked(st->fader_btn, !parameters);
-}
-
 // ---- POS/PRE, L/R and the replay of the sends ----
 
-void refresh_lr(edit_output_state_t *st)
+void refresh_lr(edit_frame_t *st)
 {
     for (int i = 0; i < st->sends.count; ++i) {
         lv_obj_t *s = st->sends.strips[i];
@@ -160,7 +146,7 @@ void refresh_lr(edit_output_state_t *st)
     }
 }
 
-void replay_sends(edit_output_state_t *st)
+void replay_sends(edit_frame_t *st)
 {
     char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < st->sends.count; ++i) {
@@ -178,36 +164,17 @@ void replay_sends(edit_output_state_t *st)
     refresh_lr(st);
 }
 
-void recolour(edit_output_state_t *st)
-{
-    const int pos = strip_position(STRIP_OUTPUT, st->index);
-    button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(pos))));
-    edit_sends_recolour(&st->sends);
-}
-
 bool bank_stop(int layer)
 {
     int t = 0, i = 0;
     return edit_layer_last(layer, &t, &i) && (t == STRIP_OUTPUT || t == STRIP_DCA);
 }
 
-void fill_sends(edit_output_state_t *st, int row)
-{
-    int t = 0, i = 0;
-    if (!edit_layer_last(row, &t, &i) || t == STRIP_OUTPUT || t == STRIP_DCA) return;
-    edit_sends_fill(&st->sends, row, st->sends.count, STRIP_OUTPUT, st->send_map, st->send_map_size);
-    if (st->group && edit_sends_has(&st->sends, ui_btngroup_selected(st->group))) {
-        ui_btngroup_select(st->group, nullptr);
-        st->focus = EDIT_NO_FOCUS;
-    }
-    replay_sends(st);
-}
-
 // ---- focus and the large fader ----
 
-void focus_obj(edit_output_state_t *st, lv_obj_t *obj)
+int focus_kind(const edit_frame_t *f, lv_obj_t *obj)
 {
-    st->focus = EDIT_NO_FOCUS;
+    const auto *st = static_cast<const edit_output_state_t *>(f);
     int kind = -1;
     if (obj == st->delay)
         kind = K_DELAY;
@@ -223,18 +190,17 @@ void focus_obj(edit_output_state_t *st, lv_obj_t *obj)
         kind = K_RATIO;
     else if (const int eq_kind = edit_eq_focus_kind(&st->eq, obj); eq_kind >= 0)
         kind = K_HP_FILTER + eq_kind;
-    if (kind >= 0) {
-        st->focus = out_id(st, kind);
-    } else if (edit_sends_has(&st->sends, obj)) {
-        const int id = edit_output_send_param_id(st, obj);
-        if (id >= 0) st->focus = static_cast<uint16_t>(id);
-    } else {
-        st->focus = out_id(st, K_LEVEL);
-    }
-    if (st->focus == EDIT_NO_FOCUS) return;
-    edit_fader_set_mode(st->fader, pdesc_value_type(st->focus));
-    view_notify_param(st->focus);
+    return kind >= 0 ? ok(kind) : -1;
 }
+
+int send_id(const edit_frame_t *f, lv_obj_t *strip)
+{
+    int type = 0, index = 0;
+    if (!compactstrip_is(strip) || !edit_strip_ref(strip, &type, &index)) return -1;
+    return send_id_of(f->index, type, index);
+}
+
+const edit_frame_ops_t k_ops = {focus_kind, send_id, nullptr, bank_stop, replay_sends};
 
 void fader_cb(lv_obj_t *, uint8_t code, void *)
 {
@@ -254,15 +220,6 @@ void fader_cb(lv_obj_t *, uint8_t code, void *)
 }
 
 // ---- clicks ----
-
-void show_page(edit_output_state_t *st, lv_obj_t *page, bool parameters, bool sends)
-{
-    ui_pagestack_show(st->stack, page);
-    focus_level(st);
-    mark_select(st, parameters);
-    widget_show(st->sends.header, sends);
-    widget_show(st->meter_col, sends);
-}
 
 void reset_kinds(edit_output_state_t *st, int first, int last) { edit_reset_kinds(STRIP_OUTPUT, st->index, ok(first), ok(last)); }
 
@@ -291,15 +248,13 @@ void click_cb(lv_event_t *e)
     if (t == st->phase) {
         toggle(out_id(st, K_PHASE));
     } else if (t == st->peq_panel || t == st->parameters) {
-        show_page(st, eq.page, true, true);
+        edit_frame_show_page(st, eq.page, true, EDIT_SENDS_SHOW);
     } else if (t == st->geq_btn) {
-        show_page(st, st->geq_page, true, true);
+        edit_frame_show_page(st, st->geq_page, true, EDIT_SENDS_SHOW);
     } else if (t == st->comp_panel) {
-        ui_pagestack_show(st->stack, st->comp_page);
-        focus_level(st);
-        mark_select(st, true);
+        edit_frame_show_page(st, st->comp_page, true, EDIT_SENDS_KEEP);
     } else if (t == st->fader_btn) {
-        show_page(st, st->faders.page, false, false);
+        edit_frame_show_page(st, st->faders.page, false, EDIT_SENDS_HIDE);
         edit_faders_fill(&st->faders, strip_position(STRIP_OUTPUT, st->index));
     } else if (t == st->link) {
         link_click(st);
@@ -370,14 +325,6 @@ void geq_slider_cb(lv_event_t *e)
     st->geq_guard = 0;
 }
 
-void bank_cb(lv_event_t *e)
-{
-    edit_output_state_t *st = edit_output_state;
-    if (!st) return;
-    fill_sends(st, static_cast<int>(reinterpret_cast<intptr_t>(lv_obj_get_user_data(lv_event_get_current_target(e)))));
-    recolour(st);
-}
-
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
     edit_output_state_t *st = edit_output_state;
@@ -417,7 +364,7 @@ void group_timer_cb(lv_timer_t *)
     if (!st) return;
     edit_groups_show(st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_OUTPUT, st->index));
     refresh_lr(st);
-    recolour(st);
+    edit_frame_recolour(st);
     edit_stop_timer(st->group_timer);
 }
 
@@ -572,25 +519,16 @@ void build_right(edit_output_state_t *st, lv_obj_t *upper)
         lv_obj_center(img);
         (i == 0 ? st->copy : st->paste) = b;
     }
-    edit_right_head(st->right, "SELECT");
-    st->parameters = edit_button(st->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
-    st->fader_btn = edit_button(st->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
-    for (lv_obj_t *b : {st->link, st->copy, st->paste, st->parameters, st->fader_btn})
-        lv_obj_add_event_cb(b, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    edit_frame_select_build(st, click_cb);
+    for (lv_obj_t *b : {st->link, st->copy, st->paste}) lv_obj_add_event_cb(b, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
 }
 
 void delete_cb(lv_event_t *e)
 {
-    auto *st = static_cast<edit_output_state_t *>(lv_event_get_user_data(e));
+    auto *st = static_cast<edit_output_state_t *>(static_cast<edit_frame_t *>(lv_event_get_user_data(e)));
     if (edit_output_state == st) edit_output_state = nullptr;
-    edit_stop_timer(st->group_timer);
-    edit_stop_timer(st->meter_timer);
+    edit_frame_free(st);
     edit_stop_timer(st->rta_timer);
-    ui_btngroup_free(st->group);
-    edit_faders_free(&st->faders);
-    delete[] st->send_map;
-    delete[] st->sends.strips;
-    delete[] st->sends.banks;
     delete st;
 }
 
@@ -598,9 +536,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) edit_output_state_t{};
     if (!st) return;
-    st->root = obj;
-    st->type = STRIP_OUTPUT;
-    st->focus = EDIT_NO_FOCUS;
+    st->send_skip = STRIP_OUTPUT;
     st->send_map_size = fam().positions;
     st->send_map = new (std::nothrow) uint8_t[static_cast<size_t>(st->send_map_size)];
     if (!st->send_map) {
@@ -609,19 +545,9 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     }
     std::memset(st->send_map, 0xFF, static_cast<size_t>(st->send_map_size));
     edit_output_state = st;
-    lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, st);
-    ui_style_box(obj, lv_pct(100), lv_pct(100), 0, LV_OPA_TRANSP, 0, 0, 0);
-    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
-    lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
-
-    st->upper = look_box(obj, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
-    lv_obj_set_flex_grow(st->upper, 2);
-    lv_obj_set_style_pad_gap(st->upper, 4, 0);
+    edit_frame_init(st, obj, &k_ops, STRIP_OUTPUT, ok(K_LEVEL), delete_cb);
     build_left(st, st->upper);
-
-    st->stack = ui_pagestack_create(st->upper);
-    lv_obj_set_height(st->stack, lv_pct(100));
-    lv_obj_set_flex_grow(st->stack, 1);
+    edit_frame_add_stack(st);
     edit_eq_build(&st->eq, st->stack, EDIT_BANDS_OUT, click_cb, nullptr);
     ui_pagestack_add(st->stack, st->eq.page);
     eqview_set_callback(st->eq.view, eq_drag_cb, nullptr);
@@ -637,8 +563,8 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     build_right(st, st->upper);
 
     const int sends = strip_layer_max_size();
-    edit_sends_build(&st->sends, obj, sends, bank_cb, send_strip_cb, nullptr);
-    edit_sends_add_banks(&st->sends, bank_stop, strip_layer_name, bank_cb);
+    edit_sends_build(&st->sends, obj, sends, send_strip_cb, nullptr);
+    edit_frame_add_banks(st, strip_layer_name);
 
     // The focus group: VOL, DELAY, cut frequencies, bands, compressor, sends.
     lv_obj_t *members[4 + 3 * EDIT_BANDS_OUT + 6 + 64];
@@ -663,8 +589,8 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     edit_name_events(st->name_btn, st->vol, name_click_cb, rename_cb);
 
     ui_pagestack_show(st->stack, st->eq.page);
-    mark_select(st, true);
-    fill_sends(st, 0);
+    edit_frame_mark_select(st, true);
+    edit_frame_fill_sends(st, 0);
 }
 
 // ---- slots ----
@@ -683,14 +609,14 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
     edit_output_state_t *st = edit_output_state;
     if (!st || index < 0 || index >= fam().outputs) return;
     st->index = index;
-    focus_level(st);
-    recolour(st);
+    edit_frame_focus_level(st);
+    edit_frame_recolour(st);
     char nb[STRIP_NAME_SIZE];
     edit_name_show(st->vol, st->name_btn, strip_name_to(STRIP_OUTPUT, index, nb, sizeof nb));
     if (is_main(index)) {
         if (ui_pagestack_visible(st->stack) == st->faders.page) {
             ui_pagestack_show(st->stack, st->eq.page);
-            mark_select(st, true);
+            edit_frame_mark_select(st, true);
             widget_show(st->sends.header, true);
             widget_show(st->meter_col, true);
         }
@@ -882,15 +808,10 @@ void edit_output_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 
 void edit_output_focus_param(ui_btngroup_t *, lv_obj_t *obj)
 {
-    if (edit_output_state_t *st = edit_output_state) focus_obj(st, obj);
+    if (edit_output_state_t *st = edit_output_state) edit_frame_focus(st, obj);
 }
 
-int edit_output_send_param_id(edit_output_state_t *st, lv_obj_t *strip)
-{
-    int type = 0, index = 0;
-    if (!st || !compactstrip_is(strip) || !edit_strip_ref(strip, &type, &index)) return -1;
-    return send_id_of(st->index, type, index);
-}
+int edit_output_send_param_id(edit_output_state_t *st, lv_obj_t *strip) { return st ? send_id(st, strip) : -1; }
 
 // The 32-channel panels' channel keys: the compressor's switch and boxes on
 // the dynamics page, the equaliser page alone, or its cut and band
@@ -910,21 +831,21 @@ void edit_output_on_panel_key(int kind)
     for (const auto &d : dyn)
         if (kind == ok(d.kind)) {
             ui_pagestack_show(st->stack, st->comp_page);
-            mark_select(st, true);
+            edit_frame_mark_select(st, true);
             if (d.box) {
                 ui_btngroup_select(st->group, d.box);
-                focus_obj(st, d.box);
+                edit_frame_focus(st, d.box);
             } else {
-                focus_level(st);
+                edit_frame_focus_level(st);
             }
             return;
         }
     lv_obj_t *box = edit_eq_key_box(&st->eq, kind, ok(K_HP_FILTER));
     if (kind != ok(K_EQ_ON) && !box) return;
-    show_page(st, st->eq.page, true, true);
+    edit_frame_show_page(st, st->eq.page, true, EDIT_SENDS_SHOW);
     if (!box) return;
     ui_btngroup_select(st->group, box);
-    focus_obj(st, box);
+    edit_frame_focus(st, box);
 }
 
 int edit_output_current_index() { return edit_output_state ? edit_output_state->index : 0; }

@@ -42,61 +42,50 @@ struct edit_faders_t {
     lv_obj_t *page;
     lv_obj_t **strips; // channel strips
     int count;
-    lv_obj_t *spacer;
+    lv_obj_t *spacer; // null for none
     uint8_t guard;
     int32_t guarded_id; // -1 none
     uint8_t *map;       // strip position -> strip, 0xFF none
     int map_size;
+    int last_type;   // the last strip type whose words the strips show
+    bool held_stays; // a fader under the finger keeps its place
+    bool keep_flags; // a fader's write keeps the level word's flag bits
 };
 
-struct edit_output_state_t {
+struct edit_frame_t;
+
+// What the editors on the frame do their own way.
+struct edit_frame_ops_t {
+    // The real kind a page control of the editor edits; -1 for none.
+    int (*focus_kind)(const edit_frame_t *f, lv_obj_t *obj);
+    // The send a send strip shows; -1 for none.
+    int (*send_id)(const edit_frame_t *f, lv_obj_t *strip);
+    // The effect type whose range the effect parameters take; null for none.
+    int (*fx_type)(const edit_frame_t *f);
+    // The send layers end before the layer this says.
+    bool (*bank_stop)(int layer);
+    // The shown send strips' names and words, replayed.
+    void (*replay_sends)(edit_frame_t *f);
+};
+
+// The frame round the pages that the output and effect editors share:
+// the page stack with the PARAMETERS / FADER selector, VOL over the large
+// fader that follows the focused control, the meter, the name button, the
+// group buttons, the EQ and FADER pages and sends on faders.
+struct edit_frame_t {
+    const edit_frame_ops_t *ops;
     lv_obj_t *root;
     int type, index;
+    int level_kind; // the real kind of the strip's level
     lv_obj_t *upper;
     edit_sends_t sends;
-    lv_obj_t *peq_panel, *comp_panel, *peq_mini, *comp_mini;
-    lv_obj_t *phase, *phase_img, *geq_btn, *name_btn, *vol, *delay;
-    uint8_t long_pressed; // the name button's press became a rename
-    lv_obj_t *meter_col, *meter;
-    edit_eq_page_t eq;
-    lv_obj_t *comp_page, *comp_graph;
-    lv_obj_t *comp_on, *comp_reset, *comp_gain, *comp_hidden, *comp_threshold, *comp_ratio, *comp_attack, *comp_release;
-    lv_obj_t *geq_page, *geq_title;
-    lv_obj_t *geq_freq[EDIT_GEQ_BANDS], *geq_slider[EDIT_GEQ_BANDS];
-    int geq_count;
-    uint8_t geq_guard;
-    lv_obj_t *geq_reset, *geq_on, *geq_led;
-    edit_faders_t faders;
-    lv_obj_t *strip, *fader;
-    uint16_t focus;
-    uint8_t guard;
-    ui_btngroup_t *group;
-    lv_obj_t *stack;
-    lv_obj_t *right;
-    lv_obj_t *dca[EDIT_MAX_DCAS], *mute[EDIT_MAX_MUTES];
-    int dca_count, mute_count;
-    lv_obj_t *link, *copy, *paste, *parameters, *fader_btn;
-    uint8_t *send_map; // strip position -> send strip, 0xFF none
+    int send_skip;     // the strip type the sends leave out
+    int send_fixed;    // trailing send strips that keep their source
+    uint8_t *send_map; // strip position -> send strip, 0xFF none; null none
     int send_map_size;
-    lv_timer_t *group_timer, *meter_timer, *rta_timer;
-};
-extern edit_output_state_t *edit_output_state;
-void edit_output_focus_param(ui_btngroup_t *group, lv_obj_t *obj);
-// The send a compact strip's source makes to the shown output; -1 for none.
-int edit_output_send_param_id(edit_output_state_t *st, lv_obj_t *strip);
-
-struct edit_efx_state_t {
-    lv_obj_t *root;
-    int type, index;
-    lv_obj_t *upper;
-    edit_sends_t sends;
-    lv_obj_t *name_btn, *types_btn, *peq_panel, *peq_mini;
+    lv_obj_t *name_btn, *peq_panel, *peq_mini;
     uint8_t long_pressed; // the name button's press became a rename
     lv_obj_t *vol, *meter_col, *meter;
-    lv_obj_t *fx_page, *param1, *param2, *tap;
-    lv_obj_t *type_btn[EDIT_FX_TYPES];
-    ui_btngroup_t *type_group;
-    uint8_t type_guard;
     edit_eq_page_t eq;
     edit_faders_t faders;
     lv_obj_t *strip, *fader;
@@ -109,6 +98,32 @@ struct edit_efx_state_t {
     int dca_count, mute_count;
     lv_obj_t *parameters, *fader_btn;
     lv_timer_t *group_timer, *meter_timer;
+};
+
+struct edit_output_state_t : edit_frame_t {
+    lv_obj_t *comp_panel, *comp_mini;
+    lv_obj_t *phase, *phase_img, *geq_btn, *delay;
+    lv_obj_t *comp_page, *comp_graph;
+    lv_obj_t *comp_on, *comp_reset, *comp_gain, *comp_hidden, *comp_threshold, *comp_ratio, *comp_attack, *comp_release;
+    lv_obj_t *geq_page, *geq_title;
+    lv_obj_t *geq_freq[EDIT_GEQ_BANDS], *geq_slider[EDIT_GEQ_BANDS];
+    int geq_count;
+    uint8_t geq_guard;
+    lv_obj_t *geq_reset, *geq_on, *geq_led;
+    lv_obj_t *link, *copy, *paste;
+    lv_timer_t *rta_timer;
+};
+extern edit_output_state_t *edit_output_state;
+void edit_output_focus_param(ui_btngroup_t *group, lv_obj_t *obj);
+// The send a compact strip's source makes to the shown output; -1 for none.
+int edit_output_send_param_id(edit_output_state_t *st, lv_obj_t *strip);
+
+struct edit_efx_state_t : edit_frame_t {
+    lv_obj_t *types_btn;
+    lv_obj_t *fx_page, *param1, *param2, *tap;
+    lv_obj_t *type_btn[EDIT_FX_TYPES];
+    ui_btngroup_t *type_group;
+    uint8_t type_guard;
 };
 extern edit_efx_state_t *edit_efx_state;
 void edit_efx_focus_param(ui_btngroup_t *group, lv_obj_t *obj);
@@ -152,8 +167,10 @@ void edit_right_head(lv_obj_t *right, const char *text);
 void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t **mute, int *mute_count, lv_event_cb_t click_cb);
 // Group buttons from the memberships of position pos.
 void edit_groups_show(lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos);
-// A group button's click sets the membership of position pos.
-void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos);
+// A group button's click sets the membership of position pos (and of
+// position partner, a stereo pair's right half, unless -1).
+void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos,
+                       int partner = -1);
 // Group membership words of every DCA and mute group, replayed.
 void edit_groups_notify();
 // The name over VOL and on the name button.
@@ -190,9 +207,11 @@ bool edit_eq_step_allowed(int encoder, int kind, int last);
 void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, int type, int index, int hp_kind);
 
 // Sends on faders.
-void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_t bank_cb, widget_cb_t strip_cb, void *user);
-// Bank buttons named name(layer), one per layer until stop(layer) says so.
-void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb);
+void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, widget_cb_t strip_cb, void *user);
+// Bank buttons named name(layer), one per layer until stop(layer) says so;
+// bank_cb gets user.
+void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb,
+                          void *user);
 void edit_sends_mark_bank(edit_sends_t *s, int row);
 // The first count send strips from layer row's shown entries not of type
 // skip; map (position -> strip, 0xFF none) kept when given.
@@ -230,3 +249,33 @@ void edit_faders_free(edit_faders_t *f);
 
 // Whether the changed id is a group membership or colour word.
 bool edit_is_group_or_colour(uint16_t id);
+
+// ---- the frame's own functions ----
+
+// How a page switch treats the sends' header and the meter.
+enum edit_sends_shown_t : uint8_t { EDIT_SENDS_HIDE, EDIT_SENDS_SHOW, EDIT_SENDS_KEEP };
+
+// The record's common part and the top object obj (deleted by delete_cb):
+// a column whose upper row holds the pages.
+void edit_frame_init(edit_frame_t *f, lv_obj_t *obj, const edit_frame_ops_t *ops, int type, int level_kind,
+                     lv_event_cb_t delete_cb);
+// The page stack, next in the upper row.
+void edit_frame_add_stack(edit_frame_t *f);
+// "SELECT" with PARAMETERS and FADER in the right column.
+void edit_frame_select_build(edit_frame_t *f, lv_event_cb_t click_cb);
+// The large fader back on the strip's level, nothing selected.
+void edit_frame_focus_level(edit_frame_t *f);
+// The large fader on what obj edits (a page control, a send strip, else
+// the level).
+void edit_frame_focus(edit_frame_t *f, lv_obj_t *obj);
+// PARAMETERS or FADER marked.
+void edit_frame_mark_select(edit_frame_t *f, bool parameters);
+void edit_frame_show_page(edit_frame_t *f, lv_obj_t *page, bool parameters, edit_sends_shown_t sends);
+// The send strips from layer row (none past the send layers).
+void edit_frame_fill_sends(edit_frame_t *f, int row);
+// The name button and the send strips' names in their strips' colours.
+void edit_frame_recolour(edit_frame_t *f);
+// The bank buttons, named name(layer); a click fills the sends from it.
+void edit_frame_add_banks(edit_frame_t *f, const char *(*name)(int layer));
+// Everything the frame holds beside its objects (the delete event).
+void edit_frame_free(edit_frame_t *f);

@@ -213,12 +213,20 @@ void edit_groups_show(lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute
     for (int g = 0; g < mute_count; ++g) widget_set_checked(mute[g], strip_mute_group_member(g, pos));
 }
 
-void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos)
+void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_t *const *mute, int mute_count, int pos,
+                       int partner)
 {
-    for (int g = 0; g < dca_count; ++g)
-        if (t == dca[g]) strip_dca_member_set(g, pos, edit_checked(t));
-    for (int g = 0; g < mute_count; ++g)
-        if (t == mute[g]) strip_mute_group_member_set(g, pos, edit_checked(t));
+    const bool on = edit_checked(t);
+    for (int g = 0; g < dca_count; ++g) {
+        if (t != dca[g]) continue;
+        strip_dca_member_set(g, pos, on);
+        if (partner >= 0) strip_dca_member_set(g, partner, on);
+    }
+    for (int g = 0; g < mute_count; ++g) {
+        if (t != mute[g]) continue;
+        strip_mute_group_member_set(g, pos, on);
+        if (partner >= 0) strip_mute_group_member_set(g, partner, on);
+    }
 }
 
 void edit_groups_notify()
@@ -498,7 +506,7 @@ bool edit_layer_last(int layer, int *type, int *index)
     return n > 0 && strip_layer_entry(layer, n - 1, type, index);
 }
 
-void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_t, widget_cb_t strip_cb, void *user)
+void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, widget_cb_t strip_cb, void *user)
 {
     s->area = look_box(parent, lv_pct(100), 0, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_flex_grow(s->area, 1);
@@ -533,7 +541,8 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, lv_event_cb_
     }
 }
 
-void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb)
+void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *(*name)(int layer), lv_event_cb_t bank_cb,
+                          void *user)
 {
     for (int l = 0; l < strip_layer_count() && !stop(l); ++l) {
         auto **grown = new (std::nothrow) lv_obj_t *[static_cast<size_t>(s->bank_count + 1)];
@@ -544,7 +553,7 @@ void edit_sends_add_banks(edit_sends_t *s, bool (*stop)(int layer), const char *
         lv_obj_t *b = edit_button(s->header, name(l), 120, 32, false);
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
         lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<intptr_t>(l)));
-        lv_obj_add_event_cb(b, bank_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+        lv_obj_add_event_cb(b, bank_cb, LV_EVENT_SHORT_CLICKED, user);
         s->banks[s->bank_count++] = b;
     }
 }
@@ -650,6 +659,7 @@ void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char
     f->page = look_box(parent, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(f->page, 3, 0);
     f->guarded_id = -1;
+    f->last_type = STRIP_OUTPUT;
     f->map_size = strip_layout().family->positions;
     f->map = new (std::nothrow) uint8_t[static_cast<size_t>(f->map_size)];
     if (!f->map) f->map_size = 0;
@@ -694,7 +704,7 @@ void edit_faders_fill(edit_faders_t *f, int position)
         if (pos >= 0 && pos < f->map_size && f->map[pos] == 0xFF) f->map[pos] = static_cast<uint8_t>(filled);
         ++filled;
     }
-    if (filled <= 7) {
+    if (filled <= 7 && f->spacer) {
         widget_show(f->spacer, true);
         lv_obj_set_flex_grow(f->spacer, static_cast<uint8_t>(8 - filled));
     }
@@ -710,7 +720,7 @@ void edit_faders_fill(edit_faders_t *f, int position)
 bool edit_faders_on_param(edit_faders_t *f, uint16_t id, uint16_t value)
 {
     const pdesc_t d = pdesc_get(id);
-    if (d.strip_type < STRIP_INPUT || d.strip_type > STRIP_OUTPUT || !f->map) return false;
+    if (d.strip_type < STRIP_INPUT || d.strip_type > f->last_type || !f->map) return false;
     const int pos = strip_position(d.strip_type, d.strip_index);
     if (pos < 0 || pos >= f->map_size || f->map[pos] >= f->count) return false;
     lv_obj_t *s = f->strips[f->map[pos]];
@@ -720,7 +730,8 @@ bool edit_faders_on_param(edit_faders_t *f, uint16_t id, uint16_t value)
     if (id == pdesc_param_id(type, index, num.kind_on)) {
         chstrip_set_mute(s, value == 0);
     } else if (id == pdesc_param_id(type, index, num.kind_fader)) {
-        if (!(f->guard && f->guarded_id == id)) chstrip_set_level(s, static_cast<float>(param_get_value(id)));
+        const bool held = f->held_stays && lv_obj_has_state(reinterpret_cast<chstrip_t *>(s)->fader, LV_STATE_PRESSED);
+        if (!held && !(f->guard && f->guarded_id == id)) chstrip_set_level(s, static_cast<float>(param_get_value(id)));
     } else if (id == strip_solo_word(type, index)) {
         chstrip_set_solo(s, pdesc_level_active(value));
     } else {
@@ -739,9 +750,11 @@ void edit_faders_strip_cb(edit_faders_t *f, lv_obj_t *strip, uint8_t code)
     }
     auto *s = reinterpret_cast<chstrip_t *>(strip);
     const uint16_t id = pdesc_param_id(type, index, pdesc_numbering().kind_fader);
+    uint16_t word = pdesc_value_to_raw(k_level_type, fader_value(s->fader));
+    if (f->keep_flags) word = static_cast<uint16_t>((param_get(id) & LEVEL_FLAGS_MASK) | (word & LEVEL_PART_MASK));
     f->guard = 1;
     f->guarded_id = id;
-    param_set(id, pdesc_value_to_raw(k_level_type, fader_value(s->fader)));
+    param_set(id, word);
     f->guard = 0;
     f->guarded_id = -1;
 }
@@ -769,4 +782,126 @@ bool edit_is_group_or_colour(uint16_t id)
     if (d.strip_type == STRIP_MUTE_GROUP) return true;
     const int positions = strip_layout().family->positions;
     return id >= chcolor_param_id(0) && id <= chcolor_param_id(positions - 1);
+}
+
+// ---- the frame's own functions ----
+
+namespace {
+
+uint16_t frame_id(const edit_frame_t *f, int kind) { return pdesc_param_id(f->type, f->index, kind); }
+
+void frame_bank_cb(lv_event_t *e)
+{
+    auto *f = static_cast<edit_frame_t *>(lv_event_get_user_data(e));
+    edit_frame_fill_sends(f, static_cast<int>(reinterpret_cast<intptr_t>(lv_obj_get_user_data(lv_event_get_current_target(e)))));
+    edit_frame_recolour(f);
+}
+
+} // namespace
+
+void edit_frame_init(edit_frame_t *f, lv_obj_t *obj, const edit_frame_ops_t *ops, int type, int level_kind,
+                     lv_event_cb_t delete_cb)
+{
+    f->ops = ops;
+    f->root = obj;
+    f->type = type;
+    f->level_kind = level_kind;
+    f->focus = EDIT_NO_FOCUS;
+    lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, f);
+    ui_style_box(obj, lv_pct(100), lv_pct(100), 0, LV_OPA_TRANSP, 0, 0, 0);
+    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
+    lv_obj_clear_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+    f->upper = look_box(obj, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
+    lv_obj_set_flex_grow(f->upper, 2);
+    lv_obj_set_style_pad_gap(f->upper, 4, 0);
+}
+
+void edit_frame_add_stack(edit_frame_t *f)
+{
+    f->stack = ui_pagestack_create(f->upper);
+    lv_obj_set_height(f->stack, lv_pct(100));
+    lv_obj_set_flex_grow(f->stack, 1);
+}
+
+void edit_frame_select_build(edit_frame_t *f, lv_event_cb_t click_cb)
+{
+    edit_right_head(f->right, "SELECT");
+    f->parameters = edit_button(f->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
+    f->fader_btn = edit_button(f->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
+    lv_obj_add_event_cb(f->parameters, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+    lv_obj_add_event_cb(f->fader_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
+}
+
+void edit_frame_focus_level(edit_frame_t *f)
+{
+    if (f->group) ui_btngroup_select(f->group, nullptr);
+    f->focus = frame_id(f, f->level_kind);
+    edit_fader_set_mode(f->fader, k_level_type);
+    edit_fader_show(f->fader, f->focus);
+}
+
+void edit_frame_focus(edit_frame_t *f, lv_obj_t *obj)
+{
+    f->focus = EDIT_NO_FOCUS;
+    if (const int kind = f->ops->focus_kind(f, obj); kind >= 0) {
+        f->focus = frame_id(f, kind);
+    } else if (edit_sends_has(&f->sends, obj)) {
+        const int id = f->ops->send_id(f, obj);
+        if (id >= 0) f->focus = static_cast<uint16_t>(id);
+    } else {
+        f->focus = frame_id(f, f->level_kind);
+    }
+    if (f->focus == EDIT_NO_FOCUS) return;
+    edit_fader_set_mode(f->fader, pdesc_value_type(f->focus), f->ops->fx_type ? f->ops->fx_type(f) : 0);
+    view_notify_param(f->focus);
+}
+
+void edit_frame_mark_select(edit_frame_t *f, bool parameters)
+{
+    widget_set_checked(f->parameters, parameters);
+    widget_set_checked(f->fader_btn, !parameters);
+}
+
+void edit_frame_show_page(edit_frame_t *f, lv_obj_t *page, bool parameters, edit_sends_shown_t sends)
+{
+    ui_pagestack_show(f->stack, page);
+    edit_frame_focus_level(f);
+    edit_frame_mark_select(f, parameters);
+    if (sends == EDIT_SENDS_KEEP) return;
+    widget_show(f->sends.header, sends == EDIT_SENDS_SHOW);
+    widget_show(f->meter_col, sends == EDIT_SENDS_SHOW);
+}
+
+void edit_frame_fill_sends(edit_frame_t *f, int row)
+{
+    int t = 0, i = 0;
+    if (!edit_layer_last(row, &t, &i) || f->ops->bank_stop(row)) return;
+    edit_sends_fill(&f->sends, row, f->sends.count - f->send_fixed, f->send_skip, f->send_map, f->send_map_size);
+    if (f->group && edit_sends_has(&f->sends, ui_btngroup_selected(f->group))) {
+        ui_btngroup_select(f->group, nullptr);
+        f->focus = EDIT_NO_FOCUS;
+    }
+    f->ops->replay_sends(f);
+}
+
+void edit_frame_recolour(edit_frame_t *f)
+{
+    button_set_color(f->name_btn, chcolor_get(param_get(chcolor_param_id(strip_position(f->type, f->index)))));
+    edit_sends_recolour(&f->sends);
+}
+
+void edit_frame_add_banks(edit_frame_t *f, const char *(*name)(int layer))
+{
+    edit_sends_add_banks(&f->sends, f->ops->bank_stop, name, frame_bank_cb, f);
+}
+
+void edit_frame_free(edit_frame_t *f)
+{
+    edit_stop_timer(f->group_timer);
+    edit_stop_timer(f->meter_timer);
+    ui_btngroup_free(f->group);
+    edit_faders_free(&f->faders);
+    delete[] f->send_map;
+    delete[] f->sends.strips;
+    delete[] f->sends.banks;
 }

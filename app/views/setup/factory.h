@@ -1,5 +1,4 @@
-// The factory test page ("factory_mode") and the demo page ("set_demo",
-// registered in no edition).
+// The factory test page ("factory_mode").
 #pragma once
 
 #include "lvgl.h"
@@ -12,4 +11,3 @@ struct factory_mode_state_t {
 };
 
 extern factory_mode_state_t *factory_mode_state;
-extern const view_desc_t set_demo_view;

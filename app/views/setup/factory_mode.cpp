@@ -1,6 +1,5 @@
 // factory_mode: the production test page; every fader and send of the
-// console opened to 0 dB or closed. Also "set_demo", held but shown by no
-// edition.
+// console opened to 0 dB or closed.
 #include <cstring>
 #include <new>
 
@@ -9,7 +8,6 @@
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
-#include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/strip.h"
@@ -105,28 +103,8 @@ void factory_mode_create(lv_obj_t *obj, int32_t)
     lv_obj_add_event_cb(st->close, btn_cb, LV_EVENT_SHORT_CLICKED, st);
 }
 
-// The console's demo mode, sent as fixed frames.
-constexpr uint8_t k_demo_start[] = {0x80, 0x07, 0x26, 0x13, 0x01, 0x00, 0x00, 0xFC, 0xC7};
-constexpr uint8_t k_demo_stop[] = {0x80, 0x07, 0x26, 0x13, 0x00, 0x00, 0x00, 0x3C, 0x96};
-
-void demo_cb(lv_event_t *e)
-{
-    const bool start = lv_event_get_user_data(e) != nullptr;
-    link_send(start ? k_demo_start : k_demo_stop, sizeof k_demo_start);
-}
-
-void set_demo_create(lv_obj_t *obj, int32_t)
-{
-    ui_style_box(obj, lv_pct(100), lv_pct(100), 4, LV_OPA_TRANSP, 0, 0, 0);
-    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 24);
-    lv_obj_add_event_cb(text_button(obj, "Demo Start"), demo_cb, LV_EVENT_SHORT_CLICKED, obj);
-    lv_obj_add_event_cb(text_button(obj, "Demo Stop"), demo_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-}
-
 } // namespace
 
 factory_mode_state_t *factory_mode_state;
 
 const view_desc_t factory_mode_view = {32, "factory_mode", factory_mode_create};
-
-const view_desc_t set_demo_view = {29, "set_demo", set_demo_create};
