@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/editors/edit_dca.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"

@@ -2,7 +2,7 @@
 // (its header above left out). Names carry the edition.
 #include <string>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/editors/edit_input.h"
 #include "protocol/edition.h"
 #include "resdisk_lvgl.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
@@ -127,6 +127,14 @@ void set_demo_create(lv_obj_t *obj, int32_t)
 
 factory_mode_state_t *factory_mode_state;
 
-const view_desc_t factory_mode_view = {32, "factory_mode", factory_mode_create};
+const view_desc_t factory_mode_view = {
+    .id = VIEW_FACTORY_MODE,
+    .name = "factory_mode",
+    .create = factory_mode_create,
+};
 
-const view_desc_t set_demo_view = {29, "set_demo", set_demo_create};
+const view_desc_t set_demo_view = {
+    .id = VIEW_SET_DEMO,
+    .name = "set_demo",
+    .create = set_demo_create,
+};
