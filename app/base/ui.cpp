@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "shell/app.h"
+#include "base/fonts.h"
 
 // ------------------------------------------------------------ style shortcuts
 

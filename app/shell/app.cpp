@@ -1,6 +1,5 @@
 #include "shell/app.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_hooks.h"
 #include "widgets/navbar.h"
 #include "protocol/preset.h"
 #include "shell/discover_dialog.h"
@@ -17,16 +15,13 @@
 #include "base/i18n.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
-#include "protocol/media.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "plat.h"
-#include "views/mixing/player.h"
 #include "protocol/proto.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
 #include "base/ui.h"
 #include "shell/view.h"
 
@@ -54,40 +49,23 @@ lv_timer_t *g_supervision_timer;
 bool g_was_online;
 bool g_resync_done;
 
-// Fonts by bold flag and size 1..64.
-std::array<std::array<const lv_font_t *, 65>, 2> g_fonts{};
-
 std::vector<std::string> g_id_names;
 
 bool link_kind_reconnects() { return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE; }
 
+app_callbacks_t g_callbacks;
+
 void set_link_icons(bool online)
 {
     navbar_set_online(app_navbar, online);
-    brief_cont_set_link_icon(online);
-    edit_cont_set_link_icon(online);
+    if (g_callbacks.link_icon) g_callbacks.link_icon(online);
 }
 
 void resync_once_cb(void *, void *) { app_resync_once(); }
 
-// What the media link reports reaches the player page.
-const media_callbacks_t k_player_hooks = {
-    player_on_usb_plug_in,
-    player_on_usb_pull_out,
-    ui_noop<>,
-    ui_noop<>,
-    player_on_play_device,
-    player_on_record_state,
-    player_on_bt_state,
-    player_on_play_status,
-    player_on_play_time,
-    player_on_play_state,
-    player_on_scan_item,
-    player_on_scan_done,
-    ui_noop<const char *, uint32_t, uint16_t>,
-};
-
 } // namespace
+
+void app_set_callbacks(const app_callbacks_t *callbacks) { g_callbacks = callbacks ? *callbacks : app_callbacks_t{}; }
 
 const char *app_model_name(void) { return g_edition.model_name; }
 
@@ -100,50 +78,6 @@ const char *app_device_rev_text(void) { return g_edition.device_rev_text; }
 const char *app_splash_enabled_text(void) { return g_edition.splash_enabled_text; }
 
 void app_wake(void) { plat_sem_post(g_wake_sem); }
-
-// ------------------------------------------------------------ fonts
-
-const lv_font_t *app_font_get(int size, bool bold)
-{
-    const lv_font_t *fallback = lv_theme_get_font_normal(lv_scr_act());
-    if (!fallback) fallback = LV_FONT_DEFAULT;
-    if (size < 1 || size > 64) return fallback;
-    const lv_font_t *&slot = g_fonts[bold ? 1 : 0][static_cast<size_t>(size)];
-    if (!slot) {
-        lv_ft_info_t info{};
-        info.name = res_font_path();
-        info.weight = static_cast<uint16_t>(size);
-        info.style = bold ? FT_FONT_STYLE_BOLD : FT_FONT_STYLE_NORMAL;
-        if (!lv_ft_font_init(&info) || !info.font) return fallback;
-        slot = info.font;
-    }
-    return slot;
-}
-
-namespace {
-bool g_freetype_started;
-} // namespace
-
-void app_freetype_start(void)
-{
-    if (!g_freetype_started) g_freetype_started = lv_freetype_init(64, 1, 0);
-}
-
-void app_fonts_release(void)
-{
-    for (auto &by_size : g_fonts)
-        for (const lv_font_t *&f : by_size) {
-            if (f) lv_ft_font_destroy(const_cast<lv_font_t *>(f));
-            f = nullptr;
-        }
-    if (g_freetype_started) lv_freetype_destroy();
-    g_freetype_started = false;
-}
-
-void app_fonts_init(void)
-{
-    for (int size : {10, 12, 14, 16, 24, 32, 20, 22}) app_font_get(size, false);
-}
 
 // ------------------------------------------------------------ id names
 
@@ -244,14 +178,13 @@ void app_ui_init(void)
 {
     strip_model_init();
     preset_defaults_init();
-    surface_leds_reset();
+    if (g_callbacks.leds_reset) g_callbacks.leds_reset();
     proto_init();
     link_open();
 
     view_register_all();
     res_init_builtin_images();
     plat_scene_set_import_handler(app_scene_import_set);
-    media_set_callbacks(&k_player_hooks);
 
     lv_obj_t *root = view_host_create(lv_scr_act());
     ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
@@ -262,13 +195,13 @@ void app_ui_init(void)
     ui_busy_create();
     if (app_navbar_enabled) app_navbar = navbar_create(root);
 
-    const int32_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : 1;
+    const int32_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : VIEW_HOME;
     lv_obj_t *cont = view_container_create(root, &home, 1);
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(root, &cont, 1);
 
-    surface_goto_media(0);
-    surface_goto_strip(0);
+    if (g_callbacks.goto_media) g_callbacks.goto_media(0);
+    if (g_callbacks.goto_strip) g_callbacks.goto_strip(0);
 
     if (!g_wake_sem) g_wake_sem = plat_sem_create();
     app_link_layer_enabled = true;
@@ -348,10 +281,11 @@ void encoder_key_cb(lv_event_t *e) { app_encoder_key_cb(lv_event_get_key(e)); }
 
 void app_encoder_key_cb(uint32_t key)
 {
+    if (!g_callbacks.encoder) return;
     if (key == LV_KEY_LEFT)
-        surface_encoder_event(0, 1);
+        g_callbacks.encoder(0, 1);
     else if (key == LV_KEY_RIGHT)
-        surface_encoder_event(0, -1);
+        g_callbacks.encoder(0, -1);
 }
 
 void app_encoder_group_init(void)

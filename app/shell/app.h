@@ -1,9 +1,10 @@
 // The application proper: start-up, main loop, link supervision, command
-// line and fonts.
+// line.
 #pragma once
 
 #include <cstdint>
 
+#include "base/fonts.h"
 #include "lvgl.h"
 
 // Returned by the start-up steps when the program goes on; any other value
@@ -36,14 +37,21 @@ const char *app_device_type_text(void);
 const char *app_device_rev_text(void);
 const char *app_splash_enabled_text(void);
 
-// The UI font at size 1..64 pixels, made on first use; the theme's text font
-// for sizes out of range or when the font cannot be made.
-const lv_font_t *app_font_get(int size, bool bold);
-void app_fonts_init(void);
-// Starts FreeType for the UI font (at most 64 faces); later calls do nothing.
-void app_freetype_start(void);
-// Destroys the fonts made and stops FreeType (before the toolkit goes down).
-void app_fonts_release(void);
+// What start-up, the supervision and the encoder ask of the layers above
+// the shell, registered at start-up; a null record or slot does nothing.
+struct app_callbacks_t {
+    // The link went on or off line: the containers' link icons.
+    void (*link_icon)(bool online);
+    // Start-up, before the link opens: the panel's lamps to their resting state.
+    void (*leds_reset)(void);
+    // End of start-up: the media page at a source, then the overview at a
+    // strip position.
+    void (*goto_media)(int source);
+    void (*goto_strip)(int position);
+    // The mouse wheel turned an encoder of the control surface.
+    void (*encoder)(int encoder, int16_t delta);
+};
+void app_set_callbacks(const app_callbacks_t *callbacks);
 
 // The one-second supervision timer: heartbeat, online decision, identify,
 // "LAYER=" and the re-read when the console comes up, TCP reconnection.

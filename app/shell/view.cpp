@@ -5,8 +5,6 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
-#include "views/mixing/mixing.h"
 #include "widgets/navbar.h"
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
@@ -21,23 +19,9 @@ namespace {
 
 lv_obj_t *g_root;
 
-// Every view and its number in each numbering; -1: not registered there.
-struct view_reg_t {
-    const view_desc_t *desc;
-    int32_t id_24ch, id_32ch;
-};
-
-const view_reg_t k_views[] = {
-    {&home_view, 1, 1},           {&brief_cont_view, 2, 2},       {&brief_channel_view, 3, 3},
-    {&brief_fader_view, 4, 4},    {&edit_cont_view, 5, 5},        {&edit_input_view, 6, 6},
-    {&edit_efx_view, 7, 7},       {&edit_output_view, 8, 8},      {&edit_dca_view, 9, 9},
-    {&player_view, 14, 14},       {&setting_view, 15, 15},        {&set_scene_view, 16, 16},
-    {&set_copy_view, 17, 17},     {&set_mute_group_view, 19, 19}, {&set_phantom_group_view, 20, 20},
-    {&set_record_view, 21, 21},   {&set_phones_view, 22, 22},     {&set_monitor_view, 23, 23},
-    {&network_view, 24, 24},      {&signal_view, 25, 25},         {&lamp_view, -1, 26},
-    {&set_input_view, 27, 28},    {&set_output_view, 28, 29},     {&set_sys_view, 30, 31},
-    {&factory_mode_view, 32, 33},
-};
+const view_reg_t *g_screens;
+uint32_t g_screen_count;
+view_callbacks_t g_callbacks;
 
 view_container_t *cont_of(lv_obj_t *cont) { return cont ? static_cast<view_container_t *>(lv_obj_get_user_data(cont)) : nullptr; }
 
@@ -80,23 +64,34 @@ void plain_look(lv_obj_t *obj)
 
 } // namespace
 
-const lv_obj_class_t view_host_class = {&lv_obj_class,
-                                        nullptr,
-                                        view_host_destroy,
-                                        nullptr,
-                                        view_host_event_cb,
-                                        80,
-                                        40,
-                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                        sizeof(view_host_t)};
+const lv_obj_class_t view_host_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = nullptr,
+    .destructor_cb = view_host_destroy,
+    .user_data = nullptr,
+    .event_cb = view_host_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(view_host_t),
+};
 
 WIDGET_THEME_CB(view_host)
+
+void view_set_screens(const view_reg_t *screens, uint32_t count)
+{
+    g_screens = screens;
+    g_screen_count = screens ? count : 0;
+}
+
+void view_set_callbacks(const view_callbacks_t *callbacks) { g_callbacks = callbacks ? *callbacks : view_callbacks_t{}; }
 
 void view_register_all(void)
 {
     bool wide = g_edition.numbering == NUMBERING_ID_32CH;
-    for (const view_reg_t &r : k_views) {
+    for (uint32_t i = 0; i < g_screen_count; ++i) {
+        const view_reg_t &r = g_screens[i];
         int32_t id = wide ? r.id_32ch : r.id_24ch;
         if (id >= 0 && id < VIEW_TABLE_SIZE) view_table[id] = r.desc;
     }
@@ -126,7 +121,7 @@ lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n
     }
     for (uint32_t i = 0; i < n; ++i) c->entries[i] = {nullptr, ids[i]};
     c->count = n;
-    c->current_id = -1;
+    c->current_id = VIEW_NONE;
     lv_obj_set_user_data(cont, c);
     lv_obj_add_event_cb(cont, container_delete_cb, LV_EVENT_DELETE, nullptr);
     plain_look(cont);
@@ -147,7 +142,7 @@ void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg)
     // Pop-ups that belong to no view close on every switch.
     textentry_close();
     textentry_cancel();
-    bgcolor_popup_close();
+    if (g_callbacks.close_popups) g_callbacks.close_popups();
 
     if (!entry->obj) {
         lv_obj_t *obj = view_host_create(cont);
@@ -261,7 +256,7 @@ void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
 
 void proto_view_name(uint8_t pos, const char *text)
 {
-    sendsel_on_strip_name(pos, text);
+    if (g_callbacks.strip_name) g_callbacks.strip_name(pos, text);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
     if (d && obj && d->on_name_changed) d->on_name_changed(obj, pos, text);

@@ -6,6 +6,44 @@
 
 #include "lvgl.h"
 
+// The screens' numbers. They index the view table and the setting tabs and
+// may be stored, so they never change. From set_input on the 32-channel
+// numbering counts one further than the 24-channel one (the lamp page sits
+// before them there).
+enum view_id_t : int32_t {
+    VIEW_NONE = -1,
+    VIEW_HOME = 1,
+    VIEW_BRIEF_CONT = 2,
+    VIEW_BRIEF_CHANNEL = 3,
+    VIEW_BRIEF_FADER = 4,
+    VIEW_EDIT_CONT = 5,
+    // The four editors in strip type order, from the input strip on.
+    VIEW_EDIT_INPUT = 6,
+    VIEW_EDIT_EFX = 7,
+    VIEW_EDIT_OUTPUT = 8,
+    VIEW_EDIT_DCA = 9,
+    VIEW_PLAYER = 14,
+    VIEW_SETTING = 15,
+    VIEW_SET_SCENE = 16,
+    VIEW_SET_COPY = 17,
+    VIEW_SET_MUTE_GROUP = 19,
+    VIEW_SET_PHANTOM_GROUP = 20,
+    VIEW_SET_RECORD = 21,
+    VIEW_SET_PHONES = 22,
+    VIEW_SET_MONITOR = 23,
+    VIEW_NETWORK = 24,
+    VIEW_SIGNAL = 25,
+    VIEW_LAMP = 26, // 32-channel numbering only
+    VIEW_SET_INPUT = 27,
+    VIEW_SET_OUTPUT = 28,
+    VIEW_SET_SYS = 30,
+    VIEW_FACTORY_MODE = 32,
+    VIEW_SET_INPUT_32CH = 28,
+    VIEW_SET_OUTPUT_32CH = 29,
+    VIEW_SET_SYS_32CH = 31,
+    VIEW_FACTORY_MODE_32CH = 33,
+};
+
 // One static record per screen; the manager never writes it. Callers skip
 // null slots; ui_noop fills a slot that does nothing.
 struct view_desc_t {
@@ -34,7 +72,15 @@ constexpr int VIEW_TABLE_SIZE = 40;
 // Descriptor per view number; null where no view is registered.
 extern const view_desc_t *view_table[VIEW_TABLE_SIZE];
 
-// Enters every view of the build's edition under its number.
+// A screen and its number in each numbering; VIEW_NONE: not there.
+struct view_reg_t {
+    const view_desc_t *desc;
+    int32_t id_24ch, id_32ch;
+};
+// The screens the program has, handed over by the top at start-up (the
+// table stays the caller's); null and 0 leave none.
+void view_set_screens(const view_reg_t *screens, uint32_t count);
+// Enters every screen handed over under its number in the build's edition.
 void view_register_all(void);
 // Number of a registered view by its registry name; -1 when there is none.
 int32_t view_id_by_name(const char *name);
@@ -76,6 +122,16 @@ void view_set_root(lv_obj_t *host);
 lv_obj_t *view_root(void);
 lv_obj_t *view_show(int32_t id, int32_t arg);
 const view_desc_t *view_current(lv_obj_t **obj);
+
+// What the view manager tells the screens above it, registered at start-up;
+// a null record or slot does nothing.
+struct view_callbacks_t {
+    // Pop-ups that belong to no view, closed on every switch.
+    void (*close_popups)(void);
+    // A strip's name came in (before the shown view hears it).
+    void (*strip_name)(int position, const char *text);
+};
+void view_set_callbacks(const view_callbacks_t *callbacks);
 
 // Tells the shown views that parameter id changed (its stored value, flag
 // 0), then the navigation bar; nothing while param_no_notify is set.

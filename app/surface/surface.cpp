@@ -32,20 +32,6 @@ constexpr uint32_t LED_DELAY_MS = 50;
 constexpr uint32_t BLINK_PERIOD_MS = 200;
 constexpr int BLINK_COUNT = 25;
 
-// View numbers the panel navigates by (the same in every edition).
-enum : int32_t {
-    VIEW_HOME = 1,
-    VIEW_BRIEF_CONT = 2,
-    VIEW_BRIEF_CHANNEL = 3,
-    VIEW_BRIEF_FADER = 4,
-    VIEW_EDIT_CONT = 5,
-    VIEW_EDIT_INPUT = 6,
-    VIEW_EDIT_EFX = 7,
-    VIEW_EDIT_OUTPUT = 8,
-    VIEW_EDIT_DCA = 9,
-    VIEW_PLAYER = 14,
-    VIEW_SETTING = 15,
-};
 constexpr int32_t TAB_MEDIA = 6, TAB_SETTING = 7;
 
 enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };

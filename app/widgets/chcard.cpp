@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/app_hooks.h"
+#include "widgets/eqview.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "protocol/edition.h"

@@ -1,6 +1,6 @@
 #include "widgets/chcolor.h"
 
-#include "shell/app.h"
+#include "base/fonts.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "shell/app.h"
+#include "base/fonts.h"
 #include "widgets/button.h"
 #include "widgets/fader.h"
 #include "base/i18n.h"

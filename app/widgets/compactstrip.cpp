@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "shell/app.h"
+#include "base/fonts.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "widgets/fader.h"

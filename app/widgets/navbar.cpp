@@ -1,6 +1,5 @@
 #include "widgets/navbar.h"
 
-#include "shell/discover_dialog.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
@@ -67,7 +66,12 @@ void on_group_delete(lv_event_t *e)
     lv_mem_free(g);
 }
 
-void navbar_click_cb(lv_event_t *) { discover_open_dialog(); }
+navbar_callbacks_t g_callbacks;
+
+void navbar_click_cb(lv_event_t *)
+{
+    if (g_callbacks.open_device_list) g_callbacks.open_device_list();
+}
 
 // The views these buttons name stand in no container the bar can reach, so
 // they do nothing and are drawn as such.
@@ -237,3 +241,5 @@ void navbar_set_online(lv_obj_t *bar, bool online)
     navbar_t *n = navbar_state(bar);
     if (n) set_online_picture(n->online, online);
 }
+
+void navbar_set_callbacks(const navbar_callbacks_t *callbacks) { g_callbacks = callbacks ? *callbacks : navbar_callbacks_t{}; }

@@ -35,5 +35,12 @@ void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, do
 void navbar_set_online(lv_obj_t *bar, bool online);
 
 navbar_t *navbar_state(lv_obj_t *bar);
+
+// What the bar asks of the program above it, registered at start-up; a null
+// record or slot does nothing.
+struct navbar_callbacks_t {
+    void (*open_device_list)(void); // the online picture was pressed
+};
+void navbar_set_callbacks(const navbar_callbacks_t *callbacks);
 // The level bar of a group (0..4) and bar number (0 ..), or null.
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index);

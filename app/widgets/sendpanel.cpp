@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/app.h"
+#include "base/fonts.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
 #include "protocol/pdesc.h"

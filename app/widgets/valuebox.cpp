@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "shell/app.h"
+#include "base/fonts.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
 #include "widgets/widget.h"

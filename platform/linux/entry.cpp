@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "program/program.h"
 #include "shell/app.h"
 #include "shell/debug_dialog.h"
 #include "protocol/kv_reader.h"
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
         }
     }
 
+    program_wire();
     rc = app_init(argc, argv);
     if (rc == APP_RUN) {
         // The UI font has the Chinese glyphs the built-in one lacks.

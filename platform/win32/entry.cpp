@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "program/program.h"
 #include "shell/app.h"
 #include "debug_window.h"
 #include "protocol/kv_reader.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     plat_main_window = plat_find_main_window();
     if (plat_main_window) plat_window_set_title(plat_main_window, app_model_name());
 
+    program_wire();
     rc = app_init(argc, argv);
     if (rc == APP_RUN) {
         while (!windrv_quit) app_main_loop_step();

@@ -17,6 +17,7 @@
 #include "plat.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
+#include "program/program.h"
 #include "shell/app.h"
 #include "windrv.h"
 
@@ -44,6 +45,7 @@ inline ::testing::AssertionResult start_program()
     if (!windrv_init(1280, 800, app_model_name())) return ::testing::AssertionFailure() << "no window";
     char arg0[] = "ui";
     char *argv[] = {arg0, nullptr};
+    program_wire();
     if (app_init(1, argv) != APP_RUN) return ::testing::AssertionFailure() << "app_init did not ask to run";
     return ::testing::AssertionSuccess();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program/program.h"
 #include "shell/app.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
         resdisk_lvfs_init();
         app_freetype_start();
         lv_obj_t *scr = lv_scr_act();
+        program_wire();
         lv_obj_t *target = s.build(scr);
         lv_test_run(100, 10);
         lv_refr_now(disp);

@@ -17,8 +17,8 @@ lv_obj_t *overview(lv_obj_t *screen, int layer)
     surface_goto_strip(0);
     if (layer > 0 && layer < strip_layer_count() && brief_cont_state) {
         ui_current_layer = layer;
-        home_show(2, layer);
-        brief_cont_show(3, -1);
+        home_show(VIEW_BRIEF_CONT, layer);
+        brief_cont_show(VIEW_BRIEF_CHANNEL, -1);
     }
     return nullptr;
 }

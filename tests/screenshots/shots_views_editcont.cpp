@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/editors/edit_dca.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"
@@ -72,7 +72,7 @@ lv_obj_t *edit_dca_fader_shot(lv_obj_t *screen)
 lv_obj_t *fader_page(lv_obj_t *screen)
 {
     start(screen);
-    brief_cont_show(4, 0);
+    brief_cont_show(VIEW_BRIEF_FADER, 0);
     if (brief_cont_state) ui_btngroup_select(brief_cont_state->group, brief_cont_state->tabs[brief_cont_state->tab_count - 3]);
     return nullptr;
 }

@@ -2,7 +2,7 @@
 // (its header above left out). Names carry the edition.
 #include <string>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/editors/edit_input.h"
 #include "protocol/edition.h"
 #include "resdisk_lvgl.h"
@@ -24,7 +24,7 @@ lv_obj_t *editor(lv_obj_t *screen, int page)
     lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
     view_host_set_slots(root, &cont, 1);
     view_set_root(root);
-    view_show(6, 0);
+    view_show(VIEW_EDIT_INPUT, 0);
     edit_input_state_t *st = edit_input_state;
     if (st) {
         edit_input_show_tab(st, page);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"
 #include "views/mixing/mixing.h"

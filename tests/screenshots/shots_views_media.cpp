@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
 #include "protocol/link.h"

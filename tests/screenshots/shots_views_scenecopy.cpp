@@ -3,7 +3,7 @@
 // edition.
 #include <string>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/setup/copy_mode.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "protocol/edition.h"
 #include "views/dialogs/lock_dialog.h"
 #include "views/mixing/mixing.h"

@@ -8,6 +8,7 @@
 #include "protocol/param_store.h"
 #include "protocol/edition.h"
 #include "shell/textentry.h"
+#include "program/program.h"
 #include "shell/view.h"
 #include "shell_test.h"
 
@@ -225,6 +226,7 @@ TEST(ViewRegistry, EveryScreenOfTheEditionStandsUnderItsNumber)
         {"factory_mode", 32, 33}, {"set_demo", -1, -1},
     };
     std::fill(std::begin(view_table), std::end(view_table), nullptr);
+    program_wire();
     view_register_all();
     const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
     int registered = 0;

@@ -18,6 +18,7 @@
 #include "protocol/preset.h"
 #include "protocol/proto.h"
 #include "resdisk_lvgl.h"
+#include "program/program.h"
 #include "shell/view.h"
 #include "widgets/widget_fixture.h"
 
@@ -83,6 +84,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        program_wire();
         view_register_all();
         res_init_builtin_images();
     }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/setup/copy_mode.h"
 #include "page_fixture.h"
 #include "plat.h"

@@ -66,8 +66,8 @@ protected:
     {
         ViewsTest::SetUp();
         g_log = {};
-        view_table[6] = &k_recording_input;
-        view_table[8] = &k_no_output;
+        view_table[VIEW_EDIT_INPUT] = &k_recording_input;
+        view_table[VIEW_EDIT_OUTPUT] = &k_no_output;
     }
     edit_cont_state_t *cont() { return edit_cont_state; }
     // Opens a strip's editor as the overview does.

@@ -221,7 +221,7 @@ TEST_F(DcaPageTest, LongNamesStayInsideTheirButtons)
     param_store_strip_name(strip_position(STRIP_INPUT, 0), name, std::strlen(name));
     param_store_strip_name(strip_position(STRIP_DCA, 0), dca, std::strlen(dca));
     open(0);
-    view_table[9]->on_enter(nullptr);
+    view_table[VIEW_EDIT_DCA]->on_enter(nullptr);
     lv_test_run(100, 20);
     refresh();
     lv_obj_t *m = member(STRIP_INPUT, 0);

@@ -62,7 +62,7 @@ protected:
     }
     void open(int index)
     {
-        view_show(6, index);
+        view_show(VIEW_EDIT_INPUT, index);
         st = edit_input_state;
         ASSERT_NE(st, nullptr);
         settle();
@@ -366,7 +366,7 @@ TEST_F(EditInputTest, EncodersStepOnlyTheirParameters)
     const uint16_t gain = in_id(0, 8);
     param_set_local(gain, 10);
     click(st->gain);
-    const view_desc_t *d = view_table[6];
+    const view_desc_t *d = view_table[VIEW_EDIT_INPUT];
     d->on_step(st->root, 4, 1);
     EXPECT_EQ(param_get(gain), 10);
     d->on_step(st->root, 3, 1);
@@ -617,14 +617,14 @@ TEST_F(EditInputTest, NamesFollowTheStripNames)
 {
     char nb[STRIP_NAME_SIZE];
     const int pos = strip_position(STRIP_INPUT, 0);
-    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "KICK");
+    view_table[VIEW_EDIT_INPUT]->on_name_changed(st->root, static_cast<uint8_t>(pos), "KICK");
     EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "KICK");
     EXPECT_STREQ(button_text(st->name_btn), "KICK");
     EXPECT_STREQ(button_text(st->ch_btns[0]), "KICK");
-    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(pos), "");
+    view_table[VIEW_EDIT_INPUT]->on_name_changed(st->root, static_cast<uint8_t>(pos), "");
     EXPECT_STREQ(button_text(st->name_btn), strip_long_name_to(STRIP_INPUT, 0, nb, sizeof nb));
     // A bus name reaches its send strip.
-    view_table[6]->on_name_changed(st->root, static_cast<uint8_t>(strip_position(STRIP_OUTPUT, 1)), "MON2");
+    view_table[VIEW_EDIT_INPUT]->on_name_changed(st->root, static_cast<uint8_t>(strip_position(STRIP_OUTPUT, 1)), "MON2");
     EXPECT_STREQ(button_text(send(1)->name), "MON2");
 }
 

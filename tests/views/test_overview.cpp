@@ -392,7 +392,7 @@ TEST_F(ViewsTest, RenamingACardNamesTheStrip)
         const std::string want = *k.typed ? k.typed : strip_long_name_to(STRIP_INPUT, 1, nb, sizeof nb);
         EXPECT_EQ(std::string(param_strip_name_slot(pos)), want);
         EXPECT_STREQ(strip_name_to(STRIP_INPUT, 1, nb, sizeof nb), want.c_str());
-        brief_cont_show(3, -1);
+        brief_cont_show(VIEW_BRIEF_CHANNEL, -1);
         if (chcard_t *now = card_of(STRIP_INPUT, 1)) {
             EXPECT_STREQ(button_text(now->name), want.c_str());
         }
@@ -407,7 +407,7 @@ TEST_F(ViewsTest, PointersAreClearedWhenTheScreensGo)
     EXPECT_EQ(brief_cont_state, nullptr);
     EXPECT_EQ(brief_channel_state, nullptr);
     EXPECT_EQ(meterbridge_get(), nullptr);
-    EXPECT_EQ(home_show(3, 0), nullptr);
+    EXPECT_EQ(home_show(VIEW_BRIEF_CHANNEL, 0), nullptr);
     brief_cont_set_link_icon(true); // nothing to show it on: no crash
 }
 

@@ -56,10 +56,10 @@ TEST_F(MonitorPage, ButtonsAndWheelStepTheLevel)
     const uint16_t back = param_step_value(id(), -1, 0);
     click(page()->minus);
     EXPECT_EQ(param_get(id()), back);
-    view_table[23]->on_step(page()->root, 1, 1);
+    view_table[VIEW_SET_MONITOR]->on_step(page()->root, 1, 1);
     EXPECT_EQ(param_get(id()), back) << "encoder 1 is not the page's";
     const uint16_t down = param_step_value(id(), -1, 0);
-    view_table[23]->on_step(page()->root, 0, -1);
+    view_table[VIEW_SET_MONITOR]->on_step(page()->root, 0, -1);
     EXPECT_EQ(param_get(id()), down);
 }
 

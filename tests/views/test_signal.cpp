@@ -95,16 +95,16 @@ TEST_F(SignalPage, KnobsSliderAndWheel)
     store(volume(), 1000);
     show("signal");
     // Nothing chosen: the slider and the wheel do nothing.
-    view_table[25]->on_step(page()->root, 0, 1);
+    view_table[VIEW_SIGNAL]->on_step(page()->root, 0, 1);
     EXPECT_EQ(param_get(volume()), 1000);
 
     click(page()->volume);
     EXPECT_EQ(page()->knob, volume());
     EXPECT_EQ(fader_mode(page()->slider), FADER_CUSTOM);
     const uint16_t up = param_step_value(volume(), 1, 0);
-    view_table[25]->on_step(page()->root, 0, 1);
+    view_table[VIEW_SIGNAL]->on_step(page()->root, 0, 1);
     EXPECT_EQ(param_get(volume()), up);
-    view_table[25]->on_step(page()->root, 1, 1);
+    view_table[VIEW_SIGNAL]->on_step(page()->root, 1, 1);
     EXPECT_EQ(param_get(volume()), up) << "console encoders are not the page's";
     EXPECT_EQ(last_sent(sent_sets(), volume()), up);
 

@@ -3,7 +3,7 @@
 // with no console (the link stays offline unless a test says otherwise).
 #pragma once
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/chcard.h"
 #include "widgets/fader.h"
 #include "views/mixing/mixing.h"

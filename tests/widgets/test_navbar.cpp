@@ -1,5 +1,6 @@
 #include "shell/app.h"
 #include "shell/discover_dialog.h"
+#include "program/program.h"
 #include "widgets/navbar.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
@@ -15,6 +16,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        program_wire();
         bar = navbar_create(scr);
         top = pdesc_step_index(15, 10.0);
         refresh();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/dialogs/bgcolor_popup.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"

@@ -1,5 +1,5 @@
 // The analyser colour picker's parts (bgcolor_popup_open, _close and
-// bgcolor_color are in app_hooks.h): null while it is closed.
+// bgcolor_color are in views/screens.h): null while it is closed.
 #pragma once
 
 #include "lvgl.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/chselect.h"
 #include "views/editors/editors.h"
 #include "protocol/edition.h"
@@ -27,7 +27,7 @@ edit_cont_state_t *edit_cont_state;
 
 namespace {
 
-constexpr int32_t k_editors[] = {6, 8, 7, 9};
+constexpr int32_t k_editors[] = {VIEW_EDIT_INPUT, VIEW_EDIT_OUTPUT, VIEW_EDIT_EFX, VIEW_EDIT_DCA};
 constexpr int k_level_type = 15;
 constexpr int k_selector_before_bank = 3;
 constexpr intptr_t k_no_position = -1;
@@ -285,7 +285,7 @@ void edit_cont_create(lv_obj_t *obj, int32_t)
     lv_obj_set_width(cont, lv_pct(100));
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(obj, &cont, 1);
-    view_host_show(obj, 0, 6, 0);
+    view_host_show(obj, 0, VIEW_EDIT_INPUT, 0);
 
     st->channel_count = edit_cont_build_channel_list(st->channels, st->channel_cap);
 
@@ -317,7 +317,7 @@ void edit_cont_on_select(lv_obj_t *, int32_t position)
     char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
     if (strip_at_position(position, &type, &index) && type >= STRIP_INPUT && type <= STRIP_DCA) {
-        view_host_show(st->root, 0, type + 5, index);
+        view_host_show(st->root, 0, VIEW_EDIT_INPUT + (type - STRIP_INPUT), index);
         lv_label_set_text(st->type_label, k_type_words[type - 1]);
         set_title(st, strip_name_to(type, index, nb, sizeof nb));
     }
@@ -418,16 +418,15 @@ void edit_cont_refresh_title()
 }
 
 const view_desc_t edit_cont_view = {
-    5,
-    "edit_cont",
-    edit_cont_create,
-    ui_noop,
-    edit_cont_on_enter,
-    edit_cont_on_select,
-    brief_cont_fwd_key,
-    brief_cont_fwd_step,
-    ui_noop,
-    edit_cont_on_param_changed,
-    edit_cont_on_name_changed,
-    nullptr,
+    .id = VIEW_EDIT_CONT,
+    .name = "edit_cont",
+    .create = edit_cont_create,
+    .on_leave = ui_noop,
+    .on_enter = edit_cont_on_enter,
+    .on_select = edit_cont_on_select,
+    .on_key = brief_cont_fwd_key,
+    .on_step = brief_cont_fwd_step,
+    .reserved = ui_noop,
+    .on_param_changed = edit_cont_on_param_changed,
+    .on_name_changed = edit_cont_on_name_changed,
 };

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "views/editors/edit_common.h"
@@ -425,16 +425,12 @@ void edit_dca_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 int edit_dca_current_index() { return edit_dca_state ? edit_dca_state->index : 0; }
 
 const view_desc_t edit_dca_view = {
-    9,
-    "edit_dca",
-    edit_dca_create,
-    nullptr,
-    edit_dca_on_enter,
-    edit_dca_on_select,
-    nullptr,
-    nullptr,
-    ui_noop,
-    edit_dca_on_param_changed,
-    edit_dca_on_name_changed,
-    nullptr,
+    .id = VIEW_EDIT_DCA,
+    .name = "edit_dca",
+    .create = edit_dca_create,
+    .on_enter = edit_dca_on_enter,
+    .on_select = edit_dca_on_select,
+    .reserved = ui_noop,
+    .on_param_changed = edit_dca_on_param_changed,
+    .on_name_changed = edit_dca_on_name_changed,
 };

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
@@ -551,16 +551,13 @@ void edit_efx_on_panel_key(int kind)
 int edit_efx_current_index() { return edit_efx_state ? edit_efx_state->index : 0; }
 
 const view_desc_t edit_efx_view = {
-    7,
-    "edit_efx",
-    edit_efx_create,
-    edit_efx_on_leave,
-    nullptr,
-    edit_efx_on_select,
-    nullptr,
-    edit_efx_on_step,
-    ui_noop,
-    edit_efx_on_param_changed,
-    edit_efx_on_name_changed,
-    nullptr,
+    .id = VIEW_EDIT_EFX,
+    .name = "edit_efx",
+    .create = edit_efx_create,
+    .on_leave = edit_efx_on_leave,
+    .on_select = edit_efx_on_select,
+    .on_step = edit_efx_on_step,
+    .reserved = ui_noop,
+    .on_param_changed = edit_efx_on_param_changed,
+    .on_name_changed = edit_efx_on_name_changed,
 };

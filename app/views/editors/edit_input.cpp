@@ -11,7 +11,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
@@ -1611,16 +1611,15 @@ void edit_input_on_key(lv_obj_t *obj, uint16_t key)
 }
 
 const view_desc_t edit_input_view = {
-    6,
-    "edit_input",
-    edit_input_create,
-    edit_input_on_leave,
-    ui_noop,
-    edit_input_on_select,
-    edit_input_on_key,
-    edit_input_on_step,
-    ui_noop,
-    edit_input_on_param_changed,
-    edit_input_on_name_changed,
-    nullptr,
+    .id = VIEW_EDIT_INPUT,
+    .name = "edit_input",
+    .create = edit_input_create,
+    .on_leave = edit_input_on_leave,
+    .on_enter = ui_noop,
+    .on_select = edit_input_on_select,
+    .on_key = edit_input_on_key,
+    .on_step = edit_input_on_step,
+    .reserved = ui_noop,
+    .on_param_changed = edit_input_on_param_changed,
+    .on_name_changed = edit_input_on_name_changed,
 };

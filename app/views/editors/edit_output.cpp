@@ -8,7 +8,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
@@ -859,16 +859,14 @@ void edit_output_stop_rta()
 }
 
 const view_desc_t edit_output_view = {
-    8,
-    "edit_output",
-    edit_output_create,
-    edit_output_on_leave,
-    nullptr,
-    edit_output_on_select,
-    edit_input_on_key,
-    edit_output_on_step,
-    ui_noop,
-    edit_output_on_param_changed,
-    edit_output_on_name_changed,
-    nullptr,
+    .id = VIEW_EDIT_OUTPUT,
+    .name = "edit_output",
+    .create = edit_output_create,
+    .on_leave = edit_output_on_leave,
+    .on_select = edit_output_on_select,
+    .on_key = edit_input_on_key,
+    .on_step = edit_output_on_step,
+    .reserved = ui_noop,
+    .on_param_changed = edit_output_on_param_changed,
+    .on_name_changed = edit_output_on_name_changed,
 };

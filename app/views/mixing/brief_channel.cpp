@@ -7,7 +7,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/palette.h"
 #include "widgets/button.h"
 #include "widgets/chcard.h"
@@ -374,7 +374,7 @@ void strip_cb(lv_obj_t *card, uint8_t code, void *)
     const pdesc_numbering_t &num = pdesc_numbering();
     switch (code) {
     case CHCARD_NAME:
-        home_show(5, strip_position(r.type, r.index));
+        home_show(VIEW_EDIT_CONT, strip_position(r.type, r.index));
         break;
     case CHCARD_MUTE:
         toggle_on(r.type, r.index);
@@ -432,7 +432,7 @@ void main_btn_cb(lv_event_t *e)
     lv_obj_t *t = lv_event_get_current_target(e);
     const int ml = strip_main_left_index(), mr = strip_main_right_index();
     if (t == st->main_label)
-        home_show(5, strip_position(STRIP_OUTPUT, ml));
+        home_show(VIEW_EDIT_CONT, strip_position(STRIP_OUTPUT, ml));
     else if (t == st->link_lr)
         link_main(ml, mr);
     else if (t == st->main_m[0] || t == st->main_m[1])
@@ -461,7 +461,7 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
         if (st->dcas[i] == strip) d = i;
     if (d < 0) return;
     if (code == CHSTRIP_ENTER)
-        home_show(5, strip_position(STRIP_DCA, d));
+        home_show(VIEW_EDIT_CONT, strip_position(STRIP_DCA, d));
     else if (code == CHSTRIP_OFF) {
         const uint16_t id = id_of(STRIP_DCA, d, K().dca_on);
         param_set(id, param_get(id) == 0 ? 1 : 0);
@@ -916,16 +916,15 @@ void brief_channel_meter_timer_cb(lv_timer_t *)
 }
 
 const view_desc_t brief_channel_view = {
-    3,
-    "brief_channel",
-    brief_channel_create,
-    brief_channel_on_leave,
-    brief_channel_on_enter,
-    brief_channel_on_select,
-    brief_channel_on_key,
-    ui_noop,
-    ui_noop,
-    brief_channel_on_param_changed,
-    brief_channel_on_name_changed,
-    nullptr,
+    .id = VIEW_BRIEF_CHANNEL,
+    .name = "brief_channel",
+    .create = brief_channel_create,
+    .on_leave = brief_channel_on_leave,
+    .on_enter = brief_channel_on_enter,
+    .on_select = brief_channel_on_select,
+    .on_key = brief_channel_on_key,
+    .on_step = ui_noop,
+    .reserved = ui_noop,
+    .on_param_changed = brief_channel_on_param_changed,
+    .on_name_changed = brief_channel_on_name_changed,
 };

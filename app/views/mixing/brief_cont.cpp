@@ -4,7 +4,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "shell/discover_dialog.h"
 #include "base/i18n.h"
@@ -22,7 +22,7 @@ brief_cont_state_t *brief_cont_state;
 
 namespace {
 
-constexpr int32_t k_pages[] = {3, 4, 14, 15};
+constexpr int32_t k_pages[] = {VIEW_BRIEF_CHANNEL, VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
 constexpr uint16_t k_link_box_bg = 0x1106;
 constexpr uint16_t k_link_online = 0x57EF, k_link_offline = 0xF800;
 
@@ -50,11 +50,11 @@ void tab_cb(ui_btngroup_t *group, lv_obj_t *tab)
     const uint32_t n = st->tab_count;
     if (i >= n) return;
     if (i == n - 1)
-        view_host_show(st->root, 0, 15, 0);
+        view_host_show(st->root, 0, VIEW_SETTING, 0);
     else if (i == n - 2)
-        view_host_show(st->root, 0, 14, 0);
+        view_host_show(st->root, 0, VIEW_PLAYER, 0);
     else if (i == n - 3)
-        view_host_show(st->root, 0, 4, 0);
+        view_host_show(st->root, 0, VIEW_BRIEF_FADER, 0);
     else {
         if (static_cast<int>(i) != ui_current_layer) {
             ui_current_layer = static_cast<int>(i);
@@ -64,7 +64,7 @@ void tab_cb(ui_btngroup_t *group, lv_obj_t *tab)
                 surface_faders_refresh();
             }
         }
-        view_host_show(st->root, 0, 3, -1);
+        view_host_show(st->root, 0, VIEW_BRIEF_CHANNEL, -1);
     }
 }
 
@@ -123,7 +123,7 @@ void brief_cont_create(lv_obj_t *obj, int32_t)
     lv_obj_set_width(cont, lv_pct(100));
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(obj, &cont, 1);
-    view_host_show(obj, 0, 3, 0);
+    view_host_show(obj, 0, VIEW_BRIEF_CHANNEL, 0);
 
     st->group = ui_btngroup_create(st->tabs, st->tab_count);
     if (st->group) {
@@ -196,16 +196,16 @@ void brief_cont_fwd_scene_name(lv_obj_t *obj, uint8_t index, const char *text)
 }
 
 const view_desc_t brief_cont_view = {
-    2,
-    "brief_cont",
-    brief_cont_create,
-    ui_noop,
-    brief_cont_on_enter,
-    brief_cont_on_select,
-    brief_cont_fwd_key,
-    brief_cont_fwd_step,
-    ui_noop,
-    brief_cont_fwd_param_changed,
-    brief_cont_fwd_name_changed,
-    brief_cont_fwd_scene_name,
+    .id = VIEW_BRIEF_CONT,
+    .name = "brief_cont",
+    .create = brief_cont_create,
+    .on_leave = ui_noop,
+    .on_enter = brief_cont_on_enter,
+    .on_select = brief_cont_on_select,
+    .on_key = brief_cont_fwd_key,
+    .on_step = brief_cont_fwd_step,
+    .reserved = ui_noop,
+    .on_param_changed = brief_cont_fwd_param_changed,
+    .on_name_changed = brief_cont_fwd_name_changed,
+    .on_scene_name = brief_cont_fwd_scene_name,
 };

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
@@ -696,16 +696,12 @@ void brief_fader_create(lv_obj_t *obj, int32_t)
 uint32_t brief_fader_word(lv_obj_t *obj) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(obj))); }
 
 const view_desc_t brief_fader_view = {
-    4,
-    "brief_fader",
-    brief_fader_create,
-    nullptr,
-    nullptr,
-    brief_fader_on_select,
-    nullptr,
-    brief_fader_on_step,
-    ui_noop,
-    brief_fader_on_param_changed,
-    brief_fader_on_name_changed,
-    nullptr,
+    .id = VIEW_BRIEF_FADER,
+    .name = "brief_fader",
+    .create = brief_fader_create,
+    .on_select = brief_fader_on_select,
+    .on_step = brief_fader_on_step,
+    .reserved = ui_noop,
+    .on_param_changed = brief_fader_on_param_changed,
+    .on_name_changed = brief_fader_on_name_changed,
 };

@@ -2,7 +2,7 @@
 // the overview container and the editor container.
 #include <new>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/mixing/mixing.h"
 #include "protocol/strip.h"
 #include "shell/view.h"
@@ -11,7 +11,7 @@ home_state_t *home_state;
 
 namespace {
 
-constexpr int32_t k_home_views[] = {2, 5};
+constexpr int32_t k_home_views[] = {VIEW_BRIEF_CONT, VIEW_EDIT_CONT};
 
 void home_delete_cb(lv_event_t *e)
 {
@@ -33,7 +33,7 @@ void home_create(lv_obj_t *obj, int32_t)
     lv_obj_set_width(cont, lv_pct(100));
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(obj, &cont, 1);
-    view_host_show(obj, 0, 2, 0);
+    view_host_show(obj, 0, VIEW_BRIEF_CONT, 0);
 }
 
 void home_on_select(lv_obj_t *obj, int32_t arg)
@@ -55,12 +55,12 @@ lv_obj_t *home_show(int32_t id, int32_t arg)
 // layer, the page with the position.
 void surface_goto_strip(int position)
 {
-    view_show(1, VIEW_NO_ARG);
+    view_show(VIEW_HOME, VIEW_NO_ARG);
     int layer = position >= 0 ? strip_layer_of_position(position) : -1;
     if (layer < 0) layer = ui_current_layer;
     ui_current_layer = layer;
-    home_show(2, layer);
-    brief_cont_show(3, position);
+    home_show(VIEW_BRIEF_CONT, layer);
+    brief_cont_show(VIEW_BRIEF_CHANNEL, position);
 }
 
 bool surface_on_overview(void)
@@ -69,22 +69,22 @@ bool surface_on_overview(void)
     const view_desc_t *d = view_current(&obj);
     if (!d || d != &home_view || !home_state) return false;
     d = view_host_current(home_state->root, 0, &obj);
-    if (!d || d->id != 2 || !brief_cont_state) return false;
+    if (!d || d->id != VIEW_BRIEF_CONT || !brief_cont_state) return false;
     d = view_host_current(brief_cont_state->root, 0, &obj);
-    return d && (d->id == 3 || d->id == 4);
+    return d && (d->id == VIEW_BRIEF_CHANNEL || d->id == VIEW_BRIEF_FADER);
 }
 
 const view_desc_t home_view = {
-    1,
-    "home",
-    home_create,
-    ui_noop,
-    ui_noop,
-    home_on_select,
-    brief_cont_fwd_key,
-    brief_cont_fwd_step,
-    ui_noop,
-    brief_cont_fwd_param_changed,
-    brief_cont_fwd_name_changed,
-    brief_cont_fwd_scene_name,
+    .id = VIEW_HOME,
+    .name = "home",
+    .create = home_create,
+    .on_leave = ui_noop,
+    .on_enter = ui_noop,
+    .on_select = home_on_select,
+    .on_key = brief_cont_fwd_key,
+    .on_step = brief_cont_fwd_step,
+    .reserved = ui_noop,
+    .on_param_changed = brief_cont_fwd_param_changed,
+    .on_name_changed = brief_cont_fwd_name_changed,
+    .on_scene_name = brief_cont_fwd_scene_name,
 };

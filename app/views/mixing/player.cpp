@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/disc.h"
 #include "protocol/edition.h"
@@ -1054,6 +1054,13 @@ void player_on_scan_done(uint32_t found, int code)
 }
 
 const view_desc_t player_view = {
-    14,      "player", player_create,           ui_noop, player_on_enter, player_on_select, ui_noop,
-    ui_noop, nullptr,  player_on_param_changed, nullptr, nullptr,
+    .id = VIEW_PLAYER,
+    .name = "player",
+    .create = player_create,
+    .on_leave = ui_noop,
+    .on_enter = player_on_enter,
+    .on_select = player_on_select,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .on_param_changed = player_on_param_changed,
 };

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
@@ -107,4 +107,8 @@ void factory_mode_create(lv_obj_t *obj, int32_t)
 
 factory_mode_state_t *factory_mode_state;
 
-const view_desc_t factory_mode_view = {32, "factory_mode", factory_mode_create};
+const view_desc_t factory_mode_view = {
+    .id = VIEW_FACTORY_MODE,
+    .name = "factory_mode",
+    .create = factory_mode_create,
+};

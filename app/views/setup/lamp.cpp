@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
@@ -118,5 +118,12 @@ void lamp_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t)
 } // namespace
 
 const view_desc_t lamp_view = {
-    26, "lamp", lamp_create, ui_noop, lamp_on_enter, nullptr, nullptr, ui_noop, ui_noop, lamp_on_param_changed, nullptr, nullptr,
+    .id = VIEW_LAMP,
+    .name = "lamp",
+    .create = lamp_create,
+    .on_leave = ui_noop,
+    .on_enter = lamp_on_enter,
+    .on_step = ui_noop,
+    .reserved = ui_noop,
+    .on_param_changed = lamp_on_param_changed,
 };

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/discover.h"
 #include "base/i18n.h"
@@ -619,5 +619,10 @@ void network_show_saved()
 }
 
 const view_desc_t network_view = {
-    24, "network", network_create, ui_noop, ui_noop, network_on_select, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    .id = VIEW_NETWORK,
+    .name = "network",
+    .create = network_create,
+    .on_leave = ui_noop,
+    .on_enter = ui_noop,
+    .on_select = network_on_select,
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "views/setup/copy_mode.h"
 #include "protocol/edition.h"
@@ -592,5 +592,14 @@ void set_copy_on_enter(lv_obj_t *)
 } // namespace
 
 const view_desc_t set_copy_view = {
-    17, "set_copy", set_copy_create, ui_noop, set_copy_on_enter, ui_noop, ui_noop, ui_noop, ui_noop, ui_noop, nullptr, nullptr,
+    .id = VIEW_SET_COPY,
+    .name = "set_copy",
+    .create = set_copy_create,
+    .on_leave = ui_noop,
+    .on_enter = set_copy_on_enter,
+    .on_select = ui_noop,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .reserved = ui_noop,
+    .on_param_changed = ui_noop,
 };

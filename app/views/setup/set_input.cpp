@@ -4,7 +4,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
@@ -261,16 +261,12 @@ void set_input_on_name_changed(lv_obj_t *obj, uint8_t position, const char *name
 } // namespace
 
 const view_desc_t set_input_view = {
-    27,
-    "set_input",
-    set_input_create,
-    ui_noop,
-    ui_noop,
-    set_input_on_select,
-    nullptr,
-    nullptr,
-    nullptr,
-    set_input_on_param_changed,
-    set_input_on_name_changed,
-    nullptr,
+    .id = VIEW_SET_INPUT,
+    .name = "set_input",
+    .create = set_input_create,
+    .on_leave = ui_noop,
+    .on_enter = ui_noop,
+    .on_select = set_input_on_select,
+    .on_param_changed = set_input_on_param_changed,
+    .on_name_changed = set_input_on_name_changed,
 };

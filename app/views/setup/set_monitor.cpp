@@ -3,7 +3,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
@@ -139,16 +139,13 @@ void set_monitor_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 } // namespace
 
 const view_desc_t set_monitor_view = {
-    23,
-    "set_monitor",
-    set_monitor_create,
-    set_monitor_on_leave,
-    set_monitor_on_enter,
-    ui_noop,
-    ui_noop,
-    set_monitor_on_step,
-    nullptr,
-    set_monitor_on_param_changed,
-    nullptr,
-    nullptr,
+    .id = VIEW_SET_MONITOR,
+    .name = "set_monitor",
+    .create = set_monitor_create,
+    .on_leave = set_monitor_on_leave,
+    .on_enter = set_monitor_on_enter,
+    .on_select = ui_noop,
+    .on_key = ui_noop,
+    .on_step = set_monitor_on_step,
+    .on_param_changed = set_monitor_on_param_changed,
 };

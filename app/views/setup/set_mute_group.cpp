@@ -2,7 +2,7 @@
 // mute switch.
 #include <new>
 
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
@@ -77,16 +77,9 @@ void set_mute_group_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 } // namespace
 
 const view_desc_t set_mute_group_view = {
-    19,
-    "set_mute_group",
-    set_mute_group_create,
-    nullptr,
-    set_mute_group_on_enter,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    set_mute_group_on_param_changed,
-    nullptr,
-    nullptr,
+    .id = VIEW_SET_MUTE_GROUP,
+    .name = "set_mute_group",
+    .create = set_mute_group_create,
+    .on_enter = set_mute_group_on_enter,
+    .on_param_changed = set_mute_group_on_param_changed,
 };

@@ -1,6 +1,6 @@
 // set_output: logical outputs patched to the hardware outputs (the engine
 // lives with set_input).
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/setup/patch.h"
 #include "shell/view.h"
 
@@ -19,16 +19,12 @@ void set_output_on_name_changed(lv_obj_t *obj, uint8_t position, const char *nam
 } // namespace
 
 const view_desc_t set_output_view = {
-    28,
-    "set_output",
-    set_output_create,
-    ui_noop,
-    ui_noop,
-    set_output_on_select,
-    nullptr,
-    nullptr,
-    nullptr,
-    set_output_on_param_changed,
-    set_output_on_name_changed,
-    nullptr,
+    .id = VIEW_SET_OUTPUT,
+    .name = "set_output",
+    .create = set_output_create,
+    .on_leave = ui_noop,
+    .on_enter = ui_noop,
+    .on_select = set_output_on_select,
+    .on_param_changed = set_output_on_param_changed,
+    .on_name_changed = set_output_on_name_changed,
 };

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "views/dialogs/confirm.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
@@ -116,16 +116,9 @@ void set_phantom_group_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8
 } // namespace
 
 const view_desc_t set_phantom_group_view = {
-    20,
-    "set_phantom_group",
-    set_phantom_group_create,
-    nullptr,
-    set_phantom_group_on_enter,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    set_phantom_group_on_param_changed,
-    nullptr,
-    nullptr,
+    .id = VIEW_SET_PHANTOM_GROUP,
+    .name = "set_phantom_group",
+    .create = set_phantom_group_create,
+    .on_enter = set_phantom_group_on_enter,
+    .on_param_changed = set_phantom_group_on_param_changed,
 };

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "protocol/edition.h"
@@ -303,16 +303,13 @@ void set_phones_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 } // namespace
 
 const view_desc_t set_phones_view = {
-    22,
-    "set_phones",
-    set_phones_create,
-    ui_noop,
-    set_phones_on_enter,
-    set_phones_on_select,
-    ui_noop,
-    ui_noop,
-    nullptr,
-    set_phones_on_param_changed,
-    nullptr,
-    nullptr,
+    .id = VIEW_SET_PHONES,
+    .name = "set_phones",
+    .create = set_phones_create,
+    .on_leave = ui_noop,
+    .on_enter = set_phones_on_enter,
+    .on_select = set_phones_on_select,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .on_param_changed = set_phones_on_param_changed,
 };

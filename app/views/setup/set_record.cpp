@@ -5,7 +5,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "protocol/edition.h"
@@ -274,16 +274,13 @@ void set_record_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 } // namespace
 
 const view_desc_t set_record_view = {
-    21,
-    "set_record",
-    set_record_create,
-    ui_noop,
-    set_record_on_enter,
-    set_record_on_select,
-    ui_noop,
-    ui_noop,
-    nullptr,
-    set_record_on_param_changed,
-    nullptr,
-    nullptr,
+    .id = VIEW_SET_RECORD,
+    .name = "set_record",
+    .create = set_record_create,
+    .on_leave = ui_noop,
+    .on_enter = set_record_on_enter,
+    .on_select = set_record_on_select,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .on_param_changed = set_record_on_param_changed,
 };

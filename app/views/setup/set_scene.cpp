@@ -10,7 +10,7 @@
 #include <string>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
@@ -458,16 +458,15 @@ bool set_scene_key_recall(int index) { return key_call(index, false); }
 bool set_scene_key_save(int index) { return key_call(index, true); }
 
 const view_desc_t set_scene_view = {
-    16,
-    "set_scene",
-    set_scene_create,
-    set_scene_on_leave,
-    set_scene_on_enter,
-    ui_noop,
-    ui_noop,
-    ui_noop,
-    ui_noop,
-    set_scene_on_param_changed,
-    nullptr,
-    set_scene_on_scene_name,
+    .id = VIEW_SET_SCENE,
+    .name = "set_scene",
+    .create = set_scene_create,
+    .on_leave = set_scene_on_leave,
+    .on_enter = set_scene_on_enter,
+    .on_select = ui_noop,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .reserved = ui_noop,
+    .on_param_changed = set_scene_on_param_changed,
+    .on_scene_name = set_scene_on_scene_name,
 };

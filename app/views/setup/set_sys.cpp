@@ -8,7 +8,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "base/i18n.h"
 #include "protocol/kv_reader.h"
@@ -370,16 +370,15 @@ void set_sys_devname_apply(const char *text)
 }
 
 const view_desc_t set_sys_view = {
-    30,
-    "set_sys",
-    set_sys_create,
-    ui_noop,
-    set_sys_on_enter,
-    ui_noop,
-    ui_noop,
-    ui_noop,
-    ui_noop,
-    set_sys_on_param_changed,
-    set_sys_on_name_changed,
-    nullptr,
+    .id = VIEW_SET_SYS,
+    .name = "set_sys",
+    .create = set_sys_create,
+    .on_leave = ui_noop,
+    .on_enter = set_sys_on_enter,
+    .on_select = ui_noop,
+    .on_key = ui_noop,
+    .on_step = ui_noop,
+    .reserved = ui_noop,
+    .on_param_changed = set_sys_on_param_changed,
+    .on_name_changed = set_sys_on_name_changed,
 };

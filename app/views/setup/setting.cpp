@@ -5,7 +5,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
@@ -198,16 +198,16 @@ void setting_on_select(lv_obj_t *obj, int32_t arg)
 } // namespace
 
 const view_desc_t setting_view = {
-    15,
-    "setting",
-    setting_create,
-    setting_on_leave,
-    setting_on_enter,
-    setting_on_select,
-    ui_noop,
-    brief_cont_fwd_step,
-    ui_noop,
-    brief_cont_fwd_param_changed,
-    brief_cont_fwd_name_changed,
-    brief_cont_fwd_scene_name,
+    .id = VIEW_SETTING,
+    .name = "setting",
+    .create = setting_create,
+    .on_leave = setting_on_leave,
+    .on_enter = setting_on_enter,
+    .on_select = setting_on_select,
+    .on_key = ui_noop,
+    .on_step = brief_cont_fwd_step,
+    .reserved = ui_noop,
+    .on_param_changed = brief_cont_fwd_param_changed,
+    .on_name_changed = brief_cont_fwd_name_changed,
+    .on_scene_name = brief_cont_fwd_scene_name,
 };

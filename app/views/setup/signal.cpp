@@ -3,7 +3,7 @@
 #include <new>
 
 #include "shell/app.h"
-#include "shell/app_hooks.h"
+#include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "protocol/edition.h"
@@ -238,7 +238,11 @@ void signal_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
 } // namespace
 
 const view_desc_t signal_view = {
-    25,      "signal", signal_create,  ui_noop, signal_on_enter,
-    nullptr, nullptr,  signal_on_step, nullptr, signal_on_param_changed,
-    nullptr, nullptr,
+    .id = VIEW_SIGNAL,
+    .name = "signal",
+    .create = signal_create,
+    .on_leave = ui_noop,
+    .on_enter = signal_on_enter,
+    .on_step = signal_on_step,
+    .on_param_changed = signal_on_param_changed,
 };
