@@ -29,81 +29,81 @@ struct kind_range_t {
 // Value type of every kind of id_24ch, all strip types in one number space.
 constexpr kind_range_t kinds_24[] = {
     // input
-    {0, 1, 0},
-    {2, 2, 1},
-    {3, 3, 5},
+    {0, 1, VALUE_TYPE_RAW},
+    {2, 2, VALUE_TYPE_SWITCH},
+    {3, 3, VALUE_TYPE_GATE_THRESHOLD},
     {4, 4, NONE},
-    {5, 5, 6},
-    {6, 6, 8},
-    {7, 7, 7},
-    {8, 8, 3},
-    {9, 10, 0},
-    {11, 11, 2},
-    {12, 12, 15},
-    {13, 26, 16},
-    {27, 27, 1},
-    {28, 28, 4},
-    {29, 29, 1},
-    {30, 30, 12},
-    {31, 31, 11},
-    {32, 32, 13},
-    {33, 33, 10},
+    {5, 5, VALUE_TYPE_GATE_ATTACK},
+    {6, 6, VALUE_TYPE_GATE_DECAY},
+    {7, 7, VALUE_TYPE_GATE_HOLD},
+    {8, 8, VALUE_TYPE_INPUT_GAIN},
+    {9, 10, VALUE_TYPE_RAW},
+    {11, 11, VALUE_TYPE_PAN},
+    {12, 12, VALUE_TYPE_FADER_LEVEL},
+    {13, 26, VALUE_TYPE_SEND_LEVEL},
+    {27, 27, VALUE_TYPE_SWITCH},
+    {28, 28, VALUE_TYPE_INPUT_DELAY},
+    {29, 29, VALUE_TYPE_SWITCH},
+    {30, 30, VALUE_TYPE_COMP_RATIO},
+    {31, 31, VALUE_TYPE_COMP_ATTACK},
+    {32, 32, VALUE_TYPE_COMP_RELEASE},
+    {33, 33, VALUE_TYPE_COMP_THRESHOLD},
     {34, 34, NONE},
-    {35, 35, 14},
-    {36, 37, 1},
-    {38, 38, 17},
-    {39, 39, 19},
-    {40, 40, 18},
-    {41, 41, 20},
+    {35, 35, VALUE_TYPE_COMP_GAIN},
+    {36, 37, VALUE_TYPE_SWITCH},
+    {38, 38, VALUE_TYPE_HIGH_PASS_FILTER},
+    {39, 39, VALUE_TYPE_HIGH_PASS_FREQ},
+    {40, 40, VALUE_TYPE_LOW_PASS_FILTER},
+    {41, 41, VALUE_TYPE_LOW_PASS_FREQ},
     {42, 57, EQ1},
     {58, 61, NONE},
     // output
-    {62, 62, 15},
-    {63, 63, 39},
-    {64, 64, 0},
-    {65, 65, 40},
-    {66, 66, 0},
-    {67, 67, 38},
-    {68, 68, 1},
-    {69, 69, 12},
-    {70, 70, 11},
-    {71, 71, 13},
-    {72, 72, 10},
-    {73, 73, 14},
-    {74, 75, 16},
-    {76, 78, 1},
-    {79, 79, 17},
-    {80, 80, 19},
-    {81, 81, 18},
-    {82, 82, 20},
+    {62, 62, VALUE_TYPE_FADER_LEVEL},
+    {63, 63, VALUE_TYPE_PHASE},
+    {64, 64, VALUE_TYPE_RAW},
+    {65, 65, VALUE_TYPE_OUTPUT_RAW},
+    {66, 66, VALUE_TYPE_RAW},
+    {67, 67, VALUE_TYPE_OUTPUT_DELAY},
+    {68, 68, VALUE_TYPE_SWITCH},
+    {69, 69, VALUE_TYPE_COMP_RATIO},
+    {70, 70, VALUE_TYPE_COMP_ATTACK},
+    {71, 71, VALUE_TYPE_COMP_RELEASE},
+    {72, 72, VALUE_TYPE_COMP_THRESHOLD},
+    {73, 73, VALUE_TYPE_COMP_GAIN},
+    {74, 75, VALUE_TYPE_SEND_LEVEL},
+    {76, 78, VALUE_TYPE_SWITCH},
+    {79, 79, VALUE_TYPE_HIGH_PASS_FILTER},
+    {80, 80, VALUE_TYPE_HIGH_PASS_FREQ},
+    {81, 81, VALUE_TYPE_LOW_PASS_FILTER},
+    {82, 82, VALUE_TYPE_LOW_PASS_FREQ},
     {83, 110, EQ1},
     {111, 170, EQ2},
     // FX return
-    {171, 171, 15},
-    {172, 172, 0},
-    {173, 184, 16},
-    {185, 186, 1},
-    {187, 187, 17},
-    {188, 188, 19},
-    {189, 189, 18},
-    {190, 190, 20},
+    {171, 171, VALUE_TYPE_FADER_LEVEL},
+    {172, 172, VALUE_TYPE_RAW},
+    {173, 184, VALUE_TYPE_SEND_LEVEL},
+    {185, 186, VALUE_TYPE_SWITCH},
+    {187, 187, VALUE_TYPE_HIGH_PASS_FILTER},
+    {188, 188, VALUE_TYPE_HIGH_PASS_FREQ},
+    {189, 189, VALUE_TYPE_LOW_PASS_FILTER},
+    {190, 190, VALUE_TYPE_LOW_PASS_FREQ},
     {191, 210, EQ1},
-    {211, 211, 27},
-    {212, 212, 28},
-    {213, 213, 29},
-    {214, 214, 30},
-    {215, 215, 31},
-    {216, 216, 32},
+    {211, 211, VALUE_TYPE_FX_TYPE},
+    {212, 212, VALUE_TYPE_FX_PARAM1},
+    {213, 213, VALUE_TYPE_FX_PARAM2},
+    {214, 214, VALUE_TYPE_FX_RAW1},
+    {215, 215, VALUE_TYPE_FX_RAW2},
+    {216, 216, VALUE_TYPE_FX_SECOND},
     // DCA, mute group, phantom group
-    {217, 217, 1},
-    {218, 218, 15},
-    {219, 219, 1},
-    {220, 220, 16},
-    {221, 225, 0},
-    {226, 226, 1},
-    {227, 230, 0},
-    {231, 231, 1},
-    {232, 233, 0},
+    {217, 217, VALUE_TYPE_SWITCH},
+    {218, 218, VALUE_TYPE_FADER_LEVEL},
+    {219, 219, VALUE_TYPE_SWITCH},
+    {220, 220, VALUE_TYPE_SEND_LEVEL},
+    {221, 225, VALUE_TYPE_RAW},
+    {226, 226, VALUE_TYPE_SWITCH},
+    {227, 230, VALUE_TYPE_RAW},
+    {231, 231, VALUE_TYPE_SWITCH},
+    {232, 233, VALUE_TYPE_RAW},
 };
 
 constexpr std::array<uint8_t, 256> make_kind_types_24()
@@ -114,7 +114,8 @@ constexpr std::array<uint8_t, 256> make_kind_types_24()
         for (int k = r.first; k <= r.last; ++k) {
             uint8_t vt = r.value_type;
             if (vt == EQ1 || vt == EQ2) {
-                const uint8_t band[2][4] = {{0, 21, 22, 23}, {0, 24, 25, 26}};
+                const uint8_t band[2][4] = {{VALUE_TYPE_RAW, VALUE_TYPE_EQ_FREQ, VALUE_TYPE_EQ_GAIN, VALUE_TYPE_EQ_Q},
+                                            {VALUE_TYPE_RAW, VALUE_TYPE_EQ2_FREQ, VALUE_TYPE_EQ2_GAIN, VALUE_TYPE_EQ2_Q}};
                 vt = band[vt == EQ2][(k - r.first) % 4];
             }
             t[k] = vt;
@@ -151,12 +152,15 @@ struct id_range_t {
 };
 
 constexpr id_range_t loose_24[] = {
-    {2767, 2767, 16}, {2769, 2769, 1},  {2770, 2770, 0},  {2771, 2771, 21},
-    {2772, 2772, 15}, {2773, 2782, 16}, {2815, 2846, 43}, {2847, 2862, 1},
+    {2767, 2767, VALUE_TYPE_SEND_LEVEL}, {2769, 2769, VALUE_TYPE_SWITCH},      {2770, 2770, VALUE_TYPE_RAW},
+    {2771, 2771, VALUE_TYPE_EQ_FREQ},    {2772, 2772, VALUE_TYPE_FADER_LEVEL}, {2773, 2782, VALUE_TYPE_SEND_LEVEL},
+    {2815, 2846, VALUE_TYPE_PERCENT},    {2847, 2862, VALUE_TYPE_SWITCH},
 };
 constexpr id_range_t loose_32[] = {
-    {4853, 4853, 16}, {2511, 2511, 1},  {2512, 2512, 0}, {2513, 2513, 21}, {2514, 2514, 15}, {2515, 2528, 16},
-    {2531, 2532, 16}, {2597, 2660, 43}, {2661, 2692, 1}, {5198, 5198, 1},  {5199, 5199, 44},
+    {4853, 4853, VALUE_TYPE_SEND_LEVEL}, {2511, 2511, VALUE_TYPE_SWITCH},          {2512, 2512, VALUE_TYPE_RAW},
+    {2513, 2513, VALUE_TYPE_EQ_FREQ},    {2514, 2514, VALUE_TYPE_FADER_LEVEL},     {2515, 2528, VALUE_TYPE_SEND_LEVEL},
+    {2531, 2532, VALUE_TYPE_SEND_LEVEL}, {2597, 2660, VALUE_TYPE_PERCENT},         {2661, 2692, VALUE_TYPE_SWITCH},
+    {5198, 5198, VALUE_TYPE_SWITCH},     {5199, 5199, VALUE_TYPE_LAMP_BRIGHTNESS},
 };
 
 template <size_t N, size_t L>
@@ -428,36 +432,36 @@ const char *format_value(int vt, uint16_t raw, bool bare, char *buf, size_t size
 {
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     switch (vt) {
-    case 2: {
-        int n = int(std::trunc(pdesc_raw_to_value(2, raw)));
+    case VALUE_TYPE_PAN: {
+        int n = int(std::trunc(pdesc_raw_to_value(VALUE_TYPE_PAN, raw)));
         if (n < 0) return put_text(buf, size, "L %d%%", -n);
         if (n > 0) return put_text(buf, size, "R %d%%", n);
         return put_text(buf, size, "L = R");
     }
-    case 12: {
+    case VALUE_TYPE_COMP_RATIO: {
         double v = raw / 100.0;
         if (v > 40) return put_text(buf, size, "%s", i18n_get_text("Infinity"));
         return put_text(buf, size, "1 : %g", v);
     }
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         if ((raw & LEVEL_PART_MASK) == 0) return put_text(buf, size, "-\xE2\x88\x9E");
         break;
-    case 17:
-    case 18:
+    case VALUE_TYPE_HIGH_PASS_FILTER:
+    case VALUE_TYPE_LOW_PASS_FILTER:
         return pdesc_format_filter_to(raw, buf, size);
-    case 19:
-    case 20:
-    case 21:
-    case 24:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         return format_freq(raw, bare, buf, size);
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         return put_text(buf, size, "%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
-    case 27:
+    case VALUE_TYPE_FX_TYPE:
         return put_text(buf, size, "%s", pdesc_fx_type_name(raw));
-    case 39:
+    case VALUE_TYPE_PHASE:
         return put_text(buf, size, raw == 0 ? "180" : "0");
     default:
         break;
@@ -537,36 +541,36 @@ int pdesc_level_db_add(int8_t db, uint16_t word)
 double pdesc_raw_to_value(int vt, uint16_t raw)
 {
     switch (vt) {
-    case 2: {
+    case VALUE_TYPE_PAN: {
         double v = int(raw) - 100;
         return raw > 100 ? v + 0.001 : raw < 100 ? v - 0.001 : 0.0;
     }
-    case 4:
-    case 11:
-    case 13:
+    case VALUE_TYPE_INPUT_DELAY:
+    case VALUE_TYPE_COMP_ATTACK:
+    case VALUE_TYPE_COMP_RELEASE:
         return raw / 10.0f;
-    case 5:
+    case VALUE_TYPE_GATE_THRESHOLD:
         return -double(raw);
-    case 9:
-    case 38:
+    case VALUE_TYPE_SIGNED_TENTHS:
+    case VALUE_TYPE_OUTPUT_DELAY:
         return int16_t(raw) / 10.0f;
-    case 10:
+    case VALUE_TYPE_COMP_THRESHOLD:
         return raw & 0x8000 ? -(raw & 0x7FFF) / 10.0 : raw / 10.0;
-    case 12:
-    case 23:
-    case 26:
+    case VALUE_TYPE_COMP_RATIO:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         return raw / 100.0;
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         return level_value(raw);
-    case 19:
-    case 20:
-    case 21:
-    case 24:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         return freq_value(raw);
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         return (int(raw) - 500) / 10.0f;
     default:
         return raw;
@@ -583,40 +587,40 @@ uint16_t word(double x) { return uint16_t(whole(x)); }
 uint16_t pdesc_value_to_raw(int vt, double v)
 {
     switch (vt) {
-    case 2:
+    case VALUE_TYPE_PAN:
         if (v > 0) return word(std::trunc(v + 0.001) + 100);
         if (v < 0) return word(std::trunc(v - 0.001) + 100);
         return 100;
-    case 4:
-    case 11:
-    case 13:
-    case 38:
+    case VALUE_TYPE_INPUT_DELAY:
+    case VALUE_TYPE_COMP_ATTACK:
+    case VALUE_TYPE_COMP_RELEASE:
+    case VALUE_TYPE_OUTPUT_DELAY:
         return word(std::round(10 * v));
-    case 5:
+    case VALUE_TYPE_GATE_THRESHOLD:
         return word(-std::round(v));
-    case 10: {
+    case VALUE_TYPE_COMP_THRESHOLD: {
         long r = whole(std::round(10 * v));
         return r < 0 ? uint16_t(0x8000 | -r) : uint16_t(r);
     }
-    case 12:
-    case 23:
-    case 26:
+    case VALUE_TYPE_COMP_RATIO:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         return word(std::round(100 * v));
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         return word(std::round(10 * v) + 1200);
-    case 19:
-    case 20:
-    case 21:
-    case 24: {
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ: {
         if (v < 0) return 0;
         if (v < 100) return uint16_t(whole(std::round(10 * v)) | 0x8000);
         double r = std::round(v);
         return r > 0xFFFF ? 0xFFFF : word(r);
     }
-    case 22:
-    case 25: {
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN: {
         double r = std::round(10 * v) + 500;
         return r < 0 ? 0 : r > 0xFFFF ? 0xFFFF : word(r);
     }
@@ -631,13 +635,13 @@ constexpr double octave_values[6] = {2, 4, 6, 8, 16, 32};
 
 double pdesc_scaled_to_value(int vt, int32_t scaled)
 {
-    if (vt == 8) return octave_values[scaled < 1 ? 0 : scaled > 4 ? 5 : scaled];
+    if (vt == VALUE_TYPE_GATE_DECAY) return octave_values[scaled < 1 ? 0 : scaled > 4 ? 5 : scaled];
     return double(scaled) / pdesc_type_row(vt).scale;
 }
 
 int32_t pdesc_value_to_scaled(int vt, double v)
 {
-    if (vt == 8) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
+    if (vt == VALUE_TYPE_GATE_DECAY) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
     return int32_t(whole(std::round(v * pdesc_type_row(vt).scale)));
 }
 
@@ -646,46 +650,46 @@ int pdesc_step_table(int vt, const float **points)
     const float *p = nullptr;
     int n = 0;
     switch (vt) {
-    case 3:
+    case VALUE_TYPE_INPUT_GAIN:
         p = integer_table.data();
         n = 64;
         break;
-    case 10:
+    case VALUE_TYPE_COMP_THRESHOLD:
         p = half_db_table.data();
         n = 161;
         break;
-    case 12:
+    case VALUE_TYPE_COMP_RATIO:
         p = ratio_table;
         n = 41;
         break;
-    case 15:
+    case VALUE_TYPE_FADER_LEVEL:
         p = fader_table;
         n = 61;
         break;
-    case 16:
+    case VALUE_TYPE_SEND_LEVEL:
         p = fader_table;
         n = 49;
         break;
-    case 19:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
         p = &freq_table[0];
         n = 237;
         break;
-    case 20:
+    case VALUE_TYPE_LOW_PASS_FREQ:
         p = &freq_table[1];
         n = 237;
         break;
-    case 21:
-    case 24:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         p = &freq_table[1];
         n = 236;
         break;
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         p = eq_gain_table.data();
         n = 241;
         break;
-    case 23:
-    case 26:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         p = q_table.data();
         n = 67;
         break;
@@ -706,7 +710,11 @@ int nearest(const float *p, int n, double v)
     return p[i] - v > v - p[i - 1] ? i - 1 : i;
 }
 
-bool is_table_type(int vt) { return vt == 10 || vt == 12 || vt == 15 || vt == 16 || (vt >= 19 && vt <= 26); }
+bool is_table_type(int vt)
+{
+    return vt == VALUE_TYPE_COMP_THRESHOLD || vt == VALUE_TYPE_COMP_RATIO || vt == VALUE_TYPE_FADER_LEVEL ||
+           vt == VALUE_TYPE_SEND_LEVEL || (vt >= VALUE_TYPE_HIGH_PASS_FREQ && vt <= VALUE_TYPE_EQ2_Q);
+}
 } // namespace
 
 int pdesc_step_index(int vt, double v)
@@ -837,9 +845,9 @@ uint16_t step_table_raw(int vt, uint16_t raw, int delta)
     int n = pdesc_step_table(vt, &p);
     double v = pdesc_raw_to_value(vt, raw);
     int i;
-    if (vt == 10)
+    if (vt == VALUE_TYPE_COMP_THRESHOLD)
         i = v <= -80 ? 0 : v >= 0 ? n - 1 : nearest(p, n, v);
-    else if (vt == 12)
+    else if (vt == VALUE_TYPE_COMP_RATIO)
         i = v <= 1 ? 0 : v >= 60 ? n - 1 : nearest(p, n, v);
     else
         i = nearest(p, n, v);
@@ -866,7 +874,7 @@ uint16_t step_level_raw(int vt, uint16_t raw, int delta, int mode)
 
 uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
 {
-    int table = vt == 18 ? 1 : 0;
+    int table = vt == VALUE_TYPE_LOW_PASS_FILTER ? 1 : 0;
     int type, slope;
     if (!pdesc_decode_filter(raw, table, &type, &slope)) return table ? 0x09 : 0x08;
     if (mode == 0) {

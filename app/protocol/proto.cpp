@@ -29,7 +29,6 @@ scene_xfer_t scene_xfer;
 
 namespace {
 
-constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
 constexpr int RX_FIFO_SIZE = 8192;
 // Time a pass may spend cutting received frames before it lets the screen
 // have its turn; what is left waits in the ring for the next pass. A pass

@@ -24,7 +24,6 @@ int surface_layer;
 namespace {
 
 constexpr uint8_t CMD_SURFACE_OUTPUT = 99;
-constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
 constexpr uint16_t KEY_LONG = 0x8000;
 constexpr int MAX_LED_WORDS = 101;
 constexpr int MAX_LED_PAIRS = 62;

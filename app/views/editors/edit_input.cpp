@@ -73,7 +73,6 @@ const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
 const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }
 
 constexpr uint16_t k_none = 0xFFFF;
-constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
 constexpr uint16_t k_pan_centre = 100;
 
 namespace look {
@@ -148,7 +147,7 @@ uint16_t follow_id(const edit_input_state_t *st)
 {
     if (st->focused == k_none) return k_none;
     if (pdesc_strip_type(st->focused) == STRIP_INPUT && pdesc_strip_index(st->focused) == st->index &&
-        pdesc_value_type(st->focused) == k_send_type)
+        pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL)
         return send_source_id(st, pdesc_kind(st->focused));
     return st->focused;
 }
@@ -156,7 +155,7 @@ uint16_t follow_id(const edit_input_state_t *st)
 void focus_level(edit_input_state_t *st)
 {
     st->focused = own(st, pdesc_numbering().kind_fader);
-    edit_fader_set_mode(st->fader, k_level_type);
+    edit_fader_set_mode(st->fader, VALUE_TYPE_FADER_LEVEL);
     edit_fader_show(st->fader, st->focused);
 }
 
@@ -249,7 +248,7 @@ void show_send(edit_input_state_t *st, int slot, uint16_t word)
     if (slot < 0 || slot >= st->send_count) return;
     lv_obj_t *s = st->sends[slot];
     compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
-    if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(k_send_type, word)));
+    if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_SEND_LEVEL, word)));
     set_btn(c->m, pdesc_level_on(word) == 0);
     set_btn(c->s, pdesc_level_on(word) != 0);
 }
@@ -278,11 +277,11 @@ void write_level(edit_input_state_t *st)
     if (st->focused == k_none) return;
     const int vt = pdesc_value_type(st->focused);
     uint16_t raw = edit_fader_raw(st->fader, vt);
-    if (vt == k_send_type) {
+    if (vt == VALUE_TYPE_SEND_LEVEL) {
         const int kind = pdesc_kind(st->focused);
         const uint16_t flags = param_get(send_source_id(st, kind)) & LEVEL_FLAGS_MASK;
         raw = static_cast<uint16_t>(flags | (raw & LEVEL_PART_MASK));
-    } else if (vt == k_level_type) {
+    } else if (vt == VALUE_TYPE_FADER_LEVEL) {
         raw = static_cast<uint16_t>((param_get(st->focused) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK));
     }
     edit_guarded_set(&st->guard, st->focused, raw);
@@ -515,7 +514,7 @@ void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     const pdesc_numbering_t &num = pdesc_numbering();
     if (code == CHSTRIP_FADER) {
         const uint16_t id = pdesc_param_id(type, index, num.kind_fader);
-        const uint16_t raw = pdesc_value_to_raw(k_level_type, fader_value(s->fader));
+        const uint16_t raw = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(s->fader));
         st->bank_guarded_id = id;
         edit_guarded_set(&st->bank_guard, id,
                          static_cast<uint16_t>((param_get(id) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK)));
@@ -557,7 +556,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     }
     case COMPACTSTRIP_FADER: {
         const uint16_t old = param_get(send_source_id(st, kind));
-        const uint16_t raw = pdesc_value_to_raw(k_send_type, fader_value(c->fader));
+        const uint16_t raw = pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, fader_value(c->fader));
         param_set(id, static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK)));
         break;
     }
@@ -580,7 +579,7 @@ void pan_cb(lv_event_t *e)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    param_set(own(st, K().pan), pdesc_value_to_raw(k_pan_type, pan_value(lv_event_get_target(e))));
+    param_set(own(st, K().pan), pdesc_value_to_raw(VALUE_TYPE_PAN, pan_value(lv_event_get_target(e))));
 }
 
 // A touch on the pan also focuses its box.
@@ -765,14 +764,14 @@ int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
     if (!st) return 0;
     const kinds_t &k = K();
     if (h->kind == EQVIEW_LOWCUT) {
-        param_set(own(st, k.hp), pdesc_value_to_raw(19, eqview_handle_freq(h)));
+        param_set(own(st, k.hp), pdesc_value_to_raw(VALUE_TYPE_HIGH_PASS_FREQ, eqview_handle_freq(h)));
     } else if (h->kind == EQVIEW_HIGHCUT) {
-        param_set(own(st, k.lp), pdesc_value_to_raw(20, eqview_handle_freq(h)));
+        param_set(own(st, k.lp), pdesc_value_to_raw(VALUE_TYPE_LOW_PASS_FREQ, eqview_handle_freq(h)));
     } else {
         for (int b = 0; b < 4; ++b) {
             if (eqview_band(view, b) != h) continue;
-            param_set(own(st, k.band + 4 * b + 1), pdesc_value_to_raw(21, eqview_handle_freq(h)));
-            param_set(own(st, k.band + 4 * b + 2), pdesc_value_to_raw(22, eqview_handle_gain(h)));
+            param_set(own(st, k.band + 4 * b + 1), pdesc_value_to_raw(VALUE_TYPE_EQ_FREQ, eqview_handle_freq(h)));
+            param_set(own(st, k.band + 4 * b + 2), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, eqview_handle_gain(h)));
         }
     }
     return 0;
@@ -797,8 +796,8 @@ void dyn_drag_cb(lv_event_t *e)
     const kinds_t &k = K();
     if (g == st->comp || g == st->thumb_comp) {
         const double thr = compgraph_threshold(g), ratio = compgraph_ratio(g);
-        param_set(own(st, k.comp_thr), pdesc_value_to_raw(10, thr));
-        param_set(own(st, k.ratio), pdesc_value_to_raw(12, ratio));
+        param_set(own(st, k.comp_thr), pdesc_value_to_raw(VALUE_TYPE_COMP_THRESHOLD, thr));
+        param_set(own(st, k.ratio), pdesc_value_to_raw(VALUE_TYPE_COMP_RATIO, ratio));
         return;
     }
     // Read everything first: each write's echo redraws the graph.
@@ -806,7 +805,7 @@ void dyn_drag_cb(lv_event_t *e)
     const int32_t release = gategraph_release(g);
     const int32_t attack = std::clamp<int32_t>(gategraph_attack(g), 3, 200);
     const int32_t hold = std::clamp<int32_t>((gategraph_hold(g) + 25) / 50 * 50, 0, 2000);
-    param_set(own(st, k.gate_thr), pdesc_value_to_raw(5, thr));
+    param_set(own(st, k.gate_thr), pdesc_value_to_raw(VALUE_TYPE_GATE_THRESHOLD, thr));
     param_set(own(st, k.gate_att), static_cast<uint16_t>(attack));
     param_set(own(st, k.gate_hold), static_cast<uint16_t>(hold));
     param_set(own(st, k.gate_dec), decay_factor(release, attack));
@@ -1469,7 +1468,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         if (!under_hand(st->pan)) pan_set_value(st->pan, param_get_scaled(id));
     } else if (kind == k.level) {
         box_text(st->vol, id);
-    } else if (pdesc_value_type(id) == k_send_type && kind != k.solo && kind != k.solo + 1) {
+    } else if (pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL && kind != k.solo && kind != k.solo + 1) {
         if (!send_from_partner(st, kind)) show_send(st, send_slot(st, kind), value);
     } else if (kind == k.solo) {
         widget_set_checked(fs->solo, pdesc_level_active(value));
@@ -1530,7 +1529,8 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
     if (d.strip_type == STRIP_INPUT && d.strip_index == st->index) {
         show_own_param(st, d.kind, id, value);
     } else if (d.strip_type == STRIP_INPUT && pair_left(st) && d.strip_index == st->index + 1) {
-        if (pdesc_value_type(id) == k_send_type && send_from_partner(st, d.kind)) show_send(st, send_slot(st, d.kind), value);
+        if (pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL && send_from_partner(st, d.kind))
+            show_send(st, send_slot(st, d.kind), value);
     } else if (d.strip_type == STRIP_DCA || d.strip_type == STRIP_MUTE_GROUP) {
         start_refresh(st);
     }
@@ -1587,7 +1587,7 @@ void edit_input_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     }
     if (!allowed) return;
     if (kind == k.pan && strip_input_linked(st->index)) return;
-    if (kind >= 0 && pdesc_value_type(st->focused) == k_send_type && send_from_partner(st, kind)) {
+    if (kind >= 0 && pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL && send_from_partner(st, kind)) {
         const uint16_t partner = id_of(st->index + 1, kind);
         param_set_silent(st->focused, param_step_value(partner, delta, 0));
         view_notify_param(partner);
