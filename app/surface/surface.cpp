@@ -23,7 +23,6 @@ int surface_layer;
 
 namespace {
 
-constexpr uint8_t CMD_SURFACE_OUTPUT = 99;
 constexpr uint16_t KEY_LONG = 0x8000;
 constexpr int MAX_LED_WORDS = 101;
 constexpr int MAX_LED_PAIRS = 62;
@@ -633,7 +632,7 @@ void surface_leds_flush(void)
     }
     if (left_over && !ss.flush_timer) ss.flush_timer = lv_timer_create(flush_cb, LED_DELAY_MS, nullptr);
     if (!pairs || !panel_output_allowed()) return;
-    int n = proto_frame_build(frame, sizeof frame, CMD_SURFACE_OUTPUT, p, static_cast<size_t>(4 * pairs));
+    int n = proto_frame_build(frame, sizeof frame, PROTO_CMD_SURFACE_OUTPUT, p, static_cast<size_t>(4 * pairs));
     if (n > 0) link_send(frame, static_cast<size_t>(n));
 }
 
