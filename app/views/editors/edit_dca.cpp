@@ -31,8 +31,26 @@ struct kinds_t {
     uint8_t on, level, member_first, member_last, replay_first, replay_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {217, 218, 221, 224, 217, 225, 3110, 3173};
-constexpr kinds_t k_kinds_32 = {235, 236, 239, 242, 235, 243, 5131, 5194};
+constexpr kinds_t k_kinds_24 = {
+    .on = 217,
+    .level = 218,
+    .member_first = 221,
+    .member_last = 224,
+    .replay_first = 217,
+    .replay_last = 225,
+    .colour_first = 3110,
+    .colour_last = 3173,
+};
+constexpr kinds_t k_kinds_32 = {
+    .on = 235,
+    .level = 236,
+    .member_first = 239,
+    .member_last = 242,
+    .replay_first = 235,
+    .replay_last = 243,
+    .colour_first = 5131,
+    .colour_last = 5194,
+};
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
 constexpr uint32_t k_repaint_ms = 50;

@@ -55,10 +55,70 @@ struct kinds_t {
     uint8_t eq_on, hp_code, hp, lp_code, lp, band; // band: first band's switch
     uint8_t eq_last;
 };
-constexpr kinds_t k_kinds_24 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 21, 23,
-                                25, 28, 29, 30, 31, 32, 33, 35, 36, 38, 39, 40, 41, 42, 61};
-constexpr kinds_t k_kinds_32 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 29, 31,
-                                33, 38, 39, 40, 41, 42, 43, 45, 46, 48, 49, 50, 51, 52, 71};
+constexpr kinds_t k_kinds_24 = {
+    .hiz = 0,
+    .phantom = 1,
+    .gate_on = 2,
+    .gate_thr = 3,
+    .gate_att = 5,
+    .gate_dec = 6,
+    .gate_hold = 7,
+    .gain = 8,
+    .phase = 9,
+    .on = 10,
+    .pan = 11,
+    .level = 12,
+    .aux = 13,
+    .main = 21,
+    .solo = 23,
+    .fx = 25,
+    .delay = 28,
+    .comp_on = 29,
+    .ratio = 30,
+    .comp_att = 31,
+    .comp_rel = 32,
+    .comp_thr = 33,
+    .comp_gain = 35,
+    .eq_on = 36,
+    .hp_code = 38,
+    .hp = 39,
+    .lp_code = 40,
+    .lp = 41,
+    .band = 42,
+    .eq_last = 61,
+};
+constexpr kinds_t k_kinds_32 = {
+    .hiz = 0,
+    .phantom = 1,
+    .gate_on = 2,
+    .gate_thr = 3,
+    .gate_att = 5,
+    .gate_dec = 6,
+    .gate_hold = 7,
+    .gain = 8,
+    .phase = 9,
+    .on = 10,
+    .pan = 11,
+    .level = 12,
+    .aux = 13,
+    .main = 29,
+    .solo = 31,
+    .fx = 33,
+    .delay = 38,
+    .comp_on = 39,
+    .ratio = 40,
+    .comp_att = 41,
+    .comp_rel = 42,
+    .comp_thr = 43,
+    .comp_gain = 45,
+    .eq_on = 46,
+    .hp_code = 48,
+    .hp = 49,
+    .lp_code = 50,
+    .lp = 51,
+    .band = 52,
+    .eq_last = 71,
+};
 
 // Record routing, analyser and colour ids.
 struct ids_t {
@@ -66,8 +126,26 @@ struct ids_t {
     int tracks;
     uint16_t rta, rta_colour;
 };
-constexpr ids_t k_ids_24 = {2783, 2799, 2815, 2831, 2847, 16, 3175, 3176};
-constexpr ids_t k_ids_32 = {2533, 2565, 2597, 2629, 2661, 32, 5196, 5197};
+constexpr ids_t k_ids_24 = {
+    .rec_src = 2783,
+    .rec_dst = 2799,
+    .rec_in_level = 2815,
+    .rec_play_level = 2831,
+    .rec_play_sw = 2847,
+    .tracks = 16,
+    .rta = 3175,
+    .rta_colour = 3176,
+};
+constexpr ids_t k_ids_32 = {
+    .rec_src = 2533,
+    .rec_dst = 2565,
+    .rec_in_level = 2597,
+    .rec_play_level = 2629,
+    .rec_play_sw = 2661,
+    .tracks = 32,
+    .rta = 5196,
+    .rta_colour = 5197,
+};
 
 const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
 const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }

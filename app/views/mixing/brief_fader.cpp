@@ -36,8 +36,36 @@ struct kinds_t {
     uint16_t mode_first, mode_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {13, 25, 173, {10, 172, 64}, {12, 171, 62}, 23, 183, 74, 75, 3091, 3096, 3110, 3174};
-constexpr kinds_t k_kinds_32 = {13, 33, 183, {10, 182, 74}, {12, 181, 72}, 31, 201, 84, 85, 5110, 5115, 5131, 5195};
+constexpr kinds_t k_kinds_24 = {
+    .in_aux = 13,
+    .in_fx = 25,
+    .fx_aux = 173,
+    .on = {10, 172, 64},
+    .level = {12, 171, 62},
+    .in_solo = 23,
+    .fx_solo = 183,
+    .out_solo = 74,
+    .out_solo_r = 75,
+    .mode_first = 3091,
+    .mode_last = 3096,
+    .colour_first = 3110,
+    .colour_last = 3174,
+};
+constexpr kinds_t k_kinds_32 = {
+    .in_aux = 13,
+    .in_fx = 33,
+    .fx_aux = 183,
+    .on = {10, 182, 74},
+    .level = {12, 181, 72},
+    .in_solo = 31,
+    .fx_solo = 201,
+    .out_solo = 84,
+    .out_solo_r = 85,
+    .mode_first = 5110,
+    .mode_last = 5115,
+    .colour_first = 5131,
+    .colour_last = 5195,
+};
 
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
