@@ -72,19 +72,19 @@ void resync_once_cb(void *, void *) { app_resync_once(); }
 
 // What the media link reports reaches the player page.
 const media_callbacks_t k_player_hooks = {
-    player_on_usb_plug_in,
-    player_on_usb_pull_out,
-    ui_noop<>,
-    ui_noop<>,
-    player_on_play_device,
-    player_on_record_state,
-    player_on_bt_state,
-    player_on_play_status,
-    player_on_play_time,
-    player_on_play_state,
-    player_on_scan_item,
-    player_on_scan_done,
-    ui_noop<const char *, uint32_t, uint16_t>,
+    .usb_disk_plugged = player_on_usb_plug_in,
+    .usb_disk_pulled = player_on_usb_pull_out,
+    .usb_audio_plugged = ui_noop<>,
+    .usb_audio_pulled = ui_noop<>,
+    .source_changed = player_on_play_device,
+    .play_state_changed = player_on_record_state,
+    .bt_state = player_on_bt_state,
+    .track_info = player_on_play_status,
+    .progress = player_on_play_time,
+    .raw_status = player_on_play_state,
+    .file_found = player_on_scan_item,
+    .scan_done = player_on_scan_done,
+    .now_playing = ui_noop<const char *, uint32_t, uint16_t>,
 };
 
 } // namespace

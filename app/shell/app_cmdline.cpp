@@ -67,8 +67,12 @@ int opt_log6951(int n)
 }
 
 const cmdline_option_t k_options[] = {
-    {"-mkdef", false, 1, opt_mkdef}, {"-wdc", false, 1, opt_wdc},  {"-ps", true, 2, opt_ps},
-    {"-pr", true, 2, opt_pr},        {"-gbar", true, 2, opt_gbar}, {"-log6951", true, 2, opt_log6951},
+    {.name = "-mkdef", .takes_number = false, .pass = 1, .apply = opt_mkdef},
+    {.name = "-wdc", .takes_number = false, .pass = 1, .apply = opt_wdc},
+    {.name = "-ps", .takes_number = true, .pass = 2, .apply = opt_ps},
+    {.name = "-pr", .takes_number = true, .pass = 2, .apply = opt_pr},
+    {.name = "-gbar", .takes_number = true, .pass = 2, .apply = opt_gbar},
+    {.name = "-log6951", .takes_number = true, .pass = 2, .apply = opt_log6951},
 };
 
 const cmdline_option_t *find_option(const char *arg)

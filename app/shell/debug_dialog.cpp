@@ -21,15 +21,15 @@ struct switch_row_t {
 };
 
 const switch_row_t k_switches[9] = {
-    {"禁用频谱", &debug_options.no_spectrum, false, false},
-    {"禁用联机锁屏", &debug_options.no_online_lock, false, false},
-    {"禁用心跳包", &link_config.heartbeat_enabled, true, false},
-    {"禁用重连", &debug_options.no_reconnect, false, false},
-    {"打印蓝牙模块数据", &debug_options.print_bt_module, false, false},
-    {"打印串口发送数据", &debug_options.print_tx, false, false},
-    {"打印串口接收数据", &debug_options.print_rx, false, false},
-    {"接管面板", &debug_options.take_over_panel, false, false},
-    {"打印友好的写操作", &debug_options.print_friendly_writes, false, true},
+    {.text = "禁用频谱", .target = &debug_options.no_spectrum, .inverted = false, .ticked_at_start = false},
+    {.text = "禁用联机锁屏", .target = &debug_options.no_online_lock, .inverted = false, .ticked_at_start = false},
+    {.text = "禁用心跳包", .target = &link_config.heartbeat_enabled, .inverted = true, .ticked_at_start = false},
+    {.text = "禁用重连", .target = &debug_options.no_reconnect, .inverted = false, .ticked_at_start = false},
+    {.text = "打印蓝牙模块数据", .target = &debug_options.print_bt_module, .inverted = false, .ticked_at_start = false},
+    {.text = "打印串口发送数据", .target = &debug_options.print_tx, .inverted = false, .ticked_at_start = false},
+    {.text = "打印串口接收数据", .target = &debug_options.print_rx, .inverted = false, .ticked_at_start = false},
+    {.text = "接管面板", .target = &debug_options.take_over_panel, .inverted = false, .ticked_at_start = false},
+    {.text = "打印友好的写操作", .target = &debug_options.print_friendly_writes, .inverted = false, .ticked_at_start = true},
 };
 static_assert(sizeof k_switches / sizeof k_switches[0] == sizeof debug_dialog_t{}.checks / sizeof(lv_obj_t *));
 

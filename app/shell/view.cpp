@@ -80,16 +80,18 @@ void plain_look(lv_obj_t *obj)
 
 } // namespace
 
-const lv_obj_class_t view_host_class = {&lv_obj_class,
-                                        nullptr,
-                                        view_host_destroy,
-                                        nullptr,
-                                        view_host_event_cb,
-                                        80,
-                                        40,
-                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                        sizeof(view_host_t)};
+const lv_obj_class_t view_host_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = nullptr,
+    .destructor_cb = view_host_destroy,
+    .user_data = nullptr,
+    .event_cb = view_host_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(view_host_t),
+};
 
 WIDGET_THEME_CB(view_host)
 
