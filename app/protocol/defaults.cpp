@@ -24,49 +24,52 @@ constexpr uint16_t Q_ONE = 100;      // Q 1.00
 constexpr uint16_t HPF_OFF = 0x80C4; // 19.6 Hz reads "OFF"
 constexpr uint16_t LPF_OFF = 20600;
 
+// One kind of every strip of a type.
+constexpr kind_default_t one(uint8_t type, uint8_t kind, uint16_t value)
+{
+    return {.type = type, .first = kind, .last = kind, .value = value};
+}
+
 // Four-word equaliser band: switch, frequency, gain, Q.
 #define BAND(type, first, hz) \
-    {type, first, first, 1}, {type, first + 1, first + 1, HZ(hz)}, {type, first + 2, first + 2, EQ_FLAT}, \
-    { \
-        type, first + 3, first + 3, Q_ONE \
-    }
+    one(type, first, 1), one(type, first + 1, HZ(hz)), one(type, first + 2, EQ_FLAT), one(type, first + 3, Q_ONE)
 
 constexpr kind_default_t kind_defaults[] = {
     // input
-    {STRIP_INPUT, 3, 3, 80},
-    {STRIP_INPUT, 5, 5, 10},
-    {STRIP_INPUT, 6, 6, 2},
-    {STRIP_INPUT, 10, 10, 1},
-    {STRIP_INPUT, 11, 11, 100},
-    {STRIP_INPUT, 12, 12, UNITY},
-    {STRIP_INPUT, 13, 20, UNITY},
-    {STRIP_INPUT, 21, 22, UNITY},
-    {STRIP_INPUT, 23, 24, 0x8000},
-    {STRIP_INPUT, 25, 26, UNITY},
-    {STRIP_INPUT, 30, 30, 400},
-    {STRIP_INPUT, 31, 31, 100},
-    {STRIP_INPUT, 32, 32, 5000},
-    {STRIP_INPUT, 35, 35, UNITY},
-    {STRIP_INPUT, 38, 38, 0x08},
-    {STRIP_INPUT, 39, 39, HPF_OFF},
-    {STRIP_INPUT, 40, 40, 0x09},
-    {STRIP_INPUT, 41, 41, LPF_OFF},
+    {.type = STRIP_INPUT, .first = 3, .last = 3, .value = 80},
+    {.type = STRIP_INPUT, .first = 5, .last = 5, .value = 10},
+    {.type = STRIP_INPUT, .first = 6, .last = 6, .value = 2},
+    {.type = STRIP_INPUT, .first = 10, .last = 10, .value = 1},
+    {.type = STRIP_INPUT, .first = 11, .last = 11, .value = 100},
+    {.type = STRIP_INPUT, .first = 12, .last = 12, .value = UNITY},
+    {.type = STRIP_INPUT, .first = 13, .last = 20, .value = UNITY},
+    {.type = STRIP_INPUT, .first = 21, .last = 22, .value = UNITY},
+    {.type = STRIP_INPUT, .first = 23, .last = 24, .value = 0x8000},
+    {.type = STRIP_INPUT, .first = 25, .last = 26, .value = UNITY},
+    {.type = STRIP_INPUT, .first = 30, .last = 30, .value = 400},
+    {.type = STRIP_INPUT, .first = 31, .last = 31, .value = 100},
+    {.type = STRIP_INPUT, .first = 32, .last = 32, .value = 5000},
+    {.type = STRIP_INPUT, .first = 35, .last = 35, .value = UNITY},
+    {.type = STRIP_INPUT, .first = 38, .last = 38, .value = 0x08},
+    {.type = STRIP_INPUT, .first = 39, .last = 39, .value = HPF_OFF},
+    {.type = STRIP_INPUT, .first = 40, .last = 40, .value = 0x09},
+    {.type = STRIP_INPUT, .first = 41, .last = 41, .value = LPF_OFF},
     BAND(STRIP_INPUT, 42, 80),
     BAND(STRIP_INPUT, 46, 500),
     BAND(STRIP_INPUT, 50, 2000),
     BAND(STRIP_INPUT, 54, 12000),
     // output
-    {STRIP_OUTPUT, 62, 62, UNITY},
-    {STRIP_OUTPUT, 63, 63, 1},
-    {STRIP_OUTPUT, 64, 64, 1},
-    {STRIP_OUTPUT, 69, 69, 400},
-    {STRIP_OUTPUT, 70, 70, 100},
-    {STRIP_OUTPUT, 71, 71, 5000},
-    {STRIP_OUTPUT, 73, 73, UNITY},
-    {STRIP_OUTPUT, 79, 79, 0x08},
-    {STRIP_OUTPUT, 80, 80, HPF_OFF},
-    {STRIP_OUTPUT, 81, 81, 0x09},
-    {STRIP_OUTPUT, 82, 82, LPF_OFF},
+    {.type = STRIP_OUTPUT, .first = 62, .last = 62, .value = UNITY},
+    {.type = STRIP_OUTPUT, .first = 63, .last = 63, .value = 1},
+    {.type = STRIP_OUTPUT, .first = 64, .last = 64, .value = 1},
+    {.type = STRIP_OUTPUT, .first = 69, .last = 69, .value = 400},
+    {.type = STRIP_OUTPUT, .first = 70, .last = 70, .value = 100},
+    {.type = STRIP_OUTPUT, .first = 71, .last = 71, .value = 5000},
+    {.type = STRIP_OUTPUT, .first = 73, .last = 73, .value = UNITY},
+    {.type = STRIP_OUTPUT, .first = 79, .last = 79, .value = 0x08},
+    {.type = STRIP_OUTPUT, .first = 80, .last = 80, .value = HPF_OFF},
+    {.type = STRIP_OUTPUT, .first = 81, .last = 81, .value = 0x09},
+    {.type = STRIP_OUTPUT, .first = 82, .last = 82, .value = LPF_OFF},
     BAND(STRIP_OUTPUT, 83, 80),
     BAND(STRIP_OUTPUT, 87, 200),
     BAND(STRIP_OUTPUT, 91, 500),
@@ -90,25 +93,25 @@ constexpr kind_default_t kind_defaults[] = {
     BAND(STRIP_OUTPUT, 163, 10000),
     BAND(STRIP_OUTPUT, 167, 16000),
     // FX return
-    {STRIP_FX, 171, 171, UNITY},
-    {STRIP_FX, 172, 172, 1},
-    {STRIP_FX, 173, 180, UNITY},
-    {STRIP_FX, 181, 182, UNITY},
-    {STRIP_FX, 187, 187, 0x08},
-    {STRIP_FX, 188, 188, HPF_OFF},
-    {STRIP_FX, 189, 189, 0x09},
-    {STRIP_FX, 190, 190, LPF_OFF},
+    {.type = STRIP_FX, .first = 171, .last = 171, .value = UNITY},
+    {.type = STRIP_FX, .first = 172, .last = 172, .value = 1},
+    {.type = STRIP_FX, .first = 173, .last = 180, .value = UNITY},
+    {.type = STRIP_FX, .first = 181, .last = 182, .value = UNITY},
+    {.type = STRIP_FX, .first = 187, .last = 187, .value = 0x08},
+    {.type = STRIP_FX, .first = 188, .last = 188, .value = HPF_OFF},
+    {.type = STRIP_FX, .first = 189, .last = 189, .value = 0x09},
+    {.type = STRIP_FX, .first = 190, .last = 190, .value = LPF_OFF},
     BAND(STRIP_FX, 191, 80),
     BAND(STRIP_FX, 195, 500),
     BAND(STRIP_FX, 199, 2000),
     BAND(STRIP_FX, 203, 5000),
     BAND(STRIP_FX, 207, 12000),
-    {STRIP_FX, 211, 211, 1},
-    {STRIP_FX, 213, 213, 78},
-    {STRIP_FX, 216, 216, 1},
+    {.type = STRIP_FX, .first = 211, .last = 211, .value = 1},
+    {.type = STRIP_FX, .first = 213, .last = 213, .value = 78},
+    {.type = STRIP_FX, .first = 216, .last = 216, .value = 1},
     // DCA
-    {STRIP_DCA, 218, 218, UNITY},
-    {STRIP_DCA, 219, 219, 1},
+    {.type = STRIP_DCA, .first = 218, .last = 218, .value = UNITY},
+    {.type = STRIP_DCA, .first = 219, .last = 219, .value = 1},
 };
 #undef BAND
 
@@ -119,13 +122,13 @@ struct kind_run_t {
     uint8_t first, last, first32, last32;
 };
 constexpr kind_run_t grown_runs[] = {
-    {13, 20, 13, 28},     // input sends to the AUX buses (and the two dark outputs)
-    {21, 22, 29, 30},     // input sends to main left and right
-    {23, 24, 31, 32},     // input solo words
-    {25, 26, 33, 36},     // input FX sends
-    {173, 180, 183, 198}, // FX return sends to the AUX buses
-    {181, 182, 199, 200}, // FX return sends to main left and right
-    {183, 184, 201, 202}, // FX return solo words
+    {.first = 13, .last = 20, .first32 = 13, .last32 = 28},     // input sends to the AUX buses (and the two dark outputs)
+    {.first = 21, .last = 22, .first32 = 29, .last32 = 30},     // input sends to main left and right
+    {.first = 23, .last = 24, .first32 = 31, .last32 = 32},     // input solo words
+    {.first = 25, .last = 26, .first32 = 33, .last32 = 36},     // input FX sends
+    {.first = 173, .last = 180, .first32 = 183, .last32 = 198}, // FX return sends to the AUX buses
+    {.first = 181, .last = 182, .first32 = 199, .last32 = 200}, // FX return sends to main left and right
+    {.first = 183, .last = 184, .first32 = 201, .last32 = 202}, // FX return solo words
 };
 
 constexpr kind_run_t kind_run_32(const kind_default_t &d)
@@ -133,23 +136,25 @@ constexpr kind_run_t kind_run_32(const kind_default_t &d)
     for (const auto &g : grown_runs)
         if (d.first >= g.first && d.last <= g.last)
             return g.first == d.first && g.last == d.last ? g
-                                                          : kind_run_t{d.first, d.last, uint8_t(g.first32 + d.first - g.first),
-                                                                       uint8_t(g.first32 + d.last - g.first)};
+                                                          : kind_run_t{.first = d.first,
+                                                                       .last = d.last,
+                                                                       .first32 = uint8_t(g.first32 + d.first - g.first),
+                                                                       .last32 = uint8_t(g.first32 + d.last - g.first)};
     int shift = d.first <= 12 ? 0 : d.first <= 172 ? 10 : 18;
-    return {d.first, d.last, uint8_t(d.first + shift), uint8_t(d.last + shift)};
+    return {.first = d.first, .last = d.last, .first32 = uint8_t(d.first + shift), .last32 = uint8_t(d.last + shift)};
 }
 
 // Strip-less rows.
 constexpr param_default_t loose_24[] = {
-    {2771, 1000},
-    {2772, 1000},
-    {0xFFFF, 0},
+    {.id = 2771, .value = 1000},
+    {.id = 2772, .value = 1000},
+    {.id = 0xFFFF, .value = 0},
 };
 constexpr param_default_t loose_32[] = {
-    {2513, 1000},
-    {2514, 1000},
-    {5199, 8},
-    {0xFFFF, 0},
+    {.id = 2513, .value = 1000},
+    {.id = 2514, .value = 1000},
+    {.id = 5199, .value = 8},
+    {.id = 0xFFFF, .value = 0},
 };
 
 // Effect-type blocks: sixteen positions of five words (type, parameter 1,
@@ -175,11 +180,43 @@ struct image_edition_t {
 
 constexpr image_edition_t image_24(uint16_t headphone)
 {
-    return {headphone, {3194, 3355, 0, 0}, 0, 0, 0, 0, 2863, 26, 2889, 10, 2990, 3017, 3110, 3173, 3174, 2, 53};
+    return {.headphone = headphone,
+            .fx_block_bases = {3194, 3355, 0, 0},
+            .record_in = 0,
+            .record_out = 0,
+            .record_tracks = 0,
+            .record_clear_last = 0,
+            .patch_in = 2863,
+            .patch_in_count = 26,
+            .patch_out = 2889,
+            .patch_out_count = 10,
+            .zero_first = 2990,
+            .zero_last = 3017,
+            .colour_first = 3110,
+            .colour_last = 3173,
+            .colour_extra = 3174,
+            .meter_first = 2,
+            .meter_last = 53};
 }
 constexpr image_edition_t image_32(uint16_t headphone)
 {
-    return {headphone, {5217, 5378, 5539, 5700}, 2533, 2565, 32, 2596, 2693, 34, 4855, 18, 4962, 4989, 5131, 5194, 5195, 0, 0};
+    return {.headphone = headphone,
+            .fx_block_bases = {5217, 5378, 5539, 5700},
+            .record_in = 2533,
+            .record_out = 2565,
+            .record_tracks = 32,
+            .record_clear_last = 2596,
+            .patch_in = 2693,
+            .patch_in_count = 34,
+            .patch_out = 4855,
+            .patch_out_count = 18,
+            .zero_first = 4962,
+            .zero_last = 4989,
+            .colour_first = 5131,
+            .colour_last = 5194,
+            .colour_extra = 5195,
+            .meter_first = 0,
+            .meter_last = 0};
 }
 constexpr image_edition_t image_editions[5] = {
     image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
@@ -310,8 +347,9 @@ struct image_ref_t {
     int count;
 };
 constexpr image_ref_t images[5] = {
-    {image_selvan20e.data(), 3518}, {image_nexor16e.data(), 3518}, {image_nexor24e.data(), 3518},
-    {image_vx32.data(), 5863},      {image_nexor32.data(), 5863},
+    {.words = image_selvan20e.data(), .count = 3518}, {.words = image_nexor16e.data(), .count = 3518},
+    {.words = image_nexor24e.data(), .count = 3518},  {.words = image_vx32.data(), .count = 5863},
+    {.words = image_nexor32.data(), .count = 5863},
 };
 
 } // namespace

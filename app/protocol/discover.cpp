@@ -6,6 +6,7 @@
 #include "protocol/edition.h"
 #include "protocol/frame.h"
 #include "protocol/kv_reader.h"
+#include "protocol/proto.h"
 #include "plat.h"
 #include "plat_net.h"
 
@@ -15,8 +16,7 @@ uint32_t discover_limit_ms = 3000;
 
 namespace {
 
-constexpr uint8_t k_identify[] = {0x80, 0x04, 0x00, 0x00, 0x25, 0x68};
-constexpr uint8_t k_cmd_identify = 0;
+constexpr uint8_t k_identify[] = {0x80, 0x04, PROTO_CMD_IDENTIFY, 0x00, 0x25, 0x68};
 constexpr size_t k_name_offset = 8;
 
 bool wait_readable(int fd, uint32_t ms) { return plat_net_wait(fd, static_cast<int>(ms), false) > 0; }
@@ -57,7 +57,7 @@ bool discover_parse_reply(const uint8_t *buf, size_t len, uint32_t src, discover
 {
     if (!proto_frame_check(buf, len)) return false;
     const size_t flen = buf[1]; // bytes before the check word
-    if (flen < 7 || buf[2] != k_cmd_identify) return false;
+    if (flen < 7 || buf[2] != PROTO_CMD_IDENTIFY) return false;
     const uint16_t code = wire_get16(buf + 4);
     const uint8_t type = buf[6];
     if (code != parse_uint(g_edition.device_code_text) || type != parse_uint(g_edition.device_type_text)) return false;

@@ -4,41 +4,41 @@
 
 namespace {
 
-constexpr edition_id_range_t NONE_RANGE = {1, 0};
+constexpr edition_id_range_t NONE_RANGE = {.first = 1, .last = 0};
 
 // The factory tab's texts are the Chinese name in every language.
 constexpr const char *k_factory_label = "工厂模式";
 
 constexpr setting_tab_t k_tabs_24ch[] = {
-    {30, nullptr, "SYSTEM", nullptr, ""},
-    {16, nullptr, "SCENE", nullptr, ""},
-    {17, nullptr, "COPY", nullptr, ""},
-    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
-    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
-    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
-    {32, nullptr, k_factory_label, nullptr, k_factory_label},
+    {.view_id = 30, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
+    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = 32, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
 };
 
 constexpr setting_tab_t k_tabs_vx32[] = {
-    {31, nullptr, "SYSTEM", nullptr, ""},
-    {16, nullptr, "SCENE", nullptr, ""},
-    {17, nullptr, "COPY", nullptr, ""},
-    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
-    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
-    {26, nullptr, "LAMP", nullptr, ""},
-    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
-    {33, nullptr, k_factory_label, nullptr, k_factory_label},
+    {.view_id = 31, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
+    {.view_id = 26, .icon = nullptr, .label = "LAMP", .sub_label = nullptr, .title = ""},
+    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = 33, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
 };
 
 // As VX32-KTR's, without the lamp page.
 constexpr setting_tab_t k_tabs_nexor32[] = {
-    {31, nullptr, "SYSTEM", nullptr, ""},
-    {16, nullptr, "SCENE", nullptr, ""},
-    {17, nullptr, "COPY", nullptr, ""},
-    {19, nullptr, "MUTE GROUP", nullptr, "MUTE GROUP"},
-    {20, nullptr, "PHANTOM GROUP", nullptr, "PHANTOM GROUP"},
-    {25, nullptr, "SIGNAL", nullptr, "SIGNAL"},
-    {33, nullptr, k_factory_label, nullptr, k_factory_label},
+    {.view_id = 31, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
+    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = 33, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
 };
 
 template <size_t N> constexpr edition_config_t with_tabs(edition_config_t e, const setting_tab_t (&tabs)[N])

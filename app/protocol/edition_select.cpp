@@ -31,7 +31,15 @@ template <> struct link_block<true> {
 static_assert(offsetof(link_block<false>, s) == 48);
 static_assert(offsetof(link_block<true>, s) == 52);
 
-constexpr link_config_t BUILT_IN = {LINK_KIND_UDP, "COM8", 128000, 1, 1, {0, 0}, 10};
+constexpr link_config_t BUILT_IN = {
+    .link_type = LINK_KIND_UDP,
+    .serial_port = "COM8",
+    .baud = 128000,
+    .heartbeat_enabled = 1,
+    .meter_post_fader = 1,
+    .pad = {0, 0},
+    .reconnect_countdown = 10,
+};
 
 template <bool W> constexpr link_block<W> make_block()
 {

@@ -289,10 +289,10 @@ void nop_open() {}
 void nop_send(const uint8_t *, size_t) {}
 
 const link_ops_t LINK_OPS[] = {
-    {link_serial_open, link_serial_send, link_serial_poll_rx, link_serial_close},
-    {link_udp_open, link_udp_send, link_udp_poll_rx, link_udp_close},
-    {link_tcp_open, link_tcp_send, link_tcp_poll_rx, link_tcp_close},
-    {nop_open, nop_send, link_nop, nop_open},
+    {.open = link_serial_open, .send = link_serial_send, .poll_rx = link_serial_poll_rx, .close = link_serial_close},
+    {.open = link_udp_open, .send = link_udp_send, .poll_rx = link_udp_poll_rx, .close = link_udp_close},
+    {.open = link_tcp_open, .send = link_tcp_send, .poll_rx = link_tcp_poll_rx, .close = link_tcp_close},
+    {.open = nop_open, .send = nop_send, .poll_rx = link_nop, .close = nop_open},
 };
 
 // The transport of the configured kind; null for a stopped or unknown kind.

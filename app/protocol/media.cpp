@@ -10,11 +10,11 @@
 #include "protocol/frame.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
+#include "protocol/proto.h"
 #include "plat.h"
 
 namespace {
 
-constexpr uint8_t CMD_MEDIA_REQUEST = 114;
 constexpr uint32_t SILENCE_MS = 4000;
 constexpr uint32_t USER_PAUSE_MS = 2000;
 constexpr uint32_t SCAN_RETRY_MS = 2000;
@@ -547,7 +547,7 @@ void media_send(const media_item_t *items, int count)
 {
     uint8_t buf[PROTO_FRAME_MAX];
     if (count < 0) return;
-    int n = proto_frame_build(buf, sizeof buf, CMD_MEDIA_REQUEST, reinterpret_cast<const uint8_t *>(items),
+    int n = proto_frame_build(buf, sizeof buf, PROTO_CMD_MEDIA_REQUEST, reinterpret_cast<const uint8_t *>(items),
                               static_cast<size_t>(count) * sizeof(media_item_t));
     if (n <= 0) return;
     st.send_tick = plat_tick_ms();

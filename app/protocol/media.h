@@ -15,7 +15,7 @@ static_assert(sizeof(media_item_t) == 3);
 
 constexpr media_item_t media_item(uint16_t value, uint8_t tag)
 {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), tag};
+    return {.value_lo = static_cast<uint8_t>(value), .value_hi = static_cast<uint8_t>(value >> 8), .tag = tag};
 }
 
 constexpr int MEDIA_NAME_MAX = 126; // bytes of a name, NUL not counted

@@ -14,8 +14,6 @@ bool param_no_notify;
 
 namespace {
 
-constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
-
 void mark(uint32_t *bits, int slot) { bits[slot >> 5] |= 1u << (slot & 31); }
 bool marked(const uint32_t *bits, int slot) { return bits[slot >> 5] >> (slot & 31) & 1; }
 

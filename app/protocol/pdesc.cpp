@@ -29,81 +29,81 @@ struct kind_range_t {
 // Value type of every kind of id_24ch, all strip types in one number space.
 constexpr kind_range_t kinds_24[] = {
     // input
-    {0, 1, 0},
-    {2, 2, 1},
-    {3, 3, 5},
-    {4, 4, NONE},
-    {5, 5, 6},
-    {6, 6, 8},
-    {7, 7, 7},
-    {8, 8, 3},
-    {9, 10, 0},
-    {11, 11, 2},
-    {12, 12, 15},
-    {13, 26, 16},
-    {27, 27, 1},
-    {28, 28, 4},
-    {29, 29, 1},
-    {30, 30, 12},
-    {31, 31, 11},
-    {32, 32, 13},
-    {33, 33, 10},
-    {34, 34, NONE},
-    {35, 35, 14},
-    {36, 37, 1},
-    {38, 38, 17},
-    {39, 39, 19},
-    {40, 40, 18},
-    {41, 41, 20},
-    {42, 57, EQ1},
-    {58, 61, NONE},
+    {.first = 0, .last = 1, .value_type = VALUE_TYPE_RAW},
+    {.first = 2, .last = 2, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 3, .last = 3, .value_type = VALUE_TYPE_GATE_THRESHOLD},
+    {.first = 4, .last = 4, .value_type = NONE},
+    {.first = 5, .last = 5, .value_type = VALUE_TYPE_GATE_ATTACK},
+    {.first = 6, .last = 6, .value_type = VALUE_TYPE_GATE_DECAY},
+    {.first = 7, .last = 7, .value_type = VALUE_TYPE_GATE_HOLD},
+    {.first = 8, .last = 8, .value_type = VALUE_TYPE_INPUT_GAIN},
+    {.first = 9, .last = 10, .value_type = VALUE_TYPE_RAW},
+    {.first = 11, .last = 11, .value_type = VALUE_TYPE_PAN},
+    {.first = 12, .last = 12, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 13, .last = 26, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 27, .last = 27, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 28, .last = 28, .value_type = VALUE_TYPE_INPUT_DELAY},
+    {.first = 29, .last = 29, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 30, .last = 30, .value_type = VALUE_TYPE_COMP_RATIO},
+    {.first = 31, .last = 31, .value_type = VALUE_TYPE_COMP_ATTACK},
+    {.first = 32, .last = 32, .value_type = VALUE_TYPE_COMP_RELEASE},
+    {.first = 33, .last = 33, .value_type = VALUE_TYPE_COMP_THRESHOLD},
+    {.first = 34, .last = 34, .value_type = NONE},
+    {.first = 35, .last = 35, .value_type = VALUE_TYPE_COMP_GAIN},
+    {.first = 36, .last = 37, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 38, .last = 38, .value_type = VALUE_TYPE_HIGH_PASS_FILTER},
+    {.first = 39, .last = 39, .value_type = VALUE_TYPE_HIGH_PASS_FREQ},
+    {.first = 40, .last = 40, .value_type = VALUE_TYPE_LOW_PASS_FILTER},
+    {.first = 41, .last = 41, .value_type = VALUE_TYPE_LOW_PASS_FREQ},
+    {.first = 42, .last = 57, .value_type = EQ1},
+    {.first = 58, .last = 61, .value_type = NONE},
     // output
-    {62, 62, 15},
-    {63, 63, 39},
-    {64, 64, 0},
-    {65, 65, 40},
-    {66, 66, 0},
-    {67, 67, 38},
-    {68, 68, 1},
-    {69, 69, 12},
-    {70, 70, 11},
-    {71, 71, 13},
-    {72, 72, 10},
-    {73, 73, 14},
-    {74, 75, 16},
-    {76, 78, 1},
-    {79, 79, 17},
-    {80, 80, 19},
-    {81, 81, 18},
-    {82, 82, 20},
-    {83, 110, EQ1},
-    {111, 170, EQ2},
+    {.first = 62, .last = 62, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 63, .last = 63, .value_type = VALUE_TYPE_PHASE},
+    {.first = 64, .last = 64, .value_type = VALUE_TYPE_RAW},
+    {.first = 65, .last = 65, .value_type = VALUE_TYPE_OUTPUT_RAW},
+    {.first = 66, .last = 66, .value_type = VALUE_TYPE_RAW},
+    {.first = 67, .last = 67, .value_type = VALUE_TYPE_OUTPUT_DELAY},
+    {.first = 68, .last = 68, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 69, .last = 69, .value_type = VALUE_TYPE_COMP_RATIO},
+    {.first = 70, .last = 70, .value_type = VALUE_TYPE_COMP_ATTACK},
+    {.first = 71, .last = 71, .value_type = VALUE_TYPE_COMP_RELEASE},
+    {.first = 72, .last = 72, .value_type = VALUE_TYPE_COMP_THRESHOLD},
+    {.first = 73, .last = 73, .value_type = VALUE_TYPE_COMP_GAIN},
+    {.first = 74, .last = 75, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 76, .last = 78, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 79, .last = 79, .value_type = VALUE_TYPE_HIGH_PASS_FILTER},
+    {.first = 80, .last = 80, .value_type = VALUE_TYPE_HIGH_PASS_FREQ},
+    {.first = 81, .last = 81, .value_type = VALUE_TYPE_LOW_PASS_FILTER},
+    {.first = 82, .last = 82, .value_type = VALUE_TYPE_LOW_PASS_FREQ},
+    {.first = 83, .last = 110, .value_type = EQ1},
+    {.first = 111, .last = 170, .value_type = EQ2},
     // FX return
-    {171, 171, 15},
-    {172, 172, 0},
-    {173, 184, 16},
-    {185, 186, 1},
-    {187, 187, 17},
-    {188, 188, 19},
-    {189, 189, 18},
-    {190, 190, 20},
-    {191, 210, EQ1},
-    {211, 211, 27},
-    {212, 212, 28},
-    {213, 213, 29},
-    {214, 214, 30},
-    {215, 215, 31},
-    {216, 216, 32},
+    {.first = 171, .last = 171, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 172, .last = 172, .value_type = VALUE_TYPE_RAW},
+    {.first = 173, .last = 184, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 185, .last = 186, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 187, .last = 187, .value_type = VALUE_TYPE_HIGH_PASS_FILTER},
+    {.first = 188, .last = 188, .value_type = VALUE_TYPE_HIGH_PASS_FREQ},
+    {.first = 189, .last = 189, .value_type = VALUE_TYPE_LOW_PASS_FILTER},
+    {.first = 190, .last = 190, .value_type = VALUE_TYPE_LOW_PASS_FREQ},
+    {.first = 191, .last = 210, .value_type = EQ1},
+    {.first = 211, .last = 211, .value_type = VALUE_TYPE_FX_TYPE},
+    {.first = 212, .last = 212, .value_type = VALUE_TYPE_FX_PARAM1},
+    {.first = 213, .last = 213, .value_type = VALUE_TYPE_FX_PARAM2},
+    {.first = 214, .last = 214, .value_type = VALUE_TYPE_FX_RAW1},
+    {.first = 215, .last = 215, .value_type = VALUE_TYPE_FX_RAW2},
+    {.first = 216, .last = 216, .value_type = VALUE_TYPE_FX_SECOND},
     // DCA, mute group, phantom group
-    {217, 217, 1},
-    {218, 218, 15},
-    {219, 219, 1},
-    {220, 220, 16},
-    {221, 225, 0},
-    {226, 226, 1},
-    {227, 230, 0},
-    {231, 231, 1},
-    {232, 233, 0},
+    {.first = 217, .last = 217, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 218, .last = 218, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 219, .last = 219, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 220, .last = 220, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 221, .last = 225, .value_type = VALUE_TYPE_RAW},
+    {.first = 226, .last = 226, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 227, .last = 230, .value_type = VALUE_TYPE_RAW},
+    {.first = 231, .last = 231, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 232, .last = 233, .value_type = VALUE_TYPE_RAW},
 };
 
 constexpr std::array<uint8_t, 256> make_kind_types_24()
@@ -114,7 +114,8 @@ constexpr std::array<uint8_t, 256> make_kind_types_24()
         for (int k = r.first; k <= r.last; ++k) {
             uint8_t vt = r.value_type;
             if (vt == EQ1 || vt == EQ2) {
-                const uint8_t band[2][4] = {{0, 21, 22, 23}, {0, 24, 25, 26}};
+                const uint8_t band[2][4] = {{VALUE_TYPE_RAW, VALUE_TYPE_EQ_FREQ, VALUE_TYPE_EQ_GAIN, VALUE_TYPE_EQ_Q},
+                                            {VALUE_TYPE_RAW, VALUE_TYPE_EQ2_FREQ, VALUE_TYPE_EQ2_GAIN, VALUE_TYPE_EQ2_Q}};
                 vt = band[vt == EQ2][(k - r.first) % 4];
             }
             t[k] = vt;
@@ -151,12 +152,27 @@ struct id_range_t {
 };
 
 constexpr id_range_t loose_24[] = {
-    {2767, 2767, 16}, {2769, 2769, 1},  {2770, 2770, 0},  {2771, 2771, 21},
-    {2772, 2772, 15}, {2773, 2782, 16}, {2815, 2846, 43}, {2847, 2862, 1},
+    {.first = 2767, .last = 2767, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 2769, .last = 2769, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 2770, .last = 2770, .value_type = VALUE_TYPE_RAW},
+    {.first = 2771, .last = 2771, .value_type = VALUE_TYPE_EQ_FREQ},
+    {.first = 2772, .last = 2772, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 2773, .last = 2782, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 2815, .last = 2846, .value_type = VALUE_TYPE_PERCENT},
+    {.first = 2847, .last = 2862, .value_type = VALUE_TYPE_SWITCH},
 };
 constexpr id_range_t loose_32[] = {
-    {4853, 4853, 16}, {2511, 2511, 1},  {2512, 2512, 0}, {2513, 2513, 21}, {2514, 2514, 15}, {2515, 2528, 16},
-    {2531, 2532, 16}, {2597, 2660, 43}, {2661, 2692, 1}, {5198, 5198, 1},  {5199, 5199, 44},
+    {.first = 4853, .last = 4853, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 2511, .last = 2511, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 2512, .last = 2512, .value_type = VALUE_TYPE_RAW},
+    {.first = 2513, .last = 2513, .value_type = VALUE_TYPE_EQ_FREQ},
+    {.first = 2514, .last = 2514, .value_type = VALUE_TYPE_FADER_LEVEL},
+    {.first = 2515, .last = 2528, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 2531, .last = 2532, .value_type = VALUE_TYPE_SEND_LEVEL},
+    {.first = 2597, .last = 2660, .value_type = VALUE_TYPE_PERCENT},
+    {.first = 2661, .last = 2692, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 5198, .last = 5198, .value_type = VALUE_TYPE_SWITCH},
+    {.first = 5199, .last = 5199, .value_type = VALUE_TYPE_LAMP_BRIGHTNESS},
 };
 
 template <size_t N, size_t L>
@@ -194,57 +210,57 @@ constexpr pdesc_numbering_t with_table(pdesc_numbering_t n, const pdesc_t *t)
 
 // ---- value-type rows ----
 
-constexpr pdesc_type_row_t ROW_EQ_FREQ = {10, 1, 197, 200000, 0, "Hz"};
-constexpr pdesc_type_row_t ROW_EQ_GAIN = {10, 1, -120, 120, 1, "dB"};
-constexpr pdesc_type_row_t ROW_EQ_Q = {100, 1, 60, 2808, 2, nullptr};
-constexpr pdesc_type_row_t ROW_EMPTY = {0, 0, 0, 0, 0, nullptr};
+constexpr pdesc_type_row_t ROW_EQ_FREQ = {.scale = 10, .step = 1, .min = 197, .max = 200000, .decimals = 0, .unit = "Hz"};
+constexpr pdesc_type_row_t ROW_EQ_GAIN = {.scale = 10, .step = 1, .min = -120, .max = 120, .decimals = 1, .unit = "dB"};
+constexpr pdesc_type_row_t ROW_EQ_Q = {.scale = 100, .step = 1, .min = 60, .max = 2808, .decimals = 2, .unit = nullptr};
+constexpr pdesc_type_row_t ROW_EMPTY = {.scale = 0, .step = 0, .min = 0, .max = 0, .decimals = 0, .unit = nullptr};
 
 constexpr pdesc_type_row_t type_rows[PDESC_VALUE_TYPES] = {
-    /* 0 */ {1, 1, 0, 65535, 0, nullptr},
-    /* 1 */ {1, 1, 0, 1, 0, nullptr},
-    /* 2 */ {1, 1, -100, 100, 0, nullptr},
-    /* 3 */ {1, 1, 0, 60, 0, nullptr},
-    /* 4 */ {10, 1, 0, 100, 1, "ms"},
-    /* 5 */ {1, 1, -80, 0, 0, "dB"},
-    /* 6 */ {1, 1, 3, 200, 0, "mS"},
-    /* 7 */ {1, 50, 0, 2000, 0, "mS"},
-    /* 8 */ {1, 1, 0, 5, 0, ""},
-    /* 9 */ {10, 1, -800, 0, 0, nullptr},
-    /* 10 */ {10, 5, -800, 0, 1, "dB"},
-    /* 11 */ {10, 100, 30, 10000, 1, "mS"},
-    /* 12 */ {100, 1, 100, 4100, 2, nullptr},
-    /* 13 */ {10, 500, 100, 50000, 0, "mS"},
-    /* 14 */ {10, 1, 0, 200, 1, "dB"},
-    /* 15 */ {10, 1, -1200, 100, 1, "dB"},
-    /* 16 */ {10, 1, -1200, 0, 1, "dB"},
-    /* 17 */ {1, 1, 0, 65535, 0, nullptr},
-    /* 18 */ {1, 1, 0, 65535, 0, nullptr},
-    /* 19 */ {10, 1, 196, 200000, 0, "Hz"},
-    /* 20 */ {10, 1, 197, 206000, 0, "Hz"},
-    /* 21 */ ROW_EQ_FREQ,
+    /* RAW */ {.scale = 1, .step = 1, .min = 0, .max = 65535, .decimals = 0, .unit = nullptr},
+    /* SWITCH */ {.scale = 1, .step = 1, .min = 0, .max = 1, .decimals = 0, .unit = nullptr},
+    /* PAN */ {.scale = 1, .step = 1, .min = -100, .max = 100, .decimals = 0, .unit = nullptr},
+    /* INPUT_GAIN */ {.scale = 1, .step = 1, .min = 0, .max = 60, .decimals = 0, .unit = nullptr},
+    /* INPUT_DELAY */ {.scale = 10, .step = 1, .min = 0, .max = 100, .decimals = 1, .unit = "ms"},
+    /* GATE_THRESHOLD */ {.scale = 1, .step = 1, .min = -80, .max = 0, .decimals = 0, .unit = "dB"},
+    /* GATE_ATTACK */ {.scale = 1, .step = 1, .min = 3, .max = 200, .decimals = 0, .unit = "mS"},
+    /* GATE_HOLD */ {.scale = 1, .step = 50, .min = 0, .max = 2000, .decimals = 0, .unit = "mS"},
+    /* GATE_DECAY */ {.scale = 1, .step = 1, .min = 0, .max = 5, .decimals = 0, .unit = ""},
+    /* SIGNED_TENTHS */ {.scale = 10, .step = 1, .min = -800, .max = 0, .decimals = 0, .unit = nullptr},
+    /* COMP_THRESHOLD */ {.scale = 10, .step = 5, .min = -800, .max = 0, .decimals = 1, .unit = "dB"},
+    /* COMP_ATTACK */ {.scale = 10, .step = 100, .min = 30, .max = 10000, .decimals = 1, .unit = "mS"},
+    /* COMP_RATIO */ {.scale = 100, .step = 1, .min = 100, .max = 4100, .decimals = 2, .unit = nullptr},
+    /* COMP_RELEASE */ {.scale = 10, .step = 500, .min = 100, .max = 50000, .decimals = 0, .unit = "mS"},
+    /* COMP_GAIN */ {.scale = 10, .step = 1, .min = 0, .max = 200, .decimals = 1, .unit = "dB"},
+    /* FADER_LEVEL */ {.scale = 10, .step = 1, .min = -1200, .max = 100, .decimals = 1, .unit = "dB"},
+    /* SEND_LEVEL */ {.scale = 10, .step = 1, .min = -1200, .max = 0, .decimals = 1, .unit = "dB"},
+    /* HIGH_PASS_FILTER */ {.scale = 1, .step = 1, .min = 0, .max = 65535, .decimals = 0, .unit = nullptr},
+    /* LOW_PASS_FILTER */ {.scale = 1, .step = 1, .min = 0, .max = 65535, .decimals = 0, .unit = nullptr},
+    /* HIGH_PASS_FREQ */ {.scale = 10, .step = 1, .min = 196, .max = 200000, .decimals = 0, .unit = "Hz"},
+    /* LOW_PASS_FREQ */ {.scale = 10, .step = 1, .min = 197, .max = 206000, .decimals = 0, .unit = "Hz"},
+    /* EQ_FREQ */ ROW_EQ_FREQ,
     ROW_EQ_GAIN,
     ROW_EQ_Q,
-    /* 24 */ ROW_EQ_FREQ,
+    /* EQ2_FREQ */ ROW_EQ_FREQ,
     ROW_EQ_GAIN,
     ROW_EQ_Q,
-    /* 27 */ {1, 1, 1, 32, 0, nullptr},
-    /* 28 */ ROW_EMPTY,
+    /* FX_TYPE */ {.scale = 1, .step = 1, .min = 1, .max = 32, .decimals = 0, .unit = nullptr},
+    /* FX_PARAM1 */ ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
-    /* 32 */ {1, 1, 1, 32, 0, nullptr},
-    /* 33 */ ROW_EMPTY,
+    /* FX_SECOND */ {.scale = 1, .step = 1, .min = 1, .max = 32, .decimals = 0, .unit = nullptr},
+    /* UNUSED_33 */ ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
-    /* 38 */ {10, 1, 0, 400, 1, "mS"},
-    /* 39 */ {1, 1, 0, 1, 0, nullptr},
-    /* 40 */ ROW_EMPTY,
+    /* OUTPUT_DELAY */ {.scale = 10, .step = 1, .min = 0, .max = 400, .decimals = 1, .unit = "mS"},
+    /* PHASE */ {.scale = 1, .step = 1, .min = 0, .max = 1, .decimals = 0, .unit = nullptr},
+    /* OUTPUT_RAW */ ROW_EMPTY,
     ROW_EMPTY,
     ROW_EMPTY,
-    /* 43 */ {1, 1, 0, 100, 0, nullptr},
-    /* 44 */ {1, 1, 0, 15, 0, ""},
+    /* PERCENT */ {.scale = 1, .step = 1, .min = 0, .max = 100, .decimals = 0, .unit = nullptr},
+    /* LAMP_BRIGHTNESS */ {.scale = 1, .step = 1, .min = 0, .max = 15, .decimals = 0, .unit = ""},
 };
 
 // ---- step tables (single-precision points) ----
@@ -313,10 +329,13 @@ struct filter_row_t {
     uint8_t code[2][3]; // table A (high-pass), table B (low-pass); types 0..2
 };
 constexpr filter_row_t filter_rows[7] = {
-    {true, {{0x08, 0x0A, 0x0C}, {0x09, 0x0B, 0x0D}}},  {false, {{0x0E, 0x10, 0x12}, {0x0F, 0x11, 0x13}}},
-    {true, {{0x14, 0x16, 0x18}, {0x15, 0x17, 0x19}}},  {false, {{0x2E, 0x30, 0x32}, {0x2F, 0x31, 0x33}}},
-    {false, {{0x34, 0x36, 0x38}, {0x35, 0x37, 0x39}}}, {false, {{0x3A, 0x3C, 0x3E}, {0x3B, 0x3D, 0x3F}}},
-    {false, {{0x1A, 0x1C, 0x1E}, {0x1B, 0x1D, 0x1F}}},
+    {.offered = true, .code = {{0x08, 0x0A, 0x0C}, {0x09, 0x0B, 0x0D}}},
+    {.offered = false, .code = {{0x0E, 0x10, 0x12}, {0x0F, 0x11, 0x13}}},
+    {.offered = true, .code = {{0x14, 0x16, 0x18}, {0x15, 0x17, 0x19}}},
+    {.offered = false, .code = {{0x2E, 0x30, 0x32}, {0x2F, 0x31, 0x33}}},
+    {.offered = false, .code = {{0x34, 0x36, 0x38}, {0x35, 0x37, 0x39}}},
+    {.offered = false, .code = {{0x3A, 0x3C, 0x3E}, {0x3B, 0x3D, 0x3F}}},
+    {.offered = false, .code = {{0x1A, 0x1C, 0x1E}, {0x1B, 0x1D, 0x1F}}},
 };
 constexpr const char *filter_type_texts[3] = {"BUTTER\nWORTH", "BESSEL", "LINKWITZ\n-RILEY"};
 constexpr const char *filter_slope_texts[7] = {"12dB", "18dB", "24dB", "30dB", "36dB", "42dB", "48dB"};
@@ -331,49 +350,58 @@ struct fx_row_t {
     const char *p2_name;
     fx_text_t p2_text;
 };
-constexpr fx_row_t FX_REVERB = {"REVERB PREDELAY", FX_MS, 30, "REVERB DURATION", FX_SEC};
-constexpr fx_row_t FX_ECHO68 = {"ECHO DELAY", FX_MS5, 68, "ECHO REPEAT", FX_PCT};
-constexpr fx_row_t FX_ECHO135 = {"ECHO DELAY", FX_MS5, 135, "ECHO REPEAT", FX_PCT};
-constexpr fx_row_t FX_REVDELAY = {"REVERB DELAY", FX_SEC, 100, "ECHO REPEAT", FX_PCT};
-constexpr fx_row_t FX_MOD63 = {"FREQUENCY", FX_HZ, 63, "DEPTH", FX_PCT};
+constexpr fx_row_t FX_REVERB = {
+    .p1_name = "REVERB PREDELAY", .p1_text = FX_MS, .p1_max = 30, .p2_name = "REVERB DURATION", .p2_text = FX_SEC};
+constexpr fx_row_t FX_ECHO68 = {
+    .p1_name = "ECHO DELAY", .p1_text = FX_MS5, .p1_max = 68, .p2_name = "ECHO REPEAT", .p2_text = FX_PCT};
+constexpr fx_row_t FX_ECHO135 = {
+    .p1_name = "ECHO DELAY", .p1_text = FX_MS5, .p1_max = 135, .p2_name = "ECHO REPEAT", .p2_text = FX_PCT};
+constexpr fx_row_t FX_REVDELAY = {
+    .p1_name = "REVERB DELAY", .p1_text = FX_SEC, .p1_max = 100, .p2_name = "ECHO REPEAT", .p2_text = FX_PCT};
+constexpr fx_row_t FX_MOD63 = {.p1_name = "FREQUENCY", .p1_text = FX_HZ, .p1_max = 63, .p2_name = "DEPTH", .p2_text = FX_PCT};
 
 struct fx_type_t {
     const char *name;
     fx_row_t row;
 };
 constexpr fx_type_t fx_types[32] = {
-    {"REVERB HALL", FX_REVERB},
-    {"REVERB ROOM", FX_REVERB},
-    {"REVERB PLATE", FX_REVERB},
-    {"REVERB VOCAL1", FX_REVERB},
-    {"REVERB VOCAL2", FX_REVERB},
-    {"VOCAL ECHO1", FX_ECHO68},
-    {"VOCAL ECHO2", FX_ECHO68},
-    {"DELAY1", FX_ECHO135},
-    {"DELAY2", FX_ECHO135},
-    {"MOD.DELAY", FX_ECHO135},
-    {"REVERB GATE", {"ECHO DELAY", FX_SEC, 100, "ECHO DELAY", FX_PCT}},
-    {"PITCH CHANGE", {"SLOPE", FX_PLAIN, 63, "DEPTH", FX_PCT}},
-    {"CHORUS", {"FREQUENCY", FX_HZ, 42, "DEPTH", FX_PCT}},
-    {"PHASER", FX_MOD63},
-    {"FLANGE", FX_MOD63},
-    {"TREMOLO", {"FREQUENCY", FX_HZ, 127, "DEPTH", FX_PCT}},
-    {"REVERB HALL", FX_REVERB},
-    {"REVERB ROOM", FX_REVERB},
-    {"REVERB PLATE", FX_REVERB},
-    {"REVERB VOCAL1", FX_REVERB},
-    {"REVERB VOCAL2", FX_REVERB},
-    {"VOCAL ECHO1", FX_ECHO68},
-    {"VOCAL ECHO2", FX_ECHO68},
-    {"DELAY1", FX_ECHO135},
-    {"DELAY2", FX_ECHO135},
-    {"EARLY REF.", FX_REVDELAY},
-    {"GATE REVERB", FX_REVDELAY},
-    {"VOCAL DOUBLER", {"FREQUENCY", FX_HZ, 42, "REVERB RATIO", FX_PCT}},
-    {"FLANGE", {"FREQUENCY", FX_HZ, 63, "REVERB RATIO", FX_PCT}},
-    {"SYMPHONIC", {"ECHO DELAY", FX_MS5, 42, "ECHO REPEAT", FX_PCT}},
-    {"DISTORTION", FX_MOD63},
-    {"TAP DELAY", FX_ECHO135},
+    {.name = "REVERB HALL", .row = FX_REVERB},
+    {.name = "REVERB ROOM", .row = FX_REVERB},
+    {.name = "REVERB PLATE", .row = FX_REVERB},
+    {.name = "REVERB VOCAL1", .row = FX_REVERB},
+    {.name = "REVERB VOCAL2", .row = FX_REVERB},
+    {.name = "VOCAL ECHO1", .row = FX_ECHO68},
+    {.name = "VOCAL ECHO2", .row = FX_ECHO68},
+    {.name = "DELAY1", .row = FX_ECHO135},
+    {.name = "DELAY2", .row = FX_ECHO135},
+    {.name = "MOD.DELAY", .row = FX_ECHO135},
+    {.name = "REVERB GATE",
+     .row = {.p1_name = "ECHO DELAY", .p1_text = FX_SEC, .p1_max = 100, .p2_name = "ECHO DELAY", .p2_text = FX_PCT}},
+    {.name = "PITCH CHANGE",
+     .row = {.p1_name = "SLOPE", .p1_text = FX_PLAIN, .p1_max = 63, .p2_name = "DEPTH", .p2_text = FX_PCT}},
+    {.name = "CHORUS", .row = {.p1_name = "FREQUENCY", .p1_text = FX_HZ, .p1_max = 42, .p2_name = "DEPTH", .p2_text = FX_PCT}},
+    {.name = "PHASER", .row = FX_MOD63},
+    {.name = "FLANGE", .row = FX_MOD63},
+    {.name = "TREMOLO", .row = {.p1_name = "FREQUENCY", .p1_text = FX_HZ, .p1_max = 127, .p2_name = "DEPTH", .p2_text = FX_PCT}},
+    {.name = "REVERB HALL", .row = FX_REVERB},
+    {.name = "REVERB ROOM", .row = FX_REVERB},
+    {.name = "REVERB PLATE", .row = FX_REVERB},
+    {.name = "REVERB VOCAL1", .row = FX_REVERB},
+    {.name = "REVERB VOCAL2", .row = FX_REVERB},
+    {.name = "VOCAL ECHO1", .row = FX_ECHO68},
+    {.name = "VOCAL ECHO2", .row = FX_ECHO68},
+    {.name = "DELAY1", .row = FX_ECHO135},
+    {.name = "DELAY2", .row = FX_ECHO135},
+    {.name = "EARLY REF.", .row = FX_REVDELAY},
+    {.name = "GATE REVERB", .row = FX_REVDELAY},
+    {.name = "VOCAL DOUBLER",
+     .row = {.p1_name = "FREQUENCY", .p1_text = FX_HZ, .p1_max = 42, .p2_name = "REVERB RATIO", .p2_text = FX_PCT}},
+    {.name = "FLANGE",
+     .row = {.p1_name = "FREQUENCY", .p1_text = FX_HZ, .p1_max = 63, .p2_name = "REVERB RATIO", .p2_text = FX_PCT}},
+    {.name = "SYMPHONIC",
+     .row = {.p1_name = "ECHO DELAY", .p1_text = FX_MS5, .p1_max = 42, .p2_name = "ECHO REPEAT", .p2_text = FX_PCT}},
+    {.name = "DISTORTION", .row = FX_MOD63},
+    {.name = "TAP DELAY", .row = FX_ECHO135},
 };
 
 const fx_type_t *fx_type(int type) { return type >= 1 && type <= 32 ? &fx_types[type - 1] : nullptr; }
@@ -428,36 +456,36 @@ const char *format_value(int vt, uint16_t raw, bool bare, char *buf, size_t size
 {
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     switch (vt) {
-    case 2: {
-        int n = int(std::trunc(pdesc_raw_to_value(2, raw)));
+    case VALUE_TYPE_PAN: {
+        int n = int(std::trunc(pdesc_raw_to_value(VALUE_TYPE_PAN, raw)));
         if (n < 0) return put_text(buf, size, "L %d%%", -n);
         if (n > 0) return put_text(buf, size, "R %d%%", n);
         return put_text(buf, size, "L = R");
     }
-    case 12: {
+    case VALUE_TYPE_COMP_RATIO: {
         double v = raw / 100.0;
         if (v > 40) return put_text(buf, size, "%s", i18n_get_text("Infinity"));
         return put_text(buf, size, "1 : %g", v);
     }
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         if ((raw & LEVEL_PART_MASK) == 0) return put_text(buf, size, "-\xE2\x88\x9E");
         break;
-    case 17:
-    case 18:
+    case VALUE_TYPE_HIGH_PASS_FILTER:
+    case VALUE_TYPE_LOW_PASS_FILTER:
         return pdesc_format_filter_to(raw, buf, size);
-    case 19:
-    case 20:
-    case 21:
-    case 24:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         return format_freq(raw, bare, buf, size);
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         return put_text(buf, size, "%.1fdB", pdesc_raw_to_value(vt, raw) + 0.0);
-    case 27:
+    case VALUE_TYPE_FX_TYPE:
         return put_text(buf, size, "%s", pdesc_fx_type_name(raw));
-    case 39:
+    case VALUE_TYPE_PHASE:
         return put_text(buf, size, raw == 0 ? "180" : "0");
     default:
         break;
@@ -536,36 +564,36 @@ int pdesc_level_db_add(int8_t db, uint16_t word)
 double pdesc_raw_to_value(int vt, uint16_t raw)
 {
     switch (vt) {
-    case 2: {
+    case VALUE_TYPE_PAN: {
         double v = int(raw) - 100;
         return raw > 100 ? v + 0.001 : raw < 100 ? v - 0.001 : 0.0;
     }
-    case 4:
-    case 11:
-    case 13:
+    case VALUE_TYPE_INPUT_DELAY:
+    case VALUE_TYPE_COMP_ATTACK:
+    case VALUE_TYPE_COMP_RELEASE:
         return raw / 10.0f;
-    case 5:
+    case VALUE_TYPE_GATE_THRESHOLD:
         return -double(raw);
-    case 9:
-    case 38:
+    case VALUE_TYPE_SIGNED_TENTHS:
+    case VALUE_TYPE_OUTPUT_DELAY:
         return int16_t(raw) / 10.0f;
-    case 10:
+    case VALUE_TYPE_COMP_THRESHOLD:
         return raw & 0x8000 ? -(raw & 0x7FFF) / 10.0 : raw / 10.0;
-    case 12:
-    case 23:
-    case 26:
+    case VALUE_TYPE_COMP_RATIO:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         return raw / 100.0;
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         return level_value(raw);
-    case 19:
-    case 20:
-    case 21:
-    case 24:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         return freq_value(raw);
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         return (int(raw) - 500) / 10.0f;
     default:
         return raw;
@@ -582,40 +610,40 @@ uint16_t word(double x) { return uint16_t(whole(x)); }
 uint16_t pdesc_value_to_raw(int vt, double v)
 {
     switch (vt) {
-    case 2:
+    case VALUE_TYPE_PAN:
         if (v > 0) return word(std::trunc(v + 0.001) + 100);
         if (v < 0) return word(std::trunc(v - 0.001) + 100);
         return 100;
-    case 4:
-    case 11:
-    case 13:
-    case 38:
+    case VALUE_TYPE_INPUT_DELAY:
+    case VALUE_TYPE_COMP_ATTACK:
+    case VALUE_TYPE_COMP_RELEASE:
+    case VALUE_TYPE_OUTPUT_DELAY:
         return word(std::round(10 * v));
-    case 5:
+    case VALUE_TYPE_GATE_THRESHOLD:
         return word(-std::round(v));
-    case 10: {
+    case VALUE_TYPE_COMP_THRESHOLD: {
         long r = whole(std::round(10 * v));
         return r < 0 ? uint16_t(0x8000 | -r) : uint16_t(r);
     }
-    case 12:
-    case 23:
-    case 26:
+    case VALUE_TYPE_COMP_RATIO:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         return word(std::round(100 * v));
-    case 14:
-    case 15:
-    case 16:
+    case VALUE_TYPE_COMP_GAIN:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         return word(std::round(10 * v) + 1200);
-    case 19:
-    case 20:
-    case 21:
-    case 24: {
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ: {
         if (v < 0) return 0;
         if (v < 100) return uint16_t(whole(std::round(10 * v)) | 0x8000);
         double r = std::round(v);
         return r > 0xFFFF ? 0xFFFF : word(r);
     }
-    case 22:
-    case 25: {
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN: {
         double r = std::round(10 * v) + 500;
         return r < 0 ? 0 : r > 0xFFFF ? 0xFFFF : word(r);
     }
@@ -630,13 +658,13 @@ constexpr double octave_values[6] = {2, 4, 6, 8, 16, 32};
 
 double pdesc_scaled_to_value(int vt, int32_t scaled)
 {
-    if (vt == 8) return octave_values[scaled < 1 ? 0 : scaled > 4 ? 5 : scaled];
+    if (vt == VALUE_TYPE_GATE_DECAY) return octave_values[scaled < 1 ? 0 : scaled > 4 ? 5 : scaled];
     return double(scaled) / pdesc_type_row(vt).scale;
 }
 
 int32_t pdesc_value_to_scaled(int vt, double v)
 {
-    if (vt == 8) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
+    if (vt == VALUE_TYPE_GATE_DECAY) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
     return int32_t(whole(std::round(v * pdesc_type_row(vt).scale)));
 }
 
@@ -645,46 +673,46 @@ int pdesc_step_table(int vt, const float **points)
     const float *p = nullptr;
     int n = 0;
     switch (vt) {
-    case 3:
+    case VALUE_TYPE_INPUT_GAIN:
         p = integer_table.data();
         n = 64;
         break;
-    case 10:
+    case VALUE_TYPE_COMP_THRESHOLD:
         p = half_db_table.data();
         n = 161;
         break;
-    case 12:
+    case VALUE_TYPE_COMP_RATIO:
         p = ratio_table;
         n = 41;
         break;
-    case 15:
+    case VALUE_TYPE_FADER_LEVEL:
         p = fader_table;
         n = 61;
         break;
-    case 16:
+    case VALUE_TYPE_SEND_LEVEL:
         p = fader_table;
         n = 49;
         break;
-    case 19:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
         p = &freq_table[0];
         n = 237;
         break;
-    case 20:
+    case VALUE_TYPE_LOW_PASS_FREQ:
         p = &freq_table[1];
         n = 237;
         break;
-    case 21:
-    case 24:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         p = &freq_table[1];
         n = 236;
         break;
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         p = eq_gain_table.data();
         n = 241;
         break;
-    case 23:
-    case 26:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         p = q_table.data();
         n = 67;
         break;
@@ -705,7 +733,11 @@ int nearest(const float *p, int n, double v)
     return p[i] - v > v - p[i - 1] ? i - 1 : i;
 }
 
-bool is_table_type(int vt) { return vt == 10 || vt == 12 || vt == 15 || vt == 16 || (vt >= 19 && vt <= 26); }
+bool is_table_type(int vt)
+{
+    return vt == VALUE_TYPE_COMP_THRESHOLD || vt == VALUE_TYPE_COMP_RATIO || vt == VALUE_TYPE_FADER_LEVEL ||
+           vt == VALUE_TYPE_SEND_LEVEL || (vt >= VALUE_TYPE_HIGH_PASS_FREQ && vt <= VALUE_TYPE_EQ2_Q);
+}
 } // namespace
 
 int pdesc_step_index(int vt, double v)
@@ -836,9 +868,9 @@ uint16_t step_table_raw(int vt, uint16_t raw, int delta)
     int n = pdesc_step_table(vt, &p);
     double v = pdesc_raw_to_value(vt, raw);
     int i;
-    if (vt == 10)
+    if (vt == VALUE_TYPE_COMP_THRESHOLD)
         i = v <= -80 ? 0 : v >= 0 ? n - 1 : nearest(p, n, v);
-    else if (vt == 12)
+    else if (vt == VALUE_TYPE_COMP_RATIO)
         i = v <= 1 ? 0 : v >= 60 ? n - 1 : nearest(p, n, v);
     else
         i = nearest(p, n, v);
@@ -865,7 +897,7 @@ uint16_t step_level_raw(int vt, uint16_t raw, int delta, int mode)
 
 uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
 {
-    int table = vt == 18 ? 1 : 0;
+    int table = vt == VALUE_TYPE_LOW_PASS_FILTER ? 1 : 0;
     int type, slope;
     if (!pdesc_decode_filter(raw, table, &type, &slope)) return table ? 0x09 : 0x08;
     if (mode == 0) {

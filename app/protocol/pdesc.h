@@ -11,7 +11,7 @@ struct pdesc_t {
     uint8_t strip_index;
     uint8_t strip_type; // strip_type_t; 0 = no strip
     uint8_t kind;
-    uint8_t value_type; // 0..44
+    uint8_t value_type; // pdesc_value_type_t
 };
 static_assert(sizeof(pdesc_t) == 4);
 
@@ -26,6 +26,57 @@ struct pdesc_type_row_t {
 };
 
 constexpr int PDESC_VALUE_TYPES = 45;
+
+// The value types, numbered as the descriptor tables hold them. The names
+// say what the words are; a kind's own meaning is the editors' business.
+enum pdesc_value_type_t : uint8_t {
+    VALUE_TYPE_RAW = 0,               // plain word 0..65535
+    VALUE_TYPE_SWITCH = 1,            // 0/1
+    VALUE_TYPE_PAN = 2,               // raw 0..200, L 100 .. R 100
+    VALUE_TYPE_INPUT_GAIN = 3,        // integer 0..60
+    VALUE_TYPE_INPUT_DELAY = 4,       // 0.0..10.0 ms
+    VALUE_TYPE_GATE_THRESHOLD = 5,    // -80..0 dB, stored negated
+    VALUE_TYPE_GATE_ATTACK = 6,       // 3..200 ms
+    VALUE_TYPE_GATE_HOLD = 7,         // 0..2000 ms in steps of 50
+    VALUE_TYPE_GATE_DECAY = 8,        // one of 2, 4, 6, 8, 16, 32
+    VALUE_TYPE_SIGNED_TENTHS = 9,     // signed raw / 10 (no id uses it)
+    VALUE_TYPE_COMP_THRESHOLD = 10,   // -80.0..0.0 dB in 0.5 dB
+    VALUE_TYPE_COMP_ATTACK = 11,      // 3.0..1000.0 ms
+    VALUE_TYPE_COMP_RATIO = 12,       // 1.00..41.00
+    VALUE_TYPE_COMP_RELEASE = 13,     // 10..5000 ms
+    VALUE_TYPE_COMP_GAIN = 14,        // level word, 0.0..20.0 dB
+    VALUE_TYPE_FADER_LEVEL = 15,      // level word, -120.0..+10.0 dB
+    VALUE_TYPE_SEND_LEVEL = 16,       // level word, -120.0..0.0 dB (sends, solo words)
+    VALUE_TYPE_HIGH_PASS_FILTER = 17, // filter code, table A
+    VALUE_TYPE_LOW_PASS_FILTER = 18,  // filter code, table B
+    VALUE_TYPE_HIGH_PASS_FREQ = 19,
+    VALUE_TYPE_LOW_PASS_FREQ = 20,
+    VALUE_TYPE_EQ_FREQ = 21,
+    VALUE_TYPE_EQ_GAIN = 22,
+    VALUE_TYPE_EQ_Q = 23,
+    VALUE_TYPE_EQ2_FREQ = 24, // second equaliser set (the outputs' graphic equaliser)
+    VALUE_TYPE_EQ2_GAIN = 25,
+    VALUE_TYPE_EQ2_Q = 26,
+    VALUE_TYPE_FX_TYPE = 27,   // 1..32
+    VALUE_TYPE_FX_PARAM1 = 28, // meaning from the FX type
+    VALUE_TYPE_FX_PARAM2 = 29,
+    VALUE_TYPE_FX_RAW1 = 30, // empty rows: raw words
+    VALUE_TYPE_FX_RAW2 = 31,
+    VALUE_TYPE_FX_SECOND = 32, // the FX return's second 1..32 word
+    VALUE_TYPE_UNUSED_33 = 33,
+    VALUE_TYPE_UNUSED_34 = 34,
+    VALUE_TYPE_UNUSED_35 = 35,
+    VALUE_TYPE_UNUSED_36 = 36,
+    VALUE_TYPE_UNUSED_37 = 37,
+    VALUE_TYPE_OUTPUT_DELAY = 38, // 0.0..40.0 ms
+    VALUE_TYPE_PHASE = 39,
+    VALUE_TYPE_OUTPUT_RAW = 40, // empty row: raw word
+    VALUE_TYPE_UNUSED_41 = 41,
+    VALUE_TYPE_UNUSED_42 = 42,
+    VALUE_TYPE_PERCENT = 43,
+    VALUE_TYPE_LAMP_BRIGHTNESS = 44, // 0..15
+};
+static_assert(VALUE_TYPE_LAMP_BRIGHTNESS + 1 == PDESC_VALUE_TYPES);
 
 // Strip types (shared with the strip model).
 enum strip_type_t : uint8_t {
@@ -93,7 +144,7 @@ int pdesc_eq2_band(int kind);
 pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id);
 uint16_t pdesc_param_id_in(const pdesc_numbering_t &num, int strip_type, int index, int kind);
 
-// ---- level word (value types 14, 15, 16) ----
+// ---- level word (VALUE_TYPE_COMP_GAIN, _FADER_LEVEL, _SEND_LEVEL) ----
 using level_word_t = uint16_t;
 constexpr uint16_t LEVEL_PART_MASK = 0x3FFF;
 constexpr uint16_t LEVEL_FLAGS_MASK = 0xC000;

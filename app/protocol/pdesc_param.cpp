@@ -27,14 +27,19 @@ uint16_t pdesc_word_in_range(int vt, uint16_t raw)
 {
     // Types whose row is a physical range that the conversions turn back
     // exactly; codes, switches, tables of names and "OFF" ends are left.
-    static constexpr int ranged[] = {2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 22, 23, 25, 26, 38, 43, 44};
+    static constexpr int ranged[] = {
+        VALUE_TYPE_PAN,         VALUE_TYPE_INPUT_GAIN,   VALUE_TYPE_INPUT_DELAY,    VALUE_TYPE_GATE_THRESHOLD,
+        VALUE_TYPE_GATE_ATTACK, VALUE_TYPE_GATE_HOLD,    VALUE_TYPE_COMP_THRESHOLD, VALUE_TYPE_COMP_ATTACK,
+        VALUE_TYPE_COMP_RATIO,  VALUE_TYPE_COMP_RELEASE, VALUE_TYPE_COMP_GAIN,      VALUE_TYPE_FADER_LEVEL,
+        VALUE_TYPE_SEND_LEVEL,  VALUE_TYPE_EQ_GAIN,      VALUE_TYPE_EQ_Q,           VALUE_TYPE_EQ2_GAIN,
+        VALUE_TYPE_EQ2_Q,       VALUE_TYPE_OUTPUT_DELAY, VALUE_TYPE_PERCENT,        VALUE_TYPE_LAMP_BRIGHTNESS};
     if (std::find(std::begin(ranged), std::end(ranged), vt) == std::end(ranged)) return raw;
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     const double lo = double(row.min) / row.scale, hi = double(row.max) / row.scale;
     const double v = pdesc_raw_to_value(vt, raw);
     if (v >= lo && v <= hi) return raw;
     const uint16_t r = pdesc_value_to_raw(vt, std::clamp(v, lo, hi));
-    const bool level = vt == 14 || vt == 15 || vt == 16;
+    const bool level = vt == VALUE_TYPE_COMP_GAIN || vt == VALUE_TYPE_FADER_LEVEL || vt == VALUE_TYPE_SEND_LEVEL;
     return level ? uint16_t((raw & LEVEL_FLAGS_MASK) | (r & LEVEL_PART_MASK)) : r;
 }
 
@@ -56,15 +61,15 @@ int param_get_percent(uint16_t id) { return pdesc_value_to_percent(pdesc_value_t
 const char *param_format_to(uint16_t id, char *buf, size_t size)
 {
     int vt = pdesc_value_type(id);
-    if (vt == 28) return pdesc_fx_param1_text_to(fx_type_of(id), param_get(id), buf, size);
-    if (vt == 29) return pdesc_fx_param2_text_to(fx_type_of(id), param_get(id), buf, size);
+    if (vt == VALUE_TYPE_FX_PARAM1) return pdesc_fx_param1_text_to(fx_type_of(id), param_get(id), buf, size);
+    if (vt == VALUE_TYPE_FX_PARAM2) return pdesc_fx_param2_text_to(fx_type_of(id), param_get(id), buf, size);
     return pdesc_format_value_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
 }
 
 const char *param_format_bare_to(uint16_t id, char *buf, size_t size)
 {
     int vt = pdesc_value_type(id);
-    if (vt == 28 || vt == 29) return param_format_to(id, buf, size);
+    if (vt == VALUE_TYPE_FX_PARAM1 || vt == VALUE_TYPE_FX_PARAM2) return param_format_to(id, buf, size);
     return pdesc_format_value_bare_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
 }
 
@@ -76,11 +81,11 @@ uint16_t pdesc_step_level(uint16_t id, int delta, int mode)
 {
     return step_level_raw(pdesc_value_type(id), param_get(id), delta, mode);
 }
-uint16_t pdesc_step_half_db(uint16_t id, int delta) { return step_table_raw(10, param_get(id), delta); }
-uint16_t pdesc_step_ratio(uint16_t id, int delta) { return step_table_raw(12, param_get(id), delta); }
+uint16_t pdesc_step_half_db(uint16_t id, int delta) { return step_table_raw(VALUE_TYPE_COMP_THRESHOLD, param_get(id), delta); }
+uint16_t pdesc_step_ratio(uint16_t id, int delta) { return step_table_raw(VALUE_TYPE_COMP_RATIO, param_get(id), delta); }
 uint16_t pdesc_step_freq(uint16_t id, int delta) { return step_table_raw(pdesc_value_type(id), param_get(id), delta); }
-uint16_t pdesc_step_eq_gain(uint16_t id, int delta) { return step_table_raw(22, param_get(id), delta); }
-uint16_t pdesc_step_q(uint16_t id, int delta) { return step_table_raw(23, param_get(id), delta); }
+uint16_t pdesc_step_eq_gain(uint16_t id, int delta) { return step_table_raw(VALUE_TYPE_EQ_GAIN, param_get(id), delta); }
+uint16_t pdesc_step_q(uint16_t id, int delta) { return step_table_raw(VALUE_TYPE_EQ_Q, param_get(id), delta); }
 uint16_t pdesc_step_filter(uint16_t id, int delta, int mode)
 {
     return step_filter_raw(pdesc_value_type(id), param_get(id), delta, mode);
@@ -93,32 +98,32 @@ uint16_t pdesc_step_fx_param1(uint16_t id, int delta)
 uint16_t param_step_value(uint16_t id, int delta, int mode)
 {
     switch (pdesc_value_type(id)) {
-    case 1:
+    case VALUE_TYPE_SWITCH:
         return delta >= 0 ? 1 : 0;
-    case 10:
+    case VALUE_TYPE_COMP_THRESHOLD:
         return pdesc_step_half_db(id, delta);
-    case 12:
+    case VALUE_TYPE_COMP_RATIO:
         return pdesc_step_ratio(id, delta);
-    case 15:
-    case 16:
+    case VALUE_TYPE_FADER_LEVEL:
+    case VALUE_TYPE_SEND_LEVEL:
         return pdesc_step_level(id, delta, mode);
-    case 17:
-    case 18:
+    case VALUE_TYPE_HIGH_PASS_FILTER:
+    case VALUE_TYPE_LOW_PASS_FILTER:
         return pdesc_step_filter(id, delta, mode);
-    case 19:
-    case 20:
-    case 21:
-    case 24:
+    case VALUE_TYPE_HIGH_PASS_FREQ:
+    case VALUE_TYPE_LOW_PASS_FREQ:
+    case VALUE_TYPE_EQ_FREQ:
+    case VALUE_TYPE_EQ2_FREQ:
         return pdesc_step_freq(id, delta);
-    case 22:
-    case 25:
+    case VALUE_TYPE_EQ_GAIN:
+    case VALUE_TYPE_EQ2_GAIN:
         return pdesc_step_eq_gain(id, delta);
-    case 23:
-    case 26:
+    case VALUE_TYPE_EQ_Q:
+    case VALUE_TYPE_EQ2_Q:
         return pdesc_step_q(id, delta);
-    case 28:
+    case VALUE_TYPE_FX_PARAM1:
         return pdesc_step_fx_param1(id, delta);
-    case 29:
+    case VALUE_TYPE_FX_PARAM2:
         return step_clamped(param_get(id), delta, pdesc_fx_param2_max(fx_type_of(id)));
     default:
         return pdesc_step_linear(id, delta);

@@ -29,7 +29,6 @@ scene_xfer_t scene_xfer;
 
 namespace {
 
-constexpr uint8_t VALUE_TYPE_FADER_LEVEL = 15;
 constexpr int RX_FIFO_SIZE = 8192;
 // Time a pass may spend cutting received frames before it lets the screen
 // have its turn; what is left waits in the ring for the next pass. A pass
@@ -42,7 +41,7 @@ constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;
 constexpr int CONFIG_SET_MAX = 249;
 constexpr uint16_t COLOUR_GREEN = 0x07E0;
 constexpr uint16_t COLOUR_RED = 0xF800;
-constexpr uint8_t PROBE_ANSWER[9] = {0x80, 0x07, 0x06, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13};
+constexpr uint8_t PROBE_ANSWER[9] = {0x80, 0x07, PROTO_CMD_GET, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13};
 
 struct engine_t {
     fifo_t *rx_fifo;

@@ -412,8 +412,10 @@ int strip_meter_steps(uint8_t reading)
         int8_t from;
         uint8_t steps;
     };
-    static constexpr step_t steps[] = {{14, 12}, {10, 11}, {7, 10}, {4, 9},   {2, 8},   {0, 7},
-                                       {-2, 6},  {-4, 5},  {-7, 4}, {-10, 3}, {-20, 2}, {-30, 1}};
+    static constexpr step_t steps[] = {{.from = 14, .steps = 12}, {.from = 10, .steps = 11}, {.from = 7, .steps = 10},
+                                       {.from = 4, .steps = 9},   {.from = 2, .steps = 8},   {.from = 0, .steps = 7},
+                                       {.from = -2, .steps = 6},  {.from = -4, .steps = 5},  {.from = -7, .steps = 4},
+                                       {.from = -10, .steps = 3}, {.from = -20, .steps = 2}, {.from = -30, .steps = 1}};
     int v = int8_t(reading);
     for (const auto &s : steps)
         if (v >= s.from) return s.steps;

@@ -57,19 +57,77 @@ struct strip_layout_t {
 namespace strip_tables {
 
 inline constexpr strip_family_t family_24 = {
-    26, 2,     10,   8,    8,       9,  4, 26, 28, 38, 42, 1,   0,   4,   4,     32,
-    8,  false, 3055, 3056, {58, 0}, 27, 2, 15, 28, 41, 43, 221, 227, 232, false,
+    .inputs = 26,
+    .fx = 2,
+    .outputs = 10,
+    .aux = 8,
+    .main_left = 8,
+    .main_right = 9,
+    .dcas = 4,
+    .base_fx = 26,
+    .base_output = 28,
+    .base_dca = 38,
+    .positions = 42,
+    .dark_output_first = 1,
+    .dark_output_last = 0,
+    .mute_groups = 4,
+    .phantom_groups = 4,
+    .phantom_inputs = 32,
+    .layer_max = 8,
+    .last_layer_on_surface = false,
+    .link_input_id = 3055,
+    .link_aux_id = 3056,
+    .select_ids = {58, 0},
+    .select_output_base = 27,
+    .meter_input = 2,
+    .meter_input2 = 15,
+    .meter_input3 = 28,
+    .meter_fx = 41,
+    .meter_output = 43,
+    .dca_member_kind = 221,
+    .mute_member_kind = 227,
+    .phantom_member_kind = 232,
+    .wide = false,
 };
 
 inline constexpr strip_family_t family_32 = {
-    34, 4,    18,   14,   16,         17, 8, 34, 38, 56,   64,   14,  15,  6,   4,    32,
-    14, true, 5108, 5109, {57, 2884}, 35, 2, 19, 36, 2864, 2854, 239, 245, 250, true,
+    .inputs = 34,
+    .fx = 4,
+    .outputs = 18,
+    .aux = 14,
+    .main_left = 16,
+    .main_right = 17,
+    .dcas = 8,
+    .base_fx = 34,
+    .base_output = 38,
+    .base_dca = 56,
+    .positions = 64,
+    .dark_output_first = 14,
+    .dark_output_last = 15,
+    .mute_groups = 6,
+    .phantom_groups = 4,
+    .phantom_inputs = 32,
+    .layer_max = 14,
+    .last_layer_on_surface = true,
+    .link_input_id = 5108,
+    .link_aux_id = 5109,
+    .select_ids = {57, 2884},
+    .select_output_base = 35,
+    .meter_input = 2,
+    .meter_input2 = 19,
+    .meter_input3 = 36,
+    .meter_fx = 2864,
+    .meter_output = 2854,
+    .dca_member_kind = 239,
+    .mute_member_kind = 245,
+    .phantom_member_kind = 250,
+    .wide = true,
 };
 
-constexpr strip_ref_t IN(int i) { return {STRIP_INPUT, uint8_t(i), 0}; }
-constexpr strip_ref_t FX(int i) { return {STRIP_FX, uint8_t(i), 0}; }
-constexpr strip_ref_t OUT(int i) { return {STRIP_OUTPUT, uint8_t(i), 0}; }
-constexpr strip_ref_t DCA(int i) { return {STRIP_DCA, uint8_t(i), 0}; }
+constexpr strip_ref_t IN(int i) { return {.type = STRIP_INPUT, .index = uint8_t(i), .hidden = 0}; }
+constexpr strip_ref_t FX(int i) { return {.type = STRIP_FX, .index = uint8_t(i), .hidden = 0}; }
+constexpr strip_ref_t OUT(int i) { return {.type = STRIP_OUTPUT, .index = uint8_t(i), .hidden = 0}; }
+constexpr strip_ref_t DCA(int i) { return {.type = STRIP_DCA, .index = uint8_t(i), .hidden = 0}; }
 
 inline constexpr strip_ref_t in_0_7[] = {IN(0), IN(1), IN(2), IN(3), IN(4), IN(5), IN(6), IN(7)};
 inline constexpr strip_ref_t in_8_15[] = {IN(8), IN(9), IN(10), IN(11), IN(12), IN(13), IN(14), IN(15)};
@@ -89,7 +147,10 @@ inline constexpr strip_ref_t aux_0_13[] = {OUT(0), OUT(1), OUT(2), OUT(3),  OUT(
                                            OUT(7), OUT(8), OUT(9), OUT(10), OUT(11), OUT(12), OUT(13)};
 inline constexpr strip_ref_t dca_0_7[] = {DCA(0), DCA(1), DCA(2), DCA(3), DCA(4), DCA(5), DCA(6), DCA(7)};
 
-template <size_t N> constexpr strip_layer_t layer(const char *name, const strip_ref_t (&e)[N]) { return {name, e, uint8_t(N)}; }
+template <size_t N> constexpr strip_layer_t layer(const char *name, const strip_ref_t (&e)[N])
+{
+    return {.name = name, .entries = e, .count = uint8_t(N)};
+}
 
 inline constexpr strip_layer_t layers_selvan20e[] = {layer("CH1-8", in_0_7), layer("CH9-16", in_8_15), layer("ST-FX", st_fx_20),
                                                      layer("AUX1-8", aux_0_7), layer("DCA1-4", dca_0_3)};
@@ -105,16 +166,26 @@ inline constexpr strip_layer_t layers_nexor32[] = {layer("CH1-14", in_0_13), lay
                                                    layer("CH29-FX", ch29_fx), layer("AUX1-14", aux_0_13),
                                                    layer("DCA1-8", dca_0_7)};
 
-inline constexpr strip_pair_t pairs_selvan20e[] = {{16, 3091}, {18, 3093}, {24, 3095}};
-inline constexpr strip_pair_t pairs_digi_24[] = {{24, 3091}};
-inline constexpr strip_pair_t pairs_vx32[] = {{28, 5110}, {30, 5112}, {32, 5114}};
-inline constexpr strip_pair_t pairs_nexor32[] = {{32, 5110}};
+inline constexpr strip_pair_t pairs_selvan20e[] = {
+    {.left = 16, .mode_word = 3091}, {.left = 18, .mode_word = 3093}, {.left = 24, .mode_word = 3095}};
+inline constexpr strip_pair_t pairs_digi_24[] = {{.left = 24, .mode_word = 3091}};
+inline constexpr strip_pair_t pairs_vx32[] = {
+    {.left = 28, .mode_word = 5110}, {.left = 30, .mode_word = 5112}, {.left = 32, .mode_word = 5114}};
+inline constexpr strip_pair_t pairs_nexor32[] = {{.left = 32, .mode_word = 5110}};
 
 template <size_t P, size_t L>
 constexpr strip_layout_t edition(const char *name, const strip_family_t &f, int dark_first, int dark_last, int mono,
                                  const strip_pair_t (&pairs)[P], const strip_layer_t (&layers)[L])
 {
-    return {name, &f, uint8_t(dark_first), uint8_t(dark_last), uint8_t(mono), pairs, uint8_t(P), layers, uint8_t(L)};
+    return {.edition = name,
+            .family = &f,
+            .dark_input_first = uint8_t(dark_first),
+            .dark_input_last = uint8_t(dark_last),
+            .mono_inputs = uint8_t(mono),
+            .pairs = pairs,
+            .pair_count = uint8_t(P),
+            .layers = layers,
+            .layer_count = uint8_t(L)};
 }
 
 // The five editions, in the order of edition_records.

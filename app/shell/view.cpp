@@ -234,10 +234,9 @@ void view_notify_param(uint16_t id)
 
 void view_notify_meter(uint16_t id)
 {
-    constexpr int k_level_type = 15;
-    if (!app_navbar || pdesc_value_type(id) != k_level_type) return;
+    if (!app_navbar || pdesc_value_type(id) != VALUE_TYPE_FADER_LEVEL) return;
     pdesc_t p = pdesc_get(id);
-    navbar_set_level(app_navbar, p.strip_type, p.strip_index, pdesc_raw_to_value(k_level_type, param_get(id)));
+    navbar_set_level(app_navbar, p.strip_type, p.strip_index, pdesc_raw_to_value(VALUE_TYPE_FADER_LEVEL, param_get(id)));
 }
 
 // The protocol engine's calls down the shown views.

@@ -23,7 +23,9 @@ constexpr int k_pan = 11;
 struct range_t {
     int type, first, last;
 };
-constexpr range_t k_eq_ranges[] = {{STRIP_INPUT, 46, 71}, {STRIP_FX, 203, 228}, {STRIP_OUTPUT, 87, 120}};
+constexpr range_t k_eq_ranges[] = {{.type = STRIP_INPUT, .first = 46, .last = 71},
+                                   {.type = STRIP_FX, .first = 203, .last = 228},
+                                   {.type = STRIP_OUTPUT, .first = 87, .last = 120}};
 
 void toggle(int type, int index, int kind)
 {
@@ -95,21 +97,21 @@ void surface_route_edit_key(int input_kind, int fx_kind, int output_kind)
 void surface_panel_nav_key(uint16_t code)
 {
     static const nav_t k_nav[] = {
-        /* 79 */ {49, 206, 90},
-        /* 80 */ {51, 208, 92},
-        /* 81 */ {k_pan, k_none, k_none},
-        /* 82 */ {k_none, k_none, k_none},
-        /* 83 */ {46, 203, 87},
-        /* 84 */ {53, 210, 94},
-        /* 85 */ {57, 214, 98},
-        /* 86 */ {61, 218, 102},
-        /* 87 */ {65, 222, 106},
-        /* 88 */ {k_none, k_none, k_none},
-        /* 89 */ {k_none, k_none, k_none},
-        /* 90 */ {43, k_none, 82},
-        /* 91 */ {40, k_none, 79},
-        /* 92 */ {41, k_none, 80},
-        /* 93 */ {42, k_none, 81},
+        /* 79 */ {.input = 49, .fx = 206, .output = 90},
+        /* 80 */ {.input = 51, .fx = 208, .output = 92},
+        /* 81 */ {.input = k_pan, .fx = k_none, .output = k_none},
+        /* 82 */ {.input = k_none, .fx = k_none, .output = k_none},
+        /* 83 */ {.input = 46, .fx = 203, .output = 87},
+        /* 84 */ {.input = 53, .fx = 210, .output = 94},
+        /* 85 */ {.input = 57, .fx = 214, .output = 98},
+        /* 86 */ {.input = 61, .fx = 218, .output = 102},
+        /* 87 */ {.input = 65, .fx = 222, .output = 106},
+        /* 88 */ {.input = k_none, .fx = k_none, .output = k_none},
+        /* 89 */ {.input = k_none, .fx = k_none, .output = k_none},
+        /* 90 */ {.input = 43, .fx = k_none, .output = 82},
+        /* 91 */ {.input = 40, .fx = k_none, .output = 79},
+        /* 92 */ {.input = 41, .fx = k_none, .output = 80},
+        /* 93 */ {.input = 42, .fx = k_none, .output = 81},
     };
     auto navigate = [](const nav_t &n) { surface_route_edit_key(n.input, n.fx, n.output); };
     int type = 0, index = 0;

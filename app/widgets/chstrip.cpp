@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int k_level_type = 15;
-
 chstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
@@ -73,7 +71,7 @@ void widget_set_checked(lv_obj_t *obj, bool on)
 
 const char *widget_level_text_to(float db, char *buf, size_t size)
 {
-    return pdesc_format_value_to(k_level_type, pdesc_value_to_raw(k_level_type, db), buf, size);
+    return pdesc_format_value_to(VALUE_TYPE_FADER_LEVEL, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, db), buf, size);
 }
 
 lv_obj_t *chstrip_create(lv_obj_t *parent)

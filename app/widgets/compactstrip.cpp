@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int k_level_type = 15;
-
 compactstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<compactstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
@@ -183,7 +181,8 @@ void compactstrip_set_level(lv_obj_t *strip, float db)
     char tb[PDESC_TEXT_SIZE];
     compactstrip_t *s = rec(strip);
     fader_set_value(s->fader, db);
-    lv_label_set_text(s->level, pdesc_format_value_bare_to(k_level_type, pdesc_value_to_raw(k_level_type, db), tb, sizeof tb));
+    lv_label_set_text(s->level, pdesc_format_value_bare_to(VALUE_TYPE_FADER_LEVEL, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, db),
+                                                           tb, sizeof tb));
 }
 
 void compactstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->m, on); }

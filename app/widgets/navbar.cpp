@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int k_level_type = 15;
 constexpr lv_coord_t k_button_width = 112;
 
 struct group_def_t {
@@ -131,7 +130,7 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
     // Spread evenly, no fixed gap: eight bars fit the row and it never scrolls.
     lv_obj_set_style_pad_column(row, 0, 0);
     lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE);
-    int32_t top = pdesc_step_index(k_level_type, 10.0);
+    int32_t top = pdesc_step_index(VALUE_TYPE_FADER_LEVEL, 10.0);
     for (int i = 0; i < def.bars; ++i) {
         lv_obj_t *s = lv_slider_create(row);
         lv_obj_set_size(s, 4, lv_pct(100));
@@ -233,7 +232,7 @@ void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, do
     int group, index;
     if (!bar || !bar_of(strip_type, strip_index, &group, &index)) return;
     lv_obj_t *s = navbar_level_bar(bar, group, index);
-    if (s) lv_slider_set_value(s, pdesc_step_index(k_level_type, db), LV_ANIM_OFF);
+    if (s) lv_slider_set_value(s, pdesc_step_index(VALUE_TYPE_FADER_LEVEL, db), LV_ANIM_OFF);
 }
 
 void navbar_set_online(lv_obj_t *bar, bool online)

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int k_send_level_type = 16;
 constexpr int32_t k_main_count = 2;
 const char *const k_titles[SENDPANEL_GROUPS] = {"AUX", "FX", "MAIN"};
 
@@ -373,7 +372,7 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
 {
     sendpanel_t *p = rec(panel);
     pdesc_t d = pdesc_get(id);
-    if (d.strip_type != p->kind || d.value_type != k_send_level_type) return;
+    if (d.strip_type != p->kind || d.value_type != VALUE_TYPE_SEND_LEVEL) return;
     bool ours =
         d.strip_index == p->channel || (d.strip_index == p->channel + 1 && strip_is_stereo_left(d.strip_type, d.strip_index - 1));
     if (!ours) return;

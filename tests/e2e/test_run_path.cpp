@@ -33,13 +33,11 @@ namespace {
 
 using namespace e2e;
 
-constexpr uint8_t k_fader_level_type = 15;
-
 std::vector<uint16_t> input_fader_ids()
 {
     std::vector<uint16_t> ids;
     for (uint16_t id = 0; id < g_edition.param_count; ++id)
-        if (!param_is_meter_id(id) && pdesc_strip_type(id) == STRIP_INPUT && pdesc_value_type(id) == k_fader_level_type)
+        if (!param_is_meter_id(id) && pdesc_strip_type(id) == STRIP_INPUT && pdesc_value_type(id) == VALUE_TYPE_FADER_LEVEL)
             ids.push_back(id);
     return ids;
 }

@@ -22,18 +22,19 @@ void editor(lv_obj_t *screen, int32_t id, int32_t index)
     const int o = wide() ? 10 : 0;
     // Some shape in the curves and some sends.
     for (int out = 0; out < strip_layout().family->outputs; ++out) {
-        param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 85 + o), pdesc_value_to_raw(22, 6.0));
-        param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 93 + o), pdesc_value_to_raw(22, -4.5));
+        param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 85 + o), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, 6.0));
+        param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 93 + o), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, -4.5));
         param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 62 + o), 1200 - 50);
         param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 68 + o), 1);
         for (int b = 0; b < 15; ++b)
-            param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 113 + o + 4 * b), pdesc_value_to_raw(25, (b % 5 - 2) * 2.5));
+            param_set_local(pdesc_param_id(STRIP_OUTPUT, out, 113 + o + 4 * b),
+                            pdesc_value_to_raw(VALUE_TYPE_EQ2_GAIN, (b % 5 - 2) * 2.5));
     }
     for (int in = 0; in < strip_layout().family->inputs; ++in)
         param_set_local(pdesc_param_id(STRIP_INPUT, in, 13), static_cast<uint16_t>(1200 - 30 * (in % 7)));
     const int f = wide() ? 18 : 0;
     for (int fx = 0; fx < strip_layout().family->fx; ++fx) {
-        param_set_local(pdesc_param_id(STRIP_FX, fx, 193 + f), pdesc_value_to_raw(22, 4.0));
+        param_set_local(pdesc_param_id(STRIP_FX, fx, 193 + f), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, 4.0));
         param_set_local(pdesc_param_id(STRIP_FX, fx, 211 + f), static_cast<uint16_t>(fx & 1 ? 24 : 8));
         param_set_local(pdesc_param_id(STRIP_FX, fx, 216 + f), 8);
     }

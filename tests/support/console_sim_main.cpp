@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint16_t k_console_port = 8086;
 constexpr uint8_t k_cmd_get = 6;
-constexpr uint8_t k_fader_level_type = 15;
 constexpr int k_pairs_per_frame = 60; // a frame holds at most 63 pairs
 
 std::atomic<bool> stop{false};
@@ -170,7 +169,7 @@ live_ids_t live_ids(const edition_config_t &e)
             continue;
         }
         pdesc_t d = pdesc_get_in(num, id);
-        if (d.strip_type == STRIP_INPUT && d.value_type == k_fader_level_type) ids.faders.push_back(id);
+        if (d.strip_type == STRIP_INPUT && d.value_type == VALUE_TYPE_FADER_LEVEL) ids.faders.push_back(id);
     }
     for (const reading_t &r : meter_readings(e))
         if (is_meter(e, r.id)) ids.readings.push_back(r);

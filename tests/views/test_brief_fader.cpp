@@ -172,7 +172,7 @@ TEST_F(FaderPageTest, SendControlsWriteTheSourcesOwnWord)
         bool writes;
         uint16_t want;
     };
-    const uint16_t minus10 = pdesc_value_to_raw(16, -10.0);
+    const uint16_t minus10 = pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, -10.0);
     const row_t rows[] = {
         {"PRE sets bit 15", STRIP_OUTPUT, a, STRIP_INPUT, 0, in_aux(a), PRE, 1000, true, 0x8000 | 1000},
         {"POS clears bit 15", STRIP_OUTPUT, a, STRIP_INPUT, 0, in_aux(a), POS, 0xC000 | 1000, true, 0x4000 | 1000},
@@ -237,10 +237,10 @@ TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
     EXPECT_FALSE(checked(cs(s)->l));
     EXPECT_TRUE(checked(cs(s)->r));
     EXPECT_TRUE(checked(cs(s)->s)) << "the right input's PRE shows";
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(VALUE_TYPE_SEND_LEVEL, 1100, tb, sizeof tb));
     // A pushed word of the left input shows nothing of its own in mode 2.
     console_sets(own, 300);
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(VALUE_TYPE_SEND_LEVEL, 1100, tb, sizeof tb));
     // POS is built from the right input's word and written to the left's
     // id; the store's pair rule hands it to the right half alone.
     click(cs(s)->m);
@@ -259,7 +259,7 @@ TEST_F(FaderPageTest, StereoInputsFollowTheirSendMode)
     EXPECT_TRUE(checked(cs(s)->r));
     // Now the right input's words no longer show.
     console_sets(right, 50);
-    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(16, 1100, tb, sizeof tb));
+    EXPECT_STREQ(lv_label_get_text(cs(s)->level), pdesc_format_value_bare_to(VALUE_TYPE_SEND_LEVEL, 1100, tb, sizeof tb));
     // Both cleared reads as both.
     click(cs(s)->l);
     click(cs(s)->r);
@@ -323,11 +323,11 @@ TEST_F(FaderPageTest, LevelStripsWriteAndShowLevelMuteAndSolo)
 
     const uint16_t level = pdesc_param_id(STRIP_INPUT, 0, num.kind_fader);
     param_store_reset();
-    param_set_local(level, pdesc_value_to_raw(15, -10.0));
+    param_set_local(level, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, -10.0));
     move_fader(ch1, -10.0f);
     EXPECT_FALSE(param_write_marked(level)) << "the same raw word is not written again";
     move_fader(ch1, -20.0f);
-    EXPECT_EQ(param_get(level), pdesc_value_to_raw(15, -20.0));
+    EXPECT_EQ(param_get(level), pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, -20.0));
 
     // The main strips: each answers to its own side's solo word.
     const int ml = strip_main_left_index(), mr = strip_main_right_index();

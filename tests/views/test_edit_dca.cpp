@@ -80,7 +80,8 @@ TEST_F(DcaPageTest, ControlsWriteTheirWords)
         {"member CH4", CLICK_MEMBER_IN3, 1, member_id(1, pos3), 0, member_bit(pos3)},
         {"member FX2", CLICK_MEMBER_FX1, 1, member_id(1, fx1), 0, member_bit(fx1)},
         {"FADER strip OFF", STRIP_OFF, 0, dca_id(0, k_on()), 1, 0},
-        {"FADER strip fader", STRIP_FADER_MINUS_10, n - 1, dca_id(n - 1, k_level()), LEVEL_UNITY, pdesc_value_to_raw(15, -10.0)},
+        {"FADER strip fader", STRIP_FADER_MINUS_10, n - 1, dca_id(n - 1, k_level()), LEVEL_UNITY,
+         pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, -10.0)},
     };
     for (const row_t &r : rows) {
         SCOPED_TRACE(r.control);
@@ -164,8 +165,8 @@ TEST_F(DcaPageTest, PushedWordsShow)
     // A level moves its strip at once, on the PARAM page too.
     console_sets(dca_id(last, k_level()), 1000);
     EXPECT_STREQ(lv_label_get_text(strip(last)->value),
-                 widget_level_text_to(static_cast<float>(pdesc_raw_to_value(15, 1000)), tb, sizeof tb));
-    EXPECT_NEAR(fader_value(strip(last)->fader), pdesc_raw_to_value(15, 1000), 0.05);
+                 widget_level_text_to(static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_FADER_LEVEL, 1000)), tb, sizeof tb));
+    EXPECT_NEAR(fader_value(strip(last)->fader), pdesc_raw_to_value(VALUE_TYPE_FADER_LEVEL, 1000), 0.05);
     // Membership from the console repaints within 50 ms.
     const int pos = strip_position(STRIP_OUTPUT, 2);
     console_sets(member_id(0, pos), member_bit(pos));

@@ -310,8 +310,8 @@ TEST_F(EditInputTest, DraggingABandWritesItsFrequencyAndGainWords)
 {
     const double start_hz[4] = {100, 500, 2000, 8000};
     for (int b = 0; b < 4; ++b) {
-        param_set_local(in_id(0, kk(43, 53) + 4 * b), pdesc_value_to_raw(21, start_hz[b]));
-        param_set_local(in_id(0, kk(44, 54) + 4 * b), pdesc_value_to_raw(22, 0));
+        param_set_local(in_id(0, kk(43, 53) + 4 * b), pdesc_value_to_raw(VALUE_TYPE_EQ_FREQ, start_hz[b]));
+        param_set_local(in_id(0, kk(44, 54) + 4 * b), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, 0));
     }
     open(0);
     edit_input_show_tab(st, EDIT_INPUT_EQ);
@@ -334,7 +334,8 @@ TEST_F(EditInputTest, DraggingABandWritesItsFrequencyAndGainWords)
         SCOPED_TRACE("band " + std::to_string(c.band + 1));
         const uint16_t freq = in_id(0, kk(43, 53) + 4 * c.band), gain = in_id(0, kk(44, 54) + 4 * c.band);
         drag(at(start_hz[c.band], 0), at(c.to_hz, c.to_db));
-        const double hz = pdesc_raw_to_value(21, param_get(freq)), db = pdesc_raw_to_value(22, param_get(gain));
+        const double hz = pdesc_raw_to_value(VALUE_TYPE_EQ_FREQ, param_get(freq)),
+                     db = pdesc_raw_to_value(VALUE_TYPE_EQ_GAIN, param_get(gain));
         EXPECT_NEAR(hz, c.to_hz, c.to_hz * 0.04);
         EXPECT_NEAR(db, c.to_db, 0.5);
         EXPECT_TRUE(console_has(freq, param_get(freq)));
@@ -342,8 +343,8 @@ TEST_F(EditInputTest, DraggingABandWritesItsFrequencyAndGainWords)
         lv_test_run(200, 20);
     }
     // The bands not dragged kept their words.
-    EXPECT_EQ(param_get(in_id(0, kk(43, 53) + 4 * 2)), pdesc_value_to_raw(21, start_hz[2]));
-    EXPECT_EQ(param_get(in_id(0, kk(44, 54) + 4 * 2)), pdesc_value_to_raw(22, 0));
+    EXPECT_EQ(param_get(in_id(0, kk(43, 53) + 4 * 2)), pdesc_value_to_raw(VALUE_TYPE_EQ_FREQ, start_hz[2]));
+    EXPECT_EQ(param_get(in_id(0, kk(44, 54) + 4 * 2)), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, 0));
 }
 
 TEST_F(EditInputTest, RecordBoxWithoutATrackLeavesTheFaderOnTheLevel)

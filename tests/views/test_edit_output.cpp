@@ -207,7 +207,7 @@ TEST_F(EditOutput, OwnWritesNeverMoveTheFaderConsoleChangesDo)
     const uint16_t level = id(62);
     drag_knob(st->fader, 80);
     const float dragged = fader_value(st->fader);
-    ASSERT_TRUE(sent(level, pdesc_value_to_raw(15, dragged)));
+    ASSERT_TRUE(sent(level, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, dragged)));
     // The console answers with another rounding of the same level.
     const uint16_t echoed = static_cast<uint16_t>(param_get(level) + 1);
     st->guard = 1;
@@ -258,9 +258,9 @@ TEST_F(EditOutput, GraphicEqualiserSliders)
     drag_knob(slider, -40);
     const int32_t moved = fader_value_int(slider);
     ASSERT_GT(moved, 0);
-    EXPECT_TRUE(sent(gain, pdesc_value_to_raw(25, moved / 100.0)));
+    EXPECT_TRUE(sent(gain, pdesc_value_to_raw(VALUE_TYPE_EQ2_GAIN, moved / 100.0)));
     EXPECT_EQ(fader_value_int(slider), moved);
-    ASSERT_TRUE(console_pushes(gain, pdesc_value_to_raw(25, -6.0)));
+    ASSERT_TRUE(console_pushes(gain, pdesc_value_to_raw(VALUE_TYPE_EQ2_GAIN, -6.0)));
     EXPECT_EQ(fader_value_int(slider), -600);
     ASSERT_TRUE(console_pushes(id(112 + 4 * 3), 10000));
     EXPECT_EQ(text_of(st->geq_freq[3]), param_format_bare_to(id(112 + 4 * 3), tb, sizeof tb));
@@ -320,7 +320,7 @@ TEST_F(EditOutput, FaderPageShowsTheOutputsLayer)
     ASSERT_TRUE(strip_layer_entry(layer, 1, &t, &i));
     const uint16_t level = pdesc_param_id(t, i, pdesc_numbering().kind_fader);
     drag_knob(second->fader, 50);
-    EXPECT_TRUE(sent(level, pdesc_value_to_raw(15, fader_value(second->fader))));
+    EXPECT_TRUE(sent(level, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(second->fader))));
     ASSERT_TRUE(console_pushes(level, 1200));
     EXPECT_FLOAT_EQ(fader_value(second->fader), 0.0f);
     ASSERT_TRUE(console_pushes(pdesc_param_id(t, i, pdesc_numbering().kind_on), 0));
@@ -358,7 +358,7 @@ TEST_F(EditOutput, SendStripsShowAndWriteTheSourcesSend)
     const uint16_t w = param_get(send);
     // Its own write leaves the strip's fader under the hand alone.
     EXPECT_FLOAT_EQ(fader_value(r->fader), dragged);
-    EXPECT_NE(static_cast<float>(pdesc_raw_to_value(16, w)), dragged);
+    EXPECT_NE(static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_SEND_LEVEL, w)), dragged);
     EXPECT_EQ(w & 0xC000, 0x8000);
     EXPECT_TRUE(sent(send, w));
     EXPECT_EQ(st->focus, send);

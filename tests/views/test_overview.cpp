@@ -148,7 +148,7 @@ TEST_F(ViewsTest, CardControlsWriteTheStore)
     drag_knob(c->fader, 40);
     EXPECT_TRUE(param_write_marked(level));
     EXPECT_LT(param_get(level), 1200);
-    EXPECT_EQ(param_get(level), pdesc_value_to_raw(15, fader_value(c->fader)));
+    EXPECT_EQ(param_get(level), pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(c->fader)));
 
     struct Case {
         const char *what;
@@ -288,7 +288,7 @@ TEST_F(ViewsTest, SendWriteKeepsOnlyTheFlagBits)
     ASSERT_TRUE(param_write_marked(id));
     const uint16_t w = param_get(id);
     EXPECT_EQ(w & 0xC000, 0xC000);
-    EXPECT_EQ(w & 0x3FFF, pdesc_percent_to_value(16, sendpanel_event_record(c->sends)->fraction) & 0x3FFF);
+    EXPECT_EQ(w & 0x3FFF, pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, sendpanel_event_record(c->sends)->fraction) & 0x3FFF);
 }
 
 TEST_F(ViewsTest, ConsoleChangesMoveTheCards)

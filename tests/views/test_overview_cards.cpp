@@ -58,7 +58,7 @@ TEST_F(ViewsTest, EqualiserThumbnailsFollowTheStore)
             EXPECT_NEAR(eqview_handle_freq(h), param_get_value(id), 0.01);
         }
     }
-    // The bands of an input card: value types 21, 22, 23 of band 0.
+    // The bands of an input card: the equaliser value types of band 0.
     pick_tab(0);
     chcard_t *c = card_of(STRIP_INPUT, 0);
     ASSERT_NE(c, nullptr);
@@ -67,9 +67,9 @@ TEST_F(ViewsTest, EqualiserThumbnailsFollowTheStore)
         const uint16_t id = pdesc_param_id(STRIP_INPUT, 0, kind);
         if (pdesc_eq_band(kind) != 0) continue;
         const int vt = pdesc_value_type(id);
-        if (vt == 21 && !freq) freq = id;
-        if (vt == 22 && !gain) gain = id;
-        if (vt == 23 && !q) q = id;
+        if (vt == VALUE_TYPE_EQ_FREQ && !freq) freq = id;
+        if (vt == VALUE_TYPE_EQ_GAIN && !gain) gain = id;
+        if (vt == VALUE_TYPE_EQ_Q && !q) q = id;
     }
     ASSERT_TRUE(freq && gain && q);
     console_sets(freq, 60);

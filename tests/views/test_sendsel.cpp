@@ -93,7 +93,7 @@ TEST_F(SendSel, SlidersWriteTheSelectedStripsSends)
         {STRIP_INPUT, 2, SENDPANEL_MAIN, 1, 29 + 1}, {STRIP_FX, 1, SENDPANEL_AUX, 13, 183 + 13},
         {STRIP_FX, 1, SENDPANEL_MAIN, 0, 199},       {STRIP_FX, 1, SENDPANEL_FX, 0, -1},
     };
-    const uint16_t full = pdesc_percent_to_value(16, 1.0);
+    const uint16_t full = pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, 1.0);
     for (const row_t &r : rows) {
         param_store_reset();
         go_to(r.type, r.index);
@@ -113,7 +113,7 @@ TEST_F(SendSel, ConsoleSendsMoveTheSelectorsSliders)
 {
     go_to(STRIP_INPUT, 5);
     const uint16_t id = pdesc_param_id(STRIP_INPUT, 5, 13 + 4);
-    console_sets(id, pdesc_percent_to_value(16, 1.0));
+    console_sets(id, pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, 1.0));
     EXPECT_EQ(lv_slider_get_value(sendpanel_slider(panel(), SENDPANEL_AUX, 4)), 100);
     // Another strip's send does not move it.
     console_sets(pdesc_param_id(STRIP_INPUT, 6, 13 + 4), 0);

@@ -18,7 +18,7 @@ protected:
         WidgetTest::SetUp();
         program_wire();
         bar = navbar_create(scr);
-        top = pdesc_step_index(15, 10.0);
+        top = pdesc_step_index(VALUE_TYPE_FADER_LEVEL, 10.0);
         refresh();
     }
     void TearDown() override
@@ -70,17 +70,17 @@ TEST_F(NavBar, ParameterChangesReachTheBarsThroughTheViewManager)
 {
     app_navbar = bar;
     uint16_t id = pdesc_param_id(STRIP_INPUT, 3, pdesc_numbering().kind_fader);
-    ASSERT_EQ(pdesc_value_type(id), 15);
+    ASSERT_EQ(pdesc_value_type(id), VALUE_TYPE_FADER_LEVEL);
     param_store.values[id] = LEVEL_UNITY + 100; // +10 dB
     view_notify_meter(id);
     EXPECT_EQ(level(0, 3), top);
     param_store.values[id] = LEVEL_UNITY;
     view_notify_meter(id);
-    EXPECT_EQ(level(0, 3), pdesc_step_index(15, 0.0));
+    EXPECT_EQ(level(0, 3), pdesc_step_index(VALUE_TYPE_FADER_LEVEL, 0.0));
     app_navbar = nullptr;
     param_store.values[id] = 0;
     view_notify_meter(id); // without a bar nothing is touched
-    EXPECT_EQ(level(0, 3), pdesc_step_index(15, 0.0));
+    EXPECT_EQ(level(0, 3), pdesc_step_index(VALUE_TYPE_FADER_LEVEL, 0.0));
 }
 
 TEST_F(NavBar, OnlinePictureShowsTheLinkAndOpensTheDeviceList)

@@ -11,14 +11,13 @@
 #include "protocol/strip.h"
 
 namespace {
-constexpr int k_level_type = 15, k_tenths_type = 4, k_delay_type = 38;
-bool is_fx_param(int value_type) { return value_type == 28 || value_type == 29; }
+bool is_fx_param(int value_type) { return value_type == VALUE_TYPE_FX_PARAM1 || value_type == VALUE_TYPE_FX_PARAM2; }
 } // namespace
 
 edit_fader_mode_t edit_fader_mode_of(int value_type)
 {
-    if (value_type == k_level_type) return EDIT_FADER_TAPER;
-    if (value_type == k_tenths_type || value_type == k_delay_type) return EDIT_FADER_FIXED;
+    if (value_type == VALUE_TYPE_FADER_LEVEL) return EDIT_FADER_TAPER;
+    if (value_type == VALUE_TYPE_INPUT_DELAY || value_type == VALUE_TYPE_OUTPUT_DELAY) return EDIT_FADER_FIXED;
     const float *pts = nullptr;
     if (pdesc_step_table(value_type, &pts) >= 2) return EDIT_FADER_TABLE;
     return EDIT_FADER_INT;
@@ -42,7 +41,8 @@ void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type)
         break;
     case EDIT_FADER_INT: {
         if (is_fx_param(value_type)) {
-            fader_set_int_range(fader, 0, value_type == 28 ? pdesc_fx_param1_max(fx_type) : pdesc_fx_param2_max(fx_type));
+            fader_set_int_range(fader, 0,
+                                value_type == VALUE_TYPE_FX_PARAM1 ? pdesc_fx_param1_max(fx_type) : pdesc_fx_param2_max(fx_type));
             break;
         }
         const pdesc_type_row_t &row = pdesc_type_row(value_type);
@@ -68,7 +68,8 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
     const int vt = pdesc_value_type(id);
     if (is_fx_param(vt))
         fader_set_value(fader, static_cast<float>(param_get(id)));
-    else if (vt == 8 || vt == 11 || vt == 13 || vt == 14)
+    else if (vt == VALUE_TYPE_GATE_DECAY || vt == VALUE_TYPE_COMP_ATTACK || vt == VALUE_TYPE_COMP_RELEASE ||
+             vt == VALUE_TYPE_COMP_GAIN)
         fader_set_value(fader, static_cast<float>(param_get_scaled(id)));
     else
         fader_set_value(fader, static_cast<float>(param_get_value(id)));

@@ -28,7 +28,6 @@ edit_cont_state_t *edit_cont_state;
 namespace {
 
 constexpr int32_t k_editors[] = {VIEW_EDIT_INPUT, VIEW_EDIT_OUTPUT, VIEW_EDIT_EFX, VIEW_EDIT_DCA};
-constexpr int k_level_type = 15;
 constexpr int k_selector_before_bank = 3;
 constexpr intptr_t k_no_position = -1;
 
@@ -358,7 +357,7 @@ void show_level(edit_cont_state_t *st, int type, int index, uint16_t id)
 void edit_cont_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t flag)
 {
     edit_cont_state_t *st = edit_cont_state;
-    if (st && pdesc_value_type(id) == k_level_type) {
+    if (st && pdesc_value_type(id) == VALUE_TYPE_FADER_LEVEL) {
         const pdesc_t d = pdesc_get(id);
         if (d.strip_type >= STRIP_INPUT && d.strip_type <= STRIP_DCA && d.kind == level_kinds()[d.strip_type - 1])
             show_level(st, d.strip_type, d.strip_index, id);

@@ -31,11 +31,28 @@ struct kinds_t {
     uint8_t on, level, member_first, member_last, replay_first, replay_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {217, 218, 221, 224, 217, 225, 3110, 3173};
-constexpr kinds_t k_kinds_32 = {235, 236, 239, 242, 235, 243, 5131, 5194};
+constexpr kinds_t k_kinds_24 = {
+    .on = 217,
+    .level = 218,
+    .member_first = 221,
+    .member_last = 224,
+    .replay_first = 217,
+    .replay_last = 225,
+    .colour_first = 3110,
+    .colour_last = 3173,
+};
+constexpr kinds_t k_kinds_32 = {
+    .on = 235,
+    .level = 236,
+    .member_first = 239,
+    .member_last = 242,
+    .replay_first = 235,
+    .replay_last = 243,
+    .colour_first = 5131,
+    .colour_last = 5194,
+};
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
-constexpr int k_level_type = 15;
 constexpr uint32_t k_repaint_ms = 50;
 constexpr uint16_t k_rename_flags = TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK;
 
@@ -186,7 +203,7 @@ void strip_cb(lv_obj_t *strip, uint8_t code, void *)
     if (d < 0) return;
     if (code == CHSTRIP_FADER)
         param_set(dca_id(d, K().level),
-                  pdesc_value_to_raw(k_level_type, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
+                  pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
     else if (code == CHSTRIP_OFF)
         toggle_on(d);
 }

@@ -110,9 +110,9 @@ void set_tap(edit_efx_state_t *st)
 void param_focus_range(edit_efx_state_t *st)
 {
     if (st->focus == fx_id(st, K_PARAM1))
-        edit_fader_set_mode(st->fader, 28, current_type(st));
+        edit_fader_set_mode(st->fader, VALUE_TYPE_FX_PARAM1, current_type(st));
     else if (st->focus == fx_id(st, K_PARAM2))
-        edit_fader_set_mode(st->fader, 29, current_type(st));
+        edit_fader_set_mode(st->fader, VALUE_TYPE_FX_PARAM2, current_type(st));
 }
 
 // ---- sends ----
@@ -176,8 +176,9 @@ void write_type_list(edit_efx_state_t *st)
 {
     char tb[PDESC_TEXT_SIZE];
     for (int p = 0; p < EDIT_FX_TYPES; ++p)
-        button_set_text_fmt(st->type_btn[p], "%d. %s", p + 1,
-                            pdesc_format_value_to(27, static_cast<uint16_t>(p + 1 + type_offset(st->index)), tb, sizeof tb));
+        button_set_text_fmt(
+            st->type_btn[p], "%d. %s", p + 1,
+            pdesc_format_value_to(VALUE_TYPE_FX_TYPE, static_cast<uint16_t>(p + 1 + type_offset(st->index)), tb, sizeof tb));
 }
 
 void type_cb(ui_btngroup_t *, lv_obj_t *obj)

@@ -54,10 +54,70 @@ struct kinds_t {
     uint8_t eq_on, hp_code, hp, lp_code, lp, band; // band: first band's switch
     uint8_t eq_last;
 };
-constexpr kinds_t k_kinds_24 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 21, 23,
-                                25, 28, 29, 30, 31, 32, 33, 35, 36, 38, 39, 40, 41, 42, 61};
-constexpr kinds_t k_kinds_32 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 29, 31,
-                                33, 38, 39, 40, 41, 42, 43, 45, 46, 48, 49, 50, 51, 52, 71};
+constexpr kinds_t k_kinds_24 = {
+    .hiz = 0,
+    .phantom = 1,
+    .gate_on = 2,
+    .gate_thr = 3,
+    .gate_att = 5,
+    .gate_dec = 6,
+    .gate_hold = 7,
+    .gain = 8,
+    .phase = 9,
+    .on = 10,
+    .pan = 11,
+    .level = 12,
+    .aux = 13,
+    .main = 21,
+    .solo = 23,
+    .fx = 25,
+    .delay = 28,
+    .comp_on = 29,
+    .ratio = 30,
+    .comp_att = 31,
+    .comp_rel = 32,
+    .comp_thr = 33,
+    .comp_gain = 35,
+    .eq_on = 36,
+    .hp_code = 38,
+    .hp = 39,
+    .lp_code = 40,
+    .lp = 41,
+    .band = 42,
+    .eq_last = 61,
+};
+constexpr kinds_t k_kinds_32 = {
+    .hiz = 0,
+    .phantom = 1,
+    .gate_on = 2,
+    .gate_thr = 3,
+    .gate_att = 5,
+    .gate_dec = 6,
+    .gate_hold = 7,
+    .gain = 8,
+    .phase = 9,
+    .on = 10,
+    .pan = 11,
+    .level = 12,
+    .aux = 13,
+    .main = 29,
+    .solo = 31,
+    .fx = 33,
+    .delay = 38,
+    .comp_on = 39,
+    .ratio = 40,
+    .comp_att = 41,
+    .comp_rel = 42,
+    .comp_thr = 43,
+    .comp_gain = 45,
+    .eq_on = 46,
+    .hp_code = 48,
+    .hp = 49,
+    .lp_code = 50,
+    .lp = 51,
+    .band = 52,
+    .eq_last = 71,
+};
 
 // Record routing, analyser and colour ids.
 struct ids_t {
@@ -65,14 +125,31 @@ struct ids_t {
     int tracks;
     uint16_t rta, rta_colour;
 };
-constexpr ids_t k_ids_24 = {2783, 2799, 2815, 2831, 2847, 16, 3175, 3176};
-constexpr ids_t k_ids_32 = {2533, 2565, 2597, 2629, 2661, 32, 5196, 5197};
+constexpr ids_t k_ids_24 = {
+    .rec_src = 2783,
+    .rec_dst = 2799,
+    .rec_in_level = 2815,
+    .rec_play_level = 2831,
+    .rec_play_sw = 2847,
+    .tracks = 16,
+    .rta = 3175,
+    .rta_colour = 3176,
+};
+constexpr ids_t k_ids_32 = {
+    .rec_src = 2533,
+    .rec_dst = 2565,
+    .rec_in_level = 2597,
+    .rec_play_level = 2629,
+    .rec_play_sw = 2661,
+    .tracks = 32,
+    .rta = 5196,
+    .rta_colour = 5197,
+};
 
 const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
 const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }
 
 constexpr uint16_t k_none = 0xFFFF;
-constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
 constexpr uint16_t k_pan_centre = 100;
 
 namespace look {
@@ -147,7 +224,7 @@ uint16_t follow_id(const edit_input_state_t *st)
 {
     if (st->focused == k_none) return k_none;
     if (pdesc_strip_type(st->focused) == STRIP_INPUT && pdesc_strip_index(st->focused) == st->index &&
-        pdesc_value_type(st->focused) == k_send_type)
+        pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL)
         return send_source_id(st, pdesc_kind(st->focused));
     return st->focused;
 }
@@ -155,7 +232,7 @@ uint16_t follow_id(const edit_input_state_t *st)
 void focus_level(edit_input_state_t *st)
 {
     st->focused = own(st, pdesc_numbering().kind_fader);
-    edit_fader_set_mode(st->fader, k_level_type);
+    edit_fader_set_mode(st->fader, VALUE_TYPE_FADER_LEVEL);
     edit_fader_show(st->fader, st->focused);
 }
 
@@ -235,7 +312,7 @@ void show_send(edit_input_state_t *st, int slot, uint16_t word)
     if (slot < 0 || slot >= st->sends.count) return;
     lv_obj_t *s = st->sends.strips[slot];
     compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
-    if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(k_send_type, word)));
+    if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_SEND_LEVEL, word)));
     set_btn(c->m, pdesc_level_on(word) == 0);
     set_btn(c->s, pdesc_level_on(word) != 0);
 }
@@ -261,11 +338,11 @@ void write_level(edit_input_state_t *st)
     if (st->focused == k_none) return;
     const int vt = pdesc_value_type(st->focused);
     uint16_t raw = edit_fader_raw(st->fader, vt);
-    if (vt == k_send_type) {
+    if (vt == VALUE_TYPE_SEND_LEVEL) {
         const int kind = pdesc_kind(st->focused);
         const uint16_t flags = param_get(send_source_id(st, kind)) & LEVEL_FLAGS_MASK;
         raw = static_cast<uint16_t>(flags | (raw & LEVEL_PART_MASK));
-    } else if (vt == k_level_type) {
+    } else if (vt == VALUE_TYPE_FADER_LEVEL) {
         raw = static_cast<uint16_t>((param_get(st->focused) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK));
     }
     edit_guarded_set(&st->guard, st->focused, raw);
@@ -454,7 +531,7 @@ void pan_cb(lv_event_t *e)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    param_set(own(st, K().pan), pdesc_value_to_raw(k_pan_type, pan_value(lv_event_get_target(e))));
+    param_set(own(st, K().pan), pdesc_value_to_raw(VALUE_TYPE_PAN, pan_value(lv_event_get_target(e))));
 }
 
 // A touch on the pan also focuses its box.
@@ -629,8 +706,8 @@ void dyn_drag_cb(lv_event_t *e)
     const kinds_t &k = K();
     if (g == st->comp || g == st->thumb_comp) {
         const double thr = compgraph_threshold(g), ratio = compgraph_ratio(g);
-        param_set(own(st, k.comp_thr), pdesc_value_to_raw(10, thr));
-        param_set(own(st, k.ratio), pdesc_value_to_raw(12, ratio));
+        param_set(own(st, k.comp_thr), pdesc_value_to_raw(VALUE_TYPE_COMP_THRESHOLD, thr));
+        param_set(own(st, k.ratio), pdesc_value_to_raw(VALUE_TYPE_COMP_RATIO, ratio));
         return;
     }
     // Read everything first: each write's echo redraws the graph.
@@ -638,7 +715,7 @@ void dyn_drag_cb(lv_event_t *e)
     const int32_t release = gategraph_release(g);
     const int32_t attack = std::clamp<int32_t>(gategraph_attack(g), 3, 200);
     const int32_t hold = std::clamp<int32_t>((gategraph_hold(g) + 25) / 50 * 50, 0, 2000);
-    param_set(own(st, k.gate_thr), pdesc_value_to_raw(5, thr));
+    param_set(own(st, k.gate_thr), pdesc_value_to_raw(VALUE_TYPE_GATE_THRESHOLD, thr));
     param_set(own(st, k.gate_att), static_cast<uint16_t>(attack));
     param_set(own(st, k.gate_hold), static_cast<uint16_t>(hold));
     param_set(own(st, k.gate_dec), decay_factor(release, attack));
@@ -1308,7 +1385,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         if (!under_hand(st->pan)) pan_set_value(st->pan, param_get_scaled(id));
     } else if (kind == k.level) {
         box_text(st->vol, id);
-    } else if (pdesc_value_type(id) == k_send_type && kind != k.solo && kind != k.solo + 1) {
+    } else if (pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL && kind != k.solo && kind != k.solo + 1) {
         if (!send_from_partner(st, kind)) show_send(st, send_slot(st, kind), value);
     } else if (kind == k.solo) {
         widget_set_checked(fs->solo, pdesc_level_active(value));
@@ -1369,7 +1446,8 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
     if (d.strip_type == STRIP_INPUT && d.strip_index == st->index) {
         show_own_param(st, d.kind, id, value);
     } else if (d.strip_type == STRIP_INPUT && pair_left(st) && d.strip_index == st->index + 1) {
-        if (pdesc_value_type(id) == k_send_type && send_from_partner(st, d.kind)) show_send(st, send_slot(st, d.kind), value);
+        if (pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL && send_from_partner(st, d.kind))
+            show_send(st, send_slot(st, d.kind), value);
     } else if (d.strip_type == STRIP_DCA || d.strip_type == STRIP_MUTE_GROUP) {
         start_refresh(st);
     }
@@ -1428,7 +1506,7 @@ void edit_input_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     }
     if (!allowed) return;
     if (kind == k.pan && strip_input_linked(st->index)) return;
-    if (kind >= 0 && pdesc_value_type(st->focused) == k_send_type && send_from_partner(st, kind)) {
+    if (kind >= 0 && pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL && send_from_partner(st, kind)) {
         const uint16_t partner = id_of(st->index + 1, kind);
         param_set_silent(st->focused, param_step_value(partner, delta, 0));
         view_notify_param(partner);

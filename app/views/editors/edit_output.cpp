@@ -39,7 +39,6 @@ edit_output_state_t *edit_output_state;
 
 namespace {
 
-constexpr int k_send_type = 16;
 // The compressor thumbnail's curve.
 constexpr uint16_t k_comp_mini_curve = 0xFFE0;
 
@@ -214,7 +213,8 @@ void fader_cb(lv_obj_t *, uint8_t code, void *)
     uint16_t raw = edit_fader_word(st->fader, st->focus);
     const pdesc_t d = pdesc_get(st->focus);
     // A stereo pair's send keeps the flags its right partner holds too.
-    if (pdesc_value_type(st->focus) == k_send_type && d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index))
+    if (pdesc_value_type(st->focus) == VALUE_TYPE_SEND_LEVEL && d.strip_type == STRIP_INPUT &&
+        partner_holds(d.strip_index, st->index))
         raw |= param_get(pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind)) & LEVEL_FLAGS_MASK;
     edit_guarded_set(&st->guard, st->focus, raw);
 }
@@ -309,8 +309,8 @@ void comp_drag_cb(lv_event_t *)
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    param_set(out_id(st, K_THRESHOLD), pdesc_value_to_raw(10, compgraph_threshold(st->comp_graph)));
-    param_set(out_id(st, K_RATIO), pdesc_value_to_raw(12, compgraph_ratio(st->comp_graph)));
+    param_set(out_id(st, K_THRESHOLD), pdesc_value_to_raw(VALUE_TYPE_COMP_THRESHOLD, compgraph_threshold(st->comp_graph)));
+    param_set(out_id(st, K_RATIO), pdesc_value_to_raw(VALUE_TYPE_COMP_RATIO, compgraph_ratio(st->comp_graph)));
 }
 
 void geq_slider_cb(lv_event_t *e)
@@ -321,7 +321,8 @@ void geq_slider_cb(lv_event_t *e)
     const auto b = reinterpret_cast<intptr_t>(lv_obj_get_user_data(t));
     if (b < 0 || b >= EDIT_GEQ_BANDS) return;
     st->geq_guard = 1;
-    param_set(out_id(st, K_GEQ_FREQ + 1 + 4 * static_cast<int>(b)), pdesc_value_to_raw(25, fader_value_int(t) / 100.0));
+    param_set(out_id(st, K_GEQ_FREQ + 1 + 4 * static_cast<int>(b)),
+              pdesc_value_to_raw(VALUE_TYPE_EQ2_GAIN, fader_value_int(t) / 100.0));
     st->geq_guard = 0;
 }
 
@@ -745,10 +746,10 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
         break;
     default:
         if (edit_eq_show(&st->eq, st->peq_mini, id, ok(kind), ok(K_EQ_ON), ok(K_HP_FILTER))) break;
-        if (pdesc_value_type(id) == 24) {
+        if (pdesc_value_type(id) == VALUE_TYPE_EQ2_FREQ) {
             const int b = pdesc_eq2_band(ok(kind));
             if (b >= 0 && b < st->geq_count) lv_label_set_text(st->geq_freq[b], param_format_bare_to(id, tb, sizeof tb));
-        } else if (pdesc_value_type(id) == 25) {
+        } else if (pdesc_value_type(id) == VALUE_TYPE_EQ2_GAIN) {
             const int b = pdesc_eq2_band(ok(kind));
             if (b >= 0 && b < st->geq_count && !st->geq_guard)
                 fader_set_value(st->geq_slider[b], static_cast<float>(param_get_value(id) * 100.0));

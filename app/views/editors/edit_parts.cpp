@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int k_level_type = 15, k_send_type = 16;
-
 void set_band_button(lv_obj_t *b, uint16_t id)
 {
     char tb[PDESC_TEXT_SIZE];
@@ -75,7 +73,7 @@ lv_obj_t *edit_label(lv_obj_t *parent, const char *text)
 
 uint16_t edit_send_word(uint16_t old, float db)
 {
-    return static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (pdesc_value_to_raw(k_send_type, db) & LEVEL_PART_MASK));
+    return static_cast<uint16_t>((old & LEVEL_FLAGS_MASK) | (pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, db) & LEVEL_PART_MASK));
 }
 
 void edit_stop_timer(lv_timer_t *&t)
@@ -165,7 +163,7 @@ uint16_t edit_fader_word(const lv_obj_t *fader, uint16_t focus)
 {
     const int vt = pdesc_value_type(focus);
     const uint16_t raw = edit_fader_raw(fader, vt);
-    if (vt != k_send_type) return raw;
+    if (vt != VALUE_TYPE_SEND_LEVEL) return raw;
     return static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(focus) & LEVEL_FLAGS_MASK));
 }
 
@@ -403,17 +401,17 @@ bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int
         return true;
     }
     const int vt = pdesc_value_type(id);
-    if (vt < 21 || vt > 23) return false;
+    if (vt < VALUE_TYPE_EQ_FREQ || vt > VALUE_TYPE_EQ_Q) return false;
     const int band = pdesc_eq_band(kind);
     if (band < 0 || band >= eq->bands) return false;
-    lv_obj_t *b = vt == 21 ? eq->freq[band] : vt == 22 ? eq->gain[band] : eq->q[band];
+    lv_obj_t *b = vt == VALUE_TYPE_EQ_FREQ ? eq->freq[band] : vt == VALUE_TYPE_EQ_GAIN ? eq->gain[band] : eq->q[band];
     set_band_button(b, id);
     for (lv_obj_t *v : views) {
         eqview_handle_t *h = v ? eqview_band(v, band) : nullptr;
         if (!h) continue;
-        if (vt == 21)
+        if (vt == VALUE_TYPE_EQ_FREQ)
             eqview_handle_set_freq(h, param_get_value(id));
-        else if (vt == 22)
+        else if (vt == VALUE_TYPE_EQ_GAIN)
             eqview_handle_set_gain(h, param_get_value(id));
         else
             eqview_handle_set_q(h, param_get_value(id));
@@ -468,19 +466,20 @@ bool edit_eq_step_allowed(int encoder, int kind, int last)
 
 void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, int type, int index, int hp_kind)
 {
-    int kind = -1, vt = 21;
+    int kind = -1, vt = VALUE_TYPE_EQ_FREQ;
     if (h == eqview_lowcut(view)) {
         kind = 1;
-        vt = 19;
+        vt = VALUE_TYPE_HIGH_PASS_FREQ;
     } else if (h == eqview_highcut(view)) {
         kind = 3;
-        vt = 20;
+        vt = VALUE_TYPE_LOW_PASS_FREQ;
     }
     for (int b = 0; b < eq->bands && kind < 0; ++b)
         if (h == eqview_band(view, b)) kind = 5 + 4 * b;
     if (kind < 0) return;
     param_set(pdesc_param_id(type, index, hp_kind + kind), pdesc_value_to_raw(vt, eqview_handle_freq(h)));
-    if (vt == 21) param_set(pdesc_param_id(type, index, hp_kind + kind + 1), pdesc_value_to_raw(22, eqview_handle_gain(h)));
+    if (vt == VALUE_TYPE_EQ_FREQ)
+        param_set(pdesc_param_id(type, index, hp_kind + kind + 1), pdesc_value_to_raw(VALUE_TYPE_EQ_GAIN, eqview_handle_gain(h)));
 }
 
 // ---- sends on faders ----
@@ -602,10 +601,10 @@ void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_
     const bool pre = pdesc_level_on(word) != 0;
     widget_set_checked(r->s, pre);
     widget_set_checked(r->m, !pre);
-    const float db = static_cast<float>(pdesc_raw_to_value(k_send_type, word));
+    const float db = static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_SEND_LEVEL, word));
     if (s->guarded_id == id) {
-        lv_label_set_text(r->level,
-                          pdesc_format_value_bare_to(k_level_type, pdesc_value_to_raw(k_level_type, db), tb, sizeof tb));
+        lv_label_set_text(r->level, pdesc_format_value_bare_to(VALUE_TYPE_FADER_LEVEL,
+                                                               pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, db), tb, sizeof tb));
         return;
     }
     compactstrip_set_level(strip, db);
@@ -750,7 +749,7 @@ void edit_faders_strip_cb(edit_faders_t *f, lv_obj_t *strip, uint8_t code)
     }
     auto *s = reinterpret_cast<chstrip_t *>(strip);
     const uint16_t id = pdesc_param_id(type, index, pdesc_numbering().kind_fader);
-    uint16_t word = pdesc_value_to_raw(k_level_type, fader_value(s->fader));
+    uint16_t word = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(s->fader));
     if (f->keep_flags) word = static_cast<uint16_t>((param_get(id) & LEVEL_FLAGS_MASK) | (word & LEVEL_PART_MASK));
     f->guard = 1;
     f->guarded_id = id;
@@ -836,7 +835,7 @@ void edit_frame_focus_level(edit_frame_t *f)
 {
     if (f->group) ui_btngroup_select(f->group, nullptr);
     f->focus = frame_id(f, f->level_kind);
-    edit_fader_set_mode(f->fader, k_level_type);
+    edit_fader_set_mode(f->fader, VALUE_TYPE_FADER_LEVEL);
     edit_fader_show(f->fader, f->focus);
 }
 

@@ -51,63 +51,65 @@ struct kinds_t {
     uint8_t dca_first, dca_last;
     uint8_t cut_lo_type[3], cut_lo_freq[3], cut_hi_type[3], cut_hi_freq[3];
 };
-constexpr kinds_t k_kinds_24 = {1,
-                                2,
-                                8,
-                                11,
-                                13,
-                                21,
-                                25,
-                                2,
-                                29,
-                                68,
-                                {10, 172, 64},
-                                {12, 171, 62},
-                                {23, 183, 74},
-                                75,
-                                173,
-                                181,
-                                217,
-                                218,
-                                {0, 171, 62},
-                                {61, 216, 170},
-                                217,
-                                225,
-                                {38, 187, 79},
-                                {39, 188, 80},
-                                {40, 189, 81},
-                                {41, 190, 82}};
-constexpr kinds_t k_kinds_32 = {1,
-                                2,
-                                8,
-                                11,
-                                13,
-                                29,
-                                33,
-                                4,
-                                39,
-                                78,
-                                {10, 182, 74},
-                                {12, 181, 72},
-                                {31, 201, 84},
-                                85,
-                                183,
-                                199,
-                                235,
-                                236,
-                                {0, 181, 72},
-                                {71, 234, 180},
-                                235,
-                                243,
-                                {48, 205, 89},
-                                {49, 206, 90},
-                                {50, 207, 91},
-                                {51, 208, 92}};
+constexpr kinds_t k_kinds_24 = {
+    .phantom = 1,
+    .g = 2,
+    .gain = 8,
+    .pan = 11,
+    .aux_send = 13,
+    .main_send = 21,
+    .fx_send = 25,
+    .fx_sends = 2,
+    .in_comp = 29,
+    .out_comp = 68,
+    .on = {10, 172, 64},
+    .level = {12, 171, 62},
+    .solo = {23, 183, 74},
+    .out_solo_r = 75,
+    .ret_aux_send = 173,
+    .ret_main_send = 181,
+    .dca_on = 217,
+    .dca_level = 218,
+    .first = {0, 171, 62},
+    .last = {61, 216, 170},
+    .dca_first = 217,
+    .dca_last = 225,
+    .cut_lo_type = {38, 187, 79},
+    .cut_lo_freq = {39, 188, 80},
+    .cut_hi_type = {40, 189, 81},
+    .cut_hi_freq = {41, 190, 82},
+};
+constexpr kinds_t k_kinds_32 = {
+    .phantom = 1,
+    .g = 2,
+    .gain = 8,
+    .pan = 11,
+    .aux_send = 13,
+    .main_send = 29,
+    .fx_send = 33,
+    .fx_sends = 4,
+    .in_comp = 39,
+    .out_comp = 78,
+    .on = {10, 182, 74},
+    .level = {12, 181, 72},
+    .solo = {31, 201, 84},
+    .out_solo_r = 85,
+    .ret_aux_send = 183,
+    .ret_main_send = 199,
+    .dca_on = 235,
+    .dca_level = 236,
+    .first = {0, 181, 72},
+    .last = {71, 234, 180},
+    .dca_first = 235,
+    .dca_last = 243,
+    .cut_lo_type = {48, 205, 89},
+    .cut_lo_freq = {49, 206, 90},
+    .cut_hi_type = {50, 207, 91},
+    .cut_hi_freq = {51, 208, 92},
+};
 
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
-constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
-constexpr int k_band_freq_type = 21, k_band_gain_type = 22, k_band_q_type = 23;
 // Placeholder bands of a thumbnail until the stored ones arrive.
 constexpr int k_demo_bands_in = 4, k_demo_bands_out = 7;
 // M and S beside a stereo pair's name.
@@ -359,7 +361,7 @@ void write_send(brief_channel_state_t *st, int slot, lv_obj_t *panel)
     if (kind < 0) return;
     const uint16_t id = id_of(r.type, r.index, kind);
     flag_source = from_partner ? param_get(id_of(r.type, r.index + 1, kind)) : param_get(id);
-    const uint16_t level = pdesc_percent_to_value(k_send_type, ev->fraction);
+    const uint16_t level = pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, ev->fraction);
     param_set(id, static_cast<uint16_t>((flag_source & k_level_flags) | (level & ~k_level_flags)));
 }
 
@@ -392,10 +394,11 @@ void strip_cb(lv_obj_t *card, uint8_t code, void *)
         }
         break;
     case CHCARD_FADER:
-        param_set(id_of(r.type, r.index, num.kind_fader), pdesc_value_to_raw(k_level_type, fader_value(c->fader)));
+        param_set(id_of(r.type, r.index, num.kind_fader), pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(c->fader)));
         break;
     case CHCARD_PAN:
-        if (r.type == STRIP_INPUT) param_set(id_of(r.type, r.index, K().pan), pdesc_value_to_raw(k_pan_type, pan_value(c->pan)));
+        if (r.type == STRIP_INPUT)
+            param_set(id_of(r.type, r.index, K().pan), pdesc_value_to_raw(VALUE_TYPE_PAN, pan_value(c->pan)));
         break;
     case CHCARD_SEND:
         if (c->sends) write_send(st, slot, c->sends);
@@ -449,7 +452,7 @@ void main_fader_cb(lv_event_t *e)
     if (!st) return;
     lv_obj_t *t = lv_event_get_current_target(e);
     const int idx = t == st->main_fader[0] ? strip_main_left_index() : strip_main_right_index();
-    param_set(id_of(STRIP_OUTPUT, idx, pdesc_numbering().kind_fader), pdesc_value_to_raw(k_level_type, fader_value(t)));
+    param_set(id_of(STRIP_OUTPUT, idx, pdesc_numbering().kind_fader), pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(t)));
 }
 
 void dca_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -467,7 +470,7 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
         param_set(id, param_get(id) == 0 ? 1 : 0);
     } else if (code == CHSTRIP_FADER)
         param_set(id_of(STRIP_DCA, d, pdesc_numbering().kind_fader),
-                  pdesc_value_to_raw(k_level_type, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
+                  pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
 }
 
 // The entry carries the strip's position, not the card.
@@ -764,11 +767,11 @@ bool show_thumb_param(lv_obj_t *eq, int t, int kind, uint16_t id, uint16_t value
         eqview_handle_set_freq(eqview_highcut(eq), param_get_value(id));
     else {
         const int vt = pdesc_value_type(id);
-        if (vt != k_band_freq_type && vt != k_band_gain_type && vt != k_band_q_type) return false;
+        if (vt != VALUE_TYPE_EQ_FREQ && vt != VALUE_TYPE_EQ_GAIN && vt != VALUE_TYPE_EQ_Q) return false;
         eqview_handle_t *h = eqview_band(eq, pdesc_eq_band(kind));
-        if (vt == k_band_freq_type)
+        if (vt == VALUE_TYPE_EQ_FREQ)
             eqview_handle_set_freq(h, param_get_value(id));
-        else if (vt == k_band_gain_type)
+        else if (vt == VALUE_TYPE_EQ_GAIN)
             eqview_handle_set_gain(h, param_get_value(id));
         else
             eqview_handle_set_q(h, param_get_value(id));
@@ -799,7 +802,7 @@ void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int in
         chcard_set_c(card, value != 0);
     else if (c->eq && show_thumb_param(c->eq, t, kind, id, value))
         return;
-    else if (c->sends && pdesc_value_type(id) == k_send_type) {
+    else if (c->sends && pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL) {
         if (is_pair_left(type, index) && kind == k.main_send + 1) return;
         sendpanel_on_param(c->sends, id, value);
     }

@@ -36,12 +36,39 @@ struct kinds_t {
     uint16_t mode_first, mode_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {13, 25, 173, {10, 172, 64}, {12, 171, 62}, 23, 183, 74, 75, 3091, 3096, 3110, 3174};
-constexpr kinds_t k_kinds_32 = {13, 33, 183, {10, 182, 74}, {12, 181, 72}, 31, 201, 84, 85, 5110, 5115, 5131, 5195};
+constexpr kinds_t k_kinds_24 = {
+    .in_aux = 13,
+    .in_fx = 25,
+    .fx_aux = 173,
+    .on = {10, 172, 64},
+    .level = {12, 171, 62},
+    .in_solo = 23,
+    .fx_solo = 183,
+    .out_solo = 74,
+    .out_solo_r = 75,
+    .mode_first = 3091,
+    .mode_last = 3096,
+    .colour_first = 3110,
+    .colour_last = 3174,
+};
+constexpr kinds_t k_kinds_32 = {
+    .in_aux = 13,
+    .in_fx = 33,
+    .fx_aux = 183,
+    .on = {10, 182, 74},
+    .level = {12, 181, 72},
+    .in_solo = 31,
+    .fx_solo = 201,
+    .out_solo = 84,
+    .out_solo_r = 85,
+    .mode_first = 5110,
+    .mode_last = 5115,
+    .colour_first = 5131,
+    .colour_last = 5195,
+};
 
 const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
 
-constexpr int k_level_type = 15, k_send_type = 16;
 constexpr uint16_t k_pre = 0x8000;
 constexpr uint32_t k_refresh_ms = 50;
 constexpr lv_coord_t k_right_width = 180;
@@ -265,7 +292,7 @@ void level_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         break;
     case COMPACTSTRIP_FADER: {
         const uint16_t id = pdesc_param_id(t, x, num.kind_fader);
-        const uint16_t raw = pdesc_value_to_raw(k_level_type, fader_value(cs(strip)->fader));
+        const uint16_t raw = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(cs(strip)->fader));
         if (raw != param_get(id)) param_set(id, raw);
         break;
     }
@@ -296,8 +323,9 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         else if (code == COMPACTSTRIP_SOLO)
             v = static_cast<uint16_t>(v | k_pre);
         else
-            v = static_cast<uint16_t>((v & LEVEL_FLAGS_MASK) |
-                                      (pdesc_value_to_raw(k_send_type, fader_value(cs(strip)->fader)) & LEVEL_PART_MASK));
+            v = static_cast<uint16_t>(
+                (v & LEVEL_FLAGS_MASK) |
+                (pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, fader_value(cs(strip)->fader)) & LEVEL_PART_MASK));
         if (v != param_get(id)) param_set(id, v);
         break;
     }
@@ -394,7 +422,8 @@ void brief_fader_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8
     }
     const pdesc_t p = pdesc_get(id);
     int dtype = 0, d = 0;
-    if (dest_of(st, &dtype, &d) && pdesc_value_type(id) == k_send_type) show_send(st, id, p.strip_type, p.strip_index, dtype, d);
+    if (dest_of(st, &dtype, &d) && pdesc_value_type(id) == VALUE_TYPE_SEND_LEVEL)
+        show_send(st, id, p.strip_type, p.strip_index, dtype, d);
     show_level(st, id, value, p.strip_type, p.strip_index, p.kind);
 }
 

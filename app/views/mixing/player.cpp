@@ -54,15 +54,15 @@ int optical_type() { return optical_first() ? 0x20A : 0x00A; }
 int coax_type() { return optical_first() ? 0x00A : 0x20A; }
 
 player_source_t g_sources_a[] = {
-    {"Player", TYPE_PLAYER, nullptr}, {"Recorder", TYPE_RECORDER, nullptr},
-    {"Bluetooth", TYPE_BT, nullptr},  {"Optical", 0x20A, nullptr},
-    {"Coax", 0x00A, nullptr},
+    {.label = "Player", .type = TYPE_PLAYER, .panel = nullptr}, {.label = "Recorder", .type = TYPE_RECORDER, .panel = nullptr},
+    {.label = "Bluetooth", .type = TYPE_BT, .panel = nullptr},  {.label = "Optical", .type = 0x20A, .panel = nullptr},
+    {.label = "Coax", .type = 0x00A, .panel = nullptr},
 };
 player_source_t g_sources_b[] = {
-    {"Player", TYPE_PLAYER, nullptr},
-    {"Recorder", TYPE_RECORDER, nullptr},
-    {"Bluetooth", TYPE_BT, nullptr},
-    {"Coax", 0x20A, nullptr},
+    {.label = "Player", .type = TYPE_PLAYER, .panel = nullptr},
+    {.label = "Recorder", .type = TYPE_RECORDER, .panel = nullptr},
+    {.label = "Bluetooth", .type = TYPE_BT, .panel = nullptr},
+    {.label = "Coax", .type = 0x20A, .panel = nullptr},
 };
 
 std::string g_cache_path = "playlist.json";

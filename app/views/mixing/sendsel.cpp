@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int k_aux = 14, k_fx = 4;
-constexpr int k_send_type = 16;
 constexpr uint16_t k_level_bits = 0x1FFF;
 // Kinds of the 32-channel numbering.
 constexpr int k_in_aux = 13, k_in_main = 29, k_in_fx = 33, k_in_last = 36, k_in_pair_last = 26;
@@ -183,7 +182,7 @@ void sendsel_value_cb(lv_obj_t *, sendpanel_event_t *ev, void *user, float)
 {
     auto *st = static_cast<brief_channel_state_t *>(user);
     if (!st || !ev) return;
-    const uint16_t level = pdesc_percent_to_value(k_send_type, ev->fraction);
+    const uint16_t level = pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, ev->fraction);
     const int type = st->sel_type, index = st->sel_index, i = ev->index;
     auto id = [&](int kind) { return pdesc_param_id(type, index, kind); };
     switch (ev->group) {

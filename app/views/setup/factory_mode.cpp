@@ -22,8 +22,22 @@ struct send_kinds_t {
     uint8_t input_aux_first, input_aux_last, input_fx_first, input_fx_last;
     uint8_t fx_aux_first, fx_aux_last;
 };
-constexpr send_kinds_t k_kinds_24 = {13, 20, 25, 26, 173, 180};
-constexpr send_kinds_t k_kinds_32 = {13, 26, 33, 36, 183, 196};
+constexpr send_kinds_t k_kinds_24 = {
+    .input_aux_first = 13,
+    .input_aux_last = 20,
+    .input_fx_first = 25,
+    .input_fx_last = 26,
+    .fx_aux_first = 173,
+    .fx_aux_last = 180,
+};
+constexpr send_kinds_t k_kinds_32 = {
+    .input_aux_first = 13,
+    .input_aux_last = 26,
+    .input_fx_first = 33,
+    .input_fx_last = 36,
+    .fx_aux_first = 183,
+    .fx_aux_last = 196,
+};
 
 // NEXOR16E's inputs must stand in a fader layer; a stereo pair there brings
 // its right half along.

@@ -34,8 +34,8 @@ constexpr uint32_t k_message_ms = 2000;
 constexpr size_t k_min_ap_key = 8;
 constexpr const char *k_no_address = "0.0.0.0";
 constexpr const char *k_default_dns = "8.8.8.8";
-// The scan request: command 56 with no payload.
-constexpr uint8_t k_scan_frame[] = {0x80, 0x03, 0x38, 0x0A, 0x71};
+// The scan request, without payload.
+constexpr uint8_t k_scan_frame[] = {0x80, 0x03, PROTO_CMD_WIFI_SCAN, 0x0A, 0x71};
 
 // Field numbers handed to the text entry.
 enum : uint16_t { F_LAN = 0, F_STA = 4, F_AP_SSID = 8, F_AP_KEY = 9, F_CHOOSER_KEY = 10 };

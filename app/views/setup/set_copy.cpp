@@ -41,7 +41,6 @@ constexpr int LED_COPY = 53, LED_PASTE = 54;
 constexpr lv_coord_t SOURCE_MIN_W = 140, SOURCE_MAX_W = 360;
 // Below this a target button is too small to touch; the page scrolls instead.
 constexpr lv_coord_t MIN_TARGET_H = 40;
-constexpr uint8_t VALUE_TYPE_LEVEL = 15;
 
 const strip_family_t &fam() { return *strip_layout().family; }
 
@@ -77,7 +76,7 @@ bool copy_writes(int type, int target, int source)
 void copy_word(uint16_t to, uint16_t value)
 {
     param_set(to, value);
-    if (pdesc_value_type(to) == VALUE_TYPE_LEVEL) view_notify_meter(to);
+    if (pdesc_value_type(to) == VALUE_TYPE_FADER_LEVEL) view_notify_meter(to);
 }
 
 void copy_memberships(int type, int target, int source)

@@ -30,7 +30,15 @@ uint16_t switch_id(int g) { return pdesc_param_id(STRIP_MUTE_GROUP, g, g_edition
 
 void switch_clicked(group_page_t *, int g, bool on) { param_set(switch_id(g), on ? 1 : 0); }
 
-const group_page_ops_t k_ops = {"MUTE", "ALL MUTED", "UNMUTE", member, member_set, switch_id, switch_clicked};
+const group_page_ops_t k_ops = {
+    .switch_text = "MUTE",
+    .all_on_text = "ALL MUTED",
+    .all_off_text = "UNMUTE",
+    .member = member,
+    .member_set = member_set,
+    .switch_id = switch_id,
+    .switch_clicked = switch_clicked,
+};
 
 void delete_cb(lv_event_t *e)
 {

@@ -62,7 +62,15 @@ void answer_cb(lv_event_t *e)
     p->confirm_group = -1;
 }
 
-const group_page_ops_t k_ops = {"ON", "ALL ON", "ALL OFF", member, member_set, switch_id, switch_clicked};
+const group_page_ops_t k_ops = {
+    .switch_text = "ON",
+    .all_on_text = "ALL ON",
+    .all_off_text = "ALL OFF",
+    .member = member,
+    .member_set = member_set,
+    .switch_id = switch_id,
+    .switch_clicked = switch_clicked,
+};
 
 void build_confirm(group_page_t *p)
 {

@@ -22,7 +22,6 @@ set_phones_state_t *set_phones_state;
 
 namespace {
 
-constexpr int k_send_type = 16;
 constexpr uint16_t k_pre_bit = 0x8000;
 constexpr int k_aux_beside_fx = 10; // more AUX strips than this: main block moves up
 constexpr lv_coord_t k_button_h = 44;
@@ -291,7 +290,7 @@ void set_phones_on_select(lv_obj_t *obj, int32_t) { set_phones_on_enter(obj); }
 void set_phones_on_param_changed(lv_obj_t *, uint16_t id, uint16_t, uint8_t)
 {
     set_phones_state_t *st = set_phones_state;
-    if (!st || pdesc_value_type(id) != k_send_type) return;
+    if (!st || pdesc_value_type(id) != VALUE_TYPE_SEND_LEVEL) return;
     const int type = pdesc_strip_type(id);
     if (type < STRIP_INPUT || type > STRIP_OUTPUT) return;
     if (st->refresh_timer)

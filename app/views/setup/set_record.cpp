@@ -27,8 +27,8 @@ struct runs_t {
     int tracks;
     uint16_t in_first, out_first;
 };
-constexpr runs_t k_runs_24 = {16, 2783, 2799};
-constexpr runs_t k_runs_32 = {32, 2533, 2565};
+constexpr runs_t k_runs_24 = {.tracks = 16, .in_first = 2783, .out_first = 2799};
+constexpr runs_t k_runs_32 = {.tracks = 32, .in_first = 2533, .out_first = 2565};
 constexpr int k_main_left_24 = 25;
 
 const runs_t &runs() { return g_edition.numbering == NUMBERING_ID_32CH ? k_runs_32 : k_runs_24; }

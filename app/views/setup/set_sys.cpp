@@ -32,9 +32,11 @@ struct menu_row_t {
     int sub; // set_sys_sub_t, or k_reset_action
 };
 constexpr menu_row_t k_menu[SET_SYS_MENU_ITEMS] = {
-    {"NETWORK", SET_SYS_NETWORK}, {"RESET", k_reset_action},  {"LOCK", SET_SYS_LOCK},
-    {"RECORD", SET_SYS_RECORD},   {"PHONES", SET_SYS_PHONES}, {"LANGUAGE", SET_SYS_LANGUAGE},
-    {"VERSION", SET_SYS_VERSION}, {"INPUT", SET_SYS_INPUT},   {"OUTPUT", SET_SYS_OUTPUT},
+    {.label = "NETWORK", .sub = SET_SYS_NETWORK}, {.label = "RESET", .sub = k_reset_action},
+    {.label = "LOCK", .sub = SET_SYS_LOCK},       {.label = "RECORD", .sub = SET_SYS_RECORD},
+    {.label = "PHONES", .sub = SET_SYS_PHONES},   {.label = "LANGUAGE", .sub = SET_SYS_LANGUAGE},
+    {.label = "VERSION", .sub = SET_SYS_VERSION}, {.label = "INPUT", .sub = SET_SYS_INPUT},
+    {.label = "OUTPUT", .sub = SET_SYS_OUTPUT},
 };
 
 // Per sub-page: title (empty: none) and the view it embeds (null: none).
@@ -43,14 +45,14 @@ struct sub_row_t {
     const char *view;
 };
 constexpr sub_row_t k_subs[SET_SYS_SUB_COUNT] = {
-    {"NETWORK", "network"},
-    {"LOCK", nullptr},
-    {"", "set_record"},
-    {"HEADPHONE MONITORING SETTINGS", "set_phones"},
-    {"LANGUAGE", nullptr},
-    {"", nullptr},
-    {"INPUT CHANNEL MAPPING", "set_input"},
-    {"OUTPUT CHANNEL MAPPING", "set_output"},
+    {.title = "NETWORK", .view = "network"},
+    {.title = "LOCK", .view = nullptr},
+    {.title = "", .view = "set_record"},
+    {.title = "HEADPHONE MONITORING SETTINGS", .view = "set_phones"},
+    {.title = "LANGUAGE", .view = nullptr},
+    {.title = "", .view = nullptr},
+    {.title = "INPUT CHANNEL MAPPING", .view = "set_input"},
+    {.title = "OUTPUT CHANNEL MAPPING", .view = "set_output"},
 };
 
 constexpr const char *k_lang_codes[2] = {"zh-cn", "en"};

@@ -27,8 +27,26 @@ namespace {
 struct ids_t {
     uint16_t on, type, freq, volume, aux_first, left, right, last;
 };
-constexpr ids_t k_ids_24 = {2769, 2770, 2771, 2772, 2773, 2781, 2782, 2782};
-constexpr ids_t k_ids_32 = {2511, 2512, 2513, 2514, 2515, 2531, 2532, 2532};
+constexpr ids_t k_ids_24 = {
+    .on = 2769,
+    .type = 2770,
+    .freq = 2771,
+    .volume = 2772,
+    .aux_first = 2773,
+    .left = 2781,
+    .right = 2782,
+    .last = 2782,
+};
+constexpr ids_t k_ids_32 = {
+    .on = 2511,
+    .type = 2512,
+    .freq = 2513,
+    .volume = 2514,
+    .aux_first = 2515,
+    .left = 2531,
+    .right = 2532,
+    .last = 2532,
+};
 constexpr uint16_t k_feed_on = 1200; // 0 dB
 
 const ids_t &ids() { return g_edition.numbering == NUMBERING_ID_32CH ? k_ids_32 : k_ids_24; }
