@@ -12,11 +12,11 @@
 #include <chrono>
 #include <vector>
 
-#include "app.h"
-#include "chcard.h"
-#include "fader.h"
+#include "shell/app.h"
+#include "widgets/chcard.h"
+#include "widgets/fader.h"
 #include "lvgl.h"
-#include "meterstrip.h"
+#include "widgets/meterstrip.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 

@@ -11,8 +11,8 @@
 
 #include <chrono>
 
-#include "app.h"
-#include "eqview.h"
+#include "shell/app.h"
+#include "widgets/eqview.h"
 #include "lvgl.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "link.h"
+#include "protocol/edition.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
 #include "lv_testing.h"
 #include "overview_fixture.h"
-#include "param_store.h"
-#include "pdesc.h"
+#include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "plat.h"
-#include "proto.h"
+#include "protocol/proto.h"
 
 namespace {
 

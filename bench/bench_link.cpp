@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "console_sim.h"
-#include "edition.h"
-#include "fifo.h"
-#include "frame.h"
-#include "link.h"
+#include "protocol/edition.h"
+#include "protocol/fifo.h"
+#include "protocol/frame.h"
+#include "protocol/link.h"
 #include "link_fixture.h"
-#include "param_store.h"
-#include "proto.h"
+#include "protocol/param_store.h"
+#include "protocol/proto.h"
 
 namespace {
 

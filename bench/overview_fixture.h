@@ -5,18 +5,18 @@
 #include <set>
 #include <vector>
 
-#include "app.h"
-#include "app_hooks.h"
-#include "link.h"
+#include "shell/app.h"
+#include "shell/app_hooks.h"
+#include "protocol/link.h"
 #include "lvgl.h"
-#include "mixing.h"
-#include "param_store.h"
+#include "views/mixing/mixing.h"
+#include "protocol/param_store.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
-#include "strip.h"
-#include "surface.h"
-#include "ui.h"
-#include "view.h"
+#include "protocol/strip.h"
+#include "surface/surface.h"
+#include "base/ui.h"
+#include "shell/view.h"
 
 struct overview_fixture {
     lv_disp_t *disp = nullptr;

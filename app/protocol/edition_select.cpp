@@ -53,14 +53,15 @@ template <bool W> constexpr const uint8_t *colour_row(link_block<W> &b)
         return nullptr;
 }
 
-// Chooses the edition before main runs; nothing below this object names it.
+// Chooses the edition before main runs (and before other objects are made,
+// some of which read it); nothing below this object names it.
 struct selector {
     selector()
     {
         auto &b = ui_link_config_block;
         edition_use(INDEX, {b.marker, &b.english, colour_row(b), &b.s});
     }
-} select_edition;
+} select_edition __attribute__((init_priority(101)));
 
 } // namespace
 

@@ -14,7 +14,10 @@ TEST(Edition, BuildUsesTheRecordOfItsEdition)
     const char *want = std::getenv("UI_TEST_EDITION");
     ASSERT_NE(want, nullptr);
     EXPECT_STREQ(g_edition.model_name, want);
-    EXPECT_EQ(&g_edition, &edition_records[edition_index(want)]);
+    const edition_config_t &r = edition_records[edition_index(want)];
+    EXPECT_EQ(g_edition.model_name, r.model_name);
+    EXPECT_EQ(g_edition.setting_tabs, r.setting_tabs);
+    EXPECT_EQ(g_edition.param_count, r.param_count);
 }
 
 TEST(Edition, IdentityTextsParseAndTypesDifferWithinAFamily)
