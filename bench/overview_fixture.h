@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "program/program.h"
 #include "shell/app.h"
 #include "shell/app_hooks.h"
 #include "protocol/link.h"
@@ -32,6 +33,7 @@ struct overview_fixture {
         resdisk_lvfs_init();
         app_freetype_start();
         if (reset_store) param_store_reset();
+        program_wire();
         view_register_all();
         res_init_builtin_images();
         lv_obj_t *root = view_host_create(lv_scr_act());

@@ -95,6 +95,16 @@ WIDGET_THEME_CB(view_host)
 
 void view_register_all(void)
 {
+    static constexpr proto_shell_hooks_t k_proto_hooks = {
+        .view_shown = proto_view_shown,
+        .view_param = proto_view_param,
+        .view_name = proto_view_name,
+        .view_scene_name = proto_view_scene_name,
+        .notify_param = view_notify_param,
+        .notify_meter = view_notify_meter,
+        .wake = app_wake,
+    };
+    proto_set_shell_hooks(&k_proto_hooks);
     bool wide = g_edition.numbering == NUMBERING_ID_32CH;
     for (const view_reg_t &r : k_views) {
         int32_t id = wide ? r.id_32ch : r.id_24ch;

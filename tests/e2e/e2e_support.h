@@ -17,6 +17,7 @@
 #include "plat.h"
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
+#include "program/program.h"
 #include "shell/app.h"
 #include "windrv.h"
 
@@ -42,6 +43,7 @@ inline ::testing::AssertionResult start_program()
     toolkit_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     if (!windrv_init(1280, 800, app_model_name())) return ::testing::AssertionFailure() << "no window";
+    program_wire();
     char arg0[] = "ui";
     char *argv[] = {arg0, nullptr};
     if (app_init(1, argv) != APP_RUN) return ::testing::AssertionFailure() << "app_init did not ask to run";

@@ -16,6 +16,7 @@
 #include "link_fixture.h"
 #include "protocol/param_store.h"
 #include "protocol/preset.h"
+#include "program/program.h"
 #include "protocol/proto.h"
 #include "resdisk_lvgl.h"
 #include "shell/view.h"
@@ -83,6 +84,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        program_wire();
         view_register_all();
         res_init_builtin_images();
     }
