@@ -29,8 +29,8 @@ const panel_map_t &panel_map();
 // A key held long: the code with this bit set.
 constexpr uint16_t PANEL_KEY_LONG = 0x8000;
 
-// The layer the panel shows; the channel overview's layer is
-// ui_current_layer (kept by the containers).
+// The layer the panel shows (its strips, LEDs and motor faders); the
+// screens keep it in step with the overview's.
 extern int surface_layer;
 
 // What the controller does with the panel's keys and encoders, and the LEDs
