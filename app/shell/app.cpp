@@ -24,7 +24,8 @@
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
+#include "views/mixing/nav.h"
 #include "base/ui.h"
 #include "shell/view.h"
 

@@ -70,6 +70,8 @@ void show_path(int32_t container, int32_t container_arg, int32_t page, int32_t p
 
 bool on_player() { return path_shown(VIEW_BRIEF_CONT, VIEW_PLAYER); }
 
+void goto_media(int source) { show_path(VIEW_BRIEF_CONT, TAB_MEDIA, VIEW_PLAYER, source); }
+
 void goto_strip_edit(int type, int index)
 {
     if (type < STRIP_INPUT || type > STRIP_DCA) return;
@@ -250,14 +252,14 @@ void key_event(uint16_t code)
     } else if (code == m.key_play) {
         play_pause();
     } else if (code == m.key_player) {
-        surface_goto_media(MEDIA_SOURCE_PLAYER);
+        goto_media(MEDIA_SOURCE_PLAYER);
         surface_leds_refresh_all();
     } else if (code == m.key_recorder) {
         if (media_get_device_state() != MEDIA_DEVICE_USB_DISK) return;
-        surface_goto_media(MEDIA_SOURCE_RECORDER);
+        goto_media(MEDIA_SOURCE_RECORDER);
         surface_leds_refresh_all();
     } else if (code == m.key_bluetooth) {
-        surface_goto_media(MEDIA_SOURCE_BLUETOOTH);
+        goto_media(MEDIA_SOURCE_BLUETOOTH);
         surface_leds_refresh_all();
     } else if (code == m.key_phones) {
         toggle_phones();
@@ -437,8 +439,6 @@ void media_leds_update(void)
 
 // ---- navigation ----
 
-void surface_goto_media(int source) { show_path(VIEW_BRIEF_CONT, TAB_MEDIA, VIEW_PLAYER, source); }
-
 void surface_goto_settings(void) { show_path(VIEW_BRIEF_CONT, TAB_SETTING, VIEW_SETTING, VIEW_NO_ARG); }
 
 bool surface_on_edit_input(void) { return path_shown(VIEW_EDIT_CONT, VIEW_EDIT_INPUT); }
@@ -453,4 +453,8 @@ const panel_callbacks_t surface_panel_callbacks = {
     .leds_compute = leds_compute,
     .media_leds_update = media_leds_update,
 };
-const surface_nav_hooks_t surface_nav_hooks = {.goto_strip_edit = goto_strip_edit, .on_player = on_player};
+const surface_nav_hooks_t surface_nav_hooks = {
+    .goto_strip_edit = goto_strip_edit,
+    .goto_media = goto_media,
+    .on_player = on_player,
+};

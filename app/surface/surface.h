@@ -14,7 +14,6 @@ extern const panel_callbacks_t surface_panel_callbacks;
 extern const surface_nav_hooks_t surface_nav_hooks;
 
 // Navigation onto the screens.
-void surface_goto_media(int source);
 void surface_goto_settings(void);
 bool surface_on_edit_input(void);
 bool surface_on_edit_output(void);

@@ -5,6 +5,7 @@
 
 struct surface_nav_hooks_t {
     void (*goto_strip_edit)(int type, int index);
+    void (*goto_media)(int source);
     bool (*on_player)();
 };
 void surface_nav_set_hooks(const surface_nav_hooks_t *hooks);
@@ -14,5 +15,7 @@ void surface_nav_set_hooks(const surface_nav_hooks_t *hooks);
 void surface_goto_strip(int position);
 // The strip's editor in the editor container.
 void surface_goto_strip_edit(int type, int index);
+// The player page of the media tab, handed the source to select.
+void surface_goto_media(int source);
 // The player page is shown.
 bool surface_on_player(void);
