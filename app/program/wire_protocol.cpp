@@ -1,4 +1,38 @@
 // What the protocol layer reports upward, and who hears it.
 #include "program/program.h"
+#include "protocol/panel.h"
+#include "protocol/proto_ui.h"
+#include "surface/surface.h"
+#include "views/dialogs/lock_dialog.h"
+#include "views/dialogs/model_notice.h"
+#include "views/mixing/nav.h"
+#include "views/setup/network.h"
+#include "views/setup/set_scene.h"
+#include "views/setup/set_sys.h"
 
-void program_wire_protocol(void) {}
+namespace {
+
+constexpr proto_screen_hooks_t k_screen_hooks = {
+    .lock_show = lock_dialog_show,
+    .lock_hide = lock_dialog_hide,
+    .lock_panel_locked = lock_dialog_panel_locked,
+    .network_config = network_on_config,
+    .network_saved = network_show_saved,
+    .network_ssid_list = network_on_ssid_list,
+    .devname = set_sys_set_devname,
+    .fw_ver = set_sys_set_fw_ver,
+    .scene_key_lock = set_scene_set_key_lock,
+    .passwd_close = passwd_dialog_close,
+    .reset_close = reset_dialog_close,
+    .model_notice = model_notice_show,
+};
+
+} // namespace
+
+void program_wire_protocol(void)
+{
+    proto_set_screen_hooks(&k_screen_hooks);
+    // The control-surface controller hears the panel and moves the screens.
+    panel_set_callbacks(&surface_panel_callbacks);
+    surface_nav_set_hooks(&surface_nav_hooks);
+}

@@ -8,14 +8,15 @@
 #include "protocol/frame.h"
 #include "plat_net.h"
 #include "plat.h"
+#include "protocol/proto_ui.h"
 #include "protocol/ring.h"
-#include "shell/app.h"
 
 std::atomic<uint32_t> link_console_addr{0};
 uint16_t link_console_port = LINK_CONSOLE_PORT;
 uint16_t link_service_tcp_port = LINK_SERVICE_TCP_PORT;
 uint16_t link_probe_port = LINK_PROBE_PORT;
 bool link_online;
+bool local_device;
 uint32_t link_last_read_tick;
 std::atomic<uint32_t> link_rx_dropped{0};
 std::atomic<uint32_t> link_rx_foreign{0};
@@ -70,10 +71,10 @@ void ring_take(ring_t *ring, const uint8_t *data, size_t len, const std::atomic<
             link_rx_dropped.fetch_add(1, std::memory_order_relaxed);
             break;
         }
-        app_wake();
+        proto_report(proto_shell_hooks().wake);
         plat_sleep(1);
     }
-    app_wake();
+    proto_report(proto_shell_hooks().wake);
 }
 
 // ---------------------------------------------------------------- UDP

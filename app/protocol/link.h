@@ -65,4 +65,6 @@ void link_trace_hex(const char *prefix, const uint8_t *data, size_t len);
 bool link_is_open();
 
 bool link_probe_local();
+// The console runs on this machine (link_probe_local at start-up).
+extern bool local_device;
 bool link_wait_datacenter();

@@ -2,7 +2,7 @@
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
-#include "shell/view.h"
+#include "protocol/proto_ui.h"
 
 #include "protocol/strip.h"
 
@@ -11,7 +11,7 @@ namespace {
 void write_tell(uint16_t id, uint16_t value)
 {
     param_write(id, value);
-    view_notify_param(id);
+    proto_report(proto_shell_hooks().notify_param, id);
 }
 
 bool link_exempt(int kind)
@@ -38,7 +38,7 @@ void fixed_pair(const pdesc_t &d, uint16_t id, uint16_t value)
         mode = 2;
     param_write(id, mode == 2 ? 0 : value);
     param_write(right, mode == 1 ? 0 : value);
-    view_notify_param(mode == 2 ? right : id);
+    proto_report(proto_shell_hooks().notify_param, mode == 2 ? right : id);
 }
 
 void aux_pair(const pdesc_t &d, uint16_t value)

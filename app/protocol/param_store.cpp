@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "protocol/edition.h"
-#include "views/dialogs/lock_dialog.h"
 #include "protocol/pdesc.h"
 #include "protocol/proto.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
+#include "protocol/proto_ui.h"
 
 param_store_t param_store;
 bool param_no_notify;
@@ -38,11 +38,17 @@ void copy_name(char *dst, const char *text, size_t len)
     dst[n] = 0;
 }
 
+bool lock_shown()
+{
+    const auto locked = proto_screen_hooks().lock_panel_locked;
+    return locked && locked();
+}
+
 // Meter ids stay unread while meters are not wanted.
 bool read_allowed(uint16_t id)
 {
     if (!param_is_meter_id(id)) return true;
-    return !debug_options.no_spectrum && !param_store.scene_call_pending && !lock_dialog_panel_locked();
+    return !debug_options.no_spectrum && !param_store.scene_call_pending && !lock_shown();
 }
 
 } // namespace

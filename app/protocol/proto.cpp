@@ -4,25 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app.h"
 #include "protocol/edition.h"
 #include "protocol/fifo.h"
 #include "protocol/frame.h"
 #include "base/i18n.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
-#include "views/dialogs/lock_dialog.h"
 #include "protocol/media.h"
-#include "views/setup/network.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "plat.h"
 #include "protocol/preset.h"
 #include "protocol/proto_ui.h"
-#include "views/setup/set_scene.h"
-#include "views/setup/set_sys.h"
-#include "surface/surface.h"
-#include "shell/view.h"
+#include "protocol/panel.h"
 
 proto_status_t proto_status;
 scene_xfer_t scene_xfer;
@@ -92,7 +86,7 @@ void on_read_reply(const uint8_t *frame, int len)
     }
     proto_notify_values(frame, len, 0);
     const param_store_t &s = param_store;
-    if (!s.writes_pending && !s.scene_call_pending && !s.scene_save_pending) app_wake();
+    if (!s.writes_pending && !s.scene_call_pending && !s.scene_save_pending) proto_report(proto_shell_hooks().wake);
 }
 
 void on_console_change(const uint8_t *frame, int len)
@@ -218,7 +212,7 @@ void proto_init()
 {
     fifo_destroy(engine.rx_fifo);
     engine = engine_t{};
-    lock_dialog_hide(); // the engine knows no lock now, nor does the dialog
+    proto_report(proto_screen_hooks().lock_hide); // the engine knows no lock now, nor does the dialog
     param_store_reset();
     preset_build_defaults(param_store.values, param_count());
     proto_status = proto_status_t{};
@@ -298,7 +292,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         if (plen >= 1 && p[0] >= 1 && p[0] <= PARAM_SCENES) {
             clear_mark(s.scene_name_reads.bits, s.scene_name_reads.retry, p[0] - 1);
             param_store_scene_name(p[0], reinterpret_cast<const char *>(p + 1), plen - 1);
-            proto_view_scene_name(p[0], param_scene_name(p[0]));
+            proto_report(proto_shell_hooks().view_scene_name, p[0], param_scene_name(p[0]));
         }
         break;
     case PROTO_CMD_SCENE_NAME_SET:
@@ -313,7 +307,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         if (plen >= 1 && p[0] < PARAM_STRIP_NAMES) {
             clear_mark(s.strip_name_reads.bits, s.strip_name_reads.retry, p[0]);
             param_store_strip_name(p[0], reinterpret_cast<const char *>(p + 1), plen - 1);
-            proto_view_name(p[0], param_strip_name_slot(p[0]));
+            proto_report(proto_shell_hooks().view_name, p[0], param_strip_name_slot(p[0]));
         }
         break;
     case PROTO_CMD_STRIP_NAME_SET:
@@ -394,7 +388,8 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console)
     const edition_config_t &e = g_edition;
     // The end of a read, the panel lock and a scene change are the link's
     // own business; only the view calls wait for a shown view.
-    bool shown = proto_view_shown();
+    const proto_shell_hooks_t &shell = proto_shell_hooks();
+    bool shown = shell.view_shown && shell.view_shown();
     for (int i = 0, n = pair_count(frame); i < n; i++) {
         uint16_t id = pair_id(frame, i);
         uint16_t v = pair_value(frame, i);
@@ -409,8 +404,8 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console)
         }
         if (from_console && id == e.current_scene_id) proto_resync_all();
         if (!shown) continue;
-        proto_view_param(id, v, from_console);
-        if (pdesc_value_type(id) == VALUE_TYPE_FADER_LEVEL) view_notify_meter(id);
+        proto_report(shell.view_param, id, v, from_console);
+        if (pdesc_value_type(id) == VALUE_TYPE_FADER_LEVEL) proto_report(shell.notify_meter, id);
     }
 }
 
@@ -528,20 +523,22 @@ void proto_resync_all()
 
 void proto_read_done_reset() { engine.read_done_handled = false; }
 
+bool copy_busy;
+
 void proto_sets_drained() { copy_busy = false; }
 
 void proto_on_scene_done() {}
 
-void proto_on_wifi_list(const char *names, int count) { network_on_ssid_list(names, count); }
+void proto_on_wifi_list(const char *names, int count) { proto_report(proto_screen_hooks().network_ssid_list, names, count); }
 
 void proto_on_panel_lock(bool locked)
 {
     if (locked == engine.panel_locked) return;
     engine.panel_locked = locked;
     if (locked) {
-        lock_dialog_show(false, false);
+        proto_report(proto_screen_hooks().lock_show, false, false);
     } else {
-        lock_dialog_hide();
+        proto_report(proto_screen_hooks().lock_hide);
         surface_leds_refresh_all();
         surface_faders_refresh();
     }
@@ -572,7 +569,7 @@ void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev)
     link_console_addr = 0;
     link_close(); // its receive thread and socket end now, not at exit
     link_config.link_type = LINK_KIND_STOPPED;
-    proto_model_notice_show();
+    proto_report(proto_screen_hooks().model_notice);
 }
 
 void proto_on_config_reply(const char *text, size_t len)
@@ -590,14 +587,14 @@ void proto_on_config_reply(const char *text, size_t len)
                 proto_config_set(set);
                 snprintf(value, sizeof value, "%s", model);
             }
-            set_sys_set_devname(value);
+            proto_report(proto_screen_hooks().devname, value);
         } else if (strcmp(key, "FW_VER") == 0) {
-            set_sys_set_fw_ver(value);
+            proto_report(proto_screen_hooks().fw_ver, value);
         } else if (strcmp(key, "FW_BUILD") == 0 || strcmp(key, "LAYER") == 0) {
         } else if (strcmp(key, "SCENEKEYLOCK") == 0) {
-            set_scene_set_key_lock(strcmp(value, "ON") == 0);
+            proto_report(proto_screen_hooks().scene_key_lock, strcmp(value, "ON") == 0);
         } else {
-            network_on_config(key, value);
+            proto_report(proto_screen_hooks().network_config, key, value);
         }
     }
     kv_close(r);
@@ -610,13 +607,13 @@ void proto_on_config_set_reply(const char *text, size_t len)
     char cmd[64];
     char value[64];
     if (!kv_find(r, "CMD", cmd, sizeof cmd)) {
-        if (len < 7 || memcmp(text, "DEVNAME", 7) != 0) network_show_saved();
+        if (len < 7 || memcmp(text, "DEVNAME", 7) != 0) proto_report(proto_screen_hooks().network_saved);
     } else {
         bool ok = kv_find(r, "RESULT", value, sizeof value) && strcmp(value, "OK") == 0;
         if (strcmp(cmd, "CHGPWD") == 0) {
             if (ok) {
                 proto_toast(i18n_get_text("CHANGE PASSWORD SUCCESS!"), COLOUR_GREEN, 1500);
-                passwd_dialog_close();
+                proto_report(proto_screen_hooks().passwd_close);
             } else {
                 proto_toast(i18n_get_text("CHANGE PASSWORD FAIL!"), COLOUR_RED, 1500);
             }
@@ -626,11 +623,11 @@ void proto_on_config_set_reply(const char *text, size_t len)
             if (ok) {
                 proto_toast(i18n_get_text("Factory settings restored successfully!\nThe device will restart automatically."),
                             COLOUR_GREEN, 5000);
-                reset_dialog_close();
+                proto_report(proto_screen_hooks().reset_close);
             }
         } else if (strcmp(cmd, "SCENEKEYLOCK") == 0) {
             kv_find(r, "SCENEKEYLOCK", value, sizeof value);
-            set_scene_set_key_lock(strcmp(value, "ON") == 0);
+            proto_report(proto_screen_hooks().scene_key_lock, strcmp(value, "ON") == 0);
         }
     }
     kv_close(r);

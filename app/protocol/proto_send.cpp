@@ -8,7 +8,7 @@
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
-#include "shell/app.h"
+#include "protocol/id_names.h"
 
 namespace {
 

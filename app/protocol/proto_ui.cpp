@@ -1,48 +1,22 @@
 #include "protocol/proto_ui.h"
 
-#include "shell/app.h"
-#include "base/i18n.h"
-#include "lvgl.h"
+#include <atomic>
 
 namespace {
 
-lv_color_t rgb565(uint16_t c)
-{
-    lv_color_t col;
-    col.full = c;
-    return col;
-}
+constexpr proto_shell_hooks_t k_no_shell{};
+constexpr proto_screen_hooks_t k_no_screen{};
+
+// The receive thread wakes the main loop through the shell's record.
+std::atomic<const proto_shell_hooks_t *> g_shell{&k_no_shell};
+std::atomic<const proto_screen_hooks_t *> g_screen{&k_no_screen};
 
 } // namespace
 
-// The shown views' slots and toasts are reached through the view manager and
-// the toolkit functions; the notice after the model check is the link's own.
-void proto_model_notice_show()
-{
-    lv_obj_t *layer = lv_layer_sys();
-    if (!layer) return; // no display yet: nothing to cover
-    lv_obj_t *panel = lv_obj_create(layer);
-    lv_obj_set_size(panel, LV_PCT(100), LV_PCT(100));
-    lv_obj_set_style_bg_color(panel, lv_color_hex(0x000000), 0);
-    lv_obj_set_style_bg_opa(panel, 204, 0);
-    lv_obj_set_style_pad_all(panel, 0, 0);
-    lv_obj_set_style_radius(panel, 0, 0);
-    lv_obj_set_style_border_width(panel, 0, 0);
+void proto_set_shell_hooks(const proto_shell_hooks_t *hooks) { g_shell.store(hooks ? hooks : &k_no_shell); }
 
-    lv_obj_t *label = lv_label_create(panel);
-    lv_obj_set_size(label, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
-    lv_obj_set_style_pad_all(label, 32, 0);
-    lv_obj_set_style_bg_color(label, lv_color_hex(0x000000), 0);
-    lv_obj_set_style_bg_opa(label, LV_OPA_COVER, 0);
-    lv_obj_set_style_radius(label, 8, 0);
-    lv_obj_set_style_border_width(label, 1, 0);
-    lv_obj_set_style_border_color(label, rgb565(0x630C), 0);
-    lv_obj_set_style_border_opa(label, LV_OPA_COVER, 0);
-    lv_obj_set_style_text_color(label, lv_color_hex(0xFFFFFF), 0);
-    lv_obj_set_style_text_font(label, app_font_get(24, false), 0);
-    lv_obj_set_style_text_align(label, LV_TEXT_ALIGN_CENTER, 0);
-    lv_label_set_text(label, i18n_get_text("Your device is experiencing connection issues.\n"
-                                           "This may be due to outdated browser cache.\n"
-                                           "You can clear your browser cache and try reconnecting to resolve this problem."));
-    lv_obj_center(label);
-}
+void proto_set_screen_hooks(const proto_screen_hooks_t *hooks) { g_screen.store(hooks ? hooks : &k_no_screen); }
+
+const proto_shell_hooks_t &proto_shell_hooks() { return *g_shell.load(); }
+
+const proto_screen_hooks_t &proto_screen_hooks() { return *g_screen.load(); }

@@ -1,18 +1,16 @@
 #include "shell/app.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "widgets/navbar.h"
 #include "protocol/preset.h"
 #include "shell/discover_dialog.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
+#include "protocol/id_names.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
@@ -22,6 +20,7 @@
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "protocol/strip.h"
+#include "protocol/panel.h"
 #include "base/ui.h"
 #include "shell/view.h"
 
@@ -29,7 +28,6 @@ uint16_t app_device_code;
 uint8_t app_device_type;
 uint8_t app_device_rev;
 bool factory_mode_flag;
-bool local_device;
 bool app_link_layer_enabled;
 lv_obj_t *app_root;
 lv_obj_t *app_navbar;
@@ -49,7 +47,6 @@ lv_timer_t *g_supervision_timer;
 bool g_was_online;
 bool g_resync_done;
 
-std::vector<std::string> g_id_names;
 
 bool link_kind_reconnects() { return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE; }
 
@@ -79,44 +76,6 @@ const char *app_splash_enabled_text(void) { return g_edition.splash_enabled_text
 
 void app_wake(void) { plat_sem_post(g_wake_sem); }
 
-// ------------------------------------------------------------ id names
-
-bool app_id_names_load(const char *path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (!in || !(ss << in.rdbuf())) {
-        std::fprintf(stderr, "Error reading file\n");
-        return false;
-    }
-    const std::string text = ss.str();
-    size_t at = text.find("typedef enum");
-    size_t open = at == std::string::npos ? at : text.find('{', at);
-    size_t close = open == std::string::npos ? open : text.find('}', open);
-    g_id_names.clear();
-    if (close == std::string::npos) return false;
-    std::vector<std::string> names;
-    for (size_t i = open + 1; i < close;) {
-        if (text.compare(i, 2, "/*") == 0) {
-            size_t end = text.find("*/", i + 2);
-            i = end == std::string::npos ? close : end + 2;
-        } else if (text.compare(i, 2, "//") == 0) {
-            size_t end = text.find('\n', i);
-            i = end == std::string::npos ? close : end;
-        } else if (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_') {
-            size_t start = i;
-            while (i < close && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
-            names.push_back(text.substr(start, i - start));
-        } else {
-            ++i;
-        }
-    }
-    if (names.size() != g_edition.id_name_count || names.back() != "ID_M0_END") return false;
-    g_id_names = std::move(names);
-    return true;
-}
-
-const char *app_id_name(uint16_t id) { return id < g_id_names.size() ? g_id_names[id].c_str() : "ID_UNDEF"; }
 
 // ------------------------------------------------------------ start-up
 

@@ -63,17 +63,12 @@ void app_resync_once(void);
 void app_encoder_group_init(void);
 void app_encoder_key_cb(uint32_t key);
 
-// Enumerator names of the protocol ids, for the named write trace only.
-bool app_id_names_load(const char *path);
-const char *app_id_name(uint16_t id); // "ID_UNDEF" when unknown
-
 // Identity of the build's edition, parsed at start-up.
 extern uint16_t app_device_code;
 extern uint8_t app_device_type;
 extern uint8_t app_device_rev;
 
 extern bool factory_mode_flag;
-extern bool local_device;
 // Set by "-gbar" with a non-zero number.
 extern bool app_navbar_enabled;
 // Set at the end of app_ui_init: from then on each loop step runs the

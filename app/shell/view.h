@@ -138,3 +138,10 @@ void view_set_callbacks(const view_callbacks_t *callbacks);
 void view_notify_param(uint16_t id);
 // The navigation-bar part alone.
 void view_notify_meter(uint16_t id);
+
+// The protocol engine's reports to the shown view; view_register_all
+// registers them with the engine.
+bool proto_view_shown();
+void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console);
+void proto_view_name(uint8_t pos, const char *text);
+void proto_view_scene_name(uint8_t n, const char *text);

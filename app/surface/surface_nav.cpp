@@ -1,6 +1,6 @@
 // The 32-channel panels' channel keys (codes 77..93): each aims at a control
 // of the channel being edited, opens its editor and focuses the control, or
-// switches one of the channel's settings; and the LEDs the console mirrors.
+// switches one of the channel's settings.
 #include "protocol/edition.h"
 #include "views/editors/editors.h"
 #include "protocol/param_store.h"
@@ -148,16 +148,4 @@ void surface_panel_nav_key(uint16_t code)
         if (code >= 79 && code <= 93) navigate(k_nav[code - 79]);
         return;
     }
-}
-
-void surface_mirror_led(uint16_t value)
-{
-    if (surface_scene_blinking() || param_get(g_edition.panel_lock_id) != 0) return;
-    static const struct {
-        uint16_t code;
-        int led;
-    } k_mirror[] = {{60, 120}, {61, 121}, {64, 124}, {67, 1}, {68, 2}};
-    const uint16_t c = value & 0x1FFF;
-    for (const auto &m : k_mirror)
-        if (m.code == c) surface_led_set(m.led, (value & 0x4000) != 0);
 }

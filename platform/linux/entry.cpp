@@ -72,6 +72,7 @@ bool open_display(bool *held)
 
 int main(int argc, char **argv)
 {
+    program_wire();
     if (shift_held()) factory_mode_flag = true;
     std::string why;
     if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());

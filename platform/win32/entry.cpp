@@ -21,6 +21,7 @@
 
 int main(int argc, char **argv)
 {
+    program_wire();
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) factory_mode_flag = true;
     std::string why;
     if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());

@@ -43,6 +43,7 @@ inline ::testing::AssertionResult start_program()
     toolkit_tick_set_cb(plat_tick_ms);
     resdisk_lvfs_init();
     if (!windrv_init(1280, 800, app_model_name())) return ::testing::AssertionFailure() << "no window";
+    program_wire();
     char arg0[] = "ui";
     char *argv[] = {arg0, nullptr};
     program_wire();

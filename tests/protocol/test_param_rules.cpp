@@ -166,6 +166,7 @@ protected:
         RulesTest::SetUp();
         lv_init();
         ASSERT_NE(lv_test_disp_create(1280, 800), nullptr);
+        view_register_all(); // the shell hears the engine's reports
         saved_ = view_table[LOG_VIEW];
         view_table[LOG_VIEW] = &log_desc;
         root_ = view_host_create(lv_scr_act());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/app.h"
+#include "protocol/id_names.h"
 #include "protocol/edition.h"
 #include "protocol/pdesc.h"
 

@@ -9,9 +9,14 @@
 #include "console_sim.h"
 #include "protocol/edition.h"
 #include "protocol/kv_reader.h"
+#include "lvgl.h"
+#include "program/program.h"
 #include "protocol/link.h"
+#include "protocol/panel.h"
 #include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "protocol/proto.h"
+#include "protocol/proto_ui.h"
 #include "tx_trace.h"
 
 namespace {
@@ -232,6 +237,37 @@ TEST_F(DispatchTest, IdentifyOfAnotherModelStopsTheLink)
     param_set(5, 1);
     proto_send_sets();
     EXPECT_TRUE(trace.take().empty());
+}
+
+// With nothing above it registered the engine reports to no one, and what
+// it keeps itself still follows the console: the store, and a motor fader
+// moved on the panel.
+TEST_F(DispatchTest, WithNothingRegisteredTheEngineRunsAlone)
+{
+    lv_init();
+    const proto_shell_hooks_t *shell = &proto_shell_hooks();
+    proto_set_shell_hooks(nullptr);
+    proto_set_screen_hooks(nullptr);
+    panel_set_callbacks(nullptr);
+    const edition_config_t &e = g_edition;
+    dispatch(PROTO_CMD_GET, sim_pairs({{30, 1}, {e.panel_lock_id, 1}}));
+    dispatch(PROTO_CMD_GET, sim_pairs({{e.panel_lock_id, 0}, {e.last_id, 1}}));
+    dispatch(PROTO_CMD_CONFIG_GET, text("DEVNAME=FOH\nFW_VER=1.2\nSCENEKEYLOCK=ON\nIP=10.0.0.2\n"));
+    dispatch(PROTO_CMD_CONFIG_SET, text("IP=10.0.0.2\n"));
+    dispatch(PROTO_CMD_CONFIG_SET, text("CMD=SCENEKEYLOCK\nSCENEKEYLOCK=OFF\n"));
+    dispatch(PROTO_CMD_WIFI_SCAN, text("net"));
+    const uint16_t main_left = pdesc_numbering().main_left_fader_id;
+    const uint16_t fader = static_cast<uint16_t>(e.panel_fader_ids.first + e.surface_main_slot);
+    const uint16_t encoder = static_cast<uint16_t>(e.panel_encoder_ids.first);
+    dispatch(PROTO_CMD_SURFACE_EVENT, sim_pairs({{e.panel_key_id, 3}, {encoder, 1}, {fader, 900}}));
+    EXPECT_EQ(param_get(30), 1);
+    EXPECT_EQ(param_get(main_left) & LEVEL_PART_MASK, 900);
+    const uint16_t code = static_cast<uint16_t>(parse_uint(e.device_code_text));
+    dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), uint8_t(parse_uint(e.device_type_text) ^ 1), 1, 'X'});
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_STOPPED));
+    proto_set_shell_hooks(shell);
+    program_wire();
+    lv_deinit();
 }
 
 TEST_F(DispatchTest, UnnamedConsoleIsGivenTheModelName)

@@ -23,6 +23,7 @@
 #include "shell/shell_test.h"
 #include "protocol/strip.h"
 #include "surface/surface.h"
+#include "views/mixing/mixing.h"
 #include "shell/view.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "protocol/link.h"
 #include "views/mixing/mixing.h"
 #include "protocol/param_store.h"
+#include "program/program.h"
 #include "protocol/preset.h"
 #include "resdisk_lvgl.h"
 #include "shots.h"
@@ -27,6 +28,7 @@ void shots_console_defaults()
 
 lv_obj_t *shots_view_host(lv_obj_t *screen, const int32_t *ids, uint32_t n, lv_obj_t **cont)
 {
+    program_wire();
     view_register_all();
     res_init_builtin_images();
     lv_obj_t *root = view_host_create(screen);

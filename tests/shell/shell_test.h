@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "lvgl.h"
+#include "program/program.h"
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        program_wire();
         lv_init();
         disp_ = lv_test_disp_create(1280, 800);
         ASSERT_NE(disp_, nullptr);

@@ -7,6 +7,7 @@
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "plat.h"
+#include "program/program.h"
 #include "protocol/proto.h"
 
 link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g_edition)), kind_(kind)
@@ -23,6 +24,7 @@ link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g
     }
     link_console_addr = sim_loopback();
     heard_ = link_rx_heard.load();
+    program_wire();
     proto_init();
     link_open();
 }

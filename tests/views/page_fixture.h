@@ -16,6 +16,7 @@
 #include "link_fixture.h"
 #include "protocol/param_store.h"
 #include "protocol/preset.h"
+#include "program/program.h"
 #include "protocol/proto.h"
 #include "resdisk_lvgl.h"
 #include "program/program.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "views/editors/editors.h"
-#include "protocol/proto_ui.h"
+#include "shell/view.h"
 #include "widgets/sendpanel.h"
 #include "views_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "views/dialogs/lock_dialog.h"
 #include "plat.h"
 #include "platform/plat_tempdir.h"
-#include "protocol/proto_ui.h"
+#include "shell/view.h"
 #include "views/setup/set_sys.h"
 #include "views/setup/setting.h"
 #include "setting_fixture.h"

@@ -19,7 +19,8 @@
 #include "protocol/pdesc.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
+#include "views/mixing/nav.h"
 #include "widgets/titlepanel.h"
 #include "shell/view.h"
 

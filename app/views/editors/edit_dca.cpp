@@ -19,7 +19,8 @@
 #include "protocol/pdesc.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
+#include "views/mixing/nav.h"
 #include "shell/textentry.h"
 #include "shell/view.h"
 

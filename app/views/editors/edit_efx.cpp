@@ -26,7 +26,6 @@
 #include "protocol/pdesc.h"
 #include "protocol/proto.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
 #include "widgets/valuebox.h"
 #include "shell/view.h"
 #include "widgets/widget.h"

@@ -36,7 +36,7 @@
 #include "protocol/proto.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "views/mixing/nav.h"
 #include "shell/textentry.h"
 #include "widgets/valuebox.h"
 #include "shell/view.h"

@@ -30,7 +30,6 @@
 #include "protocol/proto.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
 #include "widgets/valuebox.h"
 #include "shell/view.h"
 #include "widgets/widget.h"

@@ -24,7 +24,7 @@
 #include "protocol/preset.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "views/mixing/nav.h"
 #include "shell/textentry.h"
 #include "widgets/valuebox.h"
 #include "shell/view.h"

@@ -28,7 +28,7 @@
 #include "resdisk.h"
 #include "widgets/sendpanel.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
 #include "shell/textentry.h"
 #include "shell/view.h"
 #include "widgets/widget.h"

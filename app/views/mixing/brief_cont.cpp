@@ -14,7 +14,8 @@
 #include "resdisk.h"
 #include "resdisk_lvgl.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
+#include "views/mixing/nav.h"
 #include "shell/view.h"
 
 int ui_current_layer;

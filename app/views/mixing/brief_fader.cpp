@@ -21,7 +21,7 @@
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "views/mixing/nav.h"
 #include "shell/view.h"
 #include "widgets/widget.h"
 

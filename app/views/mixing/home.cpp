@@ -4,6 +4,7 @@
 
 #include "views/screens.h"
 #include "views/mixing/mixing.h"
+#include "views/mixing/nav.h"
 #include "protocol/strip.h"
 #include "shell/view.h"
 

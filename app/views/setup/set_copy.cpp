@@ -20,12 +20,11 @@
 #include "resdisk.h"
 #include "views/setup/set_copy.h"
 #include "protocol/strip.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
 #include "base/ui.h"
 #include "shell/view.h"
 #include "widgets/widget.h"
 
-bool copy_busy;
 set_copy_state_t *set_copy_state;
 
 namespace {

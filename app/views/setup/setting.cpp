@@ -11,7 +11,7 @@
 #include "widgets/looks.h"
 #include "views/mixing/mixing.h"
 #include "widgets/palette.h"
-#include "surface/surface.h"
+#include "protocol/panel.h"
 #include "shell/view.h"
 #include "widgets/widget.h"
 
