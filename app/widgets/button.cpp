@@ -13,7 +13,10 @@ void button_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_
 
 void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&flatbutton_class, e); }
 
-button_t *rec(const lv_obj_t *obj) { return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj)); }
+button_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<button_t>(obj, &button_class, at);
+}
 
 // Look shared by both classes: no padding, radius 4, opaque, thin border.
 // A button never scrolls, whatever its label or bar overhang.
@@ -52,27 +55,24 @@ void set_bar(lv_obj_t *button, int percent)
 
 } // namespace
 
-const lv_obj_class_t button_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     button_event_cb,
-                                     80,
-                                     40,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(button_t)};
+const lv_obj_class_t button_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("button"),
+    .event_cb = button_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .instance_size = sizeof(button_t),
+};
 
-const lv_obj_class_t flatbutton_class = {&lv_obj_class,
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         flatbutton_event_cb,
-                                         80,
-                                         40,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(button_t)};
+// A flat button is a button: the button functions take both.
+const lv_obj_class_t flatbutton_class = {
+    .base_class = &button_class,
+    .user_data = WIDGET_CLASS_NAME("flatbutton"),
+    .event_cb = flatbutton_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .instance_size = sizeof(button_t),
+};
 
 WIDGET_THEME_CB(button)
 WIDGET_THEME_CB(flatbutton)

@@ -16,9 +16,14 @@
 #include "widgets/sendpanel.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(chcard_t);
+
 namespace {
 
-chcard_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chcard_t *>(const_cast<lv_obj_t *>(obj)); }
+chcard_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<chcard_t>(obj, &chcard_class, at);
+}
 
 void child_cb(lv_event_t *e)
 {
@@ -78,7 +83,7 @@ lv_obj_t *small_label(lv_obj_t *parent, const char *text)
 lv_obj_t *card_meter(lv_obj_t *pair)
 {
     lv_obj_t *m = meterstrip_create(pair);
-    meterstrip_t *r = reinterpret_cast<meterstrip_t *>(m);
+    meterstrip_t *r = widget_state<meterstrip_t>(m, &meterstrip_class);
     lv_obj_set_style_text_font(m, &lv_font_montserrat_8, 0);
     lv_obj_set_height(m, lv_pct(100));
     lv_obj_clear_flag(r->scale, LV_OBJ_FLAG_SCROLLABLE);
@@ -92,16 +97,14 @@ void chcard_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_
 
 } // namespace
 
-const lv_obj_class_t chcard_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     chcard_event_cb,
-                                     140,
-                                     272,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(chcard_t)};
+const lv_obj_class_t chcard_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chcard"),
+    .event_cb = chcard_event_cb,
+    .width_def = 140,
+    .height_def = 272,
+    .instance_size = sizeof(chcard_t),
+};
 
 WIDGET_THEME_CB(chcard)
 
@@ -154,7 +157,7 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     lv_obj_set_size(c->name, lv_pct(100), lv_pct(15));
     button_set_text(c->name, "CHx");
     // A name wider than the button scrolls through it rather than being cut.
-    lv_obj_t *name_label = reinterpret_cast<button_t *>(c->name)->label;
+    lv_obj_t *name_label = widget_state<button_t>(c->name, &button_class)->label;
     lv_obj_set_width(name_label, lv_pct(100));
     lv_label_set_long_mode(name_label, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(c->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);

@@ -5,6 +5,8 @@
 #include "base/ui.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(chselect_t);
+
 namespace {
 
 // Filled triangles, white on transparent, 16 x 16.
@@ -28,7 +30,10 @@ const uint8_t k_arrow_right[] = {
 // Decoded once and shared by every selector.
 lv_img_dsc_t *arrows[2];
 
-chselect_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chselect_t *>(const_cast<lv_obj_t *>(obj)); }
+chselect_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<chselect_t>(obj, &chselect_class, at);
+}
 
 void arrow_cb(lv_event_t *e)
 {
@@ -62,16 +67,14 @@ lv_obj_t *holder(lv_obj_t *sel, int which)
 
 } // namespace
 
-const lv_obj_class_t chselect_class = {&lv_obj_class,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       chselect_event_cb,
-                                       120,
-                                       60,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                       sizeof(chselect_t)};
+const lv_obj_class_t chselect_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chselect"),
+    .event_cb = chselect_event_cb,
+    .width_def = 120,
+    .height_def = 60,
+    .instance_size = sizeof(chselect_t),
+};
 
 WIDGET_THEME_CB(chselect)
 

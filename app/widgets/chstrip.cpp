@@ -12,11 +12,16 @@
 #include "resdisk.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(chstrip_t);
+
 namespace {
 
 constexpr int k_level_type = 15;
 
-chstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chstrip_t *>(const_cast<lv_obj_t *>(obj)); }
+chstrip_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<chstrip_t>(obj, &chstrip_class, at);
+}
 
 void child_cb(lv_event_t *e)
 {
@@ -49,16 +54,14 @@ void chstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base
 
 } // namespace
 
-const lv_obj_class_t chstrip_class = {&lv_obj_class,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      chstrip_event_cb,
-                                      84,
-                                      420,
-                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                      sizeof(chstrip_t)};
+const lv_obj_class_t chstrip_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chstrip"),
+    .event_cb = chstrip_event_cb,
+    .width_def = 84,
+    .height_def = 420,
+    .instance_size = sizeof(chstrip_t),
+};
 
 WIDGET_THEME_CB(chstrip)
 

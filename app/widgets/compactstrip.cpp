@@ -12,11 +12,16 @@
 #include "resdisk.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(compactstrip_t);
+
 namespace {
 
 constexpr int k_level_type = 15;
 
-compactstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<compactstrip_t *>(const_cast<lv_obj_t *>(obj)); }
+compactstrip_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<compactstrip_t>(obj, &compactstrip_class, at);
+}
 
 void child_cb(lv_event_t *e)
 {
@@ -100,16 +105,14 @@ void size_cb(lv_event_t *e) { fit(lv_event_get_target(e)); }
 
 } // namespace
 
-const lv_obj_class_t compactstrip_class = {&lv_obj_class,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           compactstrip_event_cb,
-                                           76,
-                                           274,
-                                           LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                           LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                           sizeof(compactstrip_t)};
+const lv_obj_class_t compactstrip_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("compactstrip"),
+    .event_cb = compactstrip_event_cb,
+    .width_def = 76,
+    .height_def = 274,
+    .instance_size = sizeof(compactstrip_t),
+};
 
 WIDGET_THEME_CB(compactstrip)
 
@@ -132,7 +135,7 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     lv_obj_clear_flag(s->name, LV_OBJ_FLAG_SCROLLABLE);
     button_set_text(s->name, "CHx");
     // A long name scrolls round.
-    lv_obj_t *name = reinterpret_cast<button_t *>(s->name)->label;
+    lv_obj_t *name = widget_state<button_t>(s->name, &button_class)->label;
     lv_obj_set_width(name, lv_pct(100));
     lv_label_set_long_mode(name, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(s->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);

@@ -10,6 +10,7 @@
 #include "lvgl.h"
 
 struct compgraph_t {
+    lv_obj_t obj;
     uint8_t enabled;
     graph_frame_t f;
     double threshold, ratio, gain;
@@ -27,4 +28,5 @@ void compgraph_set_ratio(lv_obj_t *graph, double ratio);
 void compgraph_set_gain(lv_obj_t *graph, double db);
 double compgraph_threshold(lv_obj_t *graph);
 double compgraph_ratio(lv_obj_t *graph);
+extern const lv_obj_class_t compgraph_class;
 compgraph_t *compgraph_state(lv_obj_t *graph);

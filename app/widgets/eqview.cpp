@@ -123,7 +123,10 @@ int32_t freq_x(const eqview_t *s, double hz)
     return static_cast<int32_t>(std::trunc(s->plot_w * (std::log(hz) - ln_fmin) / (ln_fmax - ln_fmin)));
 }
 
-eqview_t *state(lv_obj_t *view) { return view ? static_cast<eqview_t *>(lv_obj_get_user_data(view)) : nullptr; }
+eqview_t *state(const lv_obj_t *view, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<eqview_t>(view, &eqview_class, at);
+}
 
 void notify(eqview_handle_t *h)
 {
@@ -556,8 +559,9 @@ void free_handle(eqview_handle_t *h)
     lv_mem_free(h);
 }
 
-void destroy(lv_obj_t *obj, eqview_t *s)
+void eqview_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
+    eqview_t *s = state(obj);
     lv_mem_free(s->points);
     lv_mem_free(s->freqs);
     lv_mem_free(s->gains);
@@ -567,15 +571,14 @@ void destroy(lv_obj_t *obj, eqview_t *s)
     lv_mem_free(s->bands);
     lv_mem_free(s->rows);
     if (s->timer) lv_timer_del(s->timer);
-    lv_mem_free(s);
-    lv_obj_set_user_data(obj, nullptr);
 }
 
-void eqview_event_cb(lv_event_t *e)
+void eqview_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
+    if (lv_obj_event_base(&eqview_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
     eqview_t *s = state(obj);
-    if (!s) return;
+    if (lv_event_get_target(e) != obj || !s->timer) return; // answers once made
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, s);
@@ -595,9 +598,6 @@ void eqview_event_cb(lv_event_t *e)
         s->dragged = nullptr;
         s->dragging = 0;
         lv_obj_invalidate(obj);
-        break;
-    case LV_EVENT_DELETE:
-        destroy(obj, s);
         break;
     default:
         break;
@@ -729,25 +729,30 @@ void eqview_draw_axis_texts(lv_draw_ctx_t *ctx, lv_obj_t *obj, lv_draw_label_dsc
     }
 }
 
+const lv_obj_class_t eqview_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = eqview_destructor,
+    .user_data = WIDGET_CLASS_NAME("eqview"),
+    .event_cb = eqview_event_cb,
+    .instance_size = sizeof(eqview_t),
+};
+
+WIDGET_THEME_CB(eqview)
+
 eqview_t *eqview_state(lv_obj_t *view) { return state(view); }
 
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
                         uint32_t ngains)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
+    lv_obj_t *obj = widget_create(&eqview_class, parent, eqview_theme_cb);
     if (!obj) return nullptr;
+    eqview_t *s = state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::black), 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
     lv_obj_set_style_radius(obj, 3, 0);
     lv_obj_set_size(obj, 304, 140);
-    auto *s = static_cast<eqview_t *>(lv_mem_alloc(sizeof(eqview_t)));
-    if (!s) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(s, 0, sizeof *s);
     s->line = 1;
     s->fill = 1;
     s->curve_opa = 102;
@@ -773,11 +778,9 @@ lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t n
     std::copy(std::begin(eqview_spectrum_freqs), std::end(eqview_spectrum_freqs), s->spec_freqs);
     s->spec_count = EQVIEW_SPECTRUM_BARS;
     s->spec_color = pal::eq_spectrum;
-    lv_obj_set_user_data(obj, s);
     lv_obj_update_layout(obj);
     layout(obj, s);
     spectrum_areas(s);
-    lv_obj_add_event_cb(obj, eqview_event_cb, LV_EVENT_ALL, nullptr);
     // One code for every view: registering one per view would run the
     // codes out into the toolkit's own (and its preprocess flag).
     static uint32_t change_code = lv_event_register_id();

@@ -23,7 +23,10 @@ namespace {
 const float k_marks_a[] = {-120, -50, -40, -30, -20, -10, -5, 0, 5, 10};
 const float k_marks_b[] = {-120, -50, -40, -30, -20, -10, -5, 0};
 
-fader_t *rec(const lv_obj_t *obj) { return reinterpret_cast<fader_t *>(const_cast<lv_obj_t *>(obj)); }
+fader_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<fader_t>(obj, &fader_class, at);
+}
 
 int16_t c16(int32_t v) { return static_cast<int16_t>(v); }
 
@@ -42,8 +45,6 @@ void update_marks(fader_t *f)
     } else {
         return; // a caller's table or a range keeps the last ticks
     }
-    if (!f->marks) f->marks = static_cast<int32_t *>(lv_mem_alloc(FADER_MAX_MARKS * sizeof(int32_t)));
-    if (!f->marks) return;
     for (int i = 0; i < n; ++i) f->marks[i] = fader_table_pos(f->table, f->count, marks[i]);
     f->mark_count = n;
 }
@@ -123,7 +124,7 @@ void draw(fader_t *f, lv_draw_ctx_t *ctx)
     label.color = tick.color;
     label.align = LV_TEXT_ALIGN_RIGHT;
     lv_coord_t line_h = lv_font_get_line_height(label.font);
-    for (int32_t i = 0; f->marks && i < f->mark_count; ++i) {
+    for (int32_t i = 0; i < f->mark_count; ++i) {
         lv_coord_t y = c16(oy + knob_centre_y(f, f->marks[i]));
         lv_coord_t lx2 = c16(ox + f->track_x1 - f->eff_tick_gap);
         lv_coord_t lx1 = c16(lx2 - f->tick_len);
@@ -283,9 +284,6 @@ void fader_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 void fader_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     fader_t *f = rec(obj);
-    lv_mem_free(f->marks);
-    f->marks = nullptr;
-    f->mark_count = 0;
     lv_mem_free(f->knob_path);
     f->knob_path = nullptr;
     lv_style_reset(&f->style);
@@ -299,16 +297,16 @@ void invalidate_and_layout(fader_t *f)
 
 } // namespace
 
-const lv_obj_class_t fader_class = {&lv_obj_class,
-                                    fader_constructor,
-                                    fader_destructor,
-                                    nullptr,
-                                    fader_event_cb,
-                                    130,
-                                    130,
-                                    LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                    sizeof(fader_t)};
+const lv_obj_class_t fader_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = fader_constructor,
+    .destructor_cb = fader_destructor,
+    .user_data = WIDGET_CLASS_NAME("fader"),
+    .event_cb = fader_event_cb,
+    .width_def = 130,
+    .height_def = 130,
+    .instance_size = sizeof(fader_t),
+};
 
 int32_t fader_table_pos(const float *t, int32_t n, float v)
 {

@@ -29,7 +29,7 @@ struct fader_t {
     uint16_t track_color, fill_color;
     int16_t track_width, tick_len, tick_gap, eff_tick_gap, label_gap;
     uint16_t tick_color;
-    int32_t *marks; // per-mille positions
+    int32_t marks[FADER_MAX_MARKS]; // per-mille positions
     int32_t mark_count;
     int16_t travel_top, travel_bottom; // rows of the knob's centre
     int32_t highlight_radius;

@@ -10,7 +10,10 @@ const eqview_grid_t gategraph_default_levels[9] = {{-80, "-80", 0}, {-70, "-70",
 
 namespace {
 
-gategraph_t *state(lv_obj_t *obj) { return obj ? static_cast<gategraph_t *>(lv_obj_get_user_data(obj)) : nullptr; }
+gategraph_t *state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<gategraph_t>(obj, &gategraph_class, at);
+}
 
 int32_t trunc_px(double v) { return graph_px(std::trunc(v)); }
 
@@ -77,15 +80,17 @@ void pressing(lv_obj_t *obj, gategraph_t *g)
         return;
     }
     update_points(g);
-    lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
-    if (state(obj) == g) graph_schedule(&g->f);
+    if (lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) == LV_RES_OK) graph_schedule(&g->f);
 }
 
-void gategraph_event_cb(lv_event_t *e)
+void gategraph_destructor(const lv_obj_class_t *, lv_obj_t *obj) { graph_destroy(&state(obj)->f); }
+
+void gategraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
+    if (lv_obj_event_base(&gategraph_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
     gategraph_t *g = state(obj);
-    if (!g) return;
+    if (lv_event_get_target(e) != obj || !g->f.timer) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, g, lv_obj_get_width(obj), lv_obj_get_height(obj));
@@ -103,9 +108,6 @@ void gategraph_event_cb(lv_event_t *e)
     case LV_EVENT_RELEASED:
         g->drag_mode = 0;
         lv_obj_invalidate(obj);
-        break;
-    case LV_EVENT_DELETE:
-        graph_delete(obj, &g->f, g);
         break;
     default:
         break;
@@ -130,6 +132,16 @@ int32_t rounded(lv_obj_t *graph, double gategraph_t::*field)
 
 } // namespace
 
+const lv_obj_class_t gategraph_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = gategraph_destructor,
+    .user_data = WIDGET_CLASS_NAME("gategraph"),
+    .event_cb = gategraph_event_cb,
+    .instance_size = sizeof(gategraph_t),
+};
+
+WIDGET_THEME_CB(gategraph)
+
 gategraph_t *gategraph_state(lv_obj_t *graph) { return state(graph); }
 
 lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
@@ -146,15 +158,15 @@ lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t n
         xs = times.data();
         nx = ny;
     }
-    lv_obj_t *obj;
-    auto *g = graph_new<gategraph_t>(parent, &obj, xs, nx, xs, nx, ys, ny, ys, ny);
+    auto *g = graph_new<gategraph_t>(&gategraph_class, gategraph_theme_cb, parent, xs, nx, xs, nx, ys, ny, ys, ny);
     if (!g) return nullptr;
+    lv_obj_t *obj = &g->obj;
     layout(obj, g, 320, 240);
     g->threshold = -40;
     g->attack = 80;
     g->hold = 1000;
     g->release = 1500;
-    graph_attach(obj, &g->f, g, gategraph_event_cb);
+    graph_start(obj, &g->f);
     update_points(g);
     return obj;
 }

@@ -9,7 +9,10 @@
 
 namespace {
 
-grmeter_t *rec(const lv_obj_t *obj) { return reinterpret_cast<grmeter_t *>(const_cast<lv_obj_t *>(obj)); }
+grmeter_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<grmeter_t>(obj, &grmeter_class, at);
+}
 
 void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
@@ -30,16 +33,14 @@ void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t grmeter_class = {&lv_obj_class,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      grmeter_event_cb,
-                                      12,
-                                      200,
-                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                      sizeof(grmeter_t)};
+const lv_obj_class_t grmeter_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("grmeter"),
+    .event_cb = grmeter_event_cb,
+    .width_def = 12,
+    .height_def = 200,
+    .instance_size = sizeof(grmeter_t),
+};
 
 WIDGET_THEME_CB(grmeter)
 

@@ -7,7 +7,10 @@
 
 namespace {
 
-matrix_t *rec(lv_obj_t *obj) { return reinterpret_cast<matrix_t *>(obj); }
+matrix_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<matrix_t>(obj, &matrix_class, at);
+}
 
 lv_coord_t text_width(lv_obj_t *obj, const char *text)
 {
@@ -159,16 +162,14 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t matrix_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     matrix_event_cb,
-                                     480,
-                                     320,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(matrix_t)};
+const lv_obj_class_t matrix_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("matrix"),
+    .event_cb = matrix_event_cb,
+    .width_def = 480,
+    .height_def = 320,
+    .instance_size = sizeof(matrix_t),
+};
 
 WIDGET_THEME_CB(matrix)
 

@@ -10,7 +10,10 @@ const int8_t meterstrip_scale[METERSTRIP_MARKS] = {-40, -30, -20, -10, -7, -4, -
 
 namespace {
 
-meterstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<meterstrip_t *>(const_cast<lv_obj_t *>(obj)); }
+meterstrip_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<meterstrip_t>(obj, &meterstrip_class, at);
+}
 
 void bare(lv_obj_t *o)
 {
@@ -25,26 +28,16 @@ void bare(lv_obj_t *o)
 // to add there.
 void meterstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { lv_obj_event_base(&meterstrip_class, e); }
 
-void meterstrip_destructor(const lv_obj_class_t *, lv_obj_t *obj)
-{
-    meterstrip_t *s = rec(obj);
-    lv_mem_free(s->labels);
-    s->labels = nullptr;
-    s->label_count = 0;
-}
-
 } // namespace
 
-const lv_obj_class_t meterstrip_class = {&lv_obj_class,
-                                         nullptr,
-                                         meterstrip_destructor,
-                                         nullptr,
-                                         meterstrip_event_cb,
-                                         32,
-                                         320,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(meterstrip_t)};
+const lv_obj_class_t meterstrip_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("meterstrip"),
+    .event_cb = meterstrip_event_cb,
+    .width_def = 32,
+    .height_def = 320,
+    .instance_size = sizeof(meterstrip_t),
+};
 
 WIDGET_THEME_CB(meterstrip)
 
@@ -70,16 +63,13 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
     lv_obj_set_flex_align(s->scale, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_CENTER);
     lv_obj_set_style_pad_row(s->scale, 0, 0);
     lv_obj_set_style_pad_column(s->scale, 0, 0);
-    s->labels = static_cast<lv_obj_t **>(lv_mem_alloc(METERSTRIP_MARKS * sizeof(lv_obj_t *)));
-    if (s->labels) {
-        s->label_count = METERSTRIP_MARKS;
-        for (int i = 0; i < METERSTRIP_MARKS; ++i) {
-            s->labels[i] = lv_label_create(s->scale);
-            if (i == 0) // the -40 mark has no text
-                lv_label_set_text(s->labels[i], "");
-            else
-                lv_label_set_text_fmt(s->labels[i], "%d", meterstrip_scale[i]);
-        }
+    s->label_count = METERSTRIP_MARKS;
+    for (int i = 0; i < METERSTRIP_MARKS; ++i) {
+        s->labels[i] = lv_label_create(s->scale);
+        if (i == 0) // the -40 mark has no text
+            lv_label_set_text(s->labels[i], "");
+        else
+            lv_label_set_text_fmt(s->labels[i], "%d", meterstrip_scale[i]);
     }
 
     s->meter_col = lv_obj_create(obj);

@@ -12,8 +12,8 @@ extern const int8_t meterstrip_scale[METERSTRIP_MARKS]; // -40 .. 14 dB, bottom 
 
 struct meterstrip_t {
     lv_obj_t obj;
-    lv_obj_t *scale;   // column of the scale labels
-    lv_obj_t **labels; // heap array of the 13 labels
+    lv_obj_t *scale; // column of the scale labels
+    lv_obj_t *labels[METERSTRIP_MARKS];
     int32_t label_count;
     lv_obj_t *meter_col; // the meter and an empty label below it
     lv_obj_t *meter;

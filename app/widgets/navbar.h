@@ -8,19 +8,21 @@
 #include "lvgl.h"
 
 constexpr int NAVBAR_GROUPS = 5;
+constexpr int NAVBAR_GROUP_BARS = 8; // the most a group has
 
-// Heap record on each group button.
+// What the bar keeps of each group button.
 struct navbar_group_t {
     lv_obj_t *title;
-    lv_obj_t **bars;
+    lv_obj_t *bars[NAVBAR_GROUP_BARS];
     int32_t count;
 };
 
 struct ui_btngroup_t;
 
-// Heap record on the bar.
 struct navbar_t {
+    lv_obj_t obj;
     lv_obj_t *groups[NAVBAR_GROUPS]; // "IN1-8", "IN9-16", "ST-FX", "AUX1-8", "LR"
+    navbar_group_t group_state[NAVBAR_GROUPS];
     lv_obj_t *media;
     lv_obj_t *system;
     lv_obj_t *online;
@@ -34,6 +36,7 @@ lv_obj_t *navbar_create(lv_obj_t *parent);
 void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db);
 void navbar_set_online(lv_obj_t *bar, bool online);
 
+extern const lv_obj_class_t navbar_class;
 navbar_t *navbar_state(lv_obj_t *bar);
 // The level bar of a group (0..4) and bar number (0 ..), or null.
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index);

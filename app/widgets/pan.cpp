@@ -8,7 +8,10 @@
 
 namespace {
 
-pan_t *rec(const lv_obj_t *obj) { return reinterpret_cast<pan_t *>(const_cast<lv_obj_t *>(obj)); }
+pan_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<pan_t>(obj, &pan_class, at);
+}
 
 lv_coord_t c16(int32_t v) { return static_cast<lv_coord_t>(v); }
 
@@ -146,8 +149,13 @@ void part_look(lv_obj_t *obj, lv_part_t part, uint16_t colour, lv_coord_t radius
 } // namespace
 
 const lv_obj_class_t pan_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, pan_event_cb, 96, 32, LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    sizeof(pan_t)};
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("pan"),
+    .event_cb = pan_event_cb,
+    .width_def = 96,
+    .height_def = 32,
+    .instance_size = sizeof(pan_t),
+};
 
 WIDGET_THEME_CB(pan)
 

@@ -9,6 +9,8 @@
 #include "protocol/strip.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(sendpanel_t);
+
 namespace {
 
 constexpr int k_send_level_type = 16;
@@ -23,7 +25,10 @@ struct send_kinds_t {
 const send_kinds_t k_kinds_24 = {13, 21, 22, 25, 173, 181, 182};
 const send_kinds_t k_kinds_32 = {13, 29, 30, 33, 183, 199, 200};
 
-sendpanel_t *rec(const lv_obj_t *obj) { return reinterpret_cast<sendpanel_t *>(const_cast<lv_obj_t *>(obj)); }
+sendpanel_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<sendpanel_t>(obj, &sendpanel_class, at);
+}
 
 void slider_cb(lv_event_t *e)
 {
@@ -223,16 +228,15 @@ lv_coord_t rows_height(const sendpanel_group_t &g)
 
 } // namespace
 
-const lv_obj_class_t sendpanel_class = {&lv_obj_class,
-                                        nullptr,
-                                        sendpanel_destructor,
-                                        nullptr,
-                                        sendpanel_event_cb,
-                                        128,
-                                        258,
-                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                        sizeof(sendpanel_t)};
+const lv_obj_class_t sendpanel_class = {
+    .base_class = &widget_cb_class,
+    .destructor_cb = sendpanel_destructor,
+    .user_data = WIDGET_CLASS_NAME("sendpanel"),
+    .event_cb = sendpanel_event_cb,
+    .width_def = 128,
+    .height_def = 258,
+    .instance_size = sizeof(sendpanel_t),
+};
 
 WIDGET_THEME_CB(sendpanel)
 

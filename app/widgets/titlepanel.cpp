@@ -7,7 +7,10 @@
 
 namespace {
 
-titlepanel_t *rec(lv_obj_t *obj) { return reinterpret_cast<titlepanel_t *>(obj); }
+titlepanel_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<titlepanel_t>(obj, &titlepanel_class, at);
+}
 
 void free_bars(titlepanel_t *p)
 {
@@ -61,16 +64,15 @@ void titlepanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t titlepanel_class = {&lv_obj_class,
-                                         nullptr,
-                                         titlepanel_destructor,
-                                         nullptr,
-                                         titlepanel_event_cb,
-                                         120,
-                                         60,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(titlepanel_t)};
+const lv_obj_class_t titlepanel_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = titlepanel_destructor,
+    .user_data = WIDGET_CLASS_NAME("titlepanel"),
+    .event_cb = titlepanel_event_cb,
+    .width_def = 120,
+    .height_def = 60,
+    .instance_size = sizeof(titlepanel_t),
+};
 
 WIDGET_THEME_CB(titlepanel)
 

@@ -9,7 +9,10 @@
 
 namespace {
 
-valuebox_t *rec(const lv_obj_t *obj) { return reinterpret_cast<valuebox_t *>(const_cast<lv_obj_t *>(obj)); }
+valuebox_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
+{
+    return widget_state<valuebox_t>(obj, &valuebox_class, at);
+}
 
 void mark(lv_obj_t *o, bool on)
 {
@@ -33,16 +36,14 @@ void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t valuebox_class = {&lv_obj_class,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       valuebox_event_cb,
-                                       100,
-                                       60,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                       sizeof(valuebox_t)};
+const lv_obj_class_t valuebox_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("valuebox"),
+    .event_cb = valuebox_event_cb,
+    .width_def = 100,
+    .height_def = 60,
+    .instance_size = sizeof(valuebox_t),
+};
 
 WIDGET_THEME_CB(valuebox)
 
