@@ -13,11 +13,6 @@ void button_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_
 
 void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&flatbutton_class, e); }
 
-button_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<button_t>(obj, &button_class, at);
-}
-
 // Look shared by both classes: no padding, radius 4, opaque, thin border.
 // A button never scrolls, whatever its label or bar overhang.
 void base_look(lv_obj_t *b)
@@ -33,7 +28,7 @@ void base_look(lv_obj_t *b)
 
 void set_bar(lv_obj_t *button, int percent)
 {
-    button_t *b = rec(button);
+    button_t *b = button_state(button);
     if (!b->bar) {
         lv_obj_t *bar = lv_bar_create(button);
         lv_obj_set_style_radius(bar, 0, LV_PART_MAIN);
@@ -73,6 +68,11 @@ const lv_obj_class_t flatbutton_class = {
     .height_def = 40,
     .instance_size = sizeof(button_t),
 };
+
+button_t *button_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<button_t>(obj, &button_class, at);
+}
 
 WIDGET_THEME_CB(button)
 WIDGET_THEME_CB(flatbutton)
@@ -117,7 +117,7 @@ void button_set_scheme(lv_obj_t *button, int scheme)
 
 void button_set_text(lv_obj_t *button, const char *text)
 {
-    button_t *b = rec(button);
+    button_t *b = button_state(button);
     bool empty = !text || !*text;
     if (!b->label) {
         if (empty) return;
@@ -142,7 +142,7 @@ void button_set_bar(lv_obj_t *button, int percent) { set_bar(button, percent); }
 
 const char *button_text(const lv_obj_t *button)
 {
-    const button_t *b = rec(button);
+    const button_t *b = button_state(button);
     return b->label ? lv_label_get_text(b->label) : nullptr;
 }
 

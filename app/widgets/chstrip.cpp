@@ -18,16 +18,11 @@ namespace {
 
 constexpr int k_level_type = 15;
 
-chstrip_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<chstrip_t>(obj, &chstrip_class, at);
-}
-
 void child_cb(lv_event_t *e)
 {
     char tb[PDESC_TEXT_SIZE];
     lv_obj_t *strip = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
         if (t != s->fader) return; // a toggle button's own state change
@@ -63,6 +58,11 @@ const lv_obj_class_t chstrip_class = {
     .instance_size = sizeof(chstrip_t),
 };
 
+chstrip_t *chstrip_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<chstrip_t>(obj, &chstrip_class, at);
+}
+
 WIDGET_THEME_CB(chstrip)
 
 void widget_set_checked(lv_obj_t *obj, bool on)
@@ -83,7 +83,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&chstrip_class, parent, chstrip_theme_cb);
     if (!obj) return nullptr;
-    chstrip_t *s = rec(obj);
+    chstrip_t *s = chstrip_state(obj);
     look_strip_panel(obj);
     lv_obj_set_style_pad_all(obj, 2, 0);
     lv_obj_set_flex_flow(obj, LV_FLEX_FLOW_COLUMN);
@@ -119,7 +119,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
 
 void chstrip_add_enter(lv_obj_t *strip)
 {
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->enter) return;
     s->enter = strip_button(strip, "ENTER", 0, false);
     lv_obj_move_to_index(s->enter, static_cast<int32_t>(lv_obj_get_index(s->name) + 1));
@@ -127,7 +127,7 @@ void chstrip_add_enter(lv_obj_t *strip)
 
 void chstrip_add_off(lv_obj_t *strip)
 {
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->off) return;
     s->off = strip_button(strip, "OFF", 3, true);
     lv_obj_move_to_index(s->off, static_cast<int32_t>(lv_obj_get_index(s->mute)));
@@ -136,7 +136,7 @@ void chstrip_add_off(lv_obj_t *strip)
 void chstrip_add_value_label(lv_obj_t *strip)
 {
     char tb[PDESC_TEXT_SIZE];
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->value) return;
     s->value = lv_label_create(strip);
     look_level_label(s->value);
@@ -147,7 +147,7 @@ void chstrip_add_value_label(lv_obj_t *strip)
 
 void chstrip_set_name(lv_obj_t *strip, const char *text)
 {
-    lv_obj_t *n = rec(strip)->name;
+    lv_obj_t *n = chstrip_state(strip)->name;
     bool empty = !text || !*text;
     lv_label_set_text(n, empty ? "" : text);
     widget_show(n, !empty);
@@ -161,16 +161,16 @@ void chstrip_set_name_fmt(lv_obj_t *strip, const char *fmt, ...)
     va_end(ap);
 }
 
-void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->off, on); }
+void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->off, on); }
 
-void chstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->mute, on); }
+void chstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->mute, on); }
 
-void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->solo, on); }
+void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->solo, on); }
 
 void chstrip_set_level(lv_obj_t *strip, float db)
 {
     char tb[PDESC_TEXT_SIZE];
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     fader_set_value(s->fader, db);
     if (s->value) lv_label_set_text(s->value, widget_level_text_to(db, tb, sizeof tb));
 }

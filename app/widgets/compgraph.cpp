@@ -8,11 +8,6 @@ const eqview_grid_t compgraph_default_axis[6] = {{-80, "-80", 0}, {-60, "-60", 0
 
 namespace {
 
-compgraph_t *state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<compgraph_t>(obj, &compgraph_class, at);
-}
-
 void update_points(compgraph_t *g)
 {
     const graph_frame_t *f = &g->f;
@@ -99,13 +94,13 @@ void pressing(lv_obj_t *obj, compgraph_t *g)
         graph_schedule(&g->f);
 }
 
-void compgraph_destructor(const lv_obj_class_t *, lv_obj_t *obj) { graph_destroy(&state(obj)->f); }
+void compgraph_destructor(const lv_obj_class_t *, lv_obj_t *obj) { graph_destroy(&compgraph_state(obj)->f); }
 
 void compgraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&compgraph_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_current_target(e);
-    compgraph_t *g = state(obj);
+    compgraph_t *g = compgraph_state(obj);
     if (lv_event_get_target(e) != obj || !g->f.timer) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
@@ -145,7 +140,10 @@ const lv_obj_class_t compgraph_class = {
 
 WIDGET_THEME_CB(compgraph)
 
-compgraph_t *compgraph_state(lv_obj_t *graph) { return state(graph); }
+compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<compgraph_t>(obj, &compgraph_class, at);
+}
 
 lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
@@ -164,7 +162,7 @@ lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t n
 
 void compgraph_set_compact(lv_obj_t *graph, bool on)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->f.compact = on;
         layout(graph, g, lv_obj_get_width(graph), lv_obj_get_height(graph));
     }
@@ -172,7 +170,7 @@ void compgraph_set_compact(lv_obj_t *graph, bool on)
 
 void compgraph_set_enabled(lv_obj_t *graph, bool on)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->enabled = on;
         lv_obj_invalidate(graph);
     }
@@ -180,7 +178,7 @@ void compgraph_set_enabled(lv_obj_t *graph, bool on)
 
 static void set_value(lv_obj_t *graph, double compgraph_t::*field, double v)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->*field = v;
         update_points(g);
         lv_obj_invalidate(graph);
@@ -195,12 +193,12 @@ void compgraph_set_gain(lv_obj_t *graph, double db) { set_value(graph, &compgrap
 
 double compgraph_threshold(lv_obj_t *graph)
 {
-    compgraph_t *g = state(graph);
+    compgraph_t *g = compgraph_state(graph);
     return g ? g->threshold : 0.0;
 }
 
 double compgraph_ratio(lv_obj_t *graph)
 {
-    compgraph_t *g = state(graph);
+    compgraph_t *g = compgraph_state(graph);
     return g ? g->ratio : 0.0;
 }

@@ -29,4 +29,5 @@ void compgraph_set_gain(lv_obj_t *graph, double db);
 double compgraph_threshold(lv_obj_t *graph);
 double compgraph_ratio(lv_obj_t *graph);
 extern const lv_obj_class_t compgraph_class;
-compgraph_t *compgraph_state(lv_obj_t *graph);
+// The compgraph's record; debug builds stop on another object.
+compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

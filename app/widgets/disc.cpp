@@ -21,11 +21,6 @@ void load_pictures()
     for (int i = 0; i < 3; ++i) pictures[i] = ui_img_load_file(res_path(paths[i]));
 }
 
-disc_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<disc_t>(obj, &disc_class, at);
-}
-
 void draw_picture(lv_draw_ctx_t *ctx, const lv_img_dsc_t *img, lv_coord_t x, lv_coord_t y, int32_t angle, lv_point_t pivot)
 {
     lv_area_t a = {x, y, static_cast<lv_coord_t>(x + img->header.w - 1), static_cast<lv_coord_t>(y + img->header.h - 1)};
@@ -104,7 +99,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, disc_t *s)
 void spin_cb(lv_timer_t *t)
 {
     auto *obj = static_cast<lv_obj_t *>(t->user_data);
-    disc_t *s = rec(obj);
+    disc_t *s = disc_state(obj);
     if (!s) return;
     s->spin = (s->spin + 20) % 3600;
     if (s->spin == 0) s->spin = 1;
@@ -114,7 +109,7 @@ void spin_cb(lv_timer_t *t)
 void arm_cb(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
-    disc_t *s = rec(obj);
+    disc_t *s = disc_state(obj);
     if (!s) return;
     s->tonearm = v;
     lv_obj_invalidate(obj);
@@ -138,7 +133,7 @@ void swing(lv_obj_t *obj, int32_t from, int32_t to)
 
 void disc_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    disc_t *s = rec(obj);
+    disc_t *s = disc_state(obj);
     s->tonearm = ARM_PARKED;
     s->timer = lv_timer_create(spin_cb, 80, obj);
     lv_timer_pause(s->timer);
@@ -147,7 +142,7 @@ void disc_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 void disc_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_anim_del(obj, nullptr); // the arm's swing would outlive the disc
-    lv_timer_del(rec(obj)->timer);
+    lv_timer_del(disc_state(obj)->timer);
 }
 
 void disc_event_cb(const lv_obj_class_t *, lv_event_t *e)
@@ -156,7 +151,7 @@ void disc_event_cb(const lv_obj_class_t *, lv_event_t *e)
     lv_obj_t *obj = lv_event_get_current_target(e);
     if (lv_event_get_target(e) != obj) return;
     if (lv_event_get_code(e) == LV_EVENT_DRAW_MAIN)
-        draw(e, obj, rec(obj));
+        draw(e, obj, disc_state(obj));
     else if (lv_event_get_code(e) == LV_EVENT_REFR_EXT_DRAW_SIZE)
         lv_event_set_ext_draw_size(e, arm_overhang(obj));
 }
@@ -176,7 +171,7 @@ WIDGET_THEME_CB(disc)
 
 lv_img_dsc_t **disc_pictures(void) { return pictures; }
 
-disc_t *disc_state(lv_obj_t *disc) { return rec(disc); }
+disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<disc_t>(obj, &disc_class, at); }
 
 lv_obj_t *disc_create(lv_obj_t *parent)
 {
@@ -192,7 +187,7 @@ lv_obj_t *disc_create(lv_obj_t *parent)
 
 void disc_play(lv_obj_t *disc)
 {
-    disc_t *s = rec(disc);
+    disc_t *s = disc_state(disc);
     if (!s) return;
     s->playing = 1;
     swing(disc, ARM_PARKED, ARM_ON_RECORD);
@@ -200,7 +195,7 @@ void disc_play(lv_obj_t *disc)
 
 void disc_stop(lv_obj_t *disc)
 {
-    disc_t *s = rec(disc);
+    disc_t *s = disc_state(disc);
     if (!s) return;
     s->playing = 0;
     lv_timer_pause(s->timer);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct disc_t {
     lv_obj_t obj;
@@ -20,6 +21,7 @@ void disc_play(lv_obj_t *disc);
 // Stops the record at once and swings the arm back; the angle is kept.
 void disc_stop(lv_obj_t *disc);
 extern const lv_obj_class_t disc_class;
-disc_t *disc_state(lv_obj_t *disc);
+// The disc's record; debug builds stop on another object.
+disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 // The shared pictures: body, mask, tonearm (null where loading failed).
 lv_img_dsc_t **disc_pictures(void);

@@ -123,14 +123,9 @@ int32_t freq_x(const eqview_t *s, double hz)
     return static_cast<int32_t>(std::trunc(s->plot_w * (std::log(hz) - ln_fmin) / (ln_fmax - ln_fmin)));
 }
 
-eqview_t *state(const lv_obj_t *view, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<eqview_t>(view, &eqview_class, at);
-}
-
 void notify(eqview_handle_t *h)
 {
-    eqview_t *s = state(h->view);
+    eqview_t *s = eqview_state(h->view);
     if (s && s->change_event >= 0) lv_event_send(h->view, static_cast<lv_event_code_t>(s->change_event), nullptr);
 }
 
@@ -561,7 +556,7 @@ void free_handle(eqview_handle_t *h)
 
 void eqview_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    eqview_t *s = state(obj);
+    eqview_t *s = eqview_state(obj);
     lv_mem_free(s->points);
     lv_mem_free(s->freqs);
     lv_mem_free(s->gains);
@@ -577,7 +572,7 @@ void eqview_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&eqview_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_current_target(e);
-    eqview_t *s = state(obj);
+    eqview_t *s = eqview_state(obj);
     if (lv_event_get_target(e) != obj || !s->timer) return; // answers once made
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
@@ -606,7 +601,7 @@ void eqview_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 void eqview_change_cb(lv_event_t *e)
 {
-    eqview_t *s = state(lv_event_get_target(e));
+    eqview_t *s = eqview_state(lv_event_get_target(e));
     if (!s || s->pending) return;
     s->pending = 1;
     lv_timer_resume(s->timer);
@@ -616,7 +611,7 @@ void eqview_timer_cb(lv_timer_t *t) { eqview_recompute(static_cast<lv_obj_t *>(t
 
 int add_handle(lv_obj_t *view, int32_t kind, double hz, double gain, double q, int code)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return -1;
     if ((kind == EQVIEW_LOWCUT && s->lowcut) || (kind == EQVIEW_HIGHCUT && s->highcut)) return -1;
     auto *h = static_cast<eqview_handle_t *>(lv_mem_alloc(sizeof(eqview_handle_t)));
@@ -684,7 +679,7 @@ void set_key(eqview_handle_t *h, double v, double *field, int32_t *key)
 // A setting of the view: stores v, then lays the view out again or redraws it.
 template <class T, class V> void set_field(lv_obj_t *view, T eqview_t::*field, V v, bool relayout)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         s->*field = static_cast<T>(v);
         if (relayout)
             layout(view, s);
@@ -696,7 +691,7 @@ template <class T, class V> void set_field(lv_obj_t *view, T eqview_t::*field, V
 // The field, or zero when view has no state.
 template <class T> T field_of(lv_obj_t *view, T eqview_t::*field)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->*field : T{};
 }
 
@@ -739,14 +734,17 @@ const lv_obj_class_t eqview_class = {
 
 WIDGET_THEME_CB(eqview)
 
-eqview_t *eqview_state(lv_obj_t *view) { return state(view); }
+eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<eqview_t>(obj, &eqview_class, at);
+}
 
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
                         uint32_t ngains)
 {
     lv_obj_t *obj = widget_create(&eqview_class, parent, eqview_theme_cb);
     if (!obj) return nullptr;
-    eqview_t *s = state(obj);
+    eqview_t *s = eqview_state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::black), 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
@@ -792,7 +790,7 @@ lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t n
 
 void eqview_recompute(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return;
     if (s->lowcut && s->lowcut->dirty) handle_response(s, s->lowcut);
     if (s->highcut && s->highcut->dirty) handle_response(s, s->highcut);
@@ -807,7 +805,7 @@ void eqview_recompute(lv_obj_t *view)
 
 void eqview_set_callback(lv_obj_t *view, eqview_cb_t fn, void *user)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         s->cb = fn;
         s->user = user;
     }
@@ -824,19 +822,19 @@ int eqview_add_band(lv_obj_t *view, double hz, double gain_db, double q)
 
 eqview_handle_t *eqview_lowcut(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->lowcut : nullptr;
 }
 
 eqview_handle_t *eqview_highcut(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->highcut : nullptr;
 }
 
 eqview_handle_t *eqview_band(lv_obj_t *view, int index)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || index < 0 || index >= s->nbands) return nullptr;
     return s->bands[index];
 }
@@ -914,7 +912,7 @@ void eqview_set_curve_opa(lv_obj_t *view, lv_opa_t opa) { set_field(view, &eqvie
 
 void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         std::fill(std::begin(s->spec_levels), std::end(s->spec_levels), 0);
         s->spec_visible = on;
         lv_obj_invalidate(view);
@@ -923,7 +921,7 @@ void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 
 void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || !levels) return;
     bool changed = false;
     for (int j = 0; j < std::min(n, static_cast<int>(EQVIEW_SPECTRUM_BARS)); ++j) {
@@ -938,7 +936,7 @@ void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
 
 void eqview_set_spectrum_color(lv_obj_t *view, uint16_t rgb565)
 {
-    if (eqview_t *s = state(view)) s->spec_color = rgb565;
+    if (eqview_t *s = eqview_state(view)) s->spec_color = rgb565;
 }
 
 void eqview_add_demo_bands(lv_obj_t *view, int n)
@@ -952,7 +950,7 @@ void eqview_add_demo_bands(lv_obj_t *view, int n)
 
 void eqview_reset_demo_bands(lv_obj_t *view, int n)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return;
     if (s->dragged && s->dragged->kind == EQVIEW_BAND) {
         s->dragged = nullptr;
@@ -977,7 +975,7 @@ double eqview_gain_max(lv_obj_t *view) { return field_of(view, &eqview_t::gain_m
 
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || s->plot_w <= 0) return 0.0;
     column = std::clamp(column, 0, s->plot_w - 1);
     double f, sn, cs;

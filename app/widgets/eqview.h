@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 // One grid line: value (Hz or dB), label (empty = none), pixel position.
 struct eqview_grid_t {
@@ -136,4 +137,5 @@ double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_
 // Recomputes what is dirty and sums now (what the timer does).
 void eqview_recompute(lv_obj_t *view);
 extern const lv_obj_class_t eqview_class;
-eqview_t *eqview_state(lv_obj_t *view);
+// The eqview's record; debug builds stop on another object.
+eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct listbox_item_t {
     char text[64];
@@ -48,4 +49,5 @@ void listbox_page_up(lv_obj_t *list);
 void listbox_page_down(lv_obj_t *list);
 int32_t listbox_count(lv_obj_t *list);
 int32_t listbox_selected(lv_obj_t *list);
-listbox_t *listbox_state(lv_obj_t *list);
+// The listbox's record; debug builds stop on another object.
+listbox_t *listbox_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

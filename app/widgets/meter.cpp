@@ -8,11 +8,6 @@
 
 namespace {
 
-meter_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<meter_t>(obj, &meter_class, at);
-}
-
 constexpr int32_t k_blend_max = 24; // rows a zone boundary is blended over
 
 void free_images(meter_t *m)
@@ -104,21 +99,21 @@ void draw_rows(lv_draw_ctx_t *ctx, const lv_area_t *coords, const lv_img_dsc_t *
 
 void meter_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    meter_t *m = rec(obj);
+    meter_t *m = meter_state(obj);
     m->min = 0;
     m->max = 120;
     m->yellow = 70;
     m->red = 110;
 }
 
-void meter_destructor(const lv_obj_class_t *, lv_obj_t *obj) { free_images(rec(obj)); }
+void meter_destructor(const lv_obj_class_t *, lv_obj_t *obj) { free_images(meter_state(obj)); }
 
 void meter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&meter_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_current_target(e);
     if (lv_event_get_target(e) != obj) return;
-    meter_t *m = rec(obj);
+    meter_t *m = meter_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         make_images(obj, m);
@@ -150,7 +145,7 @@ const lv_obj_class_t meter_class = {
 
 WIDGET_THEME_CB(meter)
 
-meter_t *meter_state(const lv_obj_t *meter) { return rec(meter); }
+meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<meter_t>(obj, &meter_class, at); }
 
 lv_obj_t *meter_create(lv_obj_t *parent)
 {
@@ -167,7 +162,7 @@ lv_obj_t *meter_create(lv_obj_t *parent)
 
 void meter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 {
-    meter_t *m = rec(meter);
+    meter_t *m = meter_state(meter);
     if (!m || min >= max) return;
     m->min = min;
     m->max = max;
@@ -179,7 +174,7 @@ void meter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 
 void meter_set_value(lv_obj_t *meter, int32_t value)
 {
-    meter_t *m = rec(meter);
+    meter_t *m = meter_state(meter);
     if (!m) return;
     value = std::clamp(value, m->min, m->max);
     if (value == m->value) return;
@@ -202,13 +197,13 @@ void meter_set_value(lv_obj_t *meter, int32_t value)
 
 void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max)
 {
-    const meter_t *m = rec(meter);
+    const meter_t *m = meter_state(meter);
     if (min) *min = m ? m->min : 0;
     if (max) *max = m ? m->max : 0;
 }
 
 int32_t meter_value(const lv_obj_t *meter)
 {
-    const meter_t *m = rec(meter);
+    const meter_t *m = meter_state(meter);
     return m ? m->value : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct meter_t {
     lv_obj_t obj;
@@ -22,4 +23,5 @@ void meter_set_value(lv_obj_t *meter, int32_t value);
 void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max);
 int32_t meter_value(const lv_obj_t *meter);
 extern const lv_obj_class_t meter_class;
-meter_t *meter_state(const lv_obj_t *meter);
+// The meter's record; debug builds stop on another object.
+meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

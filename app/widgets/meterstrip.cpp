@@ -10,11 +10,6 @@ const int8_t meterstrip_scale[METERSTRIP_MARKS] = {-40, -30, -20, -10, -7, -4, -
 
 namespace {
 
-meterstrip_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<meterstrip_t>(obj, &meterstrip_class, at);
-}
-
 void bare(lv_obj_t *o)
 {
     lv_obj_set_style_pad_all(o, 0, 0);
@@ -39,13 +34,18 @@ const lv_obj_class_t meterstrip_class = {
     .instance_size = sizeof(meterstrip_t),
 };
 
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<meterstrip_t>(obj, &meterstrip_class, at);
+}
+
 WIDGET_THEME_CB(meterstrip)
 
 lv_obj_t *meterstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&meterstrip_class, parent, meterstrip_theme_cb);
     if (!obj) return nullptr;
-    meterstrip_t *s = rec(obj);
+    meterstrip_t *s = meterstrip_state(obj);
     bare(obj);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::white), 0);
     lv_obj_set_style_text_font(obj, &lv_font_montserrat_10, 0);
@@ -98,15 +98,15 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
 
 void meterstrip_show_scale(lv_obj_t *strip, bool show)
 {
-    meterstrip_t *s = rec(strip);
+    meterstrip_t *s = meterstrip_state(strip);
     widget_show(s->scale, show);
 }
 
-lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return rec(strip)->meter; }
+lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return meterstrip_state(strip)->meter; }
 
 void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
 {
-    lv_obj_t *meter = rec(strip)->meter;
+    lv_obj_t *meter = meterstrip_state(strip)->meter;
     int32_t min, max;
     meter_range(meter, &min, &max);
     int32_t span = max - min;
@@ -133,7 +133,7 @@ void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
 
 int8_t meterstrip_db(const lv_obj_t *strip)
 {
-    lv_obj_t *meter = rec(strip)->meter;
+    lv_obj_t *meter = meterstrip_state(strip)->meter;
     int32_t min, max;
     meter_range(meter, &min, &max);
     float x = static_cast<float>(meter_value(meter) - min) / static_cast<float>(max - min);

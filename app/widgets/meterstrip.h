@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 constexpr int METERSTRIP_MARKS = 13;
 extern const int8_t meterstrip_scale[METERSTRIP_MARKS]; // -40 .. 14 dB, bottom to top
@@ -20,6 +21,8 @@ struct meterstrip_t {
 };
 
 extern const lv_obj_class_t meterstrip_class;
+// The meterstrip's record; debug builds stop on another object.
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 
 lv_obj_t *meterstrip_create(lv_obj_t *parent);
 void meterstrip_show_scale(lv_obj_t *strip, bool show);

@@ -53,12 +53,7 @@ bool bar_of(uint8_t type, uint8_t index, int *group, int *bar)
     return false;
 }
 
-navbar_t *rec(const lv_obj_t *obj, const std::source_location &at = std::source_location::current())
-{
-    return widget_state<navbar_t>(obj, &navbar_class, at);
-}
-
-void navbar_destructor(const lv_obj_class_t *, lv_obj_t *obj) { ui_btngroup_free(rec(obj)->buttons); }
+void navbar_destructor(const lv_obj_class_t *, lv_obj_t *obj) { ui_btngroup_free(navbar_state(obj)->buttons); }
 
 void navbar_click_cb(lv_event_t *) { discover_open_dialog(); }
 
@@ -93,7 +88,7 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
     lv_obj_t *b = outlined(bar, lr ? 32 : k_button_width);
     if (lr) lv_obj_set_style_border_width(b, 0, 0);
     lv_obj_set_style_pad_gap(b, 0, 0);
-    navbar_group_t *g = &rec(bar)->group_state[gi];
+    navbar_group_t *g = &navbar_state(bar)->group_state[gi];
     g->count = def.bars;
 
     g->title = lv_label_create(b);
@@ -158,11 +153,14 @@ const lv_obj_class_t navbar_class = {
 
 WIDGET_THEME_CB(navbar)
 
-navbar_t *navbar_state(lv_obj_t *bar) { return rec(bar); }
+navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<navbar_t>(obj, &navbar_class, at);
+}
 
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index)
 {
-    navbar_t *n = rec(bar);
+    navbar_t *n = navbar_state(bar);
     if (!n || group < 0 || group >= NAVBAR_GROUPS) return nullptr;
     const navbar_group_t &g = n->group_state[group];
     return index >= 0 && index < g.count ? g.bars[index] : nullptr;
@@ -172,7 +170,7 @@ lv_obj_t *navbar_create(lv_obj_t *parent)
 {
     lv_obj_t *bar = widget_create(&navbar_class, parent, navbar_theme_cb);
     if (!bar) return nullptr;
-    navbar_t *n = rec(bar);
+    navbar_t *n = navbar_state(bar);
     lv_obj_remove_style_all(bar);
     lv_obj_set_size(bar, lv_pct(100), 64);
     lv_obj_set_style_pad_all(bar, 2, 0);
@@ -224,6 +222,6 @@ void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, do
 
 void navbar_set_online(lv_obj_t *bar, bool online)
 {
-    navbar_t *n = rec(bar);
+    navbar_t *n = navbar_state(bar);
     if (n) set_online_picture(n->online, online);
 }

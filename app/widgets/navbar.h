@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 constexpr int NAVBAR_GROUPS = 5;
 constexpr int NAVBAR_GROUP_BARS = 8; // the most a group has
@@ -37,6 +38,7 @@ void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, do
 void navbar_set_online(lv_obj_t *bar, bool online);
 
 extern const lv_obj_class_t navbar_class;
-navbar_t *navbar_state(lv_obj_t *bar);
+// The navbar's record; debug builds stop on another object.
+navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 // The level bar of a group (0..4) and bar number (0 ..), or null.
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index);
