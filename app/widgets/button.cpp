@@ -105,8 +105,9 @@ void button_set_scheme(lv_obj_t *button, int scheme)
         uint16_t bg, grad;
     };
     static const colours_t k_schemes[] = {
-        {pal::blue, pal::blue_dark}, // default
-        {pal::red, pal::red_dark},   {pal::orange, pal::orange_dark}, {pal::green, pal::green_dark}, {pal::teal, pal::teal_dark},
+        {.bg = pal::blue, .grad = pal::blue_dark}, // default
+        {.bg = pal::red, .grad = pal::red_dark},     {.bg = pal::orange, .grad = pal::orange_dark},
+        {.bg = pal::green, .grad = pal::green_dark}, {.bg = pal::teal, .grad = pal::teal_dark},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 4 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {
@@ -162,14 +163,14 @@ void flatbutton_set_scheme(lv_obj_t *button, int scheme)
         int32_t border; // -1: background only
     };
     static const colours_t k_schemes[] = {
-        {pal::blue, pal::cyan_border}, // default
-        {pal::red, -1},
-        {pal::orange, -1},
-        {pal::green, -1},
-        {pal::teal, -1},
-        {pal::moss, pal::moss_border},
-        {pal::plum, pal::plum_border},
-        {pal::gold, pal::gold_border},
+        {.bg = pal::blue, .border = pal::cyan_border}, // default
+        {.bg = pal::red, .border = -1},
+        {.bg = pal::orange, .border = -1},
+        {.bg = pal::green, .border = -1},
+        {.bg = pal::teal, .border = -1},
+        {.bg = pal::moss, .border = pal::moss_border},
+        {.bg = pal::plum, .border = pal::plum_border},
+        {.bg = pal::gold, .border = pal::gold_border},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 7 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {

@@ -18,7 +18,10 @@ struct group_def_t {
     const char *title;
     int bars;
 };
-const group_def_t k_groups[NAVBAR_GROUPS] = {{"IN1-8", 8}, {"IN9-16", 8}, {"ST-FX", 5}, {"AUX1-8", 8}, {"LR", 2}};
+const group_def_t k_groups[NAVBAR_GROUPS] = {
+    {.title = "IN1-8", .bars = 8},  {.title = "IN9-16", .bars = 8}, {.title = "ST-FX", .bars = 5},
+    {.title = "AUX1-8", .bars = 8}, {.title = "LR", .bars = 2},
+};
 enum { GROUP_ST_FX = 2, GROUP_AUX = 3, GROUP_LR = 4 };
 
 // Which bar a strip feeds: the 24-channel layout, in every edition.
