@@ -1,7 +1,6 @@
 // Compressor graph: the static transfer curve (output over input level)
 // with a "T" handle at the threshold knee and an "R" handle at the right
-// end. A plain object with its state in the user data; a drag sends
-// VALUE_CHANGED to the graph, the setters never do.
+// end. A drag sends VALUE_CHANGED to the graph, the setters never do.
 #pragma once
 
 #include <cstdint>
