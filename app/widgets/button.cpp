@@ -13,8 +13,6 @@ void button_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_
 
 void flatbutton_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&flatbutton_class, e); }
 
-button_t *rec(const lv_obj_t *obj) { return reinterpret_cast<button_t *>(const_cast<lv_obj_t *>(obj)); }
-
 // Look shared by both classes: no padding, radius 4, opaque, thin border.
 // A button never scrolls, whatever its label or bar overhang.
 void base_look(lv_obj_t *b)
@@ -30,7 +28,7 @@ void base_look(lv_obj_t *b)
 
 void set_bar(lv_obj_t *button, int percent)
 {
-    button_t *b = rec(button);
+    button_t *b = button_state(button);
     if (!b->bar) {
         lv_obj_t *bar = lv_bar_create(button);
         lv_obj_set_style_radius(bar, 0, LV_PART_MAIN);
@@ -52,27 +50,29 @@ void set_bar(lv_obj_t *button, int percent)
 
 } // namespace
 
-const lv_obj_class_t button_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     button_event_cb,
-                                     80,
-                                     40,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(button_t)};
+const lv_obj_class_t button_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("button"),
+    .event_cb = button_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .instance_size = sizeof(button_t),
+};
 
-const lv_obj_class_t flatbutton_class = {&lv_obj_class,
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         flatbutton_event_cb,
-                                         80,
-                                         40,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(button_t)};
+// A flat button is a button: the button functions take both.
+const lv_obj_class_t flatbutton_class = {
+    .base_class = &button_class,
+    .user_data = WIDGET_CLASS_NAME("flatbutton"),
+    .event_cb = flatbutton_event_cb,
+    .width_def = 80,
+    .height_def = 40,
+    .instance_size = sizeof(button_t),
+};
+
+button_t *button_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<button_t>(obj, &button_class, at);
+}
 
 WIDGET_THEME_CB(button)
 WIDGET_THEME_CB(flatbutton)
@@ -105,8 +105,9 @@ void button_set_scheme(lv_obj_t *button, int scheme)
         uint16_t bg, grad;
     };
     static const colours_t k_schemes[] = {
-        {pal::blue, pal::blue_dark}, // default
-        {pal::red, pal::red_dark},   {pal::orange, pal::orange_dark}, {pal::green, pal::green_dark}, {pal::teal, pal::teal_dark},
+        {.bg = pal::blue, .grad = pal::blue_dark}, // default
+        {.bg = pal::red, .grad = pal::red_dark},     {.bg = pal::orange, .grad = pal::orange_dark},
+        {.bg = pal::green, .grad = pal::green_dark}, {.bg = pal::teal, .grad = pal::teal_dark},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 4 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {
@@ -117,7 +118,7 @@ void button_set_scheme(lv_obj_t *button, int scheme)
 
 void button_set_text(lv_obj_t *button, const char *text)
 {
-    button_t *b = rec(button);
+    button_t *b = button_state(button);
     bool empty = !text || !*text;
     if (!b->label) {
         if (empty) return;
@@ -142,7 +143,7 @@ void button_set_bar(lv_obj_t *button, int percent) { set_bar(button, percent); }
 
 const char *button_text(const lv_obj_t *button)
 {
-    const button_t *b = rec(button);
+    const button_t *b = button_state(button);
     return b->label ? lv_label_get_text(b->label) : nullptr;
 }
 
@@ -162,14 +163,14 @@ void flatbutton_set_scheme(lv_obj_t *button, int scheme)
         int32_t border; // -1: background only
     };
     static const colours_t k_schemes[] = {
-        {pal::blue, pal::cyan_border}, // default
-        {pal::red, -1},
-        {pal::orange, -1},
-        {pal::green, -1},
-        {pal::teal, -1},
-        {pal::moss, pal::moss_border},
-        {pal::plum, pal::plum_border},
-        {pal::gold, pal::gold_border},
+        {.bg = pal::blue, .border = pal::cyan_border}, // default
+        {.bg = pal::red, .border = -1},
+        {.bg = pal::orange, .border = -1},
+        {.bg = pal::green, .border = -1},
+        {.bg = pal::teal, .border = -1},
+        {.bg = pal::moss, .border = pal::moss_border},
+        {.bg = pal::plum, .border = pal::plum_border},
+        {.bg = pal::gold, .border = pal::gold_border},
     };
     const colours_t &c = k_schemes[scheme >= 1 && scheme <= 7 ? scheme : 0];
     for (lv_style_selector_t sel : k_active) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 // Record of both button classes: the base object, then the label and the
 // value bar, each made on first use.
@@ -15,6 +16,9 @@ struct button_t {
 
 extern const lv_obj_class_t button_class;
 extern const lv_obj_class_t flatbutton_class;
+// The record of a button (a flat button too); debug builds stop on another
+// object.
+button_t *button_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 
 lv_obj_t *button_create(lv_obj_t *parent);
 bool button_is(const lv_obj_t *obj);

@@ -16,15 +16,15 @@
 #include "widgets/sendpanel.h"
 #include "widgets/widget.h"
 
-namespace {
+WIDGET_CB_HEAD_CHECK(chcard_t);
 
-chcard_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chcard_t *>(const_cast<lv_obj_t *>(obj)); }
+namespace {
 
 void child_cb(lv_event_t *e)
 {
     char tb[PDESC_TEXT_SIZE];
     lv_obj_t *card = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    chcard_t *c = rec(card);
+    chcard_t *c = chcard_state(card);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
         if (t == c->fader) {
@@ -78,7 +78,7 @@ lv_obj_t *small_label(lv_obj_t *parent, const char *text)
 lv_obj_t *card_meter(lv_obj_t *pair)
 {
     lv_obj_t *m = meterstrip_create(pair);
-    meterstrip_t *r = reinterpret_cast<meterstrip_t *>(m);
+    meterstrip_t *r = widget_state<meterstrip_t>(m, &meterstrip_class);
     lv_obj_set_style_text_font(m, &lv_font_montserrat_8, 0);
     lv_obj_set_height(m, lv_pct(100));
     lv_obj_clear_flag(r->scale, LV_OBJ_FLAG_SCROLLABLE);
@@ -92,16 +92,19 @@ void chcard_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_
 
 } // namespace
 
-const lv_obj_class_t chcard_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     chcard_event_cb,
-                                     140,
-                                     272,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(chcard_t)};
+const lv_obj_class_t chcard_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chcard"),
+    .event_cb = chcard_event_cb,
+    .width_def = 140,
+    .height_def = 272,
+    .instance_size = sizeof(chcard_t),
+};
+
+chcard_t *chcard_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<chcard_t>(obj, &chcard_class, at);
+}
 
 WIDGET_THEME_CB(chcard)
 
@@ -109,7 +112,7 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&chcard_class, parent, chcard_theme_cb);
     if (!obj) return nullptr;
-    chcard_t *c = rec(obj);
+    chcard_t *c = chcard_state(obj);
     lv_obj_set_style_pad_all(obj, 6, 0);
     look_fill(obj, pal::strip_bg);
     lv_obj_set_style_border_color(obj, ui_rgb565(pal::card_border), 0);
@@ -154,7 +157,7 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     lv_obj_set_size(c->name, lv_pct(100), lv_pct(15));
     button_set_text(c->name, "CHx");
     // A name wider than the button scrolls through it rather than being cut.
-    lv_obj_t *name_label = reinterpret_cast<button_t *>(c->name)->label;
+    lv_obj_t *name_label = widget_state<button_t>(c->name, &button_class)->label;
     lv_obj_set_width(name_label, lv_pct(100));
     lv_label_set_long_mode(name_label, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(c->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);
@@ -225,47 +228,47 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     return obj;
 }
 
-void chcard_set_name(lv_obj_t *card, const char *text) { button_set_text(rec(card)->name, text); }
+void chcard_set_name(lv_obj_t *card, const char *text) { button_set_text(chcard_state(card)->name, text); }
 
-void chcard_set_color(lv_obj_t *card, uint16_t rgb565) { button_set_color(rec(card)->name, rgb565); }
+void chcard_set_color(lv_obj_t *card, uint16_t rgb565) { button_set_color(chcard_state(card)->name, rgb565); }
 
 void chcard_set_gain(lv_obj_t *card, float db)
 {
     char num[24];
     std::snprintf(num, sizeof num, "%.1f", static_cast<double>(db));
-    lv_label_set_text_fmt(rec(card)->gain, "GAIN\n%sdB", num);
+    lv_label_set_text_fmt(chcard_state(card)->gain, "GAIN\n%sdB", num);
 }
 
-void chcard_set_g(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->g_dot, on); }
+void chcard_set_g(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->g_dot, on); }
 
-void chcard_set_c(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->c_dot, on); }
+void chcard_set_c(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->c_dot, on); }
 
-void chcard_set_48v(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->phantom, on); }
+void chcard_set_48v(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->phantom, on); }
 
-void chcard_set_mute(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->m, on); }
+void chcard_set_mute(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->m, on); }
 
-void chcard_set_solo(lv_obj_t *card, bool on) { widget_set_checked(rec(card)->s, on); }
+void chcard_set_solo(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->s, on); }
 
-void chcard_set_pan(lv_obj_t *card, int32_t value) { pan_set_value(rec(card)->pan, value); }
+void chcard_set_pan(lv_obj_t *card, int32_t value) { pan_set_value(chcard_state(card)->pan, value); }
 
 void chcard_set_level(lv_obj_t *card, float db)
 {
     char tb[PDESC_TEXT_SIZE];
-    chcard_t *c = rec(card);
+    chcard_t *c = chcard_state(card);
     fader_set_value(c->fader, db);
     lv_label_set_text(c->level, widget_level_text_to(db, tb, sizeof tb));
 }
 
 void chcard_set_stereo(lv_obj_t *card, bool on)
 {
-    chcard_t *c = rec(card);
+    chcard_t *c = chcard_state(card);
     widget_show(c->meter_r, on);
     meterstrip_show_scale(c->meter_l, !on);
 }
 
 void chcard_show_sends(lv_obj_t *card, bool show)
 {
-    chcard_t *c = rec(card);
+    chcard_t *c = chcard_state(card);
     if (g_edition.numbering != NUMBERING_ID_24CH) return; // the 32-channel editions carry the bus-send selector instead
     if (!c->sends) {
         if (!show) return;

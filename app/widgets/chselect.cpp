@@ -5,6 +5,8 @@
 #include "base/ui.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(chselect_t);
+
 namespace {
 
 // Filled triangles, white on transparent, 16 x 16.
@@ -28,12 +30,10 @@ const uint8_t k_arrow_right[] = {
 // Decoded once and shared by every selector.
 lv_img_dsc_t *arrows[2];
 
-chselect_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chselect_t *>(const_cast<lv_obj_t *>(obj)); }
-
 void arrow_cb(lv_event_t *e)
 {
     lv_obj_t *sel = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    widget_report(sel, lv_event_get_current_target(e) == rec(sel)->left ? 0 : 1);
+    widget_report(sel, lv_event_get_current_target(e) == chselect_state(sel)->left ? 0 : 1);
 }
 
 void chselect_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&chselect_class, e); }
@@ -62,16 +62,19 @@ lv_obj_t *holder(lv_obj_t *sel, int which)
 
 } // namespace
 
-const lv_obj_class_t chselect_class = {&lv_obj_class,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       chselect_event_cb,
-                                       120,
-                                       60,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                       sizeof(chselect_t)};
+const lv_obj_class_t chselect_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chselect"),
+    .event_cb = chselect_event_cb,
+    .width_def = 120,
+    .height_def = 60,
+    .instance_size = sizeof(chselect_t),
+};
+
+chselect_t *chselect_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<chselect_t>(obj, &chselect_class, at);
+}
 
 WIDGET_THEME_CB(chselect)
 
@@ -83,7 +86,7 @@ lv_obj_t *chselect_create(lv_obj_t *parent)
     }
     lv_obj_t *obj = widget_create(&chselect_class, parent, chselect_theme_cb);
     if (!obj) return nullptr;
-    chselect_t *s = rec(obj);
+    chselect_t *s = chselect_state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_radius(obj, 4, 0);
     look_gradient(obj);
@@ -103,4 +106,7 @@ lv_obj_t *chselect_create(lv_obj_t *parent)
     return obj;
 }
 
-void chselect_set_text(lv_obj_t *selector, const char *text) { lv_label_set_text(rec(selector)->label, text ? text : ""); }
+void chselect_set_text(lv_obj_t *selector, const char *text)
+{
+    lv_label_set_text(chselect_state(selector)->label, text ? text : "");
+}

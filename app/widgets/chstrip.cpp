@@ -12,15 +12,16 @@
 #include "resdisk.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(chstrip_t);
+
 namespace {
 
-chstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<chstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
 {
     char tb[PDESC_TEXT_SIZE];
     lv_obj_t *strip = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     lv_obj_t *t = lv_event_get_current_target(e);
     if (lv_event_get_code(e) == LV_EVENT_VALUE_CHANGED) {
         if (t != s->fader) return; // a toggle button's own state change
@@ -47,16 +48,19 @@ void chstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base
 
 } // namespace
 
-const lv_obj_class_t chstrip_class = {&lv_obj_class,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      chstrip_event_cb,
-                                      84,
-                                      420,
-                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                      sizeof(chstrip_t)};
+const lv_obj_class_t chstrip_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("chstrip"),
+    .event_cb = chstrip_event_cb,
+    .width_def = 84,
+    .height_def = 420,
+    .instance_size = sizeof(chstrip_t),
+};
+
+chstrip_t *chstrip_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<chstrip_t>(obj, &chstrip_class, at);
+}
 
 WIDGET_THEME_CB(chstrip)
 
@@ -78,7 +82,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&chstrip_class, parent, chstrip_theme_cb);
     if (!obj) return nullptr;
-    chstrip_t *s = rec(obj);
+    chstrip_t *s = chstrip_state(obj);
     look_strip_panel(obj);
     lv_obj_set_style_pad_all(obj, 2, 0);
     lv_obj_set_flex_flow(obj, LV_FLEX_FLOW_COLUMN);
@@ -114,7 +118,7 @@ lv_obj_t *chstrip_create(lv_obj_t *parent)
 
 void chstrip_add_enter(lv_obj_t *strip)
 {
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->enter) return;
     s->enter = strip_button(strip, "ENTER", 0, false);
     lv_obj_move_to_index(s->enter, static_cast<int32_t>(lv_obj_get_index(s->name) + 1));
@@ -122,7 +126,7 @@ void chstrip_add_enter(lv_obj_t *strip)
 
 void chstrip_add_off(lv_obj_t *strip)
 {
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->off) return;
     s->off = strip_button(strip, "OFF", 3, true);
     lv_obj_move_to_index(s->off, static_cast<int32_t>(lv_obj_get_index(s->mute)));
@@ -131,7 +135,7 @@ void chstrip_add_off(lv_obj_t *strip)
 void chstrip_add_value_label(lv_obj_t *strip)
 {
     char tb[PDESC_TEXT_SIZE];
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     if (s->value) return;
     s->value = lv_label_create(strip);
     look_level_label(s->value);
@@ -142,7 +146,7 @@ void chstrip_add_value_label(lv_obj_t *strip)
 
 void chstrip_set_name(lv_obj_t *strip, const char *text)
 {
-    lv_obj_t *n = rec(strip)->name;
+    lv_obj_t *n = chstrip_state(strip)->name;
     bool empty = !text || !*text;
     lv_label_set_text(n, empty ? "" : text);
     widget_show(n, !empty);
@@ -156,16 +160,16 @@ void chstrip_set_name_fmt(lv_obj_t *strip, const char *fmt, ...)
     va_end(ap);
 }
 
-void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->off, on); }
+void chstrip_set_off(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->off, on); }
 
-void chstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->mute, on); }
+void chstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->mute, on); }
 
-void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->solo, on); }
+void chstrip_set_solo(lv_obj_t *strip, bool on) { widget_set_checked(chstrip_state(strip)->solo, on); }
 
 void chstrip_set_level(lv_obj_t *strip, float db)
 {
     char tb[PDESC_TEXT_SIZE];
-    chstrip_t *s = rec(strip);
+    chstrip_t *s = chstrip_state(strip);
     fader_set_value(s->fader, db);
     if (s->value) lv_label_set_text(s->value, widget_level_text_to(db, tb, sizeof tb));
 }

@@ -12,14 +12,15 @@
 #include "resdisk.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(compactstrip_t);
+
 namespace {
 
-compactstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<compactstrip_t *>(const_cast<lv_obj_t *>(obj)); }
 
 void child_cb(lv_event_t *e)
 {
     lv_obj_t *strip = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    compactstrip_t *s = rec(strip);
+    compactstrip_t *s = compactstrip_state(strip);
     lv_obj_t *t = lv_event_get_current_target(e);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_VALUE_CHANGED:
@@ -55,7 +56,7 @@ lv_obj_t *toggle(lv_obj_t *row, lv_obj_t *strip, const char *text, int scheme)
 
 lv_obj_t *lr_button(lv_obj_t *strip, const char *text)
 {
-    lv_obj_t *b = flatbutton_create(rec(strip)->lr);
+    lv_obj_t *b = flatbutton_create(compactstrip_state(strip)->lr);
     lv_obj_set_style_text_font(b, &lv_font_montserrat_12, 0);
     lv_obj_set_size(b, lv_pct(100), 18);
     lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
@@ -79,7 +80,7 @@ constexpr lv_coord_t k_narrow_width = 64;
 
 void fit(lv_obj_t *obj)
 {
-    compactstrip_t *s = rec(obj);
+    compactstrip_t *s = compactstrip_state(obj);
     const bool narrow = lv_obj_get_width(obj) < k_narrow_width;
     lv_obj_t *row = lv_obj_get_parent(s->m);
     if (narrow == (lv_obj_get_style_flex_flow(row, 0) == LV_FLEX_FLOW_COLUMN)) return;
@@ -98,16 +99,19 @@ void size_cb(lv_event_t *e) { fit(lv_event_get_target(e)); }
 
 } // namespace
 
-const lv_obj_class_t compactstrip_class = {&lv_obj_class,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           compactstrip_event_cb,
-                                           76,
-                                           274,
-                                           LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                           LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                           sizeof(compactstrip_t)};
+const lv_obj_class_t compactstrip_class = {
+    .base_class = &widget_cb_class,
+    .user_data = WIDGET_CLASS_NAME("compactstrip"),
+    .event_cb = compactstrip_event_cb,
+    .width_def = 76,
+    .height_def = 274,
+    .instance_size = sizeof(compactstrip_t),
+};
+
+compactstrip_t *compactstrip_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<compactstrip_t>(obj, &compactstrip_class, at);
+}
 
 WIDGET_THEME_CB(compactstrip)
 
@@ -117,7 +121,7 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&compactstrip_class, parent, compactstrip_theme_cb);
     if (!obj) return nullptr;
-    compactstrip_t *s = rec(obj);
+    compactstrip_t *s = compactstrip_state(obj);
     look_strip_panel(obj);
     lv_obj_set_style_pad_all(obj, 4, 0);
     lv_obj_set_style_text_font(obj, app_font_get(16, false), 0);
@@ -130,7 +134,7 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     lv_obj_clear_flag(s->name, LV_OBJ_FLAG_SCROLLABLE);
     button_set_text(s->name, "CHx");
     // A long name scrolls round.
-    lv_obj_t *name = reinterpret_cast<button_t *>(s->name)->label;
+    lv_obj_t *name = widget_state<button_t>(s->name, &button_class)->label;
     lv_obj_set_width(name, lv_pct(100));
     lv_label_set_long_mode(name, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_add_event_cb(s->name, child_cb, LV_EVENT_SHORT_CLICKED, obj);
@@ -174,22 +178,22 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     return obj;
 }
 
-void compactstrip_set_name(lv_obj_t *strip, const char *text) { button_set_text(rec(strip)->name, text); }
+void compactstrip_set_name(lv_obj_t *strip, const char *text) { button_set_text(compactstrip_state(strip)->name, text); }
 
 void compactstrip_set_level(lv_obj_t *strip, float db)
 {
     char tb[PDESC_TEXT_SIZE];
-    compactstrip_t *s = rec(strip);
+    compactstrip_t *s = compactstrip_state(strip);
     fader_set_value(s->fader, db);
     lv_label_set_text(s->level, pdesc_format_value_bare_to(VALUE_TYPE_FADER_LEVEL, pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, db),
                                                            tb, sizeof tb));
 }
 
-void compactstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(rec(strip)->m, on); }
+void compactstrip_set_mute(lv_obj_t *strip, bool on) { widget_set_checked(compactstrip_state(strip)->m, on); }
 
 void compactstrip_show_lr(lv_obj_t *strip, bool show)
 {
-    compactstrip_t *s = rec(strip);
+    compactstrip_t *s = compactstrip_state(strip);
     if (!s->l) {
         s->l = lr_button(strip, "L");
         s->r = lr_button(strip, "R");

@@ -8,8 +8,6 @@ const eqview_grid_t compgraph_default_axis[6] = {{-80, "-80", 0}, {-60, "-60", 0
 
 namespace {
 
-compgraph_t *state(lv_obj_t *obj) { return obj ? static_cast<compgraph_t *>(lv_obj_get_user_data(obj)) : nullptr; }
-
 void update_points(compgraph_t *g)
 {
     const graph_frame_t *f = &g->f;
@@ -92,16 +90,18 @@ void pressing(lv_obj_t *obj, compgraph_t *g)
             update_points(g);
         }
     }
-    lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
-    if (state(obj) == g) // the handler may have deleted the graph
+    if (lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) == LV_RES_OK) // the handler may have deleted the graph
         graph_schedule(&g->f);
 }
 
-void compgraph_event_cb(lv_event_t *e)
+void compgraph_destructor(const lv_obj_class_t *, lv_obj_t *obj) { graph_destroy(&compgraph_state(obj)->f); }
+
+void compgraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    compgraph_t *g = state(obj);
-    if (!g) return;
+    if (lv_obj_event_base(&compgraph_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    compgraph_t *g = compgraph_state(obj);
+    if (lv_event_get_target(e) != obj || !g->f.timer) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, g, lv_obj_get_width(obj), lv_obj_get_height(obj));
@@ -123,9 +123,6 @@ void compgraph_event_cb(lv_event_t *e)
         lv_obj_add_flag(obj, LV_OBJ_FLAG_SCROLL_CHAIN);
         lv_obj_add_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
         break;
-    case LV_EVENT_DELETE:
-        graph_delete(obj, &g->f, g);
-        break;
     default:
         break;
     }
@@ -133,25 +130,39 @@ void compgraph_event_cb(lv_event_t *e)
 
 } // namespace
 
-compgraph_t *compgraph_state(lv_obj_t *graph) { return state(graph); }
+const lv_obj_class_t compgraph_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = compgraph_destructor,
+    .user_data = WIDGET_CLASS_NAME("compgraph"),
+    .event_cb = compgraph_event_cb,
+    .instance_size = sizeof(compgraph_t),
+};
+
+WIDGET_THEME_CB(compgraph)
+
+compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<compgraph_t>(obj, &compgraph_class, at);
+}
 
 lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
-    lv_obj_t *obj;
-    auto *g = graph_new<compgraph_t>(parent, &obj, xs, nx, compgraph_default_axis, 6, ys, ny, compgraph_default_axis, 6);
+    auto *g = graph_new<compgraph_t>(&compgraph_class, compgraph_theme_cb, parent, xs, nx, compgraph_default_axis, 6, ys, ny,
+                                     compgraph_default_axis, 6);
     if (!g) return nullptr;
+    lv_obj_t *obj = &g->obj;
     layout(obj, g, 320, 240);
     g->threshold = -20.0;
     g->ratio = 2.0;
     g->gain = 0;
-    graph_attach(obj, &g->f, g, compgraph_event_cb);
+    graph_start(obj, &g->f);
     update_points(g);
     return obj;
 }
 
 void compgraph_set_compact(lv_obj_t *graph, bool on)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->f.compact = on;
         layout(graph, g, lv_obj_get_width(graph), lv_obj_get_height(graph));
     }
@@ -159,7 +170,7 @@ void compgraph_set_compact(lv_obj_t *graph, bool on)
 
 void compgraph_set_enabled(lv_obj_t *graph, bool on)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->enabled = on;
         lv_obj_invalidate(graph);
     }
@@ -167,7 +178,7 @@ void compgraph_set_enabled(lv_obj_t *graph, bool on)
 
 static void set_value(lv_obj_t *graph, double compgraph_t::*field, double v)
 {
-    if (compgraph_t *g = state(graph)) {
+    if (compgraph_t *g = compgraph_state(graph)) {
         g->*field = v;
         update_points(g);
         lv_obj_invalidate(graph);
@@ -182,12 +193,12 @@ void compgraph_set_gain(lv_obj_t *graph, double db) { set_value(graph, &compgrap
 
 double compgraph_threshold(lv_obj_t *graph)
 {
-    compgraph_t *g = state(graph);
+    compgraph_t *g = compgraph_state(graph);
     return g ? g->threshold : 0.0;
 }
 
 double compgraph_ratio(lv_obj_t *graph)
 {
-    compgraph_t *g = state(graph);
+    compgraph_t *g = compgraph_state(graph);
     return g ? g->ratio : 0.0;
 }

@@ -1,7 +1,6 @@
 // Compressor graph: the static transfer curve (output over input level)
 // with a "T" handle at the threshold knee and an "R" handle at the right
-// end. A plain object with its state in the user data; a drag sends
-// VALUE_CHANGED to the graph, the setters never do.
+// end. A drag sends VALUE_CHANGED to the graph, the setters never do.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "lvgl.h"
 
 struct compgraph_t {
+    lv_obj_t obj;
     uint8_t enabled;
     graph_frame_t f;
     double threshold, ratio, gain;
@@ -27,4 +27,6 @@ void compgraph_set_ratio(lv_obj_t *graph, double ratio);
 void compgraph_set_gain(lv_obj_t *graph, double db);
 double compgraph_threshold(lv_obj_t *graph);
 double compgraph_ratio(lv_obj_t *graph);
-compgraph_t *compgraph_state(lv_obj_t *graph);
+extern const lv_obj_class_t compgraph_class;
+// The compgraph's record; debug builds stop on another object.
+compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

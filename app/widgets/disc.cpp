@@ -1,10 +1,10 @@
 #include "widgets/disc.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "resdisk.h"
 #include "base/ui.h"
+#include "widgets/widget.h"
 
 namespace {
 
@@ -20,8 +20,6 @@ void load_pictures()
                                          "res/media/img_disc_tonearm.png"};
     for (int i = 0; i < 3; ++i) pictures[i] = ui_img_load_file(res_path(paths[i]));
 }
-
-disc_t *state(lv_obj_t *obj) { return obj ? static_cast<disc_t *>(lv_obj_get_user_data(obj)) : nullptr; }
 
 void draw_picture(lv_draw_ctx_t *ctx, const lv_img_dsc_t *img, lv_coord_t x, lv_coord_t y, int32_t angle, lv_point_t pivot)
 {
@@ -101,7 +99,7 @@ void draw(lv_event_t *e, lv_obj_t *obj, disc_t *s)
 void spin_cb(lv_timer_t *t)
 {
     auto *obj = static_cast<lv_obj_t *>(t->user_data);
-    disc_t *s = state(obj);
+    disc_t *s = disc_state(obj);
     if (!s) return;
     s->spin = (s->spin + 20) % 3600;
     if (s->spin == 0) s->spin = 1;
@@ -111,7 +109,7 @@ void spin_cb(lv_timer_t *t)
 void arm_cb(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
-    disc_t *s = state(obj);
+    disc_t *s = disc_state(obj);
     if (!s) return;
     s->tonearm = v;
     lv_obj_invalidate(obj);
@@ -133,55 +131,63 @@ void swing(lv_obj_t *obj, int32_t from, int32_t to)
     lv_anim_start(&a);
 }
 
-void disc_event_cb(lv_event_t *e)
+void disc_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    disc_t *s = state(obj);
-    if (!s) return;
-    if (lv_event_get_code(e) == LV_EVENT_DRAW_MAIN) {
-        draw(e, obj, s);
-    } else if (lv_event_get_code(e) == LV_EVENT_REFR_EXT_DRAW_SIZE) {
+    disc_t *s = disc_state(obj);
+    s->tonearm = ARM_PARKED;
+    s->timer = lv_timer_create(spin_cb, 80, obj);
+    lv_timer_pause(s->timer);
+}
+
+void disc_destructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    lv_anim_del(obj, nullptr); // the arm's swing would outlive the disc
+    lv_timer_del(disc_state(obj)->timer);
+}
+
+void disc_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    if (lv_obj_event_base(&disc_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    if (lv_event_get_target(e) != obj) return;
+    if (lv_event_get_code(e) == LV_EVENT_DRAW_MAIN)
+        draw(e, obj, disc_state(obj));
+    else if (lv_event_get_code(e) == LV_EVENT_REFR_EXT_DRAW_SIZE)
         lv_event_set_ext_draw_size(e, arm_overhang(obj));
-    } else if (lv_event_get_code(e) == LV_EVENT_DELETE) {
-        lv_anim_del(obj, nullptr); // the arm's swing would outlive the disc
-        lv_timer_del(s->timer);
-        lv_mem_free(s);
-        lv_obj_set_user_data(obj, nullptr);
-    }
 }
 
 } // namespace
 
+const lv_obj_class_t disc_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = disc_constructor,
+    .destructor_cb = disc_destructor,
+    .user_data = WIDGET_CLASS_NAME("disc"),
+    .event_cb = disc_event_cb,
+    .instance_size = sizeof(disc_t),
+};
+
+WIDGET_THEME_CB(disc)
+
 lv_img_dsc_t **disc_pictures(void) { return pictures; }
 
-disc_t *disc_state(lv_obj_t *disc) { return state(disc); }
+disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<disc_t>(obj, &disc_class, at); }
 
 lv_obj_t *disc_create(lv_obj_t *parent)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
+    lv_obj_t *obj = widget_create(&disc_class, parent, disc_theme_cb);
     if (!obj) return nullptr;
-    auto *s = static_cast<disc_t *>(lv_mem_alloc(sizeof(disc_t)));
-    if (!s) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(s, 0, sizeof *s);
     lv_obj_set_size(obj, 96, 96);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
-    s->tonearm = ARM_PARKED;
-    s->timer = lv_timer_create(spin_cb, 80, obj);
-    lv_timer_pause(s->timer);
     load_pictures();
-    lv_obj_set_user_data(obj, s);
-    lv_obj_add_event_cb(obj, disc_event_cb, LV_EVENT_ALL, nullptr);
     lv_obj_refresh_ext_draw_size(obj);
     return obj;
 }
 
 void disc_play(lv_obj_t *disc)
 {
-    disc_t *s = state(disc);
+    disc_t *s = disc_state(disc);
     if (!s) return;
     s->playing = 1;
     swing(disc, ARM_PARKED, ARM_ON_RECORD);
@@ -189,7 +195,7 @@ void disc_play(lv_obj_t *disc)
 
 void disc_stop(lv_obj_t *disc)
 {
-    disc_t *s = state(disc);
+    disc_t *s = disc_state(disc);
     if (!s) return;
     s->playing = 0;
     lv_timer_pause(s->timer);

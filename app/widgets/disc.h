@@ -1,12 +1,14 @@
-// Spinning record with its tonearm (media player). A plain object with its
-// state in the user data; the pictures are loaded once and shared.
+// Spinning record with its tonearm (media player); the pictures are loaded
+// once and shared.
 #pragma once
 
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct disc_t {
+    lv_obj_t obj;
     int32_t spin;    // 0.1 degree
     int32_t tonearm; // 0.1 degree: 3400 parked, 3600 on the record
     lv_timer_t *timer;
@@ -18,6 +20,8 @@ lv_obj_t *disc_create(lv_obj_t *parent);
 void disc_play(lv_obj_t *disc);
 // Stops the record at once and swings the arm back; the angle is kept.
 void disc_stop(lv_obj_t *disc);
-disc_t *disc_state(lv_obj_t *disc);
+extern const lv_obj_class_t disc_class;
+// The disc's record; debug builds stop on another object.
+disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 // The shared pictures: body, mask, tonearm (null where loading failed).
 lv_img_dsc_t **disc_pictures(void);

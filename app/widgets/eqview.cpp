@@ -123,11 +123,9 @@ int32_t freq_x(const eqview_t *s, double hz)
     return static_cast<int32_t>(std::trunc(s->plot_w * (std::log(hz) - ln_fmin) / (ln_fmax - ln_fmin)));
 }
 
-eqview_t *state(lv_obj_t *view) { return view ? static_cast<eqview_t *>(lv_obj_get_user_data(view)) : nullptr; }
-
 void notify(eqview_handle_t *h)
 {
-    eqview_t *s = state(h->view);
+    eqview_t *s = eqview_state(h->view);
     if (s && s->change_event >= 0) lv_event_send(h->view, static_cast<lv_event_code_t>(s->change_event), nullptr);
 }
 
@@ -556,8 +554,9 @@ void free_handle(eqview_handle_t *h)
     lv_mem_free(h);
 }
 
-void destroy(lv_obj_t *obj, eqview_t *s)
+void eqview_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
+    eqview_t *s = eqview_state(obj);
     lv_mem_free(s->points);
     lv_mem_free(s->freqs);
     lv_mem_free(s->gains);
@@ -567,15 +566,14 @@ void destroy(lv_obj_t *obj, eqview_t *s)
     lv_mem_free(s->bands);
     lv_mem_free(s->rows);
     if (s->timer) lv_timer_del(s->timer);
-    lv_mem_free(s);
-    lv_obj_set_user_data(obj, nullptr);
 }
 
-void eqview_event_cb(lv_event_t *e)
+void eqview_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    eqview_t *s = state(obj);
-    if (!s) return;
+    if (lv_obj_event_base(&eqview_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    eqview_t *s = eqview_state(obj);
+    if (lv_event_get_target(e) != obj || !s->timer) return; // answers once made
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, s);
@@ -596,9 +594,6 @@ void eqview_event_cb(lv_event_t *e)
         s->dragging = 0;
         lv_obj_invalidate(obj);
         break;
-    case LV_EVENT_DELETE:
-        destroy(obj, s);
-        break;
     default:
         break;
     }
@@ -606,7 +601,7 @@ void eqview_event_cb(lv_event_t *e)
 
 void eqview_change_cb(lv_event_t *e)
 {
-    eqview_t *s = state(lv_event_get_target(e));
+    eqview_t *s = eqview_state(lv_event_get_target(e));
     if (!s || s->pending) return;
     s->pending = 1;
     lv_timer_resume(s->timer);
@@ -616,7 +611,7 @@ void eqview_timer_cb(lv_timer_t *t) { eqview_recompute(static_cast<lv_obj_t *>(t
 
 int add_handle(lv_obj_t *view, int32_t kind, double hz, double gain, double q, int code)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return -1;
     if ((kind == EQVIEW_LOWCUT && s->lowcut) || (kind == EQVIEW_HIGHCUT && s->highcut)) return -1;
     auto *h = static_cast<eqview_handle_t *>(lv_mem_alloc(sizeof(eqview_handle_t)));
@@ -684,7 +679,7 @@ void set_key(eqview_handle_t *h, double v, double *field, int32_t *key)
 // A setting of the view: stores v, then lays the view out again or redraws it.
 template <class T, class V> void set_field(lv_obj_t *view, T eqview_t::*field, V v, bool relayout)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         s->*field = static_cast<T>(v);
         if (relayout)
             layout(view, s);
@@ -696,7 +691,7 @@ template <class T, class V> void set_field(lv_obj_t *view, T eqview_t::*field, V
 // The field, or zero when view has no state.
 template <class T> T field_of(lv_obj_t *view, T eqview_t::*field)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->*field : T{};
 }
 
@@ -729,25 +724,33 @@ void eqview_draw_axis_texts(lv_draw_ctx_t *ctx, lv_obj_t *obj, lv_draw_label_dsc
     }
 }
 
-eqview_t *eqview_state(lv_obj_t *view) { return state(view); }
+const lv_obj_class_t eqview_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = eqview_destructor,
+    .user_data = WIDGET_CLASS_NAME("eqview"),
+    .event_cb = eqview_event_cb,
+    .instance_size = sizeof(eqview_t),
+};
+
+WIDGET_THEME_CB(eqview)
+
+eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<eqview_t>(obj, &eqview_class, at);
+}
 
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
                         uint32_t ngains)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
+    lv_obj_t *obj = widget_create(&eqview_class, parent, eqview_theme_cb);
     if (!obj) return nullptr;
+    eqview_t *s = eqview_state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::black), 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
     lv_obj_set_style_radius(obj, 3, 0);
     lv_obj_set_size(obj, 304, 140);
-    auto *s = static_cast<eqview_t *>(lv_mem_alloc(sizeof(eqview_t)));
-    if (!s) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(s, 0, sizeof *s);
     s->line = 1;
     s->fill = 1;
     s->curve_opa = 102;
@@ -773,11 +776,9 @@ lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t n
     std::copy(std::begin(eqview_spectrum_freqs), std::end(eqview_spectrum_freqs), s->spec_freqs);
     s->spec_count = EQVIEW_SPECTRUM_BARS;
     s->spec_color = pal::eq_spectrum;
-    lv_obj_set_user_data(obj, s);
     lv_obj_update_layout(obj);
     layout(obj, s);
     spectrum_areas(s);
-    lv_obj_add_event_cb(obj, eqview_event_cb, LV_EVENT_ALL, nullptr);
     // One code for every view: registering one per view would run the
     // codes out into the toolkit's own (and its preprocess flag).
     static uint32_t change_code = lv_event_register_id();
@@ -789,7 +790,7 @@ lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t n
 
 void eqview_recompute(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return;
     if (s->lowcut && s->lowcut->dirty) handle_response(s, s->lowcut);
     if (s->highcut && s->highcut->dirty) handle_response(s, s->highcut);
@@ -804,7 +805,7 @@ void eqview_recompute(lv_obj_t *view)
 
 void eqview_set_callback(lv_obj_t *view, eqview_cb_t fn, void *user)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         s->cb = fn;
         s->user = user;
     }
@@ -821,19 +822,19 @@ int eqview_add_band(lv_obj_t *view, double hz, double gain_db, double q)
 
 eqview_handle_t *eqview_lowcut(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->lowcut : nullptr;
 }
 
 eqview_handle_t *eqview_highcut(lv_obj_t *view)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     return s ? s->highcut : nullptr;
 }
 
 eqview_handle_t *eqview_band(lv_obj_t *view, int index)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || index < 0 || index >= s->nbands) return nullptr;
     return s->bands[index];
 }
@@ -911,7 +912,7 @@ void eqview_set_curve_opa(lv_obj_t *view, lv_opa_t opa) { set_field(view, &eqvie
 
 void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 {
-    if (eqview_t *s = state(view)) {
+    if (eqview_t *s = eqview_state(view)) {
         std::fill(std::begin(s->spec_levels), std::end(s->spec_levels), 0);
         s->spec_visible = on;
         lv_obj_invalidate(view);
@@ -920,7 +921,7 @@ void eqview_set_spectrum_visible(lv_obj_t *view, bool on)
 
 void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || !levels) return;
     bool changed = false;
     for (int j = 0; j < std::min(n, static_cast<int>(EQVIEW_SPECTRUM_BARS)); ++j) {
@@ -935,7 +936,7 @@ void eqview_set_spectrum(lv_obj_t *view, const int32_t *levels, int n)
 
 void eqview_set_spectrum_color(lv_obj_t *view, uint16_t rgb565)
 {
-    if (eqview_t *s = state(view)) s->spec_color = rgb565;
+    if (eqview_t *s = eqview_state(view)) s->spec_color = rgb565;
 }
 
 void eqview_add_demo_bands(lv_obj_t *view, int n)
@@ -949,7 +950,7 @@ void eqview_add_demo_bands(lv_obj_t *view, int n)
 
 void eqview_reset_demo_bands(lv_obj_t *view, int n)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s) return;
     if (s->dragged && s->dragged->kind == EQVIEW_BAND) {
         s->dragged = nullptr;
@@ -974,7 +975,7 @@ double eqview_gain_max(lv_obj_t *view) { return field_of(view, &eqview_t::gain_m
 
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached)
 {
-    eqview_t *s = state(view);
+    eqview_t *s = eqview_state(view);
     if (!s || s->plot_w <= 0) return 0.0;
     column = std::clamp(column, 0, s->plot_w - 1);
     double f, sn, cs;

@@ -1,12 +1,13 @@
 // Equaliser view: the magnitude response of a channel's equaliser (low cut,
 // high cut, peaking bands) on a logarithmic frequency axis, with draggable
-// numbered handles and an optional 32-bar spectrum. A plain object with its
-// state in the user data; it knows nothing of parameters.
+// numbered handles and an optional 32-bar spectrum; it knows nothing of
+// parameters.
 #pragma once
 
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 // One grid line: value (Hz or dB), label (empty = none), pixel position.
 struct eqview_grid_t {
@@ -50,6 +51,7 @@ struct eqview_point_t {
 };
 
 struct eqview_t {
+    lv_obj_t obj;
     eqview_cb_t cb;
     void *user;
     uint16_t band_counter;
@@ -134,5 +136,6 @@ double eqview_gain_max(lv_obj_t *view);
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached);
 // Recomputes what is dirty and sums now (what the timer does).
 void eqview_recompute(lv_obj_t *view);
-// The view's state (null for another object or after delete).
-eqview_t *eqview_state(lv_obj_t *view);
+extern const lv_obj_class_t eqview_class;
+// The eqview's record; debug builds stop on another object.
+eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

@@ -23,8 +23,6 @@ namespace {
 const float k_marks_a[] = {-120, -50, -40, -30, -20, -10, -5, 0, 5, 10};
 const float k_marks_b[] = {-120, -50, -40, -30, -20, -10, -5, 0};
 
-fader_t *rec(const lv_obj_t *obj) { return reinterpret_cast<fader_t *>(const_cast<lv_obj_t *>(obj)); }
-
 int16_t c16(int32_t v) { return static_cast<int16_t>(v); }
 
 const lv_font_t *text_font(const lv_obj_t *obj) { return lv_obj_get_style_text_font(obj, LV_PART_MAIN); }
@@ -42,8 +40,6 @@ void update_marks(fader_t *f)
     } else {
         return; // a caller's table or a range keeps the last ticks
     }
-    if (!f->marks) f->marks = static_cast<int32_t *>(lv_mem_alloc(FADER_MAX_MARKS * sizeof(int32_t)));
-    if (!f->marks) return;
     for (int i = 0; i < n; ++i) f->marks[i] = fader_table_pos(f->table, f->count, marks[i]);
     f->mark_count = n;
 }
@@ -123,7 +119,7 @@ void draw(fader_t *f, lv_draw_ctx_t *ctx)
     label.color = tick.color;
     label.align = LV_TEXT_ALIGN_RIGHT;
     lv_coord_t line_h = lv_font_get_line_height(label.font);
-    for (int32_t i = 0; f->marks && i < f->mark_count; ++i) {
+    for (int32_t i = 0; i < f->mark_count; ++i) {
         lv_coord_t y = c16(oy + knob_centre_y(f, f->marks[i]));
         lv_coord_t lx2 = c16(ox + f->track_x1 - f->eff_tick_gap);
         lv_coord_t lx1 = c16(lx2 - f->tick_len);
@@ -228,7 +224,7 @@ void fader_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&fader_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    fader_t *f = rec(obj);
+    fader_t *f = fader_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(f);
@@ -266,7 +262,7 @@ void fader_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 void fader_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    fader_t *f = rec(obj);
+    fader_t *f = fader_state(obj);
     f->track_color = pal::fader_track;
     f->fill_color = pal::fader_fill;
     f->tick_color = pal::fader_ticks;
@@ -282,10 +278,7 @@ void fader_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 void fader_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    fader_t *f = rec(obj);
-    lv_mem_free(f->marks);
-    f->marks = nullptr;
-    f->mark_count = 0;
+    fader_t *f = fader_state(obj);
     lv_mem_free(f->knob_path);
     f->knob_path = nullptr;
     lv_style_reset(&f->style);
@@ -299,16 +292,18 @@ void invalidate_and_layout(fader_t *f)
 
 } // namespace
 
-const lv_obj_class_t fader_class = {&lv_obj_class,
-                                    fader_constructor,
-                                    fader_destructor,
-                                    nullptr,
-                                    fader_event_cb,
-                                    130,
-                                    130,
-                                    LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                    sizeof(fader_t)};
+const lv_obj_class_t fader_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = fader_constructor,
+    .destructor_cb = fader_destructor,
+    .user_data = WIDGET_CLASS_NAME("fader"),
+    .event_cb = fader_event_cb,
+    .width_def = 130,
+    .height_def = 130,
+    .instance_size = sizeof(fader_t),
+};
+
+fader_t *fader_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<fader_t>(obj, &fader_class, at); }
 
 int32_t fader_table_pos(const float *t, int32_t n, float v)
 {
@@ -357,14 +352,14 @@ float fader_table_value(const float *t, int32_t n, int32_t pos)
 
 int32_t fader_pos(const lv_obj_t *fader)
 {
-    const fader_t *f = rec(fader);
+    const fader_t *f = fader_state(fader);
     if (f->mode == FADER_INT) return f->int_max > f->int_min ? (f->int_value - f->int_min) * 1000 / (f->int_max - f->int_min) : 0;
     return fader_table_pos(f->table, f->count, f->value);
 }
 
 void fader_knob_area(const lv_obj_t *fader, lv_area_t *a)
 {
-    const fader_t *f = rec(fader);
+    const fader_t *f = fader_state(fader);
     int32_t cy = knob_centre_y(f, fader_pos(fader));
     a->x1 = c16((f->track_x1 + f->track_x2 + 1) / 2 - f->knob_w / 2);
     a->y1 = c16(cy - f->knob_h / 2);
@@ -377,7 +372,7 @@ lv_obj_t *fader_create(lv_obj_t *parent)
     lv_obj_t *obj = lv_obj_class_create_obj(&fader_class, parent);
     if (!obj) return nullptr;
     lv_obj_class_init_obj(obj);
-    fader_t *f = rec(obj);
+    fader_t *f = fader_state(obj);
     f->track_width = 4;
     f->tick_len = 10;
     f->tick_gap = -1;
@@ -413,7 +408,7 @@ lv_obj_t *fader_create(lv_obj_t *parent)
 
 void fader_set_knob(lv_obj_t *fader, const char *path)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     lv_mem_free(f->knob_path);
     f->knob_path = nullptr;
     f->knob_w = f->knob_h = 0;
@@ -432,7 +427,7 @@ void fader_set_knob(lv_obj_t *fader, const char *path)
 
 void fader_set_table(lv_obj_t *fader, int which)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     if (which == 0) {
         f->table = fader_taper_a;
         f->count = FADER_TAPER_A_POINTS;
@@ -448,7 +443,7 @@ void fader_set_table(lv_obj_t *fader, int which)
 
 void fader_set_custom_table(lv_obj_t *fader, const float *table, int32_t count)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     if (!table || table == fader_taper_a) {
         // table B shares table A's storage; its count tells them apart
         bool b = table && count == FADER_TAPER_B_POINTS;
@@ -466,7 +461,7 @@ void fader_set_custom_table(lv_obj_t *fader, const float *table, int32_t count)
 void fader_set_int_range(lv_obj_t *fader, int32_t minimum, int32_t maximum)
 {
     if (minimum >= maximum) return;
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     f->int_min = minimum;
     f->int_max = maximum;
     if (f->int_value < minimum) f->int_value = minimum;
@@ -480,7 +475,7 @@ void fader_set_int_range(lv_obj_t *fader, int32_t minimum, int32_t maximum)
 
 void fader_set_value(lv_obj_t *fader, float v)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     f->value = v;
     f->int_value = static_cast<int32_t>(std::lround(v));
     if (f->mode == FADER_INT) {
@@ -491,23 +486,23 @@ void fader_set_value(lv_obj_t *fader, float v)
     lv_obj_invalidate(fader);
 }
 
-uint8_t fader_mode(const lv_obj_t *fader) { return rec(fader)->mode; }
+uint8_t fader_mode(const lv_obj_t *fader) { return fader_state(fader)->mode; }
 
 float fader_value(const lv_obj_t *fader)
 {
-    const fader_t *f = rec(fader);
+    const fader_t *f = fader_state(fader);
     return f->mode == FADER_INT ? static_cast<float>(f->int_value) : f->value;
 }
 
 int32_t fader_value_int(const lv_obj_t *fader)
 {
-    const fader_t *f = rec(fader);
+    const fader_t *f = fader_state(fader);
     return f->mode == FADER_INT ? f->int_value : static_cast<int32_t>(std::lround(f->value));
 }
 
 void fader_set_scale(lv_obj_t *fader, bool labels, int16_t tick_len, int16_t tick_gap)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     f->labels = labels;
     f->tick_len = tick_len;
     f->tick_gap = tick_gap;
@@ -516,7 +511,7 @@ void fader_set_scale(lv_obj_t *fader, bool labels, int16_t tick_len, int16_t tic
 
 void fader_set_track(lv_obj_t *fader, bool centre, int32_t offset)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     f->centre = centre;
     f->track_offset = offset;
     invalidate_and_layout(f);
@@ -524,7 +519,7 @@ void fader_set_track(lv_obj_t *fader, bool centre, int32_t offset)
 
 void fader_set_highlight(lv_obj_t *fader, int32_t radius, bool fill, bool glow)
 {
-    fader_t *f = rec(fader);
+    fader_t *f = fader_state(fader);
     f->highlight_radius = radius;
     f->fill = fill;
     if (f->glow != glow) {

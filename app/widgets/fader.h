@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 extern const float fader_taper_a[61];    // -120 .. +10 dB
 extern const float *const fader_taper_b; // its first 49 points, -120 .. 0 dB
@@ -29,7 +30,7 @@ struct fader_t {
     uint16_t track_color, fill_color;
     int16_t track_width, tick_len, tick_gap, eff_tick_gap, label_gap;
     uint16_t tick_color;
-    int32_t *marks; // per-mille positions
+    int32_t marks[FADER_MAX_MARKS]; // per-mille positions
     int32_t mark_count;
     int16_t travel_top, travel_bottom; // rows of the knob's centre
     int32_t highlight_radius;
@@ -41,6 +42,8 @@ struct fader_t {
 };
 
 extern const lv_obj_class_t fader_class;
+// The fader's record; debug builds stop on another object.
+fader_t *fader_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 
 lv_obj_t *fader_create(lv_obj_t *parent);
 // A picture path made with res_path; its size comes from its header.

@@ -10,8 +10,6 @@ const eqview_grid_t gategraph_default_levels[9] = {{-80, "-80", 0}, {-70, "-70",
 
 namespace {
 
-gategraph_t *state(lv_obj_t *obj) { return obj ? static_cast<gategraph_t *>(lv_obj_get_user_data(obj)) : nullptr; }
-
 int32_t trunc_px(double v) { return graph_px(std::trunc(v)); }
 
 void update_points(gategraph_t *g)
@@ -77,15 +75,17 @@ void pressing(lv_obj_t *obj, gategraph_t *g)
         return;
     }
     update_points(g);
-    lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
-    if (state(obj) == g) graph_schedule(&g->f);
+    if (lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr) == LV_RES_OK) graph_schedule(&g->f);
 }
 
-void gategraph_event_cb(lv_event_t *e)
+void gategraph_destructor(const lv_obj_class_t *, lv_obj_t *obj) { graph_destroy(&gategraph_state(obj)->f); }
+
+void gategraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    gategraph_t *g = state(obj);
-    if (!g) return;
+    if (lv_obj_event_base(&gategraph_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    gategraph_t *g = gategraph_state(obj);
+    if (lv_event_get_target(e) != obj || !g->f.timer) return;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj, g, lv_obj_get_width(obj), lv_obj_get_height(obj));
@@ -104,9 +104,6 @@ void gategraph_event_cb(lv_event_t *e)
         g->drag_mode = 0;
         lv_obj_invalidate(obj);
         break;
-    case LV_EVENT_DELETE:
-        graph_delete(obj, &g->f, g);
-        break;
     default:
         break;
     }
@@ -114,7 +111,7 @@ void gategraph_event_cb(lv_event_t *e)
 
 template <typename T> void set_value(lv_obj_t *graph, double gategraph_t::*field, T v)
 {
-    if (gategraph_t *g = state(graph)) {
+    if (gategraph_t *g = gategraph_state(graph)) {
         g->*field = static_cast<double>(v);
         update_points(g);
         lv_obj_invalidate(graph);
@@ -123,14 +120,27 @@ template <typename T> void set_value(lv_obj_t *graph, double gategraph_t::*field
 
 int32_t rounded(lv_obj_t *graph, double gategraph_t::*field)
 {
-    gategraph_t *g = state(graph);
+    gategraph_t *g = gategraph_state(graph);
     if (!g) return 0;
     return static_cast<int32_t>(std::clamp(std::round(g->*field), -2147483648.0, 2147483647.0));
 }
 
 } // namespace
 
-gategraph_t *gategraph_state(lv_obj_t *graph) { return state(graph); }
+const lv_obj_class_t gategraph_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = gategraph_destructor,
+    .user_data = WIDGET_CLASS_NAME("gategraph"),
+    .event_cb = gategraph_event_cb,
+    .instance_size = sizeof(gategraph_t),
+};
+
+WIDGET_THEME_CB(gategraph)
+
+gategraph_t *gategraph_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<gategraph_t>(obj, &gategraph_class, at);
+}
 
 lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {
@@ -146,22 +156,22 @@ lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t n
         xs = times.data();
         nx = ny;
     }
-    lv_obj_t *obj;
-    auto *g = graph_new<gategraph_t>(parent, &obj, xs, nx, xs, nx, ys, ny, ys, ny);
+    auto *g = graph_new<gategraph_t>(&gategraph_class, gategraph_theme_cb, parent, xs, nx, xs, nx, ys, ny, ys, ny);
     if (!g) return nullptr;
+    lv_obj_t *obj = &g->obj;
     layout(obj, g, 320, 240);
     g->threshold = -40;
     g->attack = 80;
     g->hold = 1000;
     g->release = 1500;
-    graph_attach(obj, &g->f, g, gategraph_event_cb);
+    graph_start(obj, &g->f);
     update_points(g);
     return obj;
 }
 
 void gategraph_set_compact(lv_obj_t *graph, bool on)
 {
-    if (gategraph_t *g = state(graph)) {
+    if (gategraph_t *g = gategraph_state(graph)) {
         g->f.compact = on;
         layout(graph, g, lv_obj_get_width(graph), lv_obj_get_height(graph));
     }
@@ -177,7 +187,7 @@ void gategraph_set_release(lv_obj_t *graph, int32_t v) { set_value(graph, &gateg
 
 float gategraph_threshold(lv_obj_t *graph)
 {
-    gategraph_t *g = state(graph);
+    gategraph_t *g = gategraph_state(graph);
     return g ? static_cast<float>(g->threshold) : 0.0f;
 }
 

@@ -1,7 +1,6 @@
 // Gate graph: the gate's envelope over time (attack rise to the threshold,
 // hold, release fall) with a "D" handle at the end of the attack and a "T"
-// handle at the end of the hold; the release end can be dragged too. A
-// plain object with its state in the user data; a drag sends VALUE_CHANGED.
+// handle at the end of the hold; the release end can be dragged too. A drag sends VALUE_CHANGED.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "lvgl.h"
 
 struct gategraph_t {
+    lv_obj_t obj;
     uint8_t enabled;
     graph_frame_t f;
     double threshold, attack, hold, release;
@@ -30,4 +30,6 @@ float gategraph_threshold(lv_obj_t *graph);
 int32_t gategraph_attack(lv_obj_t *graph);
 int32_t gategraph_hold(lv_obj_t *graph);
 int32_t gategraph_release(lv_obj_t *graph);
-gategraph_t *gategraph_state(lv_obj_t *graph);
+extern const lv_obj_class_t gategraph_class;
+// The gategraph's record; debug builds stop on another object.
+gategraph_t *gategraph_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

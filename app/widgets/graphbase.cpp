@@ -76,21 +76,15 @@ void graph_frame_free(graph_frame_t *f)
     f->nx = f->ny = 0;
 }
 
-void graph_attach(lv_obj_t *obj, graph_frame_t *f, void *state, lv_event_cb_t cb)
-{
-    lv_obj_set_user_data(obj, state);
-    lv_obj_add_event_cb(obj, cb, LV_EVENT_ALL, nullptr);
-    f->timer = lv_timer_create(repaint_cb, 100, obj);
-}
+void graph_start(lv_obj_t *obj, graph_frame_t *f) { f->timer = lv_timer_create(repaint_cb, 100, obj); }
 
 void graph_schedule(graph_frame_t *f) { lv_timer_resume(f->timer); }
 
-void graph_delete(lv_obj_t *obj, graph_frame_t *f, void *state)
+void graph_destroy(graph_frame_t *f)
 {
     graph_frame_free(f);
     if (f->timer) lv_timer_del(f->timer);
-    lv_mem_free(state);
-    lv_obj_set_user_data(obj, nullptr);
+    f->timer = nullptr;
 }
 
 int16_t graph_px(double v)

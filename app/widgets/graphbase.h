@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "widgets/eqview.h"
+#include "widgets/widget.h"
 #include "lvgl.h"
 
 struct graph_frame_t {
@@ -27,38 +27,33 @@ void graph_frame_free(graph_frame_t *f);
 // The look both graphs start with.
 void graph_style(lv_obj_t *obj);
 
-// A styled graph object and its zeroed, enabled state record G (a
-// graph_frame_t f) with the axes copied; null when out of memory. The
-// caller lays it out and fills it, then hands it to graph_attach.
+// A styled graph of class cls, enabled, with the axes copied; its record G
+// begins with lv_obj_t obj, then a graph_frame_t f among its fields. Null
+// when out of memory. The caller lays it out and fills it, then calls
+// graph_start.
 template <typename G>
-G *graph_new(lv_obj_t *parent, lv_obj_t **obj, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *def_x, uint32_t def_nx,
-             const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y, uint32_t def_ny)
+G *graph_new(const lv_obj_class_t *cls, lv_theme_apply_cb_t theme_cb, lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx,
+             const eqview_grid_t *def_x, uint32_t def_nx, const eqview_grid_t *ys, uint32_t ny, const eqview_grid_t *def_y,
+             uint32_t def_ny)
 {
-    *obj = lv_obj_create(parent);
-    if (!*obj) return nullptr;
-    auto *g = static_cast<G *>(lv_mem_alloc(sizeof(G)));
-    if (!g) {
-        lv_obj_del(*obj);
-        return nullptr;
-    }
-    std::memset(g, 0, sizeof *g);
-    graph_style(*obj);
+    lv_obj_t *obj = widget_create(cls, parent, theme_cb);
+    if (!obj) return nullptr;
+    G *g = widget_state<G>(obj, cls);
+    graph_style(obj);
     g->enabled = 1;
     if (!graph_frame_init(&g->f, xs, nx, def_x, def_nx, ys, ny, def_y, def_ny)) {
-        graph_frame_free(&g->f);
-        lv_mem_free(g);
-        lv_obj_del(*obj);
+        lv_obj_del(obj); // the destructor frees what was copied
         return nullptr;
     }
     return g;
 }
-// Puts state in obj's user data, adds cb for all events and starts the
-// repaint timer.
-void graph_attach(lv_obj_t *obj, graph_frame_t *f, void *state, lv_event_cb_t cb);
+// Starts the repaint timer; the graph answers events from then on (a graph
+// whose timer is null ignores them).
+void graph_start(lv_obj_t *obj, graph_frame_t *f);
 // Repaints the graph shortly.
 void graph_schedule(graph_frame_t *f);
-// On LV_EVENT_DELETE: frees the axes, the timer and state.
-void graph_delete(lv_obj_t *obj, graph_frame_t *f, void *state);
+// For the classes' destructors: frees the axes and the timer.
+void graph_destroy(graph_frame_t *f);
 // sample: the widest label text; half_bottom: reserve half a label below
 // when no x record has a text.
 void graph_frame_layout(lv_obj_t *obj, graph_frame_t *f, int32_t w, int32_t h, const char *sample, bool half_bottom);

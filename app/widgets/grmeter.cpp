@@ -9,14 +9,12 @@
 
 namespace {
 
-grmeter_t *rec(const lv_obj_t *obj) { return reinterpret_cast<grmeter_t *>(const_cast<lv_obj_t *>(obj)); }
-
 void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&grmeter_class, e) != LV_RES_OK) return;
     if (lv_event_get_code(e) != LV_EVENT_DRAW_MAIN) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    grmeter_t *m = rec(obj);
+    grmeter_t *m = grmeter_state(obj);
     int32_t h = lv_obj_get_height(obj);
     int32_t len = (m->value - m->min) * h / (m->max - m->min);
     if (len <= 0) return;
@@ -30,16 +28,19 @@ void grmeter_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t grmeter_class = {&lv_obj_class,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      grmeter_event_cb,
-                                      12,
-                                      200,
-                                      LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                      LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                      sizeof(grmeter_t)};
+const lv_obj_class_t grmeter_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("grmeter"),
+    .event_cb = grmeter_event_cb,
+    .width_def = 12,
+    .height_def = 200,
+    .instance_size = sizeof(grmeter_t),
+};
+
+grmeter_t *grmeter_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<grmeter_t>(obj, &grmeter_class, at);
+}
 
 WIDGET_THEME_CB(grmeter)
 
@@ -47,7 +48,7 @@ lv_obj_t *grmeter_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&grmeter_class, parent, grmeter_theme_cb);
     if (!obj) return nullptr;
-    grmeter_t *m = rec(obj);
+    grmeter_t *m = grmeter_state(obj);
     m->min = 0;
     m->max = 100;
     m->value = 50;
@@ -65,7 +66,7 @@ lv_obj_t *grmeter_create(lv_obj_t *parent)
 void grmeter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 {
     if (min >= max) return;
-    grmeter_t *m = rec(meter);
+    grmeter_t *m = grmeter_state(meter);
     m->min = min;
     m->max = max;
     m->value = std::clamp(m->value, min, max);
@@ -73,11 +74,11 @@ void grmeter_set_range(lv_obj_t *meter, int32_t min, int32_t max)
 
 void grmeter_set_value(lv_obj_t *meter, int32_t v)
 {
-    grmeter_t *m = rec(meter);
+    grmeter_t *m = grmeter_state(meter);
     v = std::clamp(v, m->min, m->max);
     if (v == m->value) return;
     m->value = v;
     lv_obj_invalidate(meter);
 }
 
-int32_t grmeter_value(const lv_obj_t *meter) { return rec(meter)->value; }
+int32_t grmeter_value(const lv_obj_t *meter) { return grmeter_state(meter)->value; }

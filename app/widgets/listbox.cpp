@@ -10,8 +10,6 @@
 
 namespace {
 
-listbox_t *state(lv_obj_t *obj) { return obj ? static_cast<listbox_t *>(lv_obj_get_user_data(obj)) : nullptr; }
-
 void update_cache(listbox_t *s)
 {
     if (s->count == 0 || s->item_h < 1) {
@@ -40,13 +38,13 @@ int32_t end_offset(const listbox_t *s) { return s->visible_h - s->item_h * s->co
 void anim_to(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
-    if (listbox_t *s = state(obj)) set_offset(obj, s, v);
+    if (listbox_t *s = listbox_state(obj)) set_offset(obj, s, v);
 }
 
 void anim_momentum(void *var, int32_t v)
 {
     auto *obj = static_cast<lv_obj_t *>(var);
-    listbox_t *s = state(obj);
+    listbox_t *s = listbox_state(obj);
     if (!s) return;
     set_offset(obj, s, std::max(std::min(s->offset + v, 0), end_offset(s)));
 }
@@ -186,11 +184,27 @@ void free_items(listbox_t *s)
     s->count = 0;
 }
 
-void listbox_event_cb(lv_event_t *e)
+void listbox_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    listbox_t *s = state(obj);
-    if (!s) return;
+    listbox_t *s = listbox_state(obj);
+    s->selected = -1;
+    s->first_index = -1;
+}
+
+void listbox_destructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    listbox_t *s = listbox_state(obj);
+    lv_anim_del(obj, nullptr);
+    free_items(s);
+    lv_mem_free(s->items);
+}
+
+void listbox_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    if (lv_obj_event_base(&listbox_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    if (lv_event_get_target(e) != obj) return;
+    listbox_t *s = listbox_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         measure(obj, s);
@@ -211,13 +225,6 @@ void listbox_event_cb(lv_event_t *e)
     case LV_EVENT_PRESS_LOST:
         released(obj, s);
         break;
-    case LV_EVENT_DELETE:
-        lv_anim_del(obj, nullptr);
-        free_items(s);
-        lv_mem_free(s->items);
-        lv_mem_free(s);
-        lv_obj_set_user_data(obj, nullptr);
-        break;
     default:
         break;
     }
@@ -225,35 +232,40 @@ void listbox_event_cb(lv_event_t *e)
 
 } // namespace
 
-listbox_t *listbox_state(lv_obj_t *list) { return state(list); }
+const lv_obj_class_t listbox_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = listbox_constructor,
+    .destructor_cb = listbox_destructor,
+    .user_data = WIDGET_CLASS_NAME("listbox"),
+    .event_cb = listbox_event_cb,
+    .instance_size = sizeof(listbox_t),
+};
+
+WIDGET_THEME_CB(listbox)
+
+listbox_t *listbox_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<listbox_t>(obj, &listbox_class, at);
+}
 
 lv_obj_t *listbox_create(lv_obj_t *parent)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
+    lv_obj_t *obj = widget_create(&listbox_class, parent, listbox_theme_cb);
     if (!obj) return nullptr;
-    auto *s = static_cast<listbox_t *>(lv_mem_alloc(sizeof(listbox_t)));
-    if (!s) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    std::memset(s, 0, sizeof *s);
-    s->selected = -1;
-    s->first_index = -1;
+    listbox_t *s = listbox_state(obj);
     s->item_h = static_cast<int16_t>(lv_font_get_line_height(lv_obj_get_style_text_font(obj, LV_PART_MAIN)));
     measure(obj, s);
-    lv_obj_set_user_data(obj, s);
-    lv_obj_add_event_cb(obj, listbox_event_cb, LV_EVENT_ALL, nullptr);
     return obj;
 }
 
 void listbox_set_callback(lv_obj_t *list, listbox_cb_t fn)
 {
-    if (listbox_t *s = state(list)) s->cb = fn;
+    if (listbox_t *s = listbox_state(list)) s->cb = fn;
 }
 
 int32_t listbox_add(lv_obj_t *list, int32_t index, const char *text, void *user)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s) return -1;
     if (s->count == s->cap) {
         int32_t cap = s->cap ? s->cap * 2 : 16;
@@ -281,14 +293,14 @@ int32_t listbox_add(lv_obj_t *list, int32_t index, const char *text, void *user)
 
 listbox_item_t *listbox_item(lv_obj_t *list, int32_t index)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s || index < 0 || index >= s->count) return nullptr;
     return s->items[index];
 }
 
 listbox_item_t *listbox_next(lv_obj_t *list, const listbox_item_t *item)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s || !item) return nullptr;
     for (int32_t i = 0; i + 1 < s->count; ++i)
         if (s->items[i] == item) return s->items[i + 1];
@@ -297,7 +309,7 @@ listbox_item_t *listbox_next(lv_obj_t *list, const listbox_item_t *item)
 
 void listbox_set_item_height(lv_obj_t *list, int16_t h)
 {
-    if (listbox_t *s = state(list)) {
+    if (listbox_t *s = listbox_state(list)) {
         s->item_h = h;
         update_cache(s);
         lv_obj_invalidate(list);
@@ -306,7 +318,7 @@ void listbox_set_item_height(lv_obj_t *list, int16_t h)
 
 void listbox_set_icon(lv_obj_t *list, const lv_img_dsc_t *icon)
 {
-    if (listbox_t *s = state(list)) {
+    if (listbox_t *s = listbox_state(list)) {
         s->icon = icon;
         lv_obj_invalidate(list);
     }
@@ -314,7 +326,7 @@ void listbox_set_icon(lv_obj_t *list, const lv_img_dsc_t *icon)
 
 void listbox_clear(lv_obj_t *list)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s) return;
     lv_anim_del(list, nullptr);
     free_items(s);
@@ -327,7 +339,7 @@ void listbox_clear(lv_obj_t *list)
 
 void listbox_select(lv_obj_t *list, int32_t index)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s || index < 0 || index >= s->count) return;
     s->selected = index;
     lv_obj_invalidate(list);
@@ -336,7 +348,7 @@ void listbox_select(lv_obj_t *list, int32_t index)
 
 void listbox_scroll_to(lv_obj_t *list, int32_t index)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s || index < 0 || index >= s->count) return;
     int32_t y = index * s->item_h;
     if ((y + s->offset < 0 && 0 < y + s->offset + s->item_h) || (y + s->offset >= 0 && y + s->offset < s->visible_h)) return;
@@ -347,7 +359,7 @@ void listbox_scroll_to(lv_obj_t *list, int32_t index)
 
 void listbox_page_up(lv_obj_t *list)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s) return;
     bool taller = s->item_h * s->count > s->visible_h;
     set_offset(list, s, taller ? std::min(s->offset + s->visible_h, 0) : 0);
@@ -355,7 +367,7 @@ void listbox_page_up(lv_obj_t *list)
 
 void listbox_page_down(lv_obj_t *list)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     if (!s) return;
     bool taller = s->item_h * s->count > s->visible_h;
     set_offset(list, s, taller ? std::max(s->offset - s->visible_h, end_offset(s)) : 0);
@@ -363,12 +375,12 @@ void listbox_page_down(lv_obj_t *list)
 
 int32_t listbox_count(lv_obj_t *list)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     return s ? s->count : 0;
 }
 
 int32_t listbox_selected(lv_obj_t *list)
 {
-    listbox_t *s = state(list);
+    listbox_t *s = listbox_state(list);
     return s ? s->selected : -1;
 }

@@ -1,11 +1,11 @@
 // Kinetic text list (the media player's folders and files): drawn rows with
-// an optional icon, dragged with momentum, tapped to select. A plain object
-// with its state in the user data.
+// an optional icon, dragged with momentum, tapped to select.
 #pragma once
 
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct listbox_item_t {
     char text[64];
@@ -16,6 +16,7 @@ struct listbox_item_t {
 typedef void (*listbox_cb_t)(lv_obj_t *list, int32_t index, listbox_item_t *item);
 
 struct listbox_t {
+    lv_obj_t obj;
     listbox_cb_t cb;
     int16_t visible_h, item_h;
     listbox_item_t **items; // in order
@@ -29,6 +30,8 @@ struct listbox_t {
     int32_t drag_dist, drag_threshold, last_move;
     const lv_img_dsc_t *icon;
 };
+
+extern const lv_obj_class_t listbox_class;
 
 lv_obj_t *listbox_create(lv_obj_t *parent);
 void listbox_set_callback(lv_obj_t *list, listbox_cb_t fn);
@@ -46,4 +49,5 @@ void listbox_page_up(lv_obj_t *list);
 void listbox_page_down(lv_obj_t *list);
 int32_t listbox_count(lv_obj_t *list);
 int32_t listbox_selected(lv_obj_t *list);
-listbox_t *listbox_state(lv_obj_t *list);
+// The listbox's record; debug builds stop on another object.
+listbox_t *listbox_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

@@ -7,8 +7,6 @@
 
 namespace {
 
-matrix_t *rec(lv_obj_t *obj) { return reinterpret_cast<matrix_t *>(obj); }
-
 lv_coord_t text_width(lv_obj_t *obj, const char *text)
 {
     lv_point_t size;
@@ -25,7 +23,7 @@ void identity(matrix_t *m)
 
 void layout(lv_obj_t *obj)
 {
-    matrix_t *m = rec(obj);
+    matrix_t *m = matrix_state(obj);
     lv_coord_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
     lv_coord_t b = lv_obj_get_style_border_width(obj, LV_PART_MAIN), lh = line_height(obj);
     m->widest_row_label = 0;
@@ -58,7 +56,7 @@ int32_t find(const int16_t *pos, int32_t n, int32_t v)
 
 void pointer(lv_obj_t *obj, int32_t *row, int32_t *col)
 {
-    matrix_t *m = rec(obj);
+    matrix_t *m = matrix_state(obj);
     lv_point_t p = {0, 0};
     if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
     *row = find(m->row_y, m->rows, p.y - obj->coords.y1);
@@ -67,7 +65,7 @@ void pointer(lv_obj_t *obj, int32_t *row, int32_t *col)
 
 void draw(lv_event_t *e, lv_obj_t *obj)
 {
-    matrix_t *m = rec(obj);
+    matrix_t *m = matrix_state(obj);
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
     lv_coord_t ox = obj->coords.x1, oy = obj->coords.y1, lh = line_height(obj);
     lv_draw_line_dsc_t line, sel;
@@ -129,7 +127,7 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&matrix_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    matrix_t *m = rec(obj);
+    matrix_t *m = matrix_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         layout(obj);
@@ -159,16 +157,19 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t matrix_class = {&lv_obj_class,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     matrix_event_cb,
-                                     480,
-                                     320,
-                                     LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                     LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                     sizeof(matrix_t)};
+const lv_obj_class_t matrix_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("matrix"),
+    .event_cb = matrix_event_cb,
+    .width_def = 480,
+    .height_def = 320,
+    .instance_size = sizeof(matrix_t),
+};
+
+matrix_t *matrix_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<matrix_t>(obj, &matrix_class, at);
+}
 
 WIDGET_THEME_CB(matrix)
 
@@ -176,7 +177,7 @@ lv_obj_t *matrix_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&matrix_class, parent, matrix_theme_cb);
     if (!obj) return nullptr;
-    matrix_t *m = rec(obj);
+    matrix_t *m = matrix_state(obj);
     lv_obj_set_style_pad_all(obj, 6, 0);
     lv_obj_set_style_radius(obj, 4, 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
@@ -201,7 +202,7 @@ lv_obj_t *matrix_create(lv_obj_t *parent)
 bool matrix_set_size(lv_obj_t *matrix, int32_t rows, int32_t cols)
 {
     if (rows < 2 || rows > MATRIX_MAX_ROWS || cols < 2 || cols > MATRIX_MAX_COLS) return false;
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     m->rows = rows;
     m->cols = cols;
     for (int i = 0; i < MATRIX_MAX_ROWS; ++i) std::snprintf(m->row_label[i], sizeof m->row_label[i], "REC%d", i + 1);
@@ -214,7 +215,7 @@ bool matrix_set_size(lv_obj_t *matrix, int32_t rows, int32_t cols)
 
 void matrix_set_col_label(lv_obj_t *matrix, int32_t col, const char *text)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (col < 0 || col >= m->cols || !text) return;
     std::snprintf(m->col_label[col], sizeof m->col_label[col], "%s", text);
     lv_obj_invalidate(matrix);
@@ -222,7 +223,7 @@ void matrix_set_col_label(lv_obj_t *matrix, int32_t col, const char *text)
 
 void matrix_set_route(lv_obj_t *matrix, int32_t row, int32_t col)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (row == -1 && col == -1) {
         identity(m);
     } else {
@@ -237,14 +238,14 @@ void matrix_set_route(lv_obj_t *matrix, int32_t row, int32_t col)
 
 void matrix_size(lv_obj_t *matrix, int32_t *rows, int32_t *cols)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (rows) *rows = m->rows;
     if (cols) *cols = m->cols;
 }
 
 void matrix_clear_row(lv_obj_t *matrix, int32_t row)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (row < 0 || row >= m->rows) return;
     if (m->rows <= m->cols) {
         m->route[row] = MATRIX_NO_ROUTE;
@@ -257,7 +258,7 @@ void matrix_clear_row(lv_obj_t *matrix, int32_t row)
 
 int32_t matrix_col_of_row(lv_obj_t *matrix, int32_t row)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (row < 0 || row >= m->rows) return -1;
     if (m->rows <= m->cols) return m->route[row] < m->cols ? m->route[row] : -1;
     for (int32_t c = 0; c < m->cols; ++c)
@@ -267,7 +268,7 @@ int32_t matrix_col_of_row(lv_obj_t *matrix, int32_t row)
 
 int32_t matrix_row_of_col(lv_obj_t *matrix, int32_t col)
 {
-    matrix_t *m = rec(matrix);
+    matrix_t *m = matrix_state(matrix);
     if (col < 0 || col >= m->cols) return -1;
     if (m->rows > m->cols) return m->route[col] < m->rows ? m->route[col] : -1;
     for (int32_t r = 0; r < m->rows; ++r)

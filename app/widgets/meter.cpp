@@ -97,11 +97,23 @@ void draw_rows(lv_draw_ctx_t *ctx, const lv_area_t *coords, const lv_img_dsc_t *
     ctx->clip_area = saved;
 }
 
-void meter_event_cb(lv_event_t *e)
+void meter_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    lv_obj_t *obj = lv_event_get_target(e);
-    meter_t *m = static_cast<meter_t *>(lv_obj_get_user_data(obj));
-    if (!m) return;
+    meter_t *m = meter_state(obj);
+    m->min = 0;
+    m->max = 120;
+    m->yellow = 70;
+    m->red = 110;
+}
+
+void meter_destructor(const lv_obj_class_t *, lv_obj_t *obj) { free_images(meter_state(obj)); }
+
+void meter_event_cb(const lv_obj_class_t *, lv_event_t *e)
+{
+    if (lv_obj_event_base(&meter_class, e) != LV_RES_OK) return;
+    lv_obj_t *obj = lv_event_get_current_target(e);
+    if (lv_event_get_target(e) != obj) return;
+    meter_t *m = meter_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_SIZE_CHANGED:
         make_images(obj, m);
@@ -115,11 +127,6 @@ void meter_event_cb(lv_event_t *e)
         draw_rows(ctx, &obj->coords, m->lit, top, h - 1);
         break;
     }
-    case LV_EVENT_DELETE:
-        free_images(m);
-        lv_mem_free(m);
-        lv_obj_set_user_data(obj, nullptr);
-        break;
     default:
         break;
     }
@@ -127,14 +134,22 @@ void meter_event_cb(lv_event_t *e)
 
 } // namespace
 
-meter_t *meter_state(const lv_obj_t *meter)
-{
-    return meter ? static_cast<meter_t *>(lv_obj_get_user_data(const_cast<lv_obj_t *>(meter))) : nullptr;
-}
+const lv_obj_class_t meter_class = {
+    .base_class = &lv_obj_class,
+    .constructor_cb = meter_constructor,
+    .destructor_cb = meter_destructor,
+    .user_data = WIDGET_CLASS_NAME("meter"),
+    .event_cb = meter_event_cb,
+    .instance_size = sizeof(meter_t),
+};
+
+WIDGET_THEME_CB(meter)
+
+meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<meter_t>(obj, &meter_class, at); }
 
 lv_obj_t *meter_create(lv_obj_t *parent)
 {
-    lv_obj_t *obj = lv_obj_create(parent);
+    lv_obj_t *obj = widget_create(&meter_class, parent, meter_theme_cb);
     if (!obj) return nullptr;
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
@@ -142,18 +157,6 @@ lv_obj_t *meter_create(lv_obj_t *parent)
     lv_obj_set_style_radius(obj, 0, 0);
     lv_obj_clear_flag(obj, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE));
     lv_obj_set_size(obj, 8, 100);
-    auto *m = static_cast<meter_t *>(lv_mem_alloc(sizeof(meter_t)));
-    if (!m) {
-        lv_obj_del(obj);
-        return nullptr;
-    }
-    *m = {};
-    m->min = 0;
-    m->max = 120;
-    m->yellow = 70;
-    m->red = 110;
-    lv_obj_set_user_data(obj, m);
-    lv_obj_add_event_cb(obj, meter_event_cb, LV_EVENT_ALL, nullptr);
     return obj;
 }
 

@@ -1,13 +1,14 @@
 // Level meter: a vertical bar with fixed green, yellow and red zones, lit
-// from the bottom up to its value and black above. A plain object with its
-// state in the user data; it reports nothing.
+// from the bottom up to its value and black above. It reports nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 struct meter_t {
+    lv_obj_t obj;
     lv_img_dsc_t *unlit;
     lv_img_dsc_t *lit;
     int32_t min, max, value;
@@ -21,5 +22,6 @@ void meter_set_range(lv_obj_t *meter, int32_t min, int32_t max);
 void meter_set_value(lv_obj_t *meter, int32_t value);
 void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max);
 int32_t meter_value(const lv_obj_t *meter);
-// The meter's state (null for another object).
-meter_t *meter_state(const lv_obj_t *meter);
+extern const lv_obj_class_t meter_class;
+// The meter's record; debug builds stop on another object.
+meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());

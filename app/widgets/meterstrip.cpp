@@ -10,8 +10,6 @@ const int8_t meterstrip_scale[METERSTRIP_MARKS] = {-40, -30, -20, -10, -7, -4, -
 
 namespace {
 
-meterstrip_t *rec(const lv_obj_t *obj) { return reinterpret_cast<meterstrip_t *>(const_cast<lv_obj_t *>(obj)); }
-
 void bare(lv_obj_t *o)
 {
     lv_obj_set_style_pad_all(o, 0, 0);
@@ -25,26 +23,21 @@ void bare(lv_obj_t *o)
 // to add there.
 void meterstrip_event_cb(const lv_obj_class_t *, lv_event_t *e) { lv_obj_event_base(&meterstrip_class, e); }
 
-void meterstrip_destructor(const lv_obj_class_t *, lv_obj_t *obj)
-{
-    meterstrip_t *s = rec(obj);
-    lv_mem_free(s->labels);
-    s->labels = nullptr;
-    s->label_count = 0;
-}
-
 } // namespace
 
-const lv_obj_class_t meterstrip_class = {&lv_obj_class,
-                                         nullptr,
-                                         meterstrip_destructor,
-                                         nullptr,
-                                         meterstrip_event_cb,
-                                         32,
-                                         320,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(meterstrip_t)};
+const lv_obj_class_t meterstrip_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("meterstrip"),
+    .event_cb = meterstrip_event_cb,
+    .width_def = 32,
+    .height_def = 320,
+    .instance_size = sizeof(meterstrip_t),
+};
+
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<meterstrip_t>(obj, &meterstrip_class, at);
+}
 
 WIDGET_THEME_CB(meterstrip)
 
@@ -52,7 +45,7 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&meterstrip_class, parent, meterstrip_theme_cb);
     if (!obj) return nullptr;
-    meterstrip_t *s = rec(obj);
+    meterstrip_t *s = meterstrip_state(obj);
     bare(obj);
     lv_obj_set_style_bg_color(obj, ui_rgb565(pal::white), 0);
     lv_obj_set_style_text_font(obj, &lv_font_montserrat_10, 0);
@@ -70,16 +63,13 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
     lv_obj_set_flex_align(s->scale, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_CENTER);
     lv_obj_set_style_pad_row(s->scale, 0, 0);
     lv_obj_set_style_pad_column(s->scale, 0, 0);
-    s->labels = static_cast<lv_obj_t **>(lv_mem_alloc(METERSTRIP_MARKS * sizeof(lv_obj_t *)));
-    if (s->labels) {
-        s->label_count = METERSTRIP_MARKS;
-        for (int i = 0; i < METERSTRIP_MARKS; ++i) {
-            s->labels[i] = lv_label_create(s->scale);
-            if (i == 0) // the -40 mark has no text
-                lv_label_set_text(s->labels[i], "");
-            else
-                lv_label_set_text_fmt(s->labels[i], "%d", meterstrip_scale[i]);
-        }
+    s->label_count = METERSTRIP_MARKS;
+    for (int i = 0; i < METERSTRIP_MARKS; ++i) {
+        s->labels[i] = lv_label_create(s->scale);
+        if (i == 0) // the -40 mark has no text
+            lv_label_set_text(s->labels[i], "");
+        else
+            lv_label_set_text_fmt(s->labels[i], "%d", meterstrip_scale[i]);
     }
 
     s->meter_col = lv_obj_create(obj);
@@ -108,15 +98,15 @@ lv_obj_t *meterstrip_create(lv_obj_t *parent)
 
 void meterstrip_show_scale(lv_obj_t *strip, bool show)
 {
-    meterstrip_t *s = rec(strip);
+    meterstrip_t *s = meterstrip_state(strip);
     widget_show(s->scale, show);
 }
 
-lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return rec(strip)->meter; }
+lv_obj_t *meterstrip_meter(const lv_obj_t *strip) { return meterstrip_state(strip)->meter; }
 
 void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
 {
-    lv_obj_t *meter = rec(strip)->meter;
+    lv_obj_t *meter = meterstrip_state(strip)->meter;
     int32_t min, max;
     meter_range(meter, &min, &max);
     int32_t span = max - min;
@@ -143,7 +133,7 @@ void meterstrip_set_db(lv_obj_t *strip, int8_t db, int decay)
 
 int8_t meterstrip_db(const lv_obj_t *strip)
 {
-    lv_obj_t *meter = rec(strip)->meter;
+    lv_obj_t *meter = meterstrip_state(strip)->meter;
     int32_t min, max;
     meter_range(meter, &min, &max);
     float x = static_cast<float>(meter_value(meter) - min) / static_cast<float>(max - min);

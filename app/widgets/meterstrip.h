@@ -6,20 +6,23 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 constexpr int METERSTRIP_MARKS = 13;
 extern const int8_t meterstrip_scale[METERSTRIP_MARKS]; // -40 .. 14 dB, bottom to top
 
 struct meterstrip_t {
     lv_obj_t obj;
-    lv_obj_t *scale;   // column of the scale labels
-    lv_obj_t **labels; // heap array of the 13 labels
+    lv_obj_t *scale; // column of the scale labels
+    lv_obj_t *labels[METERSTRIP_MARKS];
     int32_t label_count;
     lv_obj_t *meter_col; // the meter and an empty label below it
     lv_obj_t *meter;
 };
 
 extern const lv_obj_class_t meterstrip_class;
+// The meterstrip's record; debug builds stop on another object.
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 
 lv_obj_t *meterstrip_create(lv_obj_t *parent);
 void meterstrip_show_scale(lv_obj_t *strip, bool show);

@@ -16,7 +16,10 @@ struct group_def_t {
     const char *title;
     int bars;
 };
-const group_def_t k_groups[NAVBAR_GROUPS] = {{"IN1-8", 8}, {"IN9-16", 8}, {"ST-FX", 5}, {"AUX1-8", 8}, {"LR", 2}};
+const group_def_t k_groups[NAVBAR_GROUPS] = {
+    {.title = "IN1-8", .bars = 8},  {.title = "IN9-16", .bars = 8}, {.title = "ST-FX", .bars = 5},
+    {.title = "AUX1-8", .bars = 8}, {.title = "LR", .bars = 2},
+};
 enum { GROUP_ST_FX = 2, GROUP_AUX = 3, GROUP_LR = 4 };
 
 // Which bar a strip feeds: the 24-channel layout, in every edition.
@@ -51,19 +54,7 @@ bool bar_of(uint8_t type, uint8_t index, int *group, int *bar)
     return false;
 }
 
-void on_bar_delete(lv_event_t *e)
-{
-    navbar_t *n = static_cast<navbar_t *>(lv_event_get_user_data(e));
-    ui_btngroup_free(n->buttons);
-    lv_mem_free(n);
-}
-
-void on_group_delete(lv_event_t *e)
-{
-    auto *g = static_cast<navbar_group_t *>(lv_event_get_user_data(e));
-    lv_mem_free(g->bars);
-    lv_mem_free(g);
-}
+void navbar_destructor(const lv_obj_class_t *, lv_obj_t *obj) { ui_btngroup_free(navbar_state(obj)->buttons); }
 
 navbar_callbacks_t g_callbacks;
 
@@ -103,17 +94,8 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
     lv_obj_t *b = outlined(bar, lr ? 32 : k_button_width);
     if (lr) lv_obj_set_style_border_width(b, 0, 0);
     lv_obj_set_style_pad_gap(b, 0, 0);
-    auto *g = static_cast<navbar_group_t *>(lv_mem_alloc(sizeof(navbar_group_t)));
-    auto **bars = static_cast<lv_obj_t **>(lv_mem_alloc(sizeof(lv_obj_t *) * static_cast<size_t>(def.bars)));
-    if (!g || !bars) {
-        lv_mem_free(g);
-        lv_mem_free(bars);
-        return b;
-    }
-    g->bars = bars;
+    navbar_group_t *g = &navbar_state(bar)->group_state[gi];
     g->count = def.bars;
-    lv_obj_set_user_data(b, g);
-    lv_obj_add_event_cb(b, on_group_delete, LV_EVENT_DELETE, g);
 
     g->title = lv_label_create(b);
     look_white_text(g->title);
@@ -138,7 +120,7 @@ lv_obj_t *navbar_group_create(lv_obj_t *bar, int gi)
         lv_obj_set_style_pad_all(s, 1, LV_PART_KNOB);
         lv_slider_set_range(s, 0, top > 0 ? top : 1);
         lv_slider_set_value(s, 0, LV_ANIM_OFF);
-        bars[i] = s;
+        g->bars[i] = s;
     }
     return b;
 }
@@ -168,22 +150,33 @@ void set_online_picture(lv_obj_t *img, bool online)
 
 } // namespace
 
-navbar_t *navbar_state(lv_obj_t *bar) { return bar ? static_cast<navbar_t *>(lv_obj_get_user_data(bar)) : nullptr; }
+const lv_obj_class_t navbar_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = navbar_destructor,
+    .user_data = WIDGET_CLASS_NAME("navbar"),
+    .instance_size = sizeof(navbar_t),
+};
+
+WIDGET_THEME_CB(navbar)
+
+navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<navbar_t>(obj, &navbar_class, at);
+}
 
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index)
 {
     navbar_t *n = navbar_state(bar);
     if (!n || group < 0 || group >= NAVBAR_GROUPS) return nullptr;
-    auto *g = static_cast<navbar_group_t *>(lv_obj_get_user_data(n->groups[group]));
-    return g && index >= 0 && index < g->count ? g->bars[index] : nullptr;
+    const navbar_group_t &g = n->group_state[group];
+    return index >= 0 && index < g.count ? g.bars[index] : nullptr;
 }
 
 lv_obj_t *navbar_create(lv_obj_t *parent)
 {
-    auto *n = static_cast<navbar_t *>(lv_mem_alloc(sizeof(navbar_t)));
-    if (!n) return nullptr;
-    *n = {};
-    lv_obj_t *bar = lv_obj_create(parent);
+    lv_obj_t *bar = widget_create(&navbar_class, parent, navbar_theme_cb);
+    if (!bar) return nullptr;
+    navbar_t *n = navbar_state(bar);
     lv_obj_remove_style_all(bar);
     lv_obj_set_size(bar, lv_pct(100), 64);
     lv_obj_set_style_pad_all(bar, 2, 0);
@@ -193,8 +186,6 @@ lv_obj_t *navbar_create(lv_obj_t *parent)
     lv_obj_set_flex_align(bar, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     lv_obj_set_style_pad_gap(bar, 4, 0);
     lv_obj_clear_flag(bar, LV_OBJ_FLAG_SCROLLABLE);
-    lv_obj_set_user_data(bar, n);
-    lv_obj_add_event_cb(bar, on_bar_delete, LV_EVENT_DELETE, n);
 
     for (int gi = 0; gi < NAVBAR_GROUPS; ++gi) n->groups[gi] = navbar_group_create(bar, gi);
     lv_obj_t *rule = lv_obj_create(bar);

@@ -6,21 +6,24 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "widgets/widget.h"
 
 constexpr int NAVBAR_GROUPS = 5;
+constexpr int NAVBAR_GROUP_BARS = 8; // the most a group has
 
-// Heap record on each group button.
+// What the bar keeps of each group button.
 struct navbar_group_t {
     lv_obj_t *title;
-    lv_obj_t **bars;
+    lv_obj_t *bars[NAVBAR_GROUP_BARS];
     int32_t count;
 };
 
 struct ui_btngroup_t;
 
-// Heap record on the bar.
 struct navbar_t {
+    lv_obj_t obj;
     lv_obj_t *groups[NAVBAR_GROUPS]; // "IN1-8", "IN9-16", "ST-FX", "AUX1-8", "LR"
+    navbar_group_t group_state[NAVBAR_GROUPS];
     lv_obj_t *media;
     lv_obj_t *system;
     lv_obj_t *online;
@@ -34,7 +37,9 @@ lv_obj_t *navbar_create(lv_obj_t *parent);
 void navbar_set_level(lv_obj_t *bar, uint8_t strip_type, uint8_t strip_index, double db);
 void navbar_set_online(lv_obj_t *bar, bool online);
 
-navbar_t *navbar_state(lv_obj_t *bar);
+extern const lv_obj_class_t navbar_class;
+// The navbar's record; debug builds stop on another object.
+navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
 
 // What the bar asks of the program above it, registered at start-up; a null
 // record or slot does nothing.

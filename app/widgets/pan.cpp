@@ -8,8 +8,6 @@
 
 namespace {
 
-pan_t *rec(const lv_obj_t *obj) { return reinterpret_cast<pan_t *>(const_cast<lv_obj_t *>(obj)); }
-
 lv_coord_t c16(int32_t v) { return static_cast<lv_coord_t>(v); }
 
 lv_coord_t text_width(const char *t, const lv_font_t *font)
@@ -106,7 +104,7 @@ void pan_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&pan_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    pan_t *p = rec(obj);
+    pan_t *p = pan_state(obj);
     switch (lv_event_get_code(e)) {
     case LV_EVENT_GET_SELF_SIZE: {
         lv_point_t *sz = static_cast<lv_point_t *>(lv_event_get_param(e));
@@ -146,8 +144,15 @@ void part_look(lv_obj_t *obj, lv_part_t part, uint16_t colour, lv_coord_t radius
 } // namespace
 
 const lv_obj_class_t pan_class = {
-    &lv_obj_class, nullptr, nullptr, nullptr, pan_event_cb, 96, 32, LV_OBJ_CLASS_EDITABLE_INHERIT, LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    sizeof(pan_t)};
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("pan"),
+    .event_cb = pan_event_cb,
+    .width_def = 96,
+    .height_def = 32,
+    .instance_size = sizeof(pan_t),
+};
+
+pan_t *pan_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<pan_t>(obj, &pan_class, at); }
 
 WIDGET_THEME_CB(pan)
 
@@ -155,7 +160,7 @@ lv_obj_t *pan_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&pan_class, parent, pan_theme_cb);
     if (!obj) return nullptr;
-    pan_t *p = rec(obj);
+    pan_t *p = pan_state(obj);
     p->min = -100;
     p->max = 100;
     p->value = 0;
@@ -175,9 +180,9 @@ lv_obj_t *pan_create(lv_obj_t *parent)
 
 void pan_set_value(lv_obj_t *pan, int32_t v)
 {
-    pan_t *p = rec(pan);
+    pan_t *p = pan_state(pan);
     p->value = v < p->min ? p->min : v > p->max ? p->max : v;
     lv_obj_invalidate(pan);
 }
 
-int32_t pan_value(const lv_obj_t *pan) { return rec(pan)->value; }
+int32_t pan_value(const lv_obj_t *pan) { return pan_state(pan)->value; }

@@ -9,6 +9,8 @@
 #include "protocol/strip.h"
 #include "widgets/widget.h"
 
+WIDGET_CB_HEAD_CHECK(sendpanel_t);
+
 namespace {
 
 constexpr int32_t k_main_count = 2;
@@ -22,13 +24,11 @@ struct send_kinds_t {
 const send_kinds_t k_kinds_24 = {13, 21, 22, 25, 173, 181, 182};
 const send_kinds_t k_kinds_32 = {13, 29, 30, 33, 183, 199, 200};
 
-sendpanel_t *rec(const lv_obj_t *obj) { return reinterpret_cast<sendpanel_t *>(const_cast<lv_obj_t *>(obj)); }
-
 void slider_cb(lv_event_t *e)
 {
     lv_obj_t *slider = lv_event_get_target(e);
     lv_obj_t *panel = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     if (!p->cb) return;
     uintptr_t tag = reinterpret_cast<uintptr_t>(lv_obj_get_user_data(slider));
     uint8_t group = static_cast<uint8_t>(tag & 0xFF);
@@ -83,7 +83,7 @@ void free_items(sendpanel_t *p)
 void sendpanel_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_async_call_cancel(layout_async, obj); // a layout scheduled for a gone panel
-    free_items(rec(obj));
+    free_items(sendpanel_state(obj));
 }
 
 void build_group(sendpanel_t *p, int gi)
@@ -222,16 +222,20 @@ lv_coord_t rows_height(const sendpanel_group_t &g)
 
 } // namespace
 
-const lv_obj_class_t sendpanel_class = {&lv_obj_class,
-                                        nullptr,
-                                        sendpanel_destructor,
-                                        nullptr,
-                                        sendpanel_event_cb,
-                                        128,
-                                        258,
-                                        LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                        LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                        sizeof(sendpanel_t)};
+const lv_obj_class_t sendpanel_class = {
+    .base_class = &widget_cb_class,
+    .destructor_cb = sendpanel_destructor,
+    .user_data = WIDGET_CLASS_NAME("sendpanel"),
+    .event_cb = sendpanel_event_cb,
+    .width_def = 128,
+    .height_def = 258,
+    .instance_size = sizeof(sendpanel_t),
+};
+
+sendpanel_t *sendpanel_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<sendpanel_t>(obj, &sendpanel_class, at);
+}
 
 WIDGET_THEME_CB(sendpanel)
 
@@ -239,7 +243,7 @@ lv_obj_t *sendpanel_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&sendpanel_class, parent, sendpanel_theme_cb);
     if (!obj) return nullptr;
-    sendpanel_t *p = rec(obj);
+    sendpanel_t *p = sendpanel_state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_radius(obj, 0, 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
@@ -262,7 +266,7 @@ lv_obj_t *sendpanel_create(lv_obj_t *parent)
 void sendpanel_build(lv_obj_t *panel, int32_t aux_count, int32_t fx_count)
 {
     if (aux_count < 1 || fx_count < 1 || aux_count > 255 || fx_count > 255) return;
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     free_items(p);
     for (sendpanel_group_t &g : p->groups) {
         if (g.box) lv_obj_del(g.box);
@@ -304,7 +308,7 @@ void sendpanel_set_callback(lv_obj_t *panel, sendpanel_cb_t fn, void *user)
 
 void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
 {
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     p->kind = kind;
     p->channel = channel;
     forget_reports(p); // another strip's sends: a tap on the same spot is a move
@@ -315,18 +319,18 @@ void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)
     sendpanel_layout(panel);
 }
 
-sendpanel_event_t *sendpanel_event_record(lv_obj_t *panel) { return &rec(panel)->event; }
+sendpanel_event_t *sendpanel_event_record(lv_obj_t *panel) { return &sendpanel_state(panel)->event; }
 
 lv_obj_t *sendpanel_slider(const lv_obj_t *panel, uint8_t group, int32_t index)
 {
-    const sendpanel_t *p = rec(panel);
+    const sendpanel_t *p = sendpanel_state(panel);
     if (group >= SENDPANEL_GROUPS || index < 0 || index >= p->groups[group].count) return nullptr;
     return p->groups[group].items[index].slider;
 }
 
 void sendpanel_equalize_labels(lv_obj_t *panel)
 {
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     lv_coord_t widest = 0;
     for (const sendpanel_group_t &g : p->groups)
         for (int32_t i = 0; i < g.count; ++i) {
@@ -342,7 +346,7 @@ void sendpanel_equalize_labels(lv_obj_t *panel)
 
 void sendpanel_layout(lv_obj_t *panel)
 {
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     if (p->list_layout) return;
     sendpanel_group_t &aux = p->groups[SENDPANEL_AUX];
     sendpanel_group_t &fx = p->groups[SENDPANEL_FX];
@@ -370,7 +374,7 @@ void sendpanel_layout(lv_obj_t *panel)
 
 void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
 {
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     pdesc_t d = pdesc_get(id);
     if (d.strip_type != p->kind || d.value_type != VALUE_TYPE_SEND_LEVEL) return;
     bool ours =

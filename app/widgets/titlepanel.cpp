@@ -7,8 +7,6 @@
 
 namespace {
 
-titlepanel_t *rec(lv_obj_t *obj) { return reinterpret_cast<titlepanel_t *>(obj); }
-
 void free_bars(titlepanel_t *p)
 {
     for (int32_t i = 0; i < p->nbars; ++i) lv_obj_del(p->bars[i]);
@@ -21,7 +19,7 @@ void free_bars(titlepanel_t *p)
 void layout_bars(void *user)
 {
     auto *obj = static_cast<lv_obj_t *>(user);
-    titlepanel_t *p = rec(obj);
+    titlepanel_t *p = titlepanel_state(obj);
     lv_obj_update_layout(obj);
     int32_t visible = 0, free = lv_obj_get_width(p->row) - lv_obj_get_style_pad_left(p->row, LV_PART_MAIN) -
                                 lv_obj_get_style_pad_right(p->row, LV_PART_MAIN) -
@@ -42,7 +40,7 @@ void layout_bars(void *user)
 
 void titlepanel_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    titlepanel_t *p = rec(obj);
+    titlepanel_t *p = titlepanel_state(obj);
     lv_async_call_cancel(layout_bars, obj); // a layout still queued
     lv_mem_free(p->bars);                   // the bars themselves go with the row
     p->bars = nullptr;
@@ -53,7 +51,7 @@ void titlepanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&titlepanel_class, e) != LV_RES_OK) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    if (lv_event_get_code(e) == LV_EVENT_SIZE_CHANGED && rec(obj)->row) {
+    if (lv_event_get_code(e) == LV_EVENT_SIZE_CHANGED && titlepanel_state(obj)->row) {
         lv_async_call_cancel(layout_bars, obj);
         lv_async_call(layout_bars, obj);
     }
@@ -61,16 +59,20 @@ void titlepanel_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t titlepanel_class = {&lv_obj_class,
-                                         nullptr,
-                                         titlepanel_destructor,
-                                         nullptr,
-                                         titlepanel_event_cb,
-                                         120,
-                                         60,
-                                         LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                         LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                         sizeof(titlepanel_t)};
+const lv_obj_class_t titlepanel_class = {
+    .base_class = &lv_obj_class,
+    .destructor_cb = titlepanel_destructor,
+    .user_data = WIDGET_CLASS_NAME("titlepanel"),
+    .event_cb = titlepanel_event_cb,
+    .width_def = 120,
+    .height_def = 60,
+    .instance_size = sizeof(titlepanel_t),
+};
+
+titlepanel_t *titlepanel_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<titlepanel_t>(obj, &titlepanel_class, at);
+}
 
 WIDGET_THEME_CB(titlepanel)
 
@@ -78,7 +80,7 @@ lv_obj_t *titlepanel_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&titlepanel_class, parent, titlepanel_theme_cb);
     if (!obj) return nullptr;
-    titlepanel_t *p = rec(obj);
+    titlepanel_t *p = titlepanel_state(obj);
     lv_obj_set_style_pad_all(obj, 0, 0);
     lv_obj_set_style_radius(obj, 4, 0);
     lv_obj_set_style_bg_opa(obj, LV_OPA_COVER, 0);
@@ -108,11 +110,14 @@ lv_obj_t *titlepanel_create(lv_obj_t *parent)
     return obj;
 }
 
-void titlepanel_set_title(lv_obj_t *panel, const char *text) { lv_label_set_text(rec(panel)->title, text ? text : ""); }
+void titlepanel_set_title(lv_obj_t *panel, const char *text)
+{
+    lv_label_set_text(titlepanel_state(panel)->title, text ? text : "");
+}
 
 void titlepanel_set_bar_count(lv_obj_t *panel, int32_t n)
 {
-    titlepanel_t *p = rec(panel);
+    titlepanel_t *p = titlepanel_state(panel);
     free_bars(p);
     if (n < 1) return;
     p->bars = static_cast<lv_obj_t **>(lv_mem_alloc(sizeof(lv_obj_t *) * static_cast<size_t>(n)));
@@ -132,13 +137,13 @@ void titlepanel_set_bar_count(lv_obj_t *panel, int32_t n)
 
 void titlepanel_set_bar(lv_obj_t *panel, int32_t i, int32_t value)
 {
-    titlepanel_t *p = rec(panel);
+    titlepanel_t *p = titlepanel_state(panel);
     if (i >= 0 && i < p->nbars) lv_slider_set_value(p->bars[i], value, LV_ANIM_OFF);
 }
 
 void titlepanel_hide_bar(lv_obj_t *panel, int32_t i, bool hidden)
 {
-    titlepanel_t *p = rec(panel);
+    titlepanel_t *p = titlepanel_state(panel);
     if (i < 0 || i >= p->nbars) return;
     widget_show(p->bars[i], !hidden);
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-valuebox_t *rec(const lv_obj_t *obj) { return reinterpret_cast<valuebox_t *>(const_cast<lv_obj_t *>(obj)); }
-
 void mark(lv_obj_t *o, bool on)
 {
     if (on)
@@ -25,7 +23,7 @@ void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
     lv_event_code_t code = lv_event_get_code(e);
     if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_VALUE_CHANGED) return;
     lv_obj_t *obj = lv_event_get_target(e);
-    valuebox_t *b = rec(obj);
+    valuebox_t *b = valuebox_state(obj);
     bool lit = lv_obj_has_state(obj, LV_STATE_CHECKED) || lv_obj_has_state(obj, LV_STATE_PRESSED);
     mark(b->title, lit);
     mark(b->panel, lit);
@@ -33,16 +31,19 @@ void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
 
 } // namespace
 
-const lv_obj_class_t valuebox_class = {&lv_obj_class,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       valuebox_event_cb,
-                                       100,
-                                       60,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                       sizeof(valuebox_t)};
+const lv_obj_class_t valuebox_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("valuebox"),
+    .event_cb = valuebox_event_cb,
+    .width_def = 100,
+    .height_def = 60,
+    .instance_size = sizeof(valuebox_t),
+};
+
+valuebox_t *valuebox_state(const lv_obj_t *obj, const std::source_location &at)
+{
+    return widget_state<valuebox_t>(obj, &valuebox_class, at);
+}
 
 WIDGET_THEME_CB(valuebox)
 
@@ -50,7 +51,7 @@ lv_obj_t *valuebox_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = widget_create(&valuebox_class, parent, valuebox_theme_cb);
     if (!obj) return nullptr;
-    valuebox_t *b = rec(obj);
+    valuebox_t *b = valuebox_state(obj);
     lv_obj_set_flex_flow(obj, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_flex_align(obj, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     lv_obj_set_style_pad_gap(obj, 0, 0);
@@ -97,11 +98,11 @@ lv_obj_t *valuebox_create(lv_obj_t *parent)
     return obj;
 }
 
-void valuebox_set_title(lv_obj_t *box, const char *text) { lv_label_set_text(rec(box)->title, text ? text : ""); }
+void valuebox_set_title(lv_obj_t *box, const char *text) { lv_label_set_text(valuebox_state(box)->title, text ? text : ""); }
 
 void valuebox_set_value(lv_obj_t *box, const char *text)
 {
-    lv_obj_t *v = rec(box)->value;
+    lv_obj_t *v = valuebox_state(box)->value;
     bool empty = !text || !*text;
     lv_label_set_text(v, empty ? "" : text);
     widget_show(v, !empty);

@@ -1,6 +1,7 @@
 #include "widgets/widget.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -81,17 +82,50 @@ lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_ap
 
 void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e) { lv_obj_event_base(cls, e); }
 
-void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user)
+const lv_obj_class_t widget_cb_class = {
+    .base_class = &lv_obj_class,
+    .user_data = WIDGET_CLASS_NAME("widget_cb"),
+    .instance_size = sizeof(widget_cb_head_t),
+};
+
+const char *widget_class_name(const lv_obj_class_t *cls)
+{
+    struct named_t {
+        const lv_obj_class_t *cls;
+        const char *name;
+    };
+    static const named_t k_toolkit[] = {
+        {&lv_obj_class, "lv_obj"},           {&lv_label_class, "lv_label"},       {&lv_btn_class, "lv_btn"},
+        {&lv_img_class, "lv_img"},           {&lv_bar_class, "lv_bar"},           {&lv_slider_class, "lv_slider"},
+        {&lv_arc_class, "lv_arc"},           {&lv_line_class, "lv_line"},         {&lv_switch_class, "lv_switch"},
+        {&lv_checkbox_class, "lv_checkbox"}, {&lv_dropdown_class, "lv_dropdown"}, {&lv_list_class, "lv_list"},
+    };
+    if (!cls) return "no class";
+    if (cls->user_data) return static_cast<const char *>(cls->user_data);
+    for (const named_t &n : k_toolkit)
+        if (n.cls == cls) return n.name;
+    return "unnamed class";
+}
+
+void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at)
+{
+    std::fprintf(stderr, "%s: expected a %s, got a %s\n", at.function_name(), widget_class_name(cls),
+                 widget_class_name(obj ? lv_obj_get_class(obj) : nullptr));
+    std::fflush(stderr);
+    std::abort();
+}
+
+void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user, const std::source_location &at)
 {
     if (!widget) return;
-    widget_cb_head_t *h = reinterpret_cast<widget_cb_head_t *>(widget);
+    widget_cb_head_t *h = widget_state<widget_cb_head_t>(widget, &widget_cb_class, at);
     h->cb = fn;
     h->user = user;
 }
 
-void widget_report(lv_obj_t *widget, uint8_t code)
+void widget_report(lv_obj_t *widget, uint8_t code, const std::source_location &at)
 {
-    widget_cb_head_t *h = reinterpret_cast<widget_cb_head_t *>(widget);
+    widget_cb_head_t *h = widget_state<widget_cb_head_t>(widget, &widget_cb_class, at);
     if (h->cb) h->cb(widget, code, h->user);
 }
 

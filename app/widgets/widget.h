@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
+#include <source_location>
 
 #include "lvgl.h"
 
@@ -44,6 +46,31 @@ lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_ap
 // Event callback of classes that only pass events to the base class.
 void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e);
 
+// A widget class's name, kept in its descriptor's user_data, for the class
+// check's message.
+#define WIDGET_CLASS_NAME(name) const_cast<char *>(name)
+// The name of cls: its own, the toolkit's for the toolkit's classes, else
+// "unnamed class".
+const char *widget_class_name(const lv_obj_class_t *cls);
+
+// Prints what was expected and what came, then aborts.
+[[noreturn]] void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at);
+
+// obj's instance record of class cls (null for null). Debug builds abort on
+// an object of another class, naming both classes and the caller, as the
+// toolkit's widgets do; release builds do not check.
+template <typename T>
+T *widget_state(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at = std::source_location::current())
+{
+#ifndef NDEBUG
+    if (obj && !lv_obj_has_class(obj, cls)) widget_class_mismatch(obj, cls, at);
+#else
+    (void)cls;
+    (void)at;
+#endif
+    return reinterpret_cast<T *>(const_cast<lv_obj_t *>(obj));
+}
+
 // What a widget with a callback reports: fn(widget, code, user).
 typedef void (*widget_cb_t)(lv_obj_t *widget, uint8_t code, void *user);
 
@@ -54,11 +81,19 @@ struct widget_cb_head_t {
     void *user;
 };
 
-// Stores fn and user in a callback-carrying widget (channel strip, compact
-// strip, channel card, channel selector, sends panel).
-void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user);
+// A callback-carrying record begins as widget_cb_head_t does.
+#define WIDGET_CB_HEAD_CHECK(T) \
+    static_assert(offsetof(T, cb) == offsetof(widget_cb_head_t, cb) && offsetof(T, user) == offsetof(widget_cb_head_t, user))
+
+// The base class of the widgets that carry a callback (channel strip,
+// compact strip, channel card, channel selector, sends panel).
+extern const lv_obj_class_t widget_cb_class;
+
+// Stores fn and user in a callback-carrying widget.
+void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user,
+                         const std::source_location &at = std::source_location::current());
 // Calls the widget's callback with code; nothing when none is set.
-void widget_report(lv_obj_t *widget, uint8_t code);
+void widget_report(lv_obj_t *widget, uint8_t code, const std::source_location &at = std::source_location::current());
 
 // Shows obj (clears HIDDEN) or hides it; nothing for null.
 void widget_show(lv_obj_t *obj, bool on);

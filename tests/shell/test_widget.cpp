@@ -132,17 +132,13 @@ TEST_F(Widgets, SchemesColourThePressedAndCheckedStates)
 
 TEST_F(Widgets, CallbackCarriesCodeAndUser)
 {
-    // A widget record that begins with the callback fields, as the strips do.
-    static const lv_obj_class_t cls = {&lv_obj_class,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       10,
-                                       10,
-                                       LV_OBJ_CLASS_EDITABLE_INHERIT,
-                                       LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-                                       sizeof(widget_cb_head_t)};
+    // A class derived from the callback carrier, as the strips are.
+    static const lv_obj_class_t cls = {
+        .base_class = &widget_cb_class,
+        .width_def = 10,
+        .height_def = 10,
+        .instance_size = sizeof(widget_cb_head_t),
+    };
     lv_obj_t *w = lv_obj_class_create_obj(&cls, parent_);
     lv_obj_class_init_obj(w);
     widget_report(w, 3); // no callback yet: dropped
