@@ -103,8 +103,8 @@ protected:
         ASSERT_FALSE(dir.path.empty());
         cache = dir.file("playlist.json");
         player_set_cache_path(cache.c_str());
-        media_set_callbacks(&k_hooks);
         fx = link_console();
+        media_set_callbacks(&k_hooks); // after the fixture's wiring, which registers the player's own
         ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
