@@ -7,7 +7,14 @@
 #include <cstdint>
 
 #include "lvgl.h"
-#include "widgets/widget.h"
+
+// RGB565 number to a toolkit colour.
+static inline lv_color_t ui_rgb565(uint16_t v)
+{
+    lv_color_t c;
+    c.full = v;
+    return c;
+}
 
 // Size, padding, background, radius and border in one call. w, h >= 0 set
 // the size; a negative w or h sets the flex grow to -w (-h) instead. A

@@ -8,15 +8,8 @@
 #include <cstdint>
 #include <source_location>
 
+#include "base/ui.h"
 #include "lvgl.h"
-
-// RGB565 number to a toolkit colour.
-static inline lv_color_t ui_rgb565(uint16_t v)
-{
-    lv_color_t c;
-    c.full = v;
-    return c;
-}
 
 // The look LVGL's default theme gives a plain object, built once per class
 // on that class's first object and kept for the run.
