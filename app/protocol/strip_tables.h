@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "protocol/pdesc.h" // strip_type_t
+#include "protocol/edition.h" // edition_numbering_t
+#include "protocol/pdesc.h"   // strip_type_t
 
 struct strip_ref_t {
     uint8_t type; // strip_type_t
@@ -34,7 +35,7 @@ struct strip_family_t {
     uint8_t select_output_base;
     uint16_t meter_input, meter_input2, meter_input3, meter_fx, meter_output;
     uint8_t dca_member_kind, mute_member_kind, phantom_member_kind;
-    bool wide; // the 32-channel numbering
+    edition_numbering_t numbering;
 };
 
 struct strip_pair_t {
@@ -57,13 +58,71 @@ struct strip_layout_t {
 namespace strip_tables {
 
 inline constexpr strip_family_t family_24 = {
-    26, 2,     10,   8,    8,       9,  4, 26, 28, 38, 42, 1,   0,   4,   4,     32,
-    8,  false, 3055, 3056, {58, 0}, 27, 2, 15, 28, 41, 43, 221, 227, 232, false,
+    .inputs = 26,
+    .fx = 2,
+    .outputs = 10,
+    .aux = 8,
+    .main_left = 8,
+    .main_right = 9,
+    .dcas = 4,
+    .base_fx = 26,
+    .base_output = 28,
+    .base_dca = 38,
+    .positions = 42,
+    .dark_output_first = 1,
+    .dark_output_last = 0,
+    .mute_groups = 4,
+    .phantom_groups = 4,
+    .phantom_inputs = 32,
+    .layer_max = 8,
+    .last_layer_on_surface = false,
+    .link_input_id = 3055,
+    .link_aux_id = 3056,
+    .select_ids = {58, 0},
+    .select_output_base = 27,
+    .meter_input = 2,
+    .meter_input2 = 15,
+    .meter_input3 = 28,
+    .meter_fx = 41,
+    .meter_output = 43,
+    .dca_member_kind = 221,
+    .mute_member_kind = 227,
+    .phantom_member_kind = 232,
+    .numbering = NUMBERING_ID_24CH,
 };
 
 inline constexpr strip_family_t family_32 = {
-    34, 4,    18,   14,   16,         17, 8, 34, 38, 56,   64,   14,  15,  6,   4,    32,
-    14, true, 5108, 5109, {57, 2884}, 35, 2, 19, 36, 2864, 2854, 239, 245, 250, true,
+    .inputs = 34,
+    .fx = 4,
+    .outputs = 18,
+    .aux = 14,
+    .main_left = 16,
+    .main_right = 17,
+    .dcas = 8,
+    .base_fx = 34,
+    .base_output = 38,
+    .base_dca = 56,
+    .positions = 64,
+    .dark_output_first = 14,
+    .dark_output_last = 15,
+    .mute_groups = 6,
+    .phantom_groups = 4,
+    .phantom_inputs = 32,
+    .layer_max = 14,
+    .last_layer_on_surface = true,
+    .link_input_id = 5108,
+    .link_aux_id = 5109,
+    .select_ids = {57, 2884},
+    .select_output_base = 35,
+    .meter_input = 2,
+    .meter_input2 = 19,
+    .meter_input3 = 36,
+    .meter_fx = 2864,
+    .meter_output = 2854,
+    .dca_member_kind = 239,
+    .mute_member_kind = 245,
+    .phantom_member_kind = 250,
+    .numbering = NUMBERING_ID_32CH,
 };
 
 constexpr strip_ref_t IN(int i) { return {STRIP_INPUT, uint8_t(i), 0}; }
