@@ -33,6 +33,7 @@
 #include "widgets/pan.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
+#include "protocol/pdesc_layout.h"
 #include "protocol/preset.h"
 #include "protocol/proto.h"
 #include "resdisk.h"
@@ -47,7 +48,7 @@ edit_input_state_t *edit_input_state;
 
 namespace {
 
-// Input kinds of the two numberings.
+// Input kinds in each numbering.
 struct kinds_t {
     uint8_t hiz, phantom, gate_on, gate_thr, gate_att, gate_dec, gate_hold, gain, phase, on, pan, level;
     uint8_t aux, main, solo, fx, delay;
@@ -55,10 +56,13 @@ struct kinds_t {
     uint8_t eq_on, hp_code, hp, lp_code, lp, band; // band: first band's switch
     uint8_t eq_last;
 };
-constexpr kinds_t k_kinds_24 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 21, 23,
-                                25, 28, 29, 30, 31, 32, 33, 35, 36, 38, 39, 40, 41, 42, 61};
-constexpr kinds_t k_kinds_32 = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 29, 31,
-                                33, 38, 39, 40, 41, 42, 43, 45, 46, 48, 49, 50, 51, 52, 71};
+constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
+{
+    auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
+    return {k(0),  k(1),  k(2),  k(3),  k(5),  k(6),  k(7),  k(8),  k(9),  k(10), k(11), k(12), k(13), k(21), k(23),
+            k(25), k(28), k(29), k(30), k(31), k(32), k(33), k(35), k(36), k(38), k(39), k(40), k(41), k(42), k(61)};
+}
+constexpr kinds_t k_kinds[] = {kinds_in(pdesc_layout_for(NUMBERING_ID_24CH)), kinds_in(pdesc_layout_for(NUMBERING_ID_32CH))};
 
 // Record routing, analyser and colour ids.
 struct ids_t {
@@ -66,11 +70,14 @@ struct ids_t {
     int tracks;
     uint16_t rta, rta_colour;
 };
-constexpr ids_t k_ids_24 = {2783, 2799, 2815, 2831, 2847, 16, 3175, 3176};
-constexpr ids_t k_ids_32 = {2533, 2565, 2597, 2629, 2661, 32, 5196, 5197};
 
-const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
-const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }
+const kinds_t &K() { return k_kinds[g_edition.numbering]; }
+ids_t I()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.record_source_id, s.record_dest_id, s.record_in_level_id, s.record_play_level_id, s.record_play_switch_id,
+            s.record_tracks,    s.rta_id,         s.rta_colour_id};
+}
 
 constexpr uint16_t k_none = 0xFFFF;
 constexpr int k_level_type = 15, k_pan_type = 2, k_send_type = 16;
