@@ -6,7 +6,6 @@
 #include "shell/app_hooks.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
-#include "protocol/edition.h"
 #include "widgets/fader.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
@@ -27,11 +26,14 @@ namespace {
 struct ids_t {
     uint16_t on, type, freq, volume, aux_first, left, right, last;
 };
-constexpr ids_t k_ids_24 = {2769, 2770, 2771, 2772, 2773, 2781, 2782, 2782};
-constexpr ids_t k_ids_32 = {2511, 2512, 2513, 2514, 2515, 2531, 2532, 2532};
 constexpr uint16_t k_feed_on = 1200; // 0 dB
 
-const ids_t &ids() { return g_edition.numbering == NUMBERING_ID_32CH ? k_ids_32 : k_ids_24; }
+ids_t ids()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.signal_on_id,        s.signal_type_id, s.signal_freq_id,  s.signal_volume_id,
+            s.signal_aux_first_id, s.signal_left_id, s.signal_right_id, s.signal_right_id};
+}
 
 bool is_feed(signal_state_t *st, uint16_t id)
 {
