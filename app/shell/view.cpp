@@ -95,7 +95,7 @@ WIDGET_THEME_CB(view_host)
 
 void view_register_all(void)
 {
-    bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    bool wide = edition_is_32ch();
     for (const view_reg_t &r : k_views) {
         int32_t id = wide ? r.id_32ch : r.id_24ch;
         if (id >= 0 && id < VIEW_TABLE_SIZE) view_table[id] = r.desc;

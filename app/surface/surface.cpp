@@ -155,8 +155,9 @@ constexpr panel_map_t PANEL_32 = {
     3,
 };
 
-const panel_map_t &panel() { return g_edition.numbering == NUMBERING_ID_32CH ? PANEL_32 : PANEL_24; }
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+// The panel of each numbering's consoles.
+constexpr const panel_map_t *k_panels[] = {&PANEL_24, &PANEL_32};
+const panel_map_t &panel() { return *k_panels[g_edition.numbering]; }
 
 struct surface_state_t {
     uint16_t led_words[MAX_LED_WORDS];
@@ -660,7 +661,7 @@ void surface_leds_compute(bool force)
     if (panel_locked()) {
         set(m.led_locked, true);
     } else {
-        if (wide())
+        if (edition_is_32ch())
             selection_leds_32(set);
         else
             selection_leds_24(set);
@@ -700,7 +701,7 @@ void surface_media_leds_update(void)
                     (source == MEDIA_SOURCE_PLAYER || source == MEDIA_SOURCE_BLUETOOTH) && state == MEDIA_PLAY_PLAYING);
     surface_led_set(m.led_recording, state == MEDIA_PLAY_RECORDING);
     surface_led_set(m.led_bluetooth, source == MEDIA_SOURCE_BLUETOOTH);
-    if (wide())
+    if (edition_is_32ch())
         surface_led_set(m.led_media_player, surface_on_player());
     else
         surface_led_set(m.led_media_player,
