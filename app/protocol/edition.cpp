@@ -60,10 +60,12 @@ template <size_t N> constexpr edition_config_t with_tabs(edition_config_t e, con
 }
 
 // What the numbering and the strip family already say, read from them.
-constexpr edition_config_t derived(const strip_family_t &f)
+constexpr edition_config_t derived(const strip_layout_t &l)
 {
+    const strip_family_t &f = *l.family;
     const pdesc_numbering_t &n = pdesc_layout_for(f.numbering);
     edition_config_t e{};
+    e.strips = &l;
     e.numbering = f.numbering;
     e.invalid_id = n.invalid_id;
     e.kind_level = n.kind_fader;
@@ -93,9 +95,9 @@ constexpr edition_config_t derived(const strip_family_t &f)
     return e;
 }
 
-constexpr edition_config_t family_24ch()
+constexpr edition_config_t family_24ch(const strip_layout_t &strips)
 {
-    edition_config_t e = derived(strip_tables::family_24);
+    edition_config_t e = derived(strips);
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "1";
@@ -131,9 +133,9 @@ constexpr edition_config_t family_24ch()
     return e;
 }
 
-constexpr edition_config_t family_32ch()
+constexpr edition_config_t family_32ch(const strip_layout_t &strips)
 {
-    edition_config_t e = derived(strip_tables::family_32);
+    edition_config_t e = derived(strips);
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "0";
@@ -190,19 +192,45 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
 
 // Same order as edition_index(). Constant so that a selector may read it
 // before this file's own initialisation.
-constinit const edition_config_t edition_records[5] = {
-    with_tabs(edition(family_24ch(), "SELVAN20E", "0x3B",
+constexpr edition_config_t edition_records[5] = {
+    with_tabs(edition(family_24ch(strip_layouts[0]), "SELVAN20E", "0x3B",
                       {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(), "NEXOR16E", "0x3A",
+    with_tabs(edition(family_24ch(strip_layouts[1]), "NEXOR16E", "0x3A",
                       {.copy_input_rows = 2, .copy_output_rows = 1, .factory_layer_inputs_only = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(), "NEXOR24E", "0x39", {.copy_input_rows = 3, .copy_output_rows = 1}), k_tabs_24ch),
-    with_tabs(edition(family_32ch(), "VX32-KTR", "0x2D",
+    with_tabs(edition(family_24ch(strip_layouts[2]), "NEXOR24E", "0x39", {.copy_input_rows = 3, .copy_output_rows = 1}),
+              k_tabs_24ch),
+    with_tabs(edition(family_32ch(strip_layouts[3]), "VX32-KTR", "0x2D",
                       {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
               k_tabs_vx32),
-    with_tabs(edition(family_32ch(), "NEXOR32", "0x27", {.copy_input_rows = 4, .copy_output_rows = 2}), k_tabs_nexor32),
+    with_tabs(edition(family_32ch(strip_layouts[4]), "NEXOR32", "0x27", {.copy_input_rows = 4, .copy_output_rows = 2}),
+              k_tabs_nexor32),
 };
+
+namespace {
+constexpr bool same_text(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
+// Each record sits at its name's index, with its own strips and the id
+// names of its own numbering.
+constexpr bool records_agree()
+{
+    for (int i = 0; i < 5; i++) {
+        const edition_config_t &e = edition_records[i];
+        if (edition_index(e.model_name) != i || !same_text(e.strips->edition, e.model_name)) return false;
+        if (e.id_end_index != (edition_is_32ch(e) ? int(ids_32ch::ID_M0_END) : int(ids_24ch::ID_M0_END))) return false;
+    }
+    return true;
+}
+static_assert(records_agree());
+} // namespace
 
 debug_options_t debug_options = {};
 

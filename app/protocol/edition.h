@@ -25,6 +25,8 @@ struct setting_tab_t {
     const char *title;     // empty: no title bar
 };
 
+struct strip_layout_t;
+
 struct edition_config_t {
     // Identity.
     const char *model_name;
@@ -36,6 +38,9 @@ struct edition_config_t {
     const char *id_header_name;
     uint16_t id_name_count; // names in the id header, read from it
     uint16_t id_end_index;
+
+    // Fader layers and strip counts (strip_tables.h).
+    const strip_layout_t *strips;
 
     // Parameter store and protocol ids. The numbering comes from the strip
     // family; the store size, virtual kinds, monitor id and the group counts
