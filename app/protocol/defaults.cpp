@@ -115,35 +115,6 @@ constexpr kind_default_t kind_defaults[] = {
 };
 #undef BAND
 
-// Where a run of 24-channel kinds lies in the 32-channel numbering: most
-// runs move by a fixed offset; the send runs grow with the outputs and FX
-// returns.
-struct kind_run_t {
-    uint8_t first, last, first32, last32;
-};
-constexpr kind_run_t grown_runs[] = {
-    {.first = 13, .last = 20, .first32 = 13, .last32 = 28},     // input sends to the AUX buses (and the two dark outputs)
-    {.first = 21, .last = 22, .first32 = 29, .last32 = 30},     // input sends to main left and right
-    {.first = 23, .last = 24, .first32 = 31, .last32 = 32},     // input solo words
-    {.first = 25, .last = 26, .first32 = 33, .last32 = 36},     // input FX sends
-    {.first = 173, .last = 180, .first32 = 183, .last32 = 198}, // FX return sends to the AUX buses
-    {.first = 181, .last = 182, .first32 = 199, .last32 = 200}, // FX return sends to main left and right
-    {.first = 183, .last = 184, .first32 = 201, .last32 = 202}, // FX return solo words
-};
-
-constexpr kind_run_t kind_run_32(const kind_default_t &d)
-{
-    for (const auto &g : grown_runs)
-        if (d.first >= g.first && d.last <= g.last)
-            return g.first == d.first && g.last == d.last ? g
-                                                          : kind_run_t{.first = d.first,
-                                                                       .last = d.last,
-                                                                       .first32 = uint8_t(g.first32 + d.first - g.first),
-                                                                       .last32 = uint8_t(g.first32 + d.last - g.first)};
-    int shift = d.first <= 12 ? 0 : d.first <= 172 ? 10 : 18;
-    return {.first = d.first, .last = d.last, .first32 = uint8_t(d.first + shift), .last32 = uint8_t(d.last + shift)};
-}
-
 // Strip-less rows.
 constexpr param_default_t loose_24[] = {
     {.id = 2771, .value = 1000},
@@ -171,53 +142,13 @@ constexpr uint8_t fx_params_second[16][2] = {
 // One edition's facts of the image.
 struct image_edition_t {
     uint16_t headphone;
-    uint16_t fx_block_bases[4];                                       // 0 = none
-    uint16_t record_in, record_out, record_tracks, record_clear_last; // 0 tracks: no routing step
-    uint16_t patch_in, patch_in_count, patch_out, patch_out_count;
-    uint16_t zero_first, zero_last, colour_first, colour_last, colour_extra;
+    bool record_routing; // the recorder's tracks start routed
+    uint16_t zero_first, zero_last;
     uint16_t meter_first, meter_last; // 0, 0: no meter step
 };
 
-constexpr image_edition_t image_24(uint16_t headphone)
-{
-    return {.headphone = headphone,
-            .fx_block_bases = {3194, 3355, 0, 0},
-            .record_in = 0,
-            .record_out = 0,
-            .record_tracks = 0,
-            .record_clear_last = 0,
-            .patch_in = 2863,
-            .patch_in_count = 26,
-            .patch_out = 2889,
-            .patch_out_count = 10,
-            .zero_first = 2990,
-            .zero_last = 3017,
-            .colour_first = 3110,
-            .colour_last = 3173,
-            .colour_extra = 3174,
-            .meter_first = 2,
-            .meter_last = 53};
-}
-constexpr image_edition_t image_32(uint16_t headphone)
-{
-    return {.headphone = headphone,
-            .fx_block_bases = {5217, 5378, 5539, 5700},
-            .record_in = 2533,
-            .record_out = 2565,
-            .record_tracks = 32,
-            .record_clear_last = 2596,
-            .patch_in = 2693,
-            .patch_in_count = 34,
-            .patch_out = 4855,
-            .patch_out_count = 18,
-            .zero_first = 4962,
-            .zero_last = 4989,
-            .colour_first = 5131,
-            .colour_last = 5194,
-            .colour_extra = 5195,
-            .meter_first = 0,
-            .meter_last = 0};
-}
+constexpr image_edition_t image_24(uint16_t headphone) { return {headphone, false, 2990, 3017, 2, 53}; }
+constexpr image_edition_t image_32(uint16_t headphone) { return {headphone, true, 4962, 4989, 0, 0}; }
 constexpr image_edition_t image_editions[5] = {
     image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
 };
@@ -235,23 +166,23 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
     const strip_layout_t &l = strip_layouts[edition];
     const strip_family_t &f = *l.family;
     const image_edition_t &im = image_editions[edition];
-    const bool wide = f.wide;
-    const pdesc_numbering_t &n = wide ? pdesc_layout_32 : pdesc_layout_24;
+    const pdesc_numbering_t &n = pdesc_layout_for(f.numbering);
     image_t<N> img;
     auto id = [&](int type, int index, int kind) { return pdesc_id_of(n, type, index, kind); };
     // kind of this numbering for a 24-channel kind
-    auto k = [&](int kind24) { return wide ? int(kind_run_32({0, uint8_t(kind24), uint8_t(kind24), 0}).first32) : kind24; };
+    auto k = [&](int kind24) { return pdesc_kind_from_24_in(n, kind24); };
     auto strips = [&](int type) {
         return type == STRIP_INPUT ? f.inputs : type == STRIP_FX ? f.fx : type == STRIP_OUTPUT ? f.outputs : f.dcas;
     };
 
     // 1. the rows
     for (const auto &d : kind_defaults) {
-        kind_run_t r = wide ? kind_run_32(d) : kind_run_t{d.first, d.last, d.first, d.last};
+        const pdesc_kind_run_t r = pdesc_kind_run_in(n, d.first, d.last);
         for (int i = 0; i < strips(d.type); ++i)
-            for (int kind = r.first32; kind <= r.last32; ++kind) img.put(id(d.type, i, kind), d.value);
+            for (int kind = r.first_here; kind <= r.last_here; ++kind) img.put(id(d.type, i, kind), d.value);
     }
-    for (const param_default_t *p = wide ? loose_32 : loose_24; p->id != 0xFFFF; ++p) img.put(p->id, uint16_t(p->value));
+    for (const param_default_t *p = edition_is_32ch(f.numbering) ? loose_32 : loose_24; p->id != 0xFFFF; ++p)
+        img.put(p->id, uint16_t(p->value));
 
     // 2-3. faders and sends start closed
     for (int i = 0; i < f.inputs; ++i) {
@@ -297,9 +228,9 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
     img.put(id(STRIP_OUTPUT, f.main_right, k(74)), 0);
     img.put(id(STRIP_OUTPUT, f.main_right, k(75)), UNITY);
     // 8. stored effect-type blocks
-    for (int b = 0; b < 4 && im.fx_block_bases[b]; ++b) {
+    for (int b = 0; b < 4 && n.screen.fx_type_block_ids[b]; ++b) {
         const auto &params = b % 2 ? fx_params_second : fx_params_first;
-        uint32_t base = im.fx_block_bases[b];
+        uint32_t base = n.screen.fx_type_block_ids[b];
         img.put(base, 0);
         for (int pos = 0; pos < 16; ++pos) {
             const uint16_t typed[5] = {uint16_t(pos + 1), params[pos][0], params[pos][1], 0, 0};
@@ -313,26 +244,27 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
     // 9. effect type of each FX return
     for (int i = 0; i < f.fx; ++i) img.put(id(STRIP_FX, i, n.fx_second_kind), 1);
     // record routing: mono inputs in order, then main left and right
-    if (im.record_tracks) {
-        for (uint32_t r = im.record_in; r <= im.record_clear_last; ++r) img.put(r, 0);
+    if (im.record_routing) {
+        const pdesc_screen_ids_t &s = n.screen;
+        for (uint32_t r = s.record_source_id; r < s.record_dest_id + s.record_tracks; ++r) img.put(r, 0);
         int track = 0;
-        for (int i = 0; i < l.mono_inputs && track < im.record_tracks; ++i, ++track) {
-            img.put(im.record_in + track, uint16_t(i + 1));
-            img.put(im.record_out + track, uint16_t(i + 1));
+        for (int i = 0; i < l.mono_inputs && track < s.record_tracks; ++i, ++track) {
+            img.put(s.record_source_id + track, uint16_t(i + 1));
+            img.put(s.record_dest_id + track, uint16_t(i + 1));
         }
         // the main pair only where tracks are left (NEXOR32 fills all 32)
-        for (int m = 1; m <= 2 && track < im.record_tracks; ++m, ++track)
-            img.put(im.record_in + track, uint16_t(l.mono_inputs + m));
+        for (int m = 1; m <= 2 && track < s.record_tracks; ++m, ++track)
+            img.put(s.record_source_id + track, uint16_t(l.mono_inputs + m));
     }
     // 10. identity patches
-    for (int i = 0; i < im.patch_in_count; ++i) img.put(im.patch_in + i, uint16_t(i + 1));
-    for (int i = 0; i < im.patch_out_count; ++i) img.put(im.patch_out + i, uint16_t(i + 1));
+    for (int i = 0; i < f.inputs; ++i) img.put(n.screen.patch_in_id + i, uint16_t(i + 1));
+    for (int i = 0; i < f.outputs; ++i) img.put(n.screen.patch_out_id + i, uint16_t(i + 1));
     // 11. headphone level
     img.put(n.monitor_id, im.headphone);
     // 12. cleared words and channel colours
     for (int z = im.zero_first; z <= im.zero_last; ++z) img.put(z, 0);
-    for (int c = im.colour_first; c <= im.colour_last; ++c) img.put(c, 0);
-    img.put(im.colour_extra, 0);
+    for (int c = n.screen.colour_first; c <= n.screen.colour_last; ++c) img.put(c, 0);
+    img.put(n.screen.colour_extra_id, 0);
     return img.w;
 }
 

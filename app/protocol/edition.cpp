@@ -2,6 +2,17 @@
 
 #include <cstddef>
 
+#include "protocol/pdesc_layout.h"
+#include "protocol/strip_tables.h"
+
+// The id names of both numberings name the same ids: one namespace each.
+namespace ids_24ch {
+#include "protocol/id_24ch.h"
+}
+namespace ids_32ch {
+#include "protocol/id_32ch.h"
+}
+
 namespace {
 
 constexpr edition_id_range_t NONE_RANGE = {.first = 1, .last = 0};
@@ -48,25 +59,52 @@ template <size_t N> constexpr edition_config_t with_tabs(edition_config_t e, con
     return e;
 }
 
-constexpr edition_config_t family_24ch()
+// What the numbering and the strip family already say, read from them.
+constexpr edition_config_t derived(const strip_layout_t &l)
 {
+    const strip_family_t &f = *l.family;
+    const pdesc_numbering_t &n = pdesc_layout_for(f.numbering);
     edition_config_t e{};
+    e.strips = &l;
+    e.numbering = f.numbering;
+    e.invalid_id = n.invalid_id;
+    e.kind_level = n.kind_fader;
+    e.kind_on = n.kind_on;
+    e.kind_solo = n.kind_solo;
+    e.param_count = n.count;
+    e.last_id = uint16_t(n.count - 1);
+    e.bitmap_words = uint16_t((n.count + 31) / 32);
+    e.monitor_level_id = n.monitor_id;
+    e.mute_groups = f.mute_groups;
+    e.mute_on_kind = n.mute.first_kind;
+    e.mute_member_first_kind = f.mute_member_kind;
+    e.phantom_groups = f.phantom_groups;
+    e.phantom_on_kind = n.phantom.first_kind;
+    e.phantom_member_first_kind = f.phantom_member_kind;
+    e.surface_main_slot = f.layer_max; // the main faders follow a layer's strips
+    // Pair-link rules, in the 24-channel kinds they were written in.
+    auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
+    e.aux_send_kinds = {n.screen.in_aux_send_kind, uint16_t(n.screen.in_aux_send_kind + f.aux - 1)};
+    e.fixed_left_keep_kinds[0] = k(21); // main left send
+    e.fixed_left_keep_kinds[1] = k(23); // solo
+    e.fixed_right_keep_kinds[0] = k(22);
+    e.fixed_right_keep_kinds[1] = k(24);
+    e.aux_cross_kinds[0] = n.virtual_solo[STRIP_OUTPUT - 1];
+    e.aux_cross_kinds[1] = n.screen.out_solo_right_kind;
+    e.phantom_power_kind = k(1);
+    return e;
+}
+
+constexpr edition_config_t family_24ch(const strip_layout_t &strips)
+{
+    edition_config_t e = derived(strips);
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "1";
     e.colour_row_present = false;
     e.id_header_name = "id_24ch.h";
-    e.id_name_count = 3018;
-    e.id_end_index = 3017;
-    e.lang_pairs = 217;
-    e.numbering = NUMBERING_ID_24CH;
-    e.invalid_id = 3192;
-    e.kind_level = 234;
-    e.kind_on = 235;
-    e.kind_solo = 236;
-    e.param_count = 3518;
-    e.last_id = 3517;
-    e.bitmap_words = 110;
+    e.id_end_index = ids_24ch::ID_M0_END;
+    e.id_name_count = uint16_t(e.id_end_index + 1);
     e.meter_ids[0] = {2, 53};
     e.meter_ids[1] = NONE_RANGE;
     e.panel_lock_id = 3190;
@@ -84,52 +122,27 @@ constexpr edition_config_t family_24ch()
     e.panel_leds = 87;
     e.panel_led_words = 32;
     e.panel_led_base_id = 98;
-    e.surface_main_slot = 8;
     e.panel_nav_keys = false;
     e.lamp_brightness_id = 0;
     e.media_owner_ids = {3181, 3188};
     e.media_claim_id = 3189;
-    e.monitor_level_id = 2767;
     e.link_exempt_kinds[0] = {11, 11};
     e.link_exempt_kinds[1] = {13, 22};
     e.link_exempt_kinds[2] = {25, 26};
     e.link_exempt_kinds[3] = NONE_RANGE;
-    e.aux_send_kinds = {13, 20};
-    e.fixed_left_keep_kinds[0] = 21;
-    e.fixed_left_keep_kinds[1] = 23;
-    e.fixed_right_keep_kinds[0] = 22;
-    e.fixed_right_keep_kinds[1] = 24;
-    e.aux_cross_kinds[0] = 74;
-    e.aux_cross_kinds[1] = 75;
-    e.mute_groups = 4;
-    e.mute_on_kind = 226;
-    e.mute_member_first_kind = 227;
-    e.phantom_groups = 4;
-    e.phantom_on_kind = 231;
-    e.phantom_member_first_kind = 232;
-    e.phantom_power_kind = 1;
     return e;
 }
 
-constexpr edition_config_t family_32ch()
+constexpr edition_config_t family_32ch(const strip_layout_t &strips)
 {
-    edition_config_t e{};
+    edition_config_t e = derived(strips);
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "0";
     e.colour_row_present = true;
     e.id_header_name = "id_32ch.h";
-    e.id_name_count = 4990;
-    e.id_end_index = 4989;
-    e.lang_pairs = 221;
-    e.numbering = NUMBERING_ID_32CH;
-    e.invalid_id = 5215;
-    e.kind_level = 252;
-    e.kind_on = 253;
-    e.kind_solo = 254;
-    e.param_count = 5863;
-    e.last_id = 5862;
-    e.bitmap_words = 184;
+    e.id_end_index = ids_32ch::ID_M0_END;
+    e.id_name_count = uint16_t(e.id_end_index + 1);
     e.meter_ids[0] = {2, 52};
     e.meter_ids[1] = {2854, 2879};
     e.panel_lock_id = 5213;
@@ -147,41 +160,31 @@ constexpr edition_config_t family_32ch()
     e.panel_leds = 126;
     e.panel_led_words = 101;
     e.panel_led_base_id = 157;
-    e.surface_main_slot = 14;
     e.panel_nav_keys = true;
     e.lamp_brightness_id = 5199;
     e.media_owner_ids = {5204, 5211};
     e.media_claim_id = 5212;
-    e.monitor_level_id = 4853;
     e.link_exempt_kinds[0] = {11, 11};
     e.link_exempt_kinds[1] = {13, 26};
     e.link_exempt_kinds[2] = {29, 30};
     e.link_exempt_kinds[3] = {33, 36};
-    e.aux_send_kinds = {13, 26};
-    e.fixed_left_keep_kinds[0] = 29;
-    e.fixed_left_keep_kinds[1] = 31;
-    e.fixed_right_keep_kinds[0] = 30;
-    e.fixed_right_keep_kinds[1] = 32;
-    e.aux_cross_kinds[0] = 84;
-    e.aux_cross_kinds[1] = 85;
-    e.mute_groups = 6;
-    e.mute_on_kind = 244;
-    e.mute_member_first_kind = 245;
-    e.phantom_groups = 4;
-    e.phantom_on_kind = 249;
-    e.phantom_member_first_kind = 250;
-    e.phantom_power_kind = 1;
     return e;
 }
 
-constexpr edition_config_t edition(edition_config_t e, const char *model, const char *type, uint8_t copy_input_rows,
-                                   uint8_t copy_output_rows, bool scene_key_lock_button)
+struct edition_pages_t {
+    uint8_t copy_input_rows, copy_output_rows;
+    bool scene_key_lock_button, factory_layer_inputs_only, optical_first;
+};
+
+constexpr edition_config_t edition(edition_config_t e, const char *model, const char *type, edition_pages_t pages)
 {
     e.model_name = model;
     e.device_type_text = type;
-    e.copy_input_rows = copy_input_rows;
-    e.copy_output_rows = copy_output_rows;
-    e.scene_key_lock_button = scene_key_lock_button;
+    e.copy_input_rows = pages.copy_input_rows;
+    e.copy_output_rows = pages.copy_output_rows;
+    e.scene_key_lock_button = pages.scene_key_lock_button;
+    e.factory_layer_inputs_only = pages.factory_layer_inputs_only;
+    e.optical_first = pages.optical_first;
     return e;
 }
 
@@ -189,13 +192,45 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
 
 // Same order as edition_index(). Constant so that a selector may read it
 // before this file's own initialisation.
-constinit const edition_config_t edition_records[5] = {
-    with_tabs(edition(family_24ch(), "SELVAN20E", "0x3B", 4, 2, true), k_tabs_24ch),
-    with_tabs(edition(family_24ch(), "NEXOR16E", "0x3A", 2, 1, false), k_tabs_24ch),
-    with_tabs(edition(family_24ch(), "NEXOR24E", "0x39", 3, 1, false), k_tabs_24ch),
-    with_tabs(edition(family_32ch(), "VX32-KTR", "0x2D", 4, 2, true), k_tabs_vx32),
-    with_tabs(edition(family_32ch(), "NEXOR32", "0x27", 4, 2, false), k_tabs_nexor32),
+constexpr edition_config_t edition_records[5] = {
+    with_tabs(edition(family_24ch(strip_layouts[0]), "SELVAN20E", "0x3B",
+                      {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
+              k_tabs_24ch),
+    with_tabs(edition(family_24ch(strip_layouts[1]), "NEXOR16E", "0x3A",
+                      {.copy_input_rows = 2, .copy_output_rows = 1, .factory_layer_inputs_only = true}),
+              k_tabs_24ch),
+    with_tabs(edition(family_24ch(strip_layouts[2]), "NEXOR24E", "0x39", {.copy_input_rows = 3, .copy_output_rows = 1}),
+              k_tabs_24ch),
+    with_tabs(edition(family_32ch(strip_layouts[3]), "VX32-KTR", "0x2D",
+                      {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
+              k_tabs_vx32),
+    with_tabs(edition(family_32ch(strip_layouts[4]), "NEXOR32", "0x27", {.copy_input_rows = 4, .copy_output_rows = 2}),
+              k_tabs_nexor32),
 };
+
+namespace {
+constexpr bool same_text(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
+// Each record sits at its name's index, with its own strips and the id
+// names of its own numbering.
+constexpr bool records_agree()
+{
+    for (int i = 0; i < 5; i++) {
+        const edition_config_t &e = edition_records[i];
+        if (edition_index(e.model_name) != i || !same_text(e.strips->edition, e.model_name)) return false;
+        if (e.id_end_index != (edition_is_32ch(e) ? int(ids_32ch::ID_M0_END) : int(ids_24ch::ID_M0_END))) return false;
+    }
+    return true;
+}
+static_assert(records_agree());
+} // namespace
 
 debug_options_t debug_options = {};
 
@@ -207,6 +242,8 @@ constinit link_config_t current_config = {};
 const edition_config_t &g_edition = current_record;
 link_config_t &link_config = current_config;
 constinit edition_block_t edition_block = {};
+
+bool edition_is_32ch() { return edition_is_32ch(g_edition); }
 
 void edition_use(int index, const edition_block_t &block)
 {

@@ -6,6 +6,9 @@
 // Parameter numbering an edition uses.
 enum edition_numbering_t : uint8_t { NUMBERING_ID_24CH = 0, NUMBERING_ID_32CH = 1 };
 
+// The one way to ask whether an edition is a 32-channel one.
+constexpr bool edition_is_32ch(edition_numbering_t n) { return n == NUMBERING_ID_32CH; }
+
 struct edition_id_range_t {
     uint16_t first, last; // inclusive; first > last means empty
 };
@@ -22,6 +25,8 @@ struct setting_tab_t {
     const char *title;     // empty: no title bar
 };
 
+struct strip_layout_t;
+
 struct edition_config_t {
     // Identity.
     const char *model_name;
@@ -31,11 +36,15 @@ struct edition_config_t {
     const char *splash_enabled_text;
     bool colour_row_present;
     const char *id_header_name;
-    uint16_t id_name_count;
+    uint16_t id_name_count; // names in the id header, read from it
     uint16_t id_end_index;
-    uint16_t lang_pairs;
 
-    // Parameter store and protocol ids.
+    // Fader layers and strip counts (strip_tables.h).
+    const strip_layout_t *strips;
+
+    // Parameter store and protocol ids. The numbering comes from the strip
+    // family; the store size, virtual kinds, monitor id and the group counts
+    // and kinds below are read from it and from its numbering.
     edition_numbering_t numbering;
     uint16_t invalid_id;
     uint8_t kind_level, kind_on, kind_solo; // virtual kinds of any strip
@@ -82,6 +91,9 @@ struct edition_config_t {
     // Setup pages.
     uint8_t copy_input_rows, copy_output_rows; // target grid rows of the copy page
     bool scene_key_lock_button;                // "LOCK MIX1-6" on the scene page
+    bool factory_layer_inputs_only;            // factory mode opens only inputs in a fader layer
+    // Player page.
+    bool optical_first; // the optical digital input comes before the coaxial one
     // Settings page.
     const setting_tab_t *setting_tabs;
     uint8_t setting_tab_count;
@@ -91,6 +103,9 @@ struct edition_config_t {
 // the one this build was made for (all zero until edition_use).
 extern const edition_config_t edition_records[5];
 extern const edition_config_t &g_edition;
+
+constexpr bool edition_is_32ch(const edition_config_t &e) { return edition_is_32ch(e.numbering); }
+bool edition_is_32ch(); // the build's edition
 
 // Link types of the build settings block.
 enum link_kind_t : uint32_t {

@@ -502,7 +502,7 @@ const char *format_value(int vt, uint16_t raw, bool bare, char *buf, size_t size
 const pdesc_numbering_t id_24ch = with_table(pdesc_layout_24, table_24.data());
 const pdesc_numbering_t id_32ch = with_table(pdesc_layout_32, table_32.data());
 
-const pdesc_numbering_t &pdesc_numbering() { return g_edition.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch; }
+const pdesc_numbering_t &pdesc_numbering() { return edition_is_32ch() ? id_32ch : id_24ch; }
 
 // ---- descriptor access ----
 
@@ -513,6 +513,9 @@ uint8_t pdesc_strip_index(uint16_t id) { return pdesc_get(id).strip_index; }
 uint8_t pdesc_strip_type(uint16_t id) { return pdesc_get(id).strip_type; }
 uint8_t pdesc_kind(uint16_t id) { return pdesc_get(id).kind; }
 uint8_t pdesc_value_type(uint16_t id) { return pdesc_get(id).value_type; }
+int pdesc_kind_from_24(int kind24) { return pdesc_kind_from_24_in(pdesc_numbering(), kind24); }
+int pdesc_kind_to_24(int kind) { return pdesc_kind_to_24_in(pdesc_numbering(), kind); }
+
 uint16_t pdesc_invalid_id() { return pdesc_numbering().invalid_id; }
 
 const pdesc_type_row_t &pdesc_type_row(int value_type)

@@ -99,6 +99,40 @@ struct pdesc_block_t {
     uint8_t last_kind;
 };
 
+// A run of 24-channel kinds and where it lies in a numbering: the
+// 32-channel numbering moves most runs by fixed offsets and lengthens the
+// send runs (more outputs and FX returns). The screens name kinds as the
+// 24-channel numbering does and map them through these.
+struct pdesc_kind_run_t {
+    uint8_t first, last, first_here, last_here;
+};
+
+// Kinds and strip-less ids the screens name.
+struct pdesc_screen_ids_t {
+    uint8_t in_aux_send_kind;    // an input's send to AUX 1; the others follow
+    uint8_t in_main_send_kind;   // an input's send to main left; right: +1
+    uint8_t in_fx_send_kind;     // an input's send to FX return 1; the others follow
+    uint8_t fx_aux_send_kind;    // an FX return's send to AUX 1; the others follow
+    uint8_t fx_main_send_kind;   // an FX return's send to main left; right: +1
+    uint8_t out_solo_right_kind; // an output's second solo word
+    uint16_t rta_id;             // analyser on the selected strip
+    uint16_t rta_colour_id;      // the analyser's colour
+    uint16_t stereo_mode_first, stereo_mode_last;
+    uint16_t colour_first, colour_last; // strip colours by position
+    uint16_t colour_extra_id;           // the word after them, cleared with them
+    uint16_t patch_in_id, patch_out_id; // first patch word of each side
+    // recorder routing: sources, destinations, input levels, playback levels
+    // and switches, one word per track in runs of `record_tracks`
+    uint16_t record_source_id, record_dest_id, record_in_level_id, record_play_level_id, record_play_switch_id;
+    uint8_t record_tracks;
+    // signal generator
+    uint16_t signal_on_id, signal_type_id, signal_freq_id, signal_volume_id;
+    uint16_t signal_aux_first_id, signal_left_id, signal_right_id;
+    // each FX return's stored effect types (0: none): a word, then five
+    // words per type position 1..16 (type, parameter 1, parameter 2, 0, 0)
+    uint16_t fx_type_block_ids[4];
+};
+
 // A protocol numbering. Everything that differs between id_24ch and
 // id_32ch and that the model needs is here, so the code is written once.
 struct pdesc_numbering_t {
@@ -118,6 +152,9 @@ struct pdesc_numbering_t {
     uint8_t eq_first[3], eq_last[3], eq2_first, eq2_last;
     uint16_t monitor_id, trim_main_id, trim_monitor_id;
     uint16_t main_left_fader_id, main_right_fader_id;
+    const pdesc_kind_run_t *kind_runs; // every kind lies in one
+    uint8_t kind_run_count;
+    pdesc_screen_ids_t screen;
     const pdesc_t *table; // count entries
 };
 
@@ -139,6 +176,9 @@ uint16_t pdesc_param_id(int strip_type, int index, int kind);
 uint16_t pdesc_invalid_id();
 int pdesc_eq_band(int kind);
 int pdesc_eq2_band(int kind);
+// The build numbering's kind for a 24-channel kind, and back.
+int pdesc_kind_from_24(int kind24);
+int pdesc_kind_to_24(int kind);
 
 // The same over an explicit numbering (tests, tools).
 pdesc_t pdesc_get_in(const pdesc_numbering_t &num, uint16_t id);

@@ -3,7 +3,22 @@
 // built from it).
 #pragma once
 
+#include "protocol/edition.h"
 #include "protocol/pdesc.h"
+
+inline constexpr pdesc_kind_run_t pdesc_kind_runs_24[] = {{0, 255, 0, 255}};
+
+inline constexpr pdesc_kind_run_t pdesc_kind_runs_32[] = {
+    {0, 12, 0, 12},       {13, 20, 13, 28}, // input sends to the AUX buses (and the two dark outputs)
+    {21, 22, 29, 30},                       // input sends to main left and right
+    {23, 24, 31, 32},                       // input solo words
+    {25, 26, 33, 36},                       // input FX sends
+    {27, 172, 37, 182},                     // rest of the input, outputs, FX return level and on
+    {173, 180, 183, 198},                   // FX return sends to the AUX buses
+    {181, 182, 199, 200},                   // FX return sends to main left and right
+    {183, 184, 201, 202},                   // FX return solo words
+    {185, 237, 203, 255},                   // rest of the FX return, DCAs and groups
+};
 
 inline constexpr pdesc_numbering_t pdesc_layout_24 = {
     .name = "id_24ch",
@@ -35,6 +50,39 @@ inline constexpr pdesc_numbering_t pdesc_layout_24 = {
     .trim_monitor_id = 3180,
     .main_left_fader_id = 2548,
     .main_right_fader_id = 2657,
+    .kind_runs = pdesc_kind_runs_24,
+    .kind_run_count = 1,
+    .screen = {
+        .in_aux_send_kind = 13,
+        .in_main_send_kind = 21,
+        .in_fx_send_kind = 25,
+        .fx_aux_send_kind = 173,
+        .fx_main_send_kind = 181,
+        .out_solo_right_kind = 75,
+        .rta_id = 3175,
+        .rta_colour_id = 3176,
+        .stereo_mode_first = 3091,
+        .stereo_mode_last = 3096,
+        .colour_first = 3110,
+        .colour_last = 3173,
+        .colour_extra_id = 3174,
+        .patch_in_id = 2863,
+        .patch_out_id = 2889,
+        .record_source_id = 2783,
+        .record_dest_id = 2799,
+        .record_in_level_id = 2815,
+        .record_play_level_id = 2831,
+        .record_play_switch_id = 2847,
+        .record_tracks = 16,
+        .signal_on_id = 2769,
+        .signal_type_id = 2770,
+        .signal_freq_id = 2771,
+        .signal_volume_id = 2772,
+        .signal_aux_first_id = 2773,
+        .signal_left_id = 2781,
+        .signal_right_id = 2782,
+        .fx_type_block_ids = {3194, 3355, 0, 0},
+    },
     .table = nullptr,
 };
 
@@ -71,8 +119,74 @@ inline constexpr pdesc_numbering_t pdesc_layout_32 = {
     .trim_monitor_id = 5203,
     .main_left_fader_id = 4634,
     .main_right_fader_id = 4743,
+    .kind_runs = pdesc_kind_runs_32,
+    .kind_run_count = sizeof pdesc_kind_runs_32 / sizeof pdesc_kind_runs_32[0],
+    .screen = {
+        .in_aux_send_kind = 13,
+        .in_main_send_kind = 29,
+        .in_fx_send_kind = 33,
+        .fx_aux_send_kind = 183,
+        .fx_main_send_kind = 199,
+        .out_solo_right_kind = 85,
+        .rta_id = 5196,
+        .rta_colour_id = 5197,
+        .stereo_mode_first = 5110,
+        .stereo_mode_last = 5115,
+        .colour_first = 5131,
+        .colour_last = 5194,
+        .colour_extra_id = 5195,
+        .patch_in_id = 2693,
+        .patch_out_id = 4855,
+        .record_source_id = 2533,
+        .record_dest_id = 2565,
+        .record_in_level_id = 2597,
+        .record_play_level_id = 2629,
+        .record_play_switch_id = 2661,
+        .record_tracks = 32,
+        .signal_on_id = 2511,
+        .signal_type_id = 2512,
+        .signal_freq_id = 2513,
+        .signal_volume_id = 2514,
+        .signal_aux_first_id = 2515,
+        .signal_left_id = 2531,
+        .signal_right_id = 2532,
+        .fx_type_block_ids = {5217, 5378, 5539, 5700},
+    },
     .table = nullptr,
 };
+
+// The layout of an edition's numbering.
+constexpr const pdesc_numbering_t &pdesc_layout_for(edition_numbering_t id)
+{
+    return edition_is_32ch(id) ? pdesc_layout_32 : pdesc_layout_24;
+}
+
+// Where a run of 24-channel kinds lies in n: a whole run as it grew, part
+// of one moved with it.
+constexpr pdesc_kind_run_t pdesc_kind_run_in(const pdesc_numbering_t &n, int first, int last)
+{
+    for (int i = 0; i < n.kind_run_count; ++i) {
+        const pdesc_kind_run_t &r = n.kind_runs[i];
+        if (first < r.first || last > r.last) continue;
+        if (first == r.first && last == r.last) return r;
+        return {uint8_t(first), uint8_t(last), uint8_t(r.first_here + first - r.first), uint8_t(r.first_here + last - r.first)};
+    }
+    return {uint8_t(first), uint8_t(last), uint8_t(first), uint8_t(last)};
+}
+
+constexpr int pdesc_kind_from_24_in(const pdesc_numbering_t &n, int kind24)
+{
+    return pdesc_kind_run_in(n, kind24, kind24).first_here;
+}
+
+constexpr int pdesc_kind_to_24_in(const pdesc_numbering_t &n, int kind)
+{
+    for (int i = 0; i < n.kind_run_count; ++i) {
+        const pdesc_kind_run_t &r = n.kind_runs[i];
+        if (kind >= r.first_here && kind <= r.last_here) return r.first + kind - r.first_here;
+    }
+    return kind;
+}
 
 constexpr uint16_t pdesc_id_of(const pdesc_numbering_t &n, int type, int index, int kind)
 {

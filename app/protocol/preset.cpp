@@ -69,7 +69,7 @@ uint16_t preset_default_value(uint16_t id)
 size_t preset_block_size_for(int edition)
 {
     if (edition < 0 || edition >= 5) return 0;
-    return edition_records[edition].numbering == NUMBERING_ID_32CH ? 0x4000 : 0x3000;
+    return edition_is_32ch(edition_records[edition]) ? 0x4000 : 0x3000;
 }
 
 size_t preset_block_size() { return preset_block_size_for(build_edition()); }

@@ -156,11 +156,7 @@ const char *name_in(const strip_layout_t &l, int type, int index, bool brief, ch
 
 } // namespace
 
-const strip_layout_t &strip_layout()
-{
-    static const strip_layout_t &l = strip_layouts[std::max(edition_index(g_edition.model_name), 0)];
-    return l;
-}
+const strip_layout_t &strip_layout() { return *g_edition.strips; }
 
 // The tables are constant; kept so start-up reads as the other models do.
 void strip_model_init() {}

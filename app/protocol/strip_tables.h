@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "protocol/pdesc.h" // strip_type_t
+#include "protocol/edition.h" // edition_numbering_t
+#include "protocol/pdesc.h"   // strip_type_t
 
 struct strip_ref_t {
     uint8_t type; // strip_type_t
@@ -34,7 +35,7 @@ struct strip_family_t {
     uint8_t select_output_base;
     uint16_t meter_input, meter_input2, meter_input3, meter_fx, meter_output;
     uint8_t dca_member_kind, mute_member_kind, phantom_member_kind;
-    bool wide; // the 32-channel numbering
+    edition_numbering_t numbering;
 };
 
 struct strip_pair_t {
@@ -87,7 +88,7 @@ inline constexpr strip_family_t family_24 = {
     .dca_member_kind = 221,
     .mute_member_kind = 227,
     .phantom_member_kind = 232,
-    .wide = false,
+    .numbering = NUMBERING_ID_24CH,
 };
 
 inline constexpr strip_family_t family_32 = {
@@ -121,7 +122,7 @@ inline constexpr strip_family_t family_32 = {
     .dca_member_kind = 239,
     .mute_member_kind = 245,
     .phantom_member_kind = 250,
-    .wide = true,
+    .numbering = NUMBERING_ID_32CH,
 };
 
 constexpr strip_ref_t IN(int i) { return {.type = STRIP_INPUT, .index = uint8_t(i), .hidden = 0}; }

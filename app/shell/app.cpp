@@ -95,7 +95,7 @@ void load_id_names()
 
 void select_language()
 {
-    i18n_init(g_edition.numbering == NUMBERING_ID_32CH ? i18n_pack_32ch : i18n_pack_24ch);
+    i18n_init(edition_is_32ch() ? i18n_pack_32ch : i18n_pack_24ch);
     char lang[13] = "";
     plat_ini_get_lang(lang, sizeof lang);
     i18n_set_locale(lang);

@@ -99,7 +99,7 @@ void view_register_all(void)
         .wake = app_wake,
     };
     proto_set_shell_hooks(&k_proto_hooks);
-    bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    bool wide = edition_is_32ch();
     for (uint32_t i = 0; i < g_screen_count; ++i) {
         const view_reg_t &r = g_screens[i];
         int32_t id = wide ? r.id_32ch : r.id_24ch;

@@ -23,7 +23,7 @@ constexpr int32_t TAB_MEDIA = 6, TAB_SETTING = 7;
 
 enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 // ---- view paths ----
 
@@ -381,7 +381,7 @@ void leds_compute(bool force)
     if (surface_panel_locked()) {
         set(m.led_locked, true);
     } else {
-        if (wide())
+        if (edition_is_32ch())
             selection_leds_32(set);
         else
             selection_leds_24(set);

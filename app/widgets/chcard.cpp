@@ -269,7 +269,7 @@ void chcard_set_stereo(lv_obj_t *card, bool on)
 void chcard_show_sends(lv_obj_t *card, bool show)
 {
     chcard_t *c = chcard_state(card);
-    if (g_edition.numbering != NUMBERING_ID_24CH) return; // the 32-channel editions carry the bus-send selector instead
+    if (edition_is_32ch()) return; // the 32-channel editions carry the bus-send selector instead
     if (!c->sends) {
         if (!show) return;
         c->sends = sendpanel_create(card);

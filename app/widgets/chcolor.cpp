@@ -163,7 +163,7 @@ uint16_t chcolor_get(unsigned index) { return k_colours[index < CHCOLOR_COUNT ? 
 uint16_t chcolor_param_id(int position)
 {
     if (position < 0 || position > k_last_position) return pdesc_invalid_id();
-    uint16_t base = &pdesc_numbering() == &id_32ch ? 5131 : 3110;
+    uint16_t base = pdesc_numbering().screen.colour_first;
     return static_cast<uint16_t>(base + position);
 }
 

@@ -16,13 +16,17 @@ namespace {
 constexpr int32_t k_main_count = 2;
 const char *const k_titles[SENDPANEL_GROUPS] = {"AUX", "FX", "MAIN"};
 
-// Send kinds of the two numberings.
+// Send kinds of the build's numbering.
 struct send_kinds_t {
     int aux_base, main_l, main_r, fx_base;    // input
     int ret_aux_base, ret_main_l, ret_main_r; // FX return
 };
-const send_kinds_t k_kinds_24 = {13, 21, 22, 25, 173, 181, 182};
-const send_kinds_t k_kinds_32 = {13, 29, 30, 33, 183, 199, 200};
+send_kinds_t send_kinds()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.in_aux_send_kind, s.in_main_send_kind, s.in_main_send_kind + 1, s.in_fx_send_kind,
+            s.fx_aux_send_kind, s.fx_main_send_kind, s.fx_main_send_kind + 1};
+}
 
 void slider_cb(lv_event_t *e)
 {
@@ -380,7 +384,7 @@ void sendpanel_on_param(lv_obj_t *panel, uint16_t id, uint16_t value)
     bool ours =
         d.strip_index == p->channel || (d.strip_index == p->channel + 1 && strip_is_stereo_left(d.strip_type, d.strip_index - 1));
     if (!ours) return;
-    const send_kinds_t &k = &pdesc_numbering() == &id_32ch ? k_kinds_32 : k_kinds_24;
+    const send_kinds_t k = send_kinds();
     const int32_t A = p->groups[SENDPANEL_AUX].count, X = p->groups[SENDPANEL_FX].count;
     int kind = d.kind;
     uint8_t group;

@@ -23,7 +23,7 @@ std::vector<uint16_t> image(int edition)
     return v;
 }
 
-bool wide_edition(int e) { return edition_records[e].numbering == NUMBERING_ID_32CH; }
+bool wide_edition(int e) { return edition_is_32ch(edition_records[e]); }
 
 // A strip word given by 24-channel and 32-channel kind.
 struct strip_word_t {
@@ -335,7 +335,7 @@ TEST(DefaultImage, WritesStayBelowCount)
 
 TEST(DefaultImage, ResetImageOfTheBuild)
 {
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const bool wide = edition_is_32ch();
     preset_defaults_init();
     const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200}; // in edition order
     EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);

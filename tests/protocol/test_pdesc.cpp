@@ -10,10 +10,11 @@
 #include "protocol/edition.h"
 #include "base/i18n.h"
 #include "protocol/pdesc.h"
+#include "protocol/pdesc_layout.h"
 
 namespace {
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 // ---- descriptors and the id map ----
 
@@ -98,12 +99,12 @@ TEST(PdescNumbering, EveryDescriptorMapsBackToItsId)
     }
 }
 
-// The edition record names some of the numbering's facts too; they agree.
+// The edition record's copies of the numbering's facts are read from it.
 TEST(PdescNumbering, EditionRecordsAgreeWithTheirNumbering)
 {
     for (const auto &e : edition_records) {
         SCOPED_TRACE(e.model_name);
-        const pdesc_numbering_t &n = e.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch;
+        const pdesc_numbering_t &n = edition_is_32ch(e) ? id_32ch : id_24ch;
         EXPECT_EQ(e.param_count, n.count);
         EXPECT_EQ(e.last_id, n.count - 1);
         EXPECT_EQ(e.invalid_id, n.invalid_id);
@@ -116,6 +117,62 @@ TEST(PdescNumbering, EditionRecordsAgreeWithTheirNumbering)
                   STRIP_MUTE_GROUP);
         EXPECT_EQ(pdesc_get_in(n, pdesc_param_id_in(n, STRIP_PHANTOM_GROUP, e.phantom_groups - 1, e.phantom_on_kind)).kind,
                   e.phantom_on_kind);
+    }
+}
+
+// The screens name kinds as the 24-channel numbering does; mapped into
+// either numbering, each lands on a kind of the same strip and value type,
+// and maps back.
+TEST(PdescNumbering, KindMapKeepsStripAndValueType)
+{
+    struct {
+        int type, first, last;
+    } runs[] = {{STRIP_INPUT, 0, 61}, {STRIP_OUTPUT, 62, 170}, {STRIP_FX, 171, 216}, {STRIP_DCA, 217, 225}};
+    const pdesc_numbering_t &narrow = id_24ch;
+    for (const pdesc_numbering_t *n : {&id_24ch, &id_32ch}) {
+        SCOPED_TRACE(n->name);
+        for (const auto &r : runs)
+            for (int k24 = r.first; k24 <= r.last; ++k24) {
+                const int k = pdesc_kind_from_24_in(*n, k24);
+                EXPECT_EQ(pdesc_kind_to_24_in(*n, k), k24) << k24;
+                const pdesc_t want = pdesc_get_in(narrow, pdesc_param_id_in(narrow, r.type, 0, k24));
+                const pdesc_t got = pdesc_get_in(*n, pdesc_param_id_in(*n, r.type, 0, k));
+                EXPECT_EQ(got.value_type, want.value_type) << k24;
+                if (want.strip_type) {
+                    EXPECT_EQ(got.strip_type, r.type) << k24;
+                    EXPECT_EQ(got.kind, k) << k24;
+                }
+            }
+    }
+}
+
+// The kinds the screens name agree with the kind map, and the ids lie in
+// the store.
+TEST(PdescNumbering, ScreenKindsAndIdsAgreeWithTheNumbering)
+{
+    for (const pdesc_numbering_t *n : {&id_24ch, &id_32ch}) {
+        SCOPED_TRACE(n->name);
+        const pdesc_screen_ids_t &s = n->screen;
+        EXPECT_EQ(s.in_aux_send_kind, pdesc_kind_from_24_in(*n, 13));
+        EXPECT_EQ(s.in_main_send_kind, pdesc_kind_from_24_in(*n, 21));
+        EXPECT_EQ(s.in_fx_send_kind, pdesc_kind_from_24_in(*n, 25));
+        EXPECT_EQ(s.fx_aux_send_kind, pdesc_kind_from_24_in(*n, 173));
+        EXPECT_EQ(s.fx_main_send_kind, pdesc_kind_from_24_in(*n, 181));
+        EXPECT_EQ(s.out_solo_right_kind, pdesc_kind_from_24_in(*n, 75));
+        const uint16_t ids[] = {s.rta_id,
+                                s.rta_colour_id,
+                                s.stereo_mode_last,
+                                s.colour_extra_id,
+                                s.patch_in_id,
+                                s.patch_out_id,
+                                uint16_t(s.record_play_switch_id + s.record_tracks - 1),
+                                s.signal_right_id,
+                                uint16_t(s.fx_type_block_ids[1] + 160)};
+        for (uint16_t id : ids) EXPECT_LT(id, n->count) << id;
+        EXPECT_EQ(s.colour_extra_id, s.colour_last + 1);
+        // the recorder's five runs follow one another
+        EXPECT_EQ(s.record_dest_id, s.record_source_id + s.record_tracks);
+        EXPECT_EQ(s.record_play_switch_id, s.record_source_id + 4 * s.record_tracks);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 class ParamValue : public ::testing::Test {
 protected:

@@ -82,7 +82,7 @@ TEST_F(PresetFile, BlockSizeOfEveryEdition)
     const size_t sizes[5] = {0x3000, 0x3000, 0x3000, 0x4000, 0x4000};
     for (int e = 0; e < 5; ++e) EXPECT_EQ(preset_block_size_for(e), sizes[e]) << edition_records[e].model_name;
     EXPECT_EQ(preset_block_size_for(5), 0u);
-    EXPECT_EQ(block, g_edition.numbering == NUMBERING_ID_32CH ? 0x4000u : 0x3000u);
+    EXPECT_EQ(block, edition_is_32ch() ? 0x4000u : 0x3000u);
 }
 
 TEST_F(PresetFile, MissingFileIsCreatedThenLeftAlone)

@@ -16,7 +16,7 @@ namespace {
 
 enum { SELVAN20E, NEXOR16E, NEXOR24E, VX32_KTR, NEXOR32 };
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 std::vector<strip_ref_t> refs(int type, int first, int last)
 {

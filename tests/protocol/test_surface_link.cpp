@@ -97,7 +97,7 @@ template <int32_t ID> constexpr view_desc_t fake()
 const view_desc_t k_fakes[] = {fake<1>(), fake<2>(), fake<3>(), fake<4>(),  fake<5>(), fake<6>(),
                                fake<7>(), fake<8>(), fake<9>(), fake<14>(), fake<15>()};
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 // Key codes and LEDs of the build's panel.
 struct keys_t {
@@ -495,7 +495,7 @@ TEST(SurfaceEditions, PanelRecordsMatchTheEditionsLayouts)
         for (const strip_layout_t &l : strip_layouts)
             if (std::string(l.edition) == e.model_name) layout = &l;
         ASSERT_NE(layout, nullptr);
-        const bool wide32 = e.numbering == NUMBERING_ID_32CH;
+        const bool wide32 = edition_is_32ch(e);
         EXPECT_EQ(e.surface_main_slot, layout->layers[0].count);
         EXPECT_LE(e.surface_main_slot + 2, e.motor_slots);
         EXPECT_EQ(e.panel_leds, wide32 ? 126 : 87);

@@ -28,7 +28,7 @@ void start(lv_obj_t *screen)
     surface_goto_strip(0);
 }
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 lv_obj_t *edit_cont_shot(lv_obj_t *screen)
 {

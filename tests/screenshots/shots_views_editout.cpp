@@ -13,7 +13,7 @@
 
 namespace {
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 // The editor shown alone in a root view host, filling the screen.
 void editor(lv_obj_t *screen, int32_t id, int32_t index)

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool wide() { return edition_is_32ch(); }
 
 // A root view host showing one page.
 void page(lv_obj_t *screen, const char *name, int32_t arg = VIEW_NO_ARG)

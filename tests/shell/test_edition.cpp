@@ -68,7 +68,7 @@ TEST(Edition, SettingsBlockKeepsItsLayout)
     const edition_block_t &b = edition_block;
     EXPECT_EQ(std::strlen(b.marker), 46u);
     EXPECT_STREQ(b.marker, LINK_CONFIG_MARKER);
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const bool wide = edition_is_32ch();
     auto offset = [&](const void *p) { return static_cast<const char *>(p) - b.marker; };
     const link_config_t &c = *b.config;
     EXPECT_EQ(offset(b.english), wide ? 48 : 47);

@@ -228,7 +228,7 @@ TEST(ViewRegistry, EveryScreenOfTheEditionStandsUnderItsNumber)
     std::fill(std::begin(view_table), std::end(view_table), nullptr);
     program_wire();
     view_register_all();
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const bool wide = edition_is_32ch();
     int registered = 0;
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);

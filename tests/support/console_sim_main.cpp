@@ -107,10 +107,10 @@ bool is_meter(const edition_config_t &e, uint16_t id)
 
 const strip_family_t &family_of(const edition_config_t &e)
 {
-    return e.numbering == NUMBERING_ID_32CH ? strip_tables::family_32 : strip_tables::family_24;
+    return edition_is_32ch(e) ? strip_tables::family_32 : strip_tables::family_24;
 }
 
-const pdesc_numbering_t &numbering_of(const edition_config_t &e) { return e.numbering == NUMBERING_ID_32CH ? id_32ch : id_24ch; }
+const pdesc_numbering_t &numbering_of(const edition_config_t &e) { return edition_is_32ch(e) ? id_32ch : id_24ch; }
 
 // One meter reading the console sends: the byte at half of word id, and
 // the programme that drives it.

@@ -155,5 +155,5 @@ protected:
     }
     static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
     static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
-    static bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
+    static bool wide() { return edition_is_32ch(); }
 };

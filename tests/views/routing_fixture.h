@@ -35,7 +35,7 @@ protected:
         PageTest::TearDown();
     }
     console_sim &sim() { return link->sim(); }
-    bool wide() const { return g_edition.numbering == NUMBERING_ID_32CH; }
+    bool wide() const { return edition_is_32ch(); }
 
     lv_obj_t *show(const char *name, int32_t arg = VIEW_NO_ARG)
     {

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 int in_aux(int a) { return 13 + a; }
 int in_fx(int f) { return (is_32ch() ? 33 : 25) + f; }
 int fx_aux(int a) { return (is_32ch() ? 183 : 173) + a; }

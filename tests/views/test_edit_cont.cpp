@@ -13,7 +13,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 
 // What the stand-in editor received, in order.
 struct editor_log_t {

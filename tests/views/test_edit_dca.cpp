@@ -15,7 +15,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 int k_on() { return is_32ch() ? 235 : 217; }
 int k_level() { return is_32ch() ? 236 : 218; }
 int k_member() { return is_32ch() ? 239 : 221; }

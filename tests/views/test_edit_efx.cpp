@@ -19,7 +19,7 @@ namespace {
 // Effect-return kinds of the 24-channel numbering in this edition's.
 int fk(int kind)
 {
-    if (g_edition.numbering != NUMBERING_ID_32CH) return kind;
+    if (!edition_is_32ch()) return kind;
     return kind + (kind <= 180 ? 10 : 18);
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 // A kind in the build's numbering: the 24-channel number, or the 32-channel one.
 int kk(int k24, int k32) { return is_32ch() ? k32 : k24; }
 uint16_t in_id(int index, int kind) { return pdesc_param_id(STRIP_INPUT, index, kind); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-int ok(int kind) { return kind + (g_edition.numbering == NUMBERING_ID_32CH ? 10 : 0); }
+int ok(int kind) { return kind + (edition_is_32ch() ? 10 : 0); }
 
 class EditOutput : public EditorTest {
 protected:

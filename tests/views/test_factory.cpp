@@ -19,7 +19,7 @@ struct word_t {
 
 std::vector<word_t> table()
 {
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const bool wide = edition_is_32ch();
     const strip_family_t &f = *strip_layout().family;
     const int fader = pdesc_numbering().kind_fader;
     std::vector<word_t> out;

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 
 struct strip_t {
     int type, index;
@@ -416,7 +416,7 @@ TEST_F(ViewsTest, PointersAreClearedWhenTheScreensGo)
 TEST_F(ViewsTest, LinkingTheMainsCopiesLeftOntoRight)
 {
     const int ml = strip_main_left_index(), mr = strip_main_right_index();
-    const int phase = g_edition.numbering == NUMBERING_ID_32CH ? 73 : 63;
+    const int phase = edition_is_32ch() ? 73 : 63;
     const uint16_t left = pdesc_param_id(STRIP_OUTPUT, ml, phase), right = pdesc_param_id(STRIP_OUTPUT, mr, phase);
     console_sets(left, 1);
     console_sets(right, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool is_32ch() { return g_edition.numbering == NUMBERING_ID_32CH; }
+bool is_32ch() { return edition_is_32ch(); }
 
 int layer_with(int type, int index) { return strip_layer_of_position(strip_position(type, index)); }
 

@@ -9,7 +9,7 @@
 namespace {
 
 bool hidden(lv_obj_t *o) { return !o || lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
-uint16_t colour_id() { return g_edition.numbering == NUMBERING_ID_32CH ? 5197 : 3176; }
+uint16_t colour_id() { return edition_is_32ch() ? 5197 : 3176; }
 
 class PopupTest : public ViewsTest {
 protected:

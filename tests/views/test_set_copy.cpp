@@ -210,9 +210,9 @@ TEST_F(SetCopyTest, TheMainPairsSoloWordsFollowTheirOwnRule)
     const int solo = num().virtual_solo[STRIP_OUTPUT - 1];
     const uint16_t l_solo = id_of(STRIP_OUTPUT, left, solo);
     const uint16_t r_left = id_of(STRIP_OUTPUT, right, solo), r_right = id_of(STRIP_OUTPUT, right, solo + 1);
-    EXPECT_EQ(l_solo, g_edition.numbering == NUMBERING_ID_24CH ? 2560 : 4646);
-    EXPECT_EQ(r_left, g_edition.numbering == NUMBERING_ID_24CH ? 2669 : 4755);
-    EXPECT_EQ(r_right, g_edition.numbering == NUMBERING_ID_24CH ? 2670 : 4756);
+    EXPECT_EQ(l_solo, !edition_is_32ch() ? 2560 : 4646);
+    EXPECT_EQ(r_left, !edition_is_32ch() ? 2669 : 4755);
+    EXPECT_EQ(r_right, !edition_is_32ch() ? 2670 : 4756);
 
     fill(STRIP_OUTPUT, left, 31);
     fill(STRIP_OUTPUT, right, 32);

@@ -112,7 +112,7 @@ TEST_F(ChCard, StereoShowsTheSecondMeterAndDropsTheScale)
 TEST_F(ChCard, SendsPanelReportsOnlySliderMoves)
 {
     chcard_show_sends(c, true);
-    if (g_edition.numbering != NUMBERING_ID_24CH) {
+    if (edition_is_32ch()) {
         EXPECT_EQ(rec()->sends, nullptr); // the 32-channel editions have none
         return;
     }

@@ -7,6 +7,7 @@
 #include "views/dialogs/bgcolor_popup.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
+#include "protocol/pdesc.h"
 #include "base/i18n.h"
 #include "protocol/param_store.h"
 #include "base/ui.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int k_swatches = 18;
 constexpr int k_apply = 18, k_cancel = 19;
-constexpr uint16_t k_colour_id_24 = 3176, k_colour_id_32 = 5197;
 
 namespace look {
 constexpr uint16_t panel = 0x630C;
@@ -36,7 +36,7 @@ lv_obj_t *g_backdrop, *g_tick;
 lv_obj_t *g_swatch[k_swatches];
 int g_selected;
 
-uint16_t colour_id() { return g_edition.numbering == NUMBERING_ID_32CH ? k_colour_id_32 : k_colour_id_24; }
+uint16_t colour_id() { return pdesc_numbering().screen.rta_colour_id; }
 
 void tick_on(int i)
 {
@@ -112,7 +112,7 @@ void bgcolor_popup_open(void)
     lv_obj_t *title = lv_label_create(title_area);
     lv_obj_set_style_text_font(title, app_font_get(24, false), 0);
     lv_obj_set_style_text_color(title, lv_color_white(), 0);
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
+    const bool wide = edition_is_32ch();
     lv_label_set_text(title, i18n_get_text(wide ? "SELECT RTA COLOR" : "Please select background color"));
     lv_obj_center(title);
 

@@ -75,7 +75,6 @@ void edit_fader_show(lv_obj_t *fader, uint16_t id)
         fader_set_value(fader, static_cast<float>(param_get_value(id)));
 }
 
-bool edit_wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 bool edit_colour_row() { return edition_block.colour_row_enabled && *edition_block.colour_row_enabled; }
 
 void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw)

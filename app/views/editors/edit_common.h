@@ -33,8 +33,6 @@ void edit_guarded_set(uint8_t *guard, uint16_t id, uint16_t raw);
 // Whether a change of id may move the big fader focused on focused.
 bool edit_fader_follows(uint16_t focused, uint8_t guard, uint16_t id);
 
-// Kind offsets of the 32-channel numbering.
-bool edit_wide();
 // The analyser switch is meaningful: the edition has the colour row.
 bool edit_colour_row();
 

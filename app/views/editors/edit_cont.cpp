@@ -9,7 +9,6 @@
 #include "views/screens.h"
 #include "widgets/chselect.h"
 #include "views/editors/editors.h"
-#include "protocol/edition.h"
 #include "base/i18n.h"
 #include "protocol/link.h"
 #include "widgets/looks.h"
@@ -37,12 +36,6 @@ constexpr uint16_t header_border = 0x1E86;
 constexpr uint16_t name_button = 0x0AE3;
 constexpr uint16_t link_online = 0x57EF;
 } // namespace look
-
-// The fader level kind of input, FX return, output and DCA strips.
-constexpr uint8_t k_level_kinds_24[4] = {12, 171, 62, 218};
-constexpr uint8_t k_level_kinds_32[4] = {12, 181, 72, 236};
-
-const uint8_t *level_kinds() { return g_edition.numbering == NUMBERING_ID_32CH ? k_level_kinds_32 : k_level_kinds_24; }
 
 const char *const k_type_words[4] = {"INPUT", "EFFECT", "OUTPUT", "DCA"};
 
@@ -360,7 +353,8 @@ void edit_cont_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint
     edit_cont_state_t *st = edit_cont_state;
     if (st && pdesc_value_type(id) == VALUE_TYPE_FADER_LEVEL) {
         const pdesc_t d = pdesc_get(id);
-        if (d.strip_type >= STRIP_INPUT && d.strip_type <= STRIP_DCA && d.kind == level_kinds()[d.strip_type - 1])
+        if (d.strip_type >= STRIP_INPUT && d.strip_type <= STRIP_DCA &&
+            d.kind == pdesc_numbering().virtual_fader[d.strip_type - 1])
             show_level(st, d.strip_type, d.strip_index, id);
     }
     brief_cont_fwd_param_changed(obj, id, value, flag);

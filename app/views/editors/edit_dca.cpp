@@ -32,32 +32,16 @@ struct kinds_t {
     uint8_t on, level, member_first, member_last, replay_first, replay_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {
-    .on = 217,
-    .level = 218,
-    .member_first = 221,
-    .member_last = 224,
-    .replay_first = 217,
-    .replay_last = 225,
-    .colour_first = 3110,
-    .colour_last = 3173,
-};
-constexpr kinds_t k_kinds_32 = {
-    .on = 235,
-    .level = 236,
-    .member_first = 239,
-    .member_last = 242,
-    .replay_first = 235,
-    .replay_last = 243,
-    .colour_first = 5131,
-    .colour_last = 5194,
-};
-const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
+kinds_t K()
+{
+    const pdesc_numbering_t &n = pdesc_numbering();
+    const uint8_t member = strip_layout().family->dca_member_kind;
+    return {n.dca.first_kind,      n.virtual_fader[3],  member, uint8_t(member + 3), n.dca.first_kind, n.dca.last_kind,
+            n.screen.colour_first, n.screen.colour_last};
+}
 
 constexpr uint32_t k_repaint_ms = 50;
 constexpr uint16_t k_rename_flags = TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK;
-
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 
 uint16_t dca_id(int d, int kind) { return pdesc_param_id(STRIP_DCA, d, kind); }
 
@@ -275,7 +259,7 @@ void build_members_32(edit_dca_state_t *st, lv_obj_t *grid)
 
 void build_param_page(edit_dca_state_t *st)
 {
-    const lv_coord_t h = wide() ? 44 : 52;
+    const lv_coord_t h = edition_is_32ch() ? 44 : 52;
     lv_obj_t *page = st->param_page;
     lv_obj_t *heads = look_box(page, LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW_WRAP);
     lv_obj_set_width(heads, (120 + 6) * st->dca_count);
@@ -302,7 +286,7 @@ void build_param_page(edit_dca_state_t *st)
     }
     lv_obj_t *grid = look_box(page, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(grid, 4, 0);
-    if (wide())
+    if (edition_is_32ch())
         build_members_32(st, grid);
     else
         build_members_24(st, grid);
@@ -318,7 +302,7 @@ void build_fader_page(edit_dca_state_t *st)
         lv_obj_t *s = chstrip_create(row);
         lv_obj_set_style_pad_all(s, 8, 0);
         lv_obj_set_style_text_font(s, app_font_get(20, false), 0);
-        lv_obj_set_size(s, wide() ? 130 : 180, lv_pct(100));
+        lv_obj_set_size(s, edition_is_32ch() ? 130 : 180, lv_pct(100));
         chstrip_add_off(s);
         chstrip_add_value_label(s);
         chstrip_t *r = reinterpret_cast<chstrip_t *>(s);

@@ -53,24 +53,18 @@ enum : int {
     K_LAST = 216,
 };
 
-int fk(int kind) { return kind + (edit_wide() ? (kind <= 180 ? 10 : 18) : 0); }
-// Back from a real kind to the 24-channel one.
-int unfk(int kind)
-{
-    if (!edit_wide()) return kind;
-    return kind >= 199 ? kind - 18 : kind - 10;
-}
-int in_fx_send() { return edit_wide() ? 33 : 25; }
+int fk(int kind) { return pdesc_kind_from_24(kind); }
+int unfk(int kind) { return pdesc_kind_to_24(kind); }
+int in_fx_send() { return pdesc_numbering().screen.in_fx_send_kind; }
 const strip_family_t &fam() { return *strip_layout().family; }
 uint16_t fx_id(edit_efx_state_t *st, int kind) { return pdesc_param_id(STRIP_FX, st->index, fk(kind)); }
 
-// Where each return's stored type settings lie: five words per position.
+// Where each return's stored type settings lie: five words per position,
+// position p at base + 5 * p (0: none).
 uint16_t type_block_base(int fx)
 {
-    static const uint16_t narrow[2] = {3190, 3351};
-    static const uint16_t wide[4] = {5213, 5374, 5535, 5696};
-    if (edit_wide()) return fx >= 0 && fx < 4 ? wide[fx] : 0;
-    return fx >= 0 && fx < 2 ? narrow[fx] : 0;
+    const uint16_t block = fx >= 0 && fx < fam().fx ? pdesc_numbering().screen.fx_type_block_ids[fx] : 0;
+    return block ? static_cast<uint16_t>(block + 1 - 5) : 0;
 }
 
 // FX returns 2 and 4 list types 17..32.
@@ -93,8 +87,7 @@ int send_id(const edit_frame_t *st, lv_obj_t *strip)
         const bool counts = index < fam().aux || index == strip_main_left_index() || index == strip_main_right_index();
         return counts ? pdesc_param_id(STRIP_FX, st->index, fk(K_AUX_SEND) + index) : -1;
     }
-    if (type == STRIP_INPUT && st->index < (edit_wide() ? 4 : 2))
-        return pdesc_param_id(STRIP_INPUT, index, in_fx_send() + st->index);
+    if (type == STRIP_INPUT && st->index < fam().fx) return pdesc_param_id(STRIP_INPUT, index, in_fx_send() + st->index);
     return -1;
 }
 
@@ -136,10 +129,10 @@ bool bank_stop(int layer)
     return edit_layer_last(layer, &t, &i) && t == STRIP_DCA;
 }
 
-// The bank that holds the stereo input is named for it.
+// The bank that holds the stereo input (the last two inputs) is named for it.
 const char *bank_name(int layer)
 {
-    const int stereo = edit_wide() ? 32 : 24;
+    const int stereo = fam().inputs - 2;
     int t = 0, i = 0;
     for (int e = 0; strip_layer_entry(layer, e, &t, &i); ++e)
         if (t == STRIP_INPUT && i == stereo) return i18n_get_text("STEREO");
@@ -502,7 +495,7 @@ void edit_efx_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_t)
     const pdesc_t d = pdesc_get(id);
     if (ui_pagestack_visible(st->stack) == st->faders.page) edit_faders_on_param(&st->faders, id, value);
     if (d.strip_type == STRIP_FX && d.strip_index == st->index) show_own(st, d.kind, id, value);
-    if (d.strip_type == STRIP_INPUT && d.kind >= in_fx_send() && d.kind < in_fx_send() + (edit_wide() ? 4 : 2))
+    if (d.strip_type == STRIP_INPUT && d.kind >= in_fx_send() && d.kind < in_fx_send() + fam().fx)
         for (int i = 0; i < st->sends.count; ++i)
             if (edit_visible(st->sends.strips[i]) && send_id(st, st->sends.strips[i]) == id)
                 edit_send_show(&st->sends, st->sends.strips[i], id, value);

@@ -33,6 +33,8 @@
 #include "widgets/pan.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
+#include "protocol/pdesc_layout.h"
+#include "protocol/preset.h"
 #include "protocol/proto.h"
 #include "resdisk.h"
 #include "protocol/strip.h"
@@ -46,7 +48,7 @@ edit_input_state_t *edit_input_state;
 
 namespace {
 
-// Input kinds of the two numberings.
+// Input kinds in each numbering.
 struct kinds_t {
     uint8_t hiz, phantom, gate_on, gate_thr, gate_att, gate_dec, gate_hold, gain, phase, on, pan, level;
     uint8_t aux, main, solo, fx, delay;
@@ -54,70 +56,13 @@ struct kinds_t {
     uint8_t eq_on, hp_code, hp, lp_code, lp, band; // band: first band's switch
     uint8_t eq_last;
 };
-constexpr kinds_t k_kinds_24 = {
-    .hiz = 0,
-    .phantom = 1,
-    .gate_on = 2,
-    .gate_thr = 3,
-    .gate_att = 5,
-    .gate_dec = 6,
-    .gate_hold = 7,
-    .gain = 8,
-    .phase = 9,
-    .on = 10,
-    .pan = 11,
-    .level = 12,
-    .aux = 13,
-    .main = 21,
-    .solo = 23,
-    .fx = 25,
-    .delay = 28,
-    .comp_on = 29,
-    .ratio = 30,
-    .comp_att = 31,
-    .comp_rel = 32,
-    .comp_thr = 33,
-    .comp_gain = 35,
-    .eq_on = 36,
-    .hp_code = 38,
-    .hp = 39,
-    .lp_code = 40,
-    .lp = 41,
-    .band = 42,
-    .eq_last = 61,
-};
-constexpr kinds_t k_kinds_32 = {
-    .hiz = 0,
-    .phantom = 1,
-    .gate_on = 2,
-    .gate_thr = 3,
-    .gate_att = 5,
-    .gate_dec = 6,
-    .gate_hold = 7,
-    .gain = 8,
-    .phase = 9,
-    .on = 10,
-    .pan = 11,
-    .level = 12,
-    .aux = 13,
-    .main = 29,
-    .solo = 31,
-    .fx = 33,
-    .delay = 38,
-    .comp_on = 39,
-    .ratio = 40,
-    .comp_att = 41,
-    .comp_rel = 42,
-    .comp_thr = 43,
-    .comp_gain = 45,
-    .eq_on = 46,
-    .hp_code = 48,
-    .hp = 49,
-    .lp_code = 50,
-    .lp = 51,
-    .band = 52,
-    .eq_last = 71,
-};
+constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
+{
+    auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
+    return {k(0),  k(1),  k(2),  k(3),  k(5),  k(6),  k(7),  k(8),  k(9),  k(10), k(11), k(12), k(13), k(21), k(23),
+            k(25), k(28), k(29), k(30), k(31), k(32), k(33), k(35), k(36), k(38), k(39), k(40), k(41), k(42), k(61)};
+}
+constexpr kinds_t k_kinds[] = {kinds_in(pdesc_layout_for(NUMBERING_ID_24CH)), kinds_in(pdesc_layout_for(NUMBERING_ID_32CH))};
 
 // Record routing, analyser and colour ids.
 struct ids_t {
@@ -125,29 +70,14 @@ struct ids_t {
     int tracks;
     uint16_t rta, rta_colour;
 };
-constexpr ids_t k_ids_24 = {
-    .rec_src = 2783,
-    .rec_dst = 2799,
-    .rec_in_level = 2815,
-    .rec_play_level = 2831,
-    .rec_play_sw = 2847,
-    .tracks = 16,
-    .rta = 3175,
-    .rta_colour = 3176,
-};
-constexpr ids_t k_ids_32 = {
-    .rec_src = 2533,
-    .rec_dst = 2565,
-    .rec_in_level = 2597,
-    .rec_play_level = 2629,
-    .rec_play_sw = 2661,
-    .tracks = 32,
-    .rta = 5196,
-    .rta_colour = 5197,
-};
 
-const kinds_t &K() { return edit_wide() ? k_kinds_32 : k_kinds_24; }
-const ids_t &I() { return edit_wide() ? k_ids_32 : k_ids_24; }
+const kinds_t &K() { return k_kinds[g_edition.numbering]; }
+ids_t I()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.record_source_id, s.record_dest_id, s.record_in_level_id, s.record_play_level_id, s.record_play_switch_id,
+            s.record_tracks,    s.rta_id,         s.rta_colour_id};
+}
 
 constexpr uint16_t k_none = 0xFFFF;
 constexpr uint16_t k_pan_centre = 100;

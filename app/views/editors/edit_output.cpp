@@ -63,10 +63,11 @@ enum : int {
     K_LAST = 170,
 };
 
-int ok(int kind) { return kind + (edit_wide() ? 10 : 0); }
-int in_main_send() { return edit_wide() ? 29 : 21; }
-int fx_aux_send() { return edit_wide() ? 183 : 173; }
-int fx_main_send() { return edit_wide() ? 199 : 181; }
+int ok(int kind) { return pdesc_kind_from_24(kind); }
+const pdesc_screen_ids_t &ids() { return pdesc_numbering().screen; }
+int in_main_send() { return ids().in_main_send_kind; }
+int fx_aux_send() { return ids().fx_aux_send_kind; }
+int fx_main_send() { return ids().fx_main_send_kind; }
 
 const strip_family_t &fam() { return *strip_layout().family; }
 
@@ -262,7 +263,7 @@ void click_cb(lv_event_t *e)
     } else if (t == st->paste) {
         edit_input_paste(STRIP_OUTPUT, st->index);
     } else if (t == eq.rta) {
-        toggle(edit_wide() ? 5196 : 3175);
+        toggle(ids().rta_id);
     } else if (t == eq.color) {
         bgcolor_popup_open();
     } else if (t == st->comp_on) {
@@ -391,7 +392,7 @@ void rta_timer_cb(lv_timer_t *)
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
     int32_t levels[PROTO_BANDS] = {};
-    if (param_get(edit_wide() ? 5196 : 3175) != 0 && strip_is_selected(STRIP_OUTPUT, st->index)) {
+    if (param_get(ids().rta_id) != 0 && strip_is_selected(STRIP_OUTPUT, st->index)) {
         proto_request_spectrum();
         for (int i = 0; i < PROTO_BANDS; ++i) levels[i] = strip_meter_percent(proto_status.bands[i]);
     }
@@ -555,7 +556,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     ui_pagestack_add(st->stack, st->comp_page);
     build_geq(st);
     ui_pagestack_add(st->stack, st->geq_page);
-    edit_faders_build(&st->faders, st->stack, edit_wide() ? 14 : 8, "AUX%d", bank_strip_cb, nullptr);
+    edit_faders_build(&st->faders, st->stack, fam().aux, "AUX%d", bank_strip_cb, nullptr);
     ui_pagestack_add(st->stack, st->faders.page);
 
     edit_meter_build(st->upper, &st->meter_col, &st->meter);
@@ -631,8 +632,8 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
     edit_faders_fill(&st->faders, strip_position(STRIP_OUTPUT, index));
     for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(out_id(st, k));
     edit_groups_notify();
-    view_notify_param(edit_wide() ? 5196 : 3175);
-    view_notify_param(edit_wide() ? 5197 : 3176);
+    view_notify_param(ids().rta_id);
+    view_notify_param(ids().rta_colour_id);
     view_notify_param(fam().link_aux_id);
     replay_sends(st);
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_timer_cb, 50, st);
@@ -649,7 +650,7 @@ void edit_output_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     if (!st || !st->group || !ui_btngroup_selected(st->group)) return;
     if (st->focus == EDIT_NO_FOCUS || st->focus == 0) return;
     const pdesc_t d = pdesc_get(st->focus);
-    const int kind = d.kind - (d.strip_type == STRIP_OUTPUT && edit_wide() ? 10 : 0);
+    const int kind = d.strip_type == STRIP_OUTPUT ? pdesc_kind_to_24(d.kind) : d.kind;
     const bool own = d.strip_type == STRIP_OUTPUT;
     bool allowed = encoder == 0;
     if (encoder == 5)
@@ -768,16 +769,15 @@ void edit_output_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8
     }
     const pdesc_t d = pdesc_get(id);
     if (ui_pagestack_visible(st->stack) == st->faders.page) edit_faders_on_param(&st->faders, id, value);
-    if (d.strip_type == STRIP_OUTPUT && d.strip_index == st->index) show_own(st, d.kind - (edit_wide() ? 10 : 0), id, value);
+    if (d.strip_type == STRIP_OUTPUT && d.strip_index == st->index) show_own(st, pdesc_kind_to_24(d.kind), id, value);
     if (edit_is_group_or_colour(id)) start_group_timer(st);
     if (d.strip_type == STRIP_INPUT || d.strip_type == STRIP_FX) show_send(st, d, id, value);
     if (id == fam().link_aux_id) widget_set_checked(st->link, strip_aux_linked(st->index));
-    const uint16_t rta = edit_wide() ? 5196 : 3175;
-    if (id == rta) {
+    if (id == ids().rta_id) {
         const bool on = value != 0 && edit_colour_row();
         widget_set_checked(st->eq.rta, on);
         if (on) strip_select(STRIP_OUTPUT, st->index);
-    } else if (id == rta + 1) {
+    } else if (id == ids().rta_colour_id) {
         eqview_set_spectrum_color(st->eq.view, bgcolor_color(value));
     }
     // The large fader, unless this page is writing it.

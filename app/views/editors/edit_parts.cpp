@@ -186,7 +186,7 @@ void edit_right_head(lv_obj_t *right, const char *text)
 void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t **mute, int *mute_count, lv_event_cb_t click_cb)
 {
     const strip_family_t &fam = *strip_layout().family;
-    const bool wide = edit_wide();
+    const bool wide = edition_is_32ch();
     *dca_count = std::min<int>(fam.dcas, EDIT_MAX_DCAS);
     *mute_count = std::min<int>(fam.mute_groups, EDIT_MAX_MUTES);
     char t[12];
@@ -230,7 +230,7 @@ void edit_groups_click(lv_obj_t *t, lv_obj_t *const *dca, int dca_count, lv_obj_
 void edit_groups_notify()
 {
     const strip_family_t &fam = *strip_layout().family;
-    const int dca_first = edit_wide() ? 239 : 221, mute_first = edit_wide() ? 244 : 226;
+    const int dca_first = fam.dca_member_kind, mute_first = pdesc_numbering().mute.first_kind;
     for (int d = 0; d < fam.dcas; ++d)
         for (int k = 0; k < 4; ++k) view_notify_param(pdesc_param_id(STRIP_DCA, d, dca_first + k));
     for (int g = 0; g < fam.mute_groups; ++g)
@@ -776,10 +776,10 @@ void edit_faders_free(edit_faders_t *f)
 bool edit_is_group_or_colour(uint16_t id)
 {
     const pdesc_t d = pdesc_get(id);
-    const int wide = edit_wide() ? 18 : 0;
-    if (d.strip_type == STRIP_DCA && d.kind >= 221 + wide && d.kind <= 224 + wide) return true;
+    const strip_family_t &fam = *strip_layout().family;
+    if (d.strip_type == STRIP_DCA && d.kind >= fam.dca_member_kind && d.kind <= fam.dca_member_kind + 3) return true;
     if (d.strip_type == STRIP_MUTE_GROUP) return true;
-    const int positions = strip_layout().family->positions;
+    const int positions = fam.positions;
     return id >= chcolor_param_id(0) && id <= chcolor_param_id(positions - 1);
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/pan.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
+#include "protocol/pdesc_layout.h"
 #include "resdisk.h"
 #include "widgets/sendpanel.h"
 #include "protocol/strip.h"
@@ -37,11 +38,11 @@ brief_channel_state_t *brief_channel_state;
 
 namespace {
 
-// Kinds of the two numberings the page touches; per-type rows are indexed
+// Kinds the page touches, in each numbering; per-type rows are indexed
 // by strip type - 1 (input, FX return, output).
 struct kinds_t {
     uint8_t phantom, g, gain, pan;
-    uint8_t aux_send, main_send, fx_send, fx_sends;
+    uint8_t aux_send, main_send, fx_send;
     uint8_t in_comp, out_comp;
     uint8_t on[3], level[3], solo[3];
     uint8_t out_solo_r;
@@ -51,64 +52,38 @@ struct kinds_t {
     uint8_t dca_first, dca_last;
     uint8_t cut_lo_type[3], cut_lo_freq[3], cut_hi_type[3], cut_hi_freq[3];
 };
-constexpr kinds_t k_kinds_24 = {
-    .phantom = 1,
-    .g = 2,
-    .gain = 8,
-    .pan = 11,
-    .aux_send = 13,
-    .main_send = 21,
-    .fx_send = 25,
-    .fx_sends = 2,
-    .in_comp = 29,
-    .out_comp = 68,
-    .on = {10, 172, 64},
-    .level = {12, 171, 62},
-    .solo = {23, 183, 74},
-    .out_solo_r = 75,
-    .ret_aux_send = 173,
-    .ret_main_send = 181,
-    .dca_on = 217,
-    .dca_level = 218,
-    .first = {0, 171, 62},
-    .last = {61, 216, 170},
-    .dca_first = 217,
-    .dca_last = 225,
-    .cut_lo_type = {38, 187, 79},
-    .cut_lo_freq = {39, 188, 80},
-    .cut_hi_type = {40, 189, 81},
-    .cut_hi_freq = {41, 190, 82},
-};
-constexpr kinds_t k_kinds_32 = {
-    .phantom = 1,
-    .g = 2,
-    .gain = 8,
-    .pan = 11,
-    .aux_send = 13,
-    .main_send = 29,
-    .fx_send = 33,
-    .fx_sends = 4,
-    .in_comp = 39,
-    .out_comp = 78,
-    .on = {10, 182, 74},
-    .level = {12, 181, 72},
-    .solo = {31, 201, 84},
-    .out_solo_r = 85,
-    .ret_aux_send = 183,
-    .ret_main_send = 199,
-    .dca_on = 235,
-    .dca_level = 236,
-    .first = {0, 181, 72},
-    .last = {71, 234, 180},
-    .dca_first = 235,
-    .dca_last = 243,
-    .cut_lo_type = {48, 205, 89},
-    .cut_lo_freq = {49, 206, 90},
-    .cut_hi_type = {50, 207, 91},
-    .cut_hi_freq = {51, 208, 92},
-};
+constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
+{
+    auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
+    return {k(1),
+            k(2),
+            k(8),
+            k(11),
+            k(13),
+            n.screen.in_main_send_kind,
+            n.screen.in_fx_send_kind,
+            k(29),
+            k(68),
+            {n.virtual_on[0], n.virtual_on[1], n.virtual_on[2]},
+            {n.virtual_fader[0], n.virtual_fader[1], n.virtual_fader[2]},
+            {n.virtual_solo[0], n.virtual_solo[1], n.virtual_solo[2]},
+            n.screen.out_solo_right_kind,
+            n.screen.fx_aux_send_kind,
+            n.screen.fx_main_send_kind,
+            n.dca.first_kind,
+            n.virtual_fader[3],
+            {n.input.first_kind, n.fx.first_kind, n.output.first_kind},
+            {n.input.last_kind, n.fx_second_kind, n.output.last_kind},
+            n.dca.first_kind,
+            n.dca.last_kind,
+            {k(38), k(187), k(79)},
+            {k(39), k(188), k(80)},
+            {k(40), k(189), k(81)},
+            {k(41), k(190), k(82)}};
+}
+constexpr kinds_t k_kinds[] = {kinds_in(pdesc_layout_for(NUMBERING_ID_24CH)), kinds_in(pdesc_layout_for(NUMBERING_ID_32CH))};
 
-const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
+const kinds_t &K() { return k_kinds[g_edition.numbering]; }
 
 // Placeholder bands of a thumbnail until the stored ones arrive.
 constexpr int k_demo_bands_in = 4, k_demo_bands_out = 7;
@@ -346,7 +321,7 @@ void write_send(brief_channel_state_t *st, int slot, lv_obj_t *panel)
     if (r.type == STRIP_INPUT) {
         if (ev->group == SENDPANEL_AUX && n < fam->aux)
             kind = k.aux_send + n;
-        else if (ev->group == SENDPANEL_FX && n < k.fx_sends)
+        else if (ev->group == SENDPANEL_FX && n < strip_layout().family->fx)
             kind = k.fx_send + n;
         else if (ev->group == SENDPANEL_MAIN && n < 2) {
             kind = k.main_send + n;
@@ -609,9 +584,8 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     lv_obj_set_flex_grow(st->main_row, 1);
     lv_obj_set_style_pad_gap(st->main_row, 4, 0);
 
-    const bool wide = g_edition.numbering == NUMBERING_ID_32CH;
-    st->cols = wide ? 7 : 4;
     st->rows = 2;
+    st->cols = (strip_layer_max_size() + 1) / st->rows;
     st->card_count = std::min(strip_layer_max_size(), BRIEF_MAX_CARDS);
     for (int i = 0; i < st->cols; ++i) st->col_dsc[i] = LV_GRID_FR(1);
     st->col_dsc[st->cols] = LV_GRID_TEMPLATE_LAST;
@@ -683,7 +657,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     }
     widget_show(st->dca_row, false);
     build_main(st);
-    if (wide) st->sendsel = sendsel_create(st, st->main_row);
+    if (edition_is_32ch()) st->sendsel = sendsel_create(st, st->main_row);
     build_confirm(st);
 
     st->bridge_frame = look_box(obj, lv_pct(100), static_cast<lv_coord_t>(meterbridge_height()), LV_FLEX_FLOW_COLUMN);

@@ -12,7 +12,6 @@
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
 #include "widgets/compactstrip.h"
-#include "protocol/edition.h"
 #include "widgets/fader.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
@@ -36,38 +35,24 @@ struct kinds_t {
     uint16_t mode_first, mode_last;
     uint16_t colour_first, colour_last;
 };
-constexpr kinds_t k_kinds_24 = {
-    .in_aux = 13,
-    .in_fx = 25,
-    .fx_aux = 173,
-    .on = {10, 172, 64},
-    .level = {12, 171, 62},
-    .in_solo = 23,
-    .fx_solo = 183,
-    .out_solo = 74,
-    .out_solo_r = 75,
-    .mode_first = 3091,
-    .mode_last = 3096,
-    .colour_first = 3110,
-    .colour_last = 3174,
-};
-constexpr kinds_t k_kinds_32 = {
-    .in_aux = 13,
-    .in_fx = 33,
-    .fx_aux = 183,
-    .on = {10, 182, 74},
-    .level = {12, 181, 72},
-    .in_solo = 31,
-    .fx_solo = 201,
-    .out_solo = 84,
-    .out_solo_r = 85,
-    .mode_first = 5110,
-    .mode_last = 5115,
-    .colour_first = 5131,
-    .colour_last = 5195,
-};
-
-const kinds_t &K() { return g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24; }
+kinds_t K()
+{
+    const pdesc_numbering_t &n = pdesc_numbering();
+    const pdesc_screen_ids_t &s = n.screen;
+    return {s.in_aux_send_kind,
+            s.in_fx_send_kind,
+            s.fx_aux_send_kind,
+            {n.virtual_on[0], n.virtual_on[1], n.virtual_on[2]},
+            {n.virtual_fader[0], n.virtual_fader[1], n.virtual_fader[2]},
+            n.virtual_solo[0],
+            n.virtual_solo[1],
+            n.virtual_solo[2],
+            s.out_solo_right_kind,
+            s.stereo_mode_first,
+            s.stereo_mode_last,
+            s.colour_first,
+            s.colour_extra_id};
+}
 
 constexpr uint16_t k_pre = 0x8000;
 constexpr uint32_t k_refresh_ms = 50;
@@ -626,7 +611,9 @@ void build_send_page(brief_fader_state_t *st)
     ui_pagestack_add(st->stack, st->send_page);
     // The strips share each row's width: every source stays on screen whole.
     for (lv_obj_t *&row : st->send_rows) row = strip_row(st->send_page);
-    st->send_count = g_edition.numbering == NUMBERING_ID_32CH ? BF_MAX_SENDS : 28;
+    // every input and FX return sends to the shown bus
+    const strip_family_t &fam = *strip_layout().family;
+    st->send_count = std::min(fam.inputs + fam.fx, BF_MAX_SENDS);
     for (int i = 0; i < st->send_count; ++i) {
         lv_obj_t *s = compactstrip_create(st->send_rows[i % 2]);
         lv_obj_set_size(s, 0, lv_pct(100));

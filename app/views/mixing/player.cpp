@@ -50,7 +50,7 @@ constexpr uint32_t VERIFY_FILES = 8;
 enum : int { TYPE_PLAYER = 2, TYPE_RECORDER = 5, TYPE_BT = 6, TYPE_USB_AUDIO = 9, TYPE_DIGITAL = 10 };
 
 // Two digital inputs, named and ordered by edition.
-bool optical_first() { return !std::strcmp(g_edition.model_name, "SELVAN20E") || !std::strcmp(g_edition.model_name, "VX32-KTR"); }
+bool optical_first() { return g_edition.optical_first; }
 int optical_type() { return optical_first() ? 0x20A : 0x00A; }
 int coax_type() { return optical_first() ? 0x00A : 0x20A; }
 

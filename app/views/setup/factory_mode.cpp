@@ -18,28 +18,7 @@ namespace {
 
 constexpr uint16_t LEVEL_0DB = 1200; // both level flags clear
 
-struct send_kinds_t {
-    uint8_t input_aux_first, input_aux_last, input_fx_first, input_fx_last;
-    uint8_t fx_aux_first, fx_aux_last;
-};
-constexpr send_kinds_t k_kinds_24 = {
-    .input_aux_first = 13,
-    .input_aux_last = 20,
-    .input_fx_first = 25,
-    .input_fx_last = 26,
-    .fx_aux_first = 173,
-    .fx_aux_last = 180,
-};
-constexpr send_kinds_t k_kinds_32 = {
-    .input_aux_first = 13,
-    .input_aux_last = 26,
-    .input_fx_first = 33,
-    .input_fx_last = 36,
-    .fx_aux_first = 183,
-    .fx_aux_last = 196,
-};
-
-// NEXOR16E's inputs must stand in a fader layer; a stereo pair there brings
+// Where the edition says so (NEXOR16E), inputs must stand in a fader layer; a stereo pair there brings
 // its right half along.
 bool in_a_layer(int input)
 {
@@ -56,7 +35,7 @@ bool in_a_layer(int input)
 bool input_present(int input)
 {
     if (strip_is_hidden(STRIP_INPUT, input)) return false;
-    return std::strcmp(g_edition.model_name, "NEXOR16E") != 0 || in_a_layer(input);
+    return !g_edition.factory_layer_inputs_only || in_a_layer(input);
 }
 
 void write(int type, int index, int kind, uint16_t v) { param_set_silent(pdesc_param_id(type, index, kind), v); }
@@ -65,18 +44,18 @@ void btn_cb(lv_event_t *e)
 {
     auto *st = static_cast<factory_mode_state_t *>(lv_event_get_user_data(e));
     const uint16_t v = lv_event_get_current_target(e) == st->open ? LEVEL_0DB : 0;
-    const send_kinds_t &k = g_edition.numbering == NUMBERING_ID_32CH ? k_kinds_32 : k_kinds_24;
     const strip_family_t &f = *strip_layout().family;
+    const pdesc_screen_ids_t &k = pdesc_numbering().screen;
     const int fader = pdesc_numbering().kind_fader;
     for (int i = 0; i < f.inputs; ++i) {
         const uint16_t w = input_present(i) ? v : 0;
         write(STRIP_INPUT, i, fader, w);
-        for (int kind = k.input_aux_first; kind <= k.input_aux_last; ++kind) write(STRIP_INPUT, i, kind, w);
-        for (int kind = k.input_fx_first; kind <= k.input_fx_last; ++kind) write(STRIP_INPUT, i, kind, w);
+        for (int s = 0; s < f.aux; ++s) write(STRIP_INPUT, i, k.in_aux_send_kind + s, w);
+        for (int s = 0; s < f.fx; ++s) write(STRIP_INPUT, i, k.in_fx_send_kind + s, w);
     }
     for (int i = 0; i < f.fx; ++i) {
         write(STRIP_FX, i, fader, v);
-        for (int kind = k.fx_aux_first; kind <= k.fx_aux_last; ++kind) write(STRIP_FX, i, kind, v);
+        for (int s = 0; s < f.aux; ++s) write(STRIP_FX, i, k.fx_aux_send_kind + s, v);
     }
     for (int i = 0; i < f.aux; ++i) write(STRIP_OUTPUT, i, fader, strip_is_hidden(STRIP_OUTPUT, i) ? 0 : v);
     for (int i = 0; i < f.dcas; ++i) write(STRIP_DCA, i, fader, v);

@@ -6,10 +6,10 @@
 #include "shell/app.h"
 #include "views/screens.h"
 #include "widgets/button.h"
-#include "protocol/edition.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "protocol/param_store.h"
+#include "protocol/pdesc.h"
 #include "views/setup/patch.h"
 #include "protocol/preset.h"
 #include "protocol/strip.h"
@@ -21,8 +21,6 @@ patch_page_t *set_input_state, *set_output_state;
 namespace {
 
 constexpr uint32_t REFRESH_MS = 50;
-
-bool wide() { return g_edition.numbering == NUMBERING_ID_32CH; }
 
 // Whether a layer entry is a channel the page shows.
 bool page_channel(bool output, int type, int index)
@@ -139,14 +137,14 @@ lv_obj_t *wrap_row(lv_obj_t *parent)
 
 uint16_t patch_first_id(bool output)
 {
-    if (output) return wide() ? 4855 : 2889;
-    return wide() ? 2693 : 2863;
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return output ? s.patch_out_id : s.patch_in_id;
 }
 
 int patch_id_count(bool output)
 {
-    if (output) return wide() ? 18 : 10;
-    return wide() ? 34 : 26;
+    const strip_family_t &f = *strip_layout().family;
+    return output ? f.outputs : f.inputs;
 }
 
 void set_input_on_delete(lv_event_t *e)

@@ -7,7 +7,6 @@
 #include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
-#include "protocol/edition.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
@@ -25,14 +24,12 @@ namespace {
 constexpr uint16_t k_pre_bit = 0x8000;
 constexpr int k_aux_beside_fx = 10; // more AUX strips than this: main block moves up
 constexpr lv_coord_t k_button_h = 44;
-// The main outputs' second solo word.
-constexpr uint8_t k_out_solo_r_24 = 75, k_out_solo_r_32 = 85;
 
 uint16_t solo_word_id(int type, int index)
 {
     if (type == STRIP_INPUT && strip_is_stereo_right(STRIP_INPUT, index)) --index;
     if (type == STRIP_OUTPUT && index == strip_main_right_index())
-        return pdesc_param_id(STRIP_OUTPUT, index, g_edition.numbering == NUMBERING_ID_32CH ? k_out_solo_r_32 : k_out_solo_r_24);
+        return pdesc_param_id(STRIP_OUTPUT, index, pdesc_numbering().screen.out_solo_right_kind);
     return pdesc_param_id(type, index, pdesc_numbering().kind_solo);
 }
 

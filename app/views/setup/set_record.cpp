@@ -9,6 +9,7 @@
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
 #include "protocol/edition.h"
+#include "protocol/pdesc.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/matrix.h"
@@ -27,16 +28,18 @@ struct runs_t {
     int tracks;
     uint16_t in_first, out_first;
 };
-constexpr runs_t k_runs_24 = {.tracks = 16, .in_first = 2783, .out_first = 2799};
-constexpr runs_t k_runs_32 = {.tracks = 32, .in_first = 2533, .out_first = 2565};
 constexpr int k_main_left_24 = 25;
 
-const runs_t &runs() { return g_edition.numbering == NUMBERING_ID_32CH ? k_runs_32 : k_runs_24; }
+runs_t runs()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.record_tracks, s.record_source_id, s.record_dest_id};
+}
 
 int mono_inputs() { return strip_layout().mono_inputs; }
 
 // The value that names main left (main right is the next one).
-int main_left_value() { return g_edition.numbering == NUMBERING_ID_32CH ? mono_inputs() + 1 : k_main_left_24; }
+int main_left_value() { return edition_is_32ch() ? mono_inputs() + 1 : k_main_left_24; }
 
 int shown_inputs()
 {

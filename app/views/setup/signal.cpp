@@ -6,7 +6,6 @@
 #include "views/screens.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
-#include "protocol/edition.h"
 #include "widgets/fader.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
@@ -27,29 +26,14 @@ namespace {
 struct ids_t {
     uint16_t on, type, freq, volume, aux_first, left, right, last;
 };
-constexpr ids_t k_ids_24 = {
-    .on = 2769,
-    .type = 2770,
-    .freq = 2771,
-    .volume = 2772,
-    .aux_first = 2773,
-    .left = 2781,
-    .right = 2782,
-    .last = 2782,
-};
-constexpr ids_t k_ids_32 = {
-    .on = 2511,
-    .type = 2512,
-    .freq = 2513,
-    .volume = 2514,
-    .aux_first = 2515,
-    .left = 2531,
-    .right = 2532,
-    .last = 2532,
-};
 constexpr uint16_t k_feed_on = 1200; // 0 dB
 
-const ids_t &ids() { return g_edition.numbering == NUMBERING_ID_32CH ? k_ids_32 : k_ids_24; }
+ids_t ids()
+{
+    const pdesc_screen_ids_t &s = pdesc_numbering().screen;
+    return {s.signal_on_id,        s.signal_type_id, s.signal_freq_id,  s.signal_volume_id,
+            s.signal_aux_first_id, s.signal_left_id, s.signal_right_id, s.signal_right_id};
+}
 
 bool is_feed(signal_state_t *st, uint16_t id)
 {
