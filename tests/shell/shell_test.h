@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ui_thread.h"
 #include "lvgl.h"
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ui_thread_set();
         lv_init();
         disp_ = lv_test_disp_create(1280, 800);
         ASSERT_NE(disp_, nullptr);
