@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test.sh [--quick]: what CI runs. Sets up, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test; then the threaded tests under
+# UndefinedBehaviorSanitizer, runs every test; then every test again under
 # ThreadSanitizer, a short fuzz run, the layout check and the Windows step
 # (windows.sh: cross-build, tests and smoke test under Wine; UI_WINDOWS=0
 # leaves it out). Every build treats warnings as errors. A failed step does

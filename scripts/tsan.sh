@@ -1,37 +1,77 @@
 #!/usr/bin/env bash
-# tsan.sh: builds the tests that run threads (the link's receive thread, the
-# serial reader, the scene worker, simulated consoles, the whole program) with
-# ThreadSanitizer in build-tsan/ and runs their suites. Fails on any reported
-# race.
+# tsan.sh: builds every test with ThreadSanitizer in build-tsan/ (the
+# edition-dependent suites in one edition) and runs all that CTest knows
+# there, so that no suite that starts a thread (the link's receive thread,
+# the serial reader, the scene workers, simulated consoles, the whole
+# program) is left out: nothing to keep in step by hand. A test program's
+# cases run in one process (a start under ThreadSanitizer is slow); the
+# tests CTest starts otherwise (network namespaces, picture checks) run as
+# CTest would. Fails on any failed test or reported race.
+#   JOBS=N  compile jobs and programs run side by side (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${TSAN_BUILD_DIR:-$root/build-tsan}
+jobs=${JOBS:-$(nproc)}
 cmake -S "$root" -B "$dir" -DUI_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DUI_BENCH=OFF -DUI_TEST_ONE_EDITION=ON \
   -DUI_WERROR="${UI_WERROR:-OFF}" >/dev/null
-cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_protocol_SELVAN20E test_platform test_shell_SELVAN20E \
-  test_views_SELVAN20E test_e2e_SELVAN20E test_run_path console-sim
+nice cmake --build "$dir" -j"$jobs"
 export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1}
-export UI_TEST_EDITION=SELVAN20E
-failed=()
-suite() {
-  local bin=$dir/tests/$1 filter=$2
-  echo "tsan: $(basename "$bin") $filter"
-  "$bin" --gtest_filter="$filter" --gtest_brief=1 || failed+=("$(basename "$bin")")
-}
-suite protocol/test_protocol_SELVAN20E 'Fifo.*:Ring.*:LinkSim.*:SerialLinkTest.*'
-suite platform/test_platform 'SerialTest.*:PlatThread.*:PlatSem.*:SceneDialogTest.*'
-suite shell/test_shell_SELVAN20E 'SceneImportSlot.*:Discover.*:DeviceList.*:Supervision.*'
-suite views/test_views_SELVAN20E 'EditInputTest.*:DialogTest.*:SettingTest.VersionPage*:MuteGroupPage.*:PhantomGroupPage.*:PhonesPage.*:RecordPage.*:MonitorPage.*:NetworkPage.*:SignalPage.*'
-# The scene page's file dialogs hand over on worker threads.
-suite views/test_views_SELVAN20E 'SetSceneTest.Export*:SetSceneTest.Import*:SetSceneTest.EveryBadFile*'
-# The whole program against the simulator, in network namespaces of its own:
-# on loopback, and as the run script starts both.
-echo "tsan: test_e2e_SELVAN20E, test_run_path"
-SDL_VIDEODRIVER=dummy "$root/scripts/netns.sh" "$dir/tests/e2e/test_e2e_SELVAN20E" --gtest_brief=1 ||
-  failed+=(test_e2e_SELVAN20E)
-SDL_VIDEODRIVER=dummy "$root/scripts/netns.sh" -s "$dir/tests/support/console-sim" \
-  "$dir/tests/e2e/test_run_path" --gtest_brief=1 || failed+=(test_run_path)
-if ((${#failed[@]})); then
-  echo "tsan: failures or races in ${failed[*]}"
-  exit 1
-fi
+(cd "$dir" && ctest --show-only=json-v1) >"$dir/tsan-tests.json"
+exec python3 - "$dir/tsan-tests.json" "$jobs" <<'EOF'
+import json, os, subprocess, sys, time
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+tests = json.load(open(sys.argv[1]))["tests"]
+jobs = int(sys.argv[2])
+
+# One run per distinct command: a discovered GoogleTest case differs from its
+# program's others only by its filter, so dropping the filter folds them into
+# one run of the whole program.
+runs = {}
+for t in tests:
+    props = {p["name"]: p["value"] for p in t.get("properties", [])}
+    cmd, label, timeout = t["command"], t["name"], props.get("TIMEOUT", 600)
+    cases = [a for a in cmd if a.startswith("--gtest_filter=")]
+    if "--gtest_also_run_disabled_tests" in cmd and len(cases) == 1:
+        cmd, label, timeout = [a for a in cmd if a not in cases], os.path.basename(cmd[0]), 900
+    key = (tuple(cmd), tuple(props.get("ENVIRONMENT", [])), props.get("WORKING_DIRECTORY", "."))
+    run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0})
+    run["timeout"] = max(run["timeout"], timeout)
+    run["count"] += 1
+
+# A large program runs in shards side by side (about 50 cases a shard), so
+# that it does not hold up the end alone.
+for key in [k for k in runs if runs[k]["count"] >= 100]:
+    run = runs.pop(key)
+    n = min(jobs, run["count"] // 50)
+    for i in range(n):
+        env = key[1] + (f"GTEST_TOTAL_SHARDS={n}", f"GTEST_SHARD_INDEX={i}")
+        runs[(key[0], env, key[2])] = dict(run, label=f"{run['label']} {i + 1}/{n}", count=run["count"] / n)
+
+def start(key):
+    cmd, env, cwd = key
+    t0 = time.monotonic()
+    try:
+        r = subprocess.run(list(cmd), cwd=cwd, env=dict(os.environ, **dict(e.split("=", 1) for e in env)),
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=runs[key]["timeout"])
+        rc, out = r.returncode, r.stdout
+    except subprocess.TimeoutExpired as e:
+        rc, out = "timeout", e.stdout or b""
+    return key, rc, out, time.monotonic() - t0
+
+# The runs with the most cases first: they take longest.
+order = sorted(runs, key=lambda k: -runs[k]["count"])
+failed = []
+with ThreadPoolExecutor(max_workers=jobs) as pool:
+    for done in as_completed([pool.submit(start, k) for k in order]):
+        key, rc, out, secs = done.result()
+        run = runs[key]
+        print(f"tsan: {secs:6.1f} s  {run['label']}{'' if rc == 0 else f'  FAILED ({rc})'}", flush=True)
+        if rc != 0:
+            failed.append(run["label"])
+            sys.stdout.write(out.decode(errors="replace"))
+if failed:
+    print("tsan: failures or races in " + ", ".join(failed))
+    sys.exit(1)
+print(f"tsan: {len(tests)} tests in {len(runs)} runs passed")
+EOF

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/fonts.h"
+#include "base/ui_thread.h"
 
 // ------------------------------------------------------------ style shortcuts
 
 void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_opa, uint16_t bg_color, int16_t radius,
                   int16_t border_width)
 {
+    ui_thread_check(__func__);
     if (pad >= 0) lv_obj_set_style_pad_all(obj, pad, 0);
     lv_obj_set_style_bg_opa(obj, bg_opa, 0);
     lv_obj_set_style_bg_color(obj, ui_rgb565(bg_color), 0);
@@ -32,6 +34,7 @@ void ui_style_box(lv_obj_t *obj, int16_t w, int16_t h, int16_t pad, uint8_t bg_o
 void ui_style_flex(lv_obj_t *obj, lv_flex_flow_t flow, lv_flex_align_t main_align, lv_flex_align_t cross_align,
                    lv_flex_align_t track_align, int16_t gap)
 {
+    ui_thread_check(__func__);
     lv_obj_set_flex_flow(obj, flow);
     lv_obj_set_flex_align(obj, main_align, cross_align, track_align);
     if (gap >= 0) {
@@ -121,6 +124,7 @@ void btngroup_unbind_all(ui_btngroup_t *g)
 
 ui_btngroup_t *ui_btngroup_create(lv_obj_t *const *objs, uint32_t n)
 {
+    ui_thread_check(__func__);
     auto *g = static_cast<ui_btngroup_t *>(std::calloc(1, sizeof(ui_btngroup_t)));
     if (!g) return nullptr;
     g->objs = static_cast<lv_obj_t **>(std::calloc(n ? n : 1, sizeof(lv_obj_t *)));
@@ -139,6 +143,7 @@ ui_btngroup_t *ui_btngroup_create(lv_obj_t *const *objs, uint32_t n)
 
 void ui_btngroup_select(ui_btngroup_t *group, lv_obj_t *obj)
 {
+    ui_thread_check(__func__);
     if (!group || group->selected == obj) return;
     btngroup_move_to(group, obj);
 }
@@ -159,6 +164,7 @@ void *ui_btngroup_get_user_data(const ui_btngroup_t *group) { return group ? gro
 
 void ui_btngroup_rebind(ui_btngroup_t *group, lv_obj_t *const *objs, uint32_t n)
 {
+    ui_thread_check(__func__);
     if (!group) return;
     if (!objs || n == 0) {
         btngroup_unbind_all(group);
@@ -194,6 +200,7 @@ void ui_btngroup_rebind(ui_btngroup_t *group, lv_obj_t *const *objs, uint32_t n)
 
 void ui_btngroup_free(ui_btngroup_t *group)
 {
+    ui_thread_check(__func__);
     if (!group) return;
     btngroup_unbind_all(group);
     std::free(group);
@@ -236,6 +243,7 @@ void pagestack_page_delete_cb(lv_event_t *e)
 
 lv_obj_t *ui_pagestack_create(lv_obj_t *parent)
 {
+    ui_thread_check(__func__);
     lv_obj_t *stack = lv_obj_create(parent);
     if (!stack) return nullptr;
     auto *ll = static_cast<lv_ll_t *>(lv_mem_alloc(sizeof(lv_ll_t)));
@@ -256,6 +264,7 @@ lv_obj_t *ui_pagestack_create(lv_obj_t *parent)
 
 int ui_pagestack_add(lv_obj_t *stack, lv_obj_t *page)
 {
+    ui_thread_check(__func__);
     lv_ll_t *ll = pages_of(stack);
     if (!ll || !page) return -1;
     auto *node = static_cast<lv_obj_t **>(_lv_ll_ins_tail(ll));
@@ -274,6 +283,7 @@ int ui_pagestack_add(lv_obj_t *stack, lv_obj_t *page)
 
 void ui_pagestack_show(lv_obj_t *stack, lv_obj_t *page)
 {
+    ui_thread_check(__func__);
     lv_ll_t *ll = pages_of(stack);
     if (!ll) return;
     void *node;
@@ -289,6 +299,7 @@ void ui_pagestack_show(lv_obj_t *stack, lv_obj_t *page)
 
 void ui_pagestack_show_index(lv_obj_t *stack, uint32_t i)
 {
+    ui_thread_check(__func__);
     lv_ll_t *ll = pages_of(stack);
     if (!ll) return;
     void *node;
@@ -375,6 +386,7 @@ void toast_layer_delete_cb(lv_event_t *)
 
 lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms, const lv_font_t *font, bool modal)
 {
+    ui_thread_check(__func__);
     if (!g_toast.layer) {
         lv_obj_t *layer = lv_obj_create(lv_layer_top());
         if (!layer) return nullptr;
@@ -419,6 +431,7 @@ lv_obj_t *ui_toast_show(const char *text, uint16_t colour, uint32_t duration_ms,
 
 void ui_toast_hide(void)
 {
+    ui_thread_check(__func__);
     if (g_toast.layer) lv_obj_add_flag(g_toast.layer, LV_OBJ_FLAG_HIDDEN);
     toast_stop_timer();
 }
@@ -445,6 +458,7 @@ void busy_delete_cb(lv_event_t *) { g_busy = g_busy_label = nullptr; }
 
 void ui_busy_create(void)
 {
+    ui_thread_check(__func__);
     if (g_busy) return;
     lv_obj_t *panel = lv_obj_create(lv_scr_act());
     lv_obj_set_size(panel, lv_pct(100), lv_pct(100));
@@ -513,6 +527,7 @@ void later_timer_cb(lv_timer_t *t)
 
 void ui_run_later_cancel_all(void)
 {
+    ui_thread_check(__func__);
     // A toolkit that was ended meanwhile took the timers and owners with it
     // (a timer made since at the same address carries other user data).
     auto alive = [](const later_t *l) {
@@ -532,6 +547,7 @@ void ui_run_later_cancel_all(void)
 
 void ui_run_later_for(lv_obj_t *owner, ui_later_fn_t fn, void *a, void *b, uint32_t ms)
 {
+    ui_thread_check(__func__);
     if (!fn) return;
     auto *l = new (std::nothrow) later_t{fn, a, b, owner, nullptr};
     if (!l) return;
@@ -560,7 +576,11 @@ void app_scene_import_set(const char *text)
     std::free(g_scene_import.exchange(copy));
 }
 
-char *app_scene_import_take(void) { return g_scene_import.exchange(nullptr); }
+char *app_scene_import_take(void)
+{
+    ui_thread_check(__func__);
+    return g_scene_import.exchange(nullptr);
+}
 
 void ui_wipe(void *p, size_t n)
 {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "protocol/edition.h"
 #include "protocol/frame.h"
 #include "protocol/kv_reader.h"
@@ -79,12 +80,13 @@ int discover_scan_run(discover_entry_t *out, int max)
     int ntargets = discover_broadcast_addrs(targets, DISCOVER_MAX_ADAPTERS);
     int fd = plat_net_udp();
     if (fd < 0) return 0;
-    plat_net_allow_broadcast(fd);
+    if (plat_net_allow_broadcast(fd) != 0) log_print(LOG_WARN, "discover: broadcast not allowed on the socket");
     for (int i = 0; i < ntargets; ++i) {
         char text[16];
         addr_text(targets[i], text, sizeof text);
         std::printf("discover %s\n", text);
-        plat_net_sendto(fd, k_identify, sizeof k_identify, targets[i], discover_port);
+        if (plat_net_sendto(fd, k_identify, sizeof k_identify, targets[i], discover_port) != 0)
+            log_print(LOG_WARN, "discover: identify request to %s not sent", text);
     }
     std::fflush(stdout);
 

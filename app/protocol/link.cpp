@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/log.h"
+#include "base/ui_thread.h"
 #include "protocol/edition.h"
 #include "protocol/fifo.h"
 #include "protocol/frame.h"
@@ -107,17 +109,21 @@ void link_udp_open()
 {
     udp = new link_udp_t;
     udp->sock = plat_net_udp();
-    if (udp->sock < 0) return;
+    if (udp->sock < 0) {
+        log_print(LOG_ERROR, "link: no UDP socket");
+        return;
+    }
     // Bound at once (any port), so the receive thread waits on a real socket.
-    plat_net_bind(udp->sock, 0, 0);
+    if (plat_net_bind(udp->sock, 0, 0) != 0) log_print(LOG_WARN, "link: bind of the console socket failed");
     // Small datagrams cost the kernel far more than their size: room for a
     // burst while the receive thread waits for the main loop.
-    plat_net_set_rcvbuf(udp->sock, 1 << 20);
+    if (plat_net_set_rcvbuf(udp->sock, 1 << 20) != 0) log_print(LOG_WARN, "link: receive buffer not enlarged");
     udp->rx_buffer = new uint8_t[LINK_RX_BUFFER];
     udp->rx_size = LINK_RX_BUFFER;
     ring_init(&udp->ring, udp->ring_storage, LINK_RING_SIZE);
     udp->running = true;
     if (plat_thread_start(&udp->thread, nullptr, link_udp_rx_thread, udp) != 0) {
+        log_print(LOG_ERROR, "link: receive thread not started");
         udp->running = false;
         udp->thread = nullptr;
     }
@@ -309,6 +315,7 @@ int probe_socket()
     int s = plat_net_udp();
     if (s < 0) return -1;
     if (plat_net_bind(s, plat_net_loopback(), link_probe_port) != 0) {
+        log_print(LOG_WARN, "link: bind of the probe socket to port %u failed", link_probe_port);
         plat_net_close(s);
         return -1;
     }
@@ -354,6 +361,7 @@ void link_send(const uint8_t *data, size_t len)
 
 int link_poll_rx(fifo_t *fifo)
 {
+    ui_thread_check(__func__); // the rings' one consumer
     const link_ops_t *ops = link_ops();
     return ops && fifo ? ops->poll_rx(fifo) : 0;
 }

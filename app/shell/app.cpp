@@ -11,6 +11,8 @@
 #include "protocol/edition.h"
 #include "base/i18n.h"
 #include "protocol/id_names.h"
+#include "base/log.h"
+#include "base/ui_thread.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
@@ -98,7 +100,7 @@ void select_language()
     i18n_init(edition_is_32ch() ? i18n_pack_32ch : i18n_pack_24ch);
     char lang[13] = "";
     plat_ini_get_lang(lang, sizeof lang);
-    i18n_set_locale(lang);
+    if (i18n_set_locale(lang) != 0 && lang[0]) log_print(LOG_WARN, "app: language \"%s\" unknown; the first kept", lang);
     *edition_block.english = std::strcmp(lang, "en") == 0;
 }
 
@@ -106,6 +108,7 @@ void select_language()
 
 int app_init(int argc, char **argv)
 {
+    ui_thread_set();
     app_device_code = static_cast<uint16_t>(parse_uint(app_device_code_text()));
     app_device_type = static_cast<uint8_t>(parse_uint(app_device_type_text()));
     app_device_rev = static_cast<uint8_t>(parse_uint(app_device_rev_text()));
@@ -163,6 +166,7 @@ void app_ui_init(void)
     if (g_callbacks.goto_strip) g_callbacks.goto_strip(0);
 
     if (!g_wake_sem) g_wake_sem = plat_sem_create();
+    if (!g_wake_sem) log_print(LOG_WARN, "app: no wake semaphore; the main loop polls every 20 ms");
     app_link_layer_enabled = true;
 }
 

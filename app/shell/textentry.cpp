@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "plat.h"
 #include "base/ui.h"
 
@@ -39,7 +40,7 @@ void overlay_delete_cb(lv_event_t *) { g_overlay = nullptr; }
 void textentry_create()
 {
     if (g_overlay) return;
-    plat_edit_create();
+    if (!plat_edit_create()) log_print(LOG_ERROR, "textentry: no text box");
     plat_edit_set_handlers(textentry_commit, textentry_cancel);
     g_overlay = lv_obj_create(lv_scr_act());
     lv_obj_set_style_pad_all(g_overlay, 0, 0);

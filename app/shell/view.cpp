@@ -10,6 +10,7 @@
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/proto_ui.h"
+#include "base/ui_thread.h"
 #include "shell/textentry.h"
 #include "widgets/widget.h"
 
@@ -258,6 +259,7 @@ bool proto_view_shown()
 
 void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
 {
+    ui_thread_check(__func__);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
     if (d && obj && d->on_param_changed) d->on_param_changed(obj, id, value, from_console);
@@ -265,6 +267,7 @@ void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
 
 void proto_view_name(uint8_t pos, const char *text)
 {
+    ui_thread_check(__func__);
     if (g_callbacks.strip_name) g_callbacks.strip_name(pos, text);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
@@ -273,6 +276,7 @@ void proto_view_name(uint8_t pos, const char *text)
 
 void proto_view_scene_name(uint8_t n, const char *text)
 {
+    ui_thread_check(__func__);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);
     if (d && obj && d->on_scene_name) d->on_scene_name(obj, n, text);

@@ -2,13 +2,8 @@
 // holding every picture and the UI font.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "resdisk_dev.h"
 
-// 5120 sectors of 512 bytes.
-size_t resdisk_size(void);
-// The image, or null (after printing "RAMDISK ERROR!") when the one built in is short.
-uint8_t *resdisk_base(void);
 // Mounts the disk as drive "0:" and makes it the current drive: 0, or -1.
 int resdisk_mount(void);
 

@@ -310,6 +310,7 @@ int thread_count()
 
 TEST(LinkSim, ModelCheckEndsTheReceiveThreadAndOpeningTwiceKeepsOne)
 {
+    std::thread([] {}).join(); // a sanitizer's own thread, if any, starts with the first
     const int before = thread_count();
     {
         link_fixture fx; // the simulator's thread and the link's

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ui_thread.h"
 #include "lvgl.h"
 #include "program/program.h"
 
@@ -11,6 +12,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ui_thread_set();
         program_wire();
         lv_init();
         disp_ = lv_test_disp_create(1280, 800);

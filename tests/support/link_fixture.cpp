@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/ui_thread.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
@@ -13,6 +14,7 @@
 link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g_edition)), kind_(kind)
 {
     debug_options = {};
+    ui_thread_set();
     link_config.link_type = kind;
     link_config.heartbeat_enabled = 1;
     if (kind == LINK_KIND_TCP) {

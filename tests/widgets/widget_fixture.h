@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/ui_thread.h"
 #include "shell/app.h"
 #include "lvgl.h"
 #include "protocol/param_store.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(resdisk_mount(), 0);
+        ui_thread_set();
         lv_init();
         disp = lv_test_disp_create(1280, 800);
         ptr = lv_test_indev_create(LV_INDEV_TYPE_POINTER);
