@@ -4,6 +4,7 @@
 
 #include "protocol/pdesc_layout.h"
 #include "protocol/strip_tables.h"
+#include "protocol/view_ids.h"
 
 // The id names of both numberings name the same ids: one namespace each.
 namespace ids_24ch {
@@ -21,35 +22,55 @@ constexpr edition_id_range_t NONE_RANGE = {.first = 1, .last = 0};
 constexpr const char *k_factory_label = "工厂模式";
 
 constexpr setting_tab_t k_tabs_24ch[] = {
-    {.view_id = 30, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
-    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
-    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
-    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
-    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
-    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
-    {.view_id = 32, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
+    {.view_id = VIEW_SET_SYS, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_SCENE, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_COPY, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_MUTE_GROUP, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = VIEW_SET_PHANTOM_GROUP,
+     .icon = nullptr,
+     .label = "PHANTOM GROUP",
+     .sub_label = nullptr,
+     .title = "PHANTOM GROUP"},
+    {.view_id = VIEW_SIGNAL, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = VIEW_FACTORY_MODE, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
 };
 
 constexpr setting_tab_t k_tabs_vx32[] = {
-    {.view_id = 31, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
-    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
-    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
-    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
-    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
-    {.view_id = 26, .icon = nullptr, .label = "LAMP", .sub_label = nullptr, .title = ""},
-    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
-    {.view_id = 33, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
+    {.view_id = VIEW_SET_SYS_32CH, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_SCENE, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_COPY, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_MUTE_GROUP, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = VIEW_SET_PHANTOM_GROUP,
+     .icon = nullptr,
+     .label = "PHANTOM GROUP",
+     .sub_label = nullptr,
+     .title = "PHANTOM GROUP"},
+    {.view_id = VIEW_LAMP, .icon = nullptr, .label = "LAMP", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SIGNAL, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = VIEW_FACTORY_MODE_32CH,
+     .icon = nullptr,
+     .label = k_factory_label,
+     .sub_label = nullptr,
+     .title = k_factory_label},
 };
 
 // As VX32-KTR's, without the lamp page.
 constexpr setting_tab_t k_tabs_nexor32[] = {
-    {.view_id = 31, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
-    {.view_id = 16, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
-    {.view_id = 17, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
-    {.view_id = 19, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
-    {.view_id = 20, .icon = nullptr, .label = "PHANTOM GROUP", .sub_label = nullptr, .title = "PHANTOM GROUP"},
-    {.view_id = 25, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
-    {.view_id = 33, .icon = nullptr, .label = k_factory_label, .sub_label = nullptr, .title = k_factory_label},
+    {.view_id = VIEW_SET_SYS_32CH, .icon = nullptr, .label = "SYSTEM", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_SCENE, .icon = nullptr, .label = "SCENE", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_COPY, .icon = nullptr, .label = "COPY", .sub_label = nullptr, .title = ""},
+    {.view_id = VIEW_SET_MUTE_GROUP, .icon = nullptr, .label = "MUTE GROUP", .sub_label = nullptr, .title = "MUTE GROUP"},
+    {.view_id = VIEW_SET_PHANTOM_GROUP,
+     .icon = nullptr,
+     .label = "PHANTOM GROUP",
+     .sub_label = nullptr,
+     .title = "PHANTOM GROUP"},
+    {.view_id = VIEW_SIGNAL, .icon = nullptr, .label = "SIGNAL", .sub_label = nullptr, .title = "SIGNAL"},
+    {.view_id = VIEW_FACTORY_MODE_32CH,
+     .icon = nullptr,
+     .label = k_factory_label,
+     .sub_label = nullptr,
+     .title = k_factory_label},
 };
 
 template <size_t N> constexpr edition_config_t with_tabs(edition_config_t e, const setting_tab_t (&tabs)[N])

@@ -49,7 +49,6 @@ lv_timer_t *g_supervision_timer;
 bool g_was_online;
 bool g_resync_done;
 
-
 bool link_kind_reconnects() { return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE; }
 
 app_callbacks_t g_callbacks;
@@ -77,7 +76,6 @@ const char *app_device_rev_text(void) { return g_edition.device_rev_text; }
 const char *app_splash_enabled_text(void) { return g_edition.splash_enabled_text; }
 
 void app_wake(void) { plat_sem_post(g_wake_sem); }
-
 
 // ------------------------------------------------------------ start-up
 

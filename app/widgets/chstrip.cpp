@@ -16,7 +16,6 @@ WIDGET_CB_HEAD_CHECK(chstrip_t);
 
 namespace {
 
-
 void child_cb(lv_event_t *e)
 {
     char tb[PDESC_TEXT_SIZE];

@@ -16,7 +16,6 @@ WIDGET_CB_HEAD_CHECK(compactstrip_t);
 
 namespace {
 
-
 void child_cb(lv_event_t *e)
 {
     lv_obj_t *strip = static_cast<lv_obj_t *>(lv_event_get_user_data(e));
