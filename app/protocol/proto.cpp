@@ -64,14 +64,18 @@ int pair_count(const uint8_t *frame) { return (frame[1] - 3) / 4; }
 uint16_t pair_id(const uint8_t *frame, int i) { return wire_get16(frame + 3 + 4 * i); }
 uint16_t pair_value(const uint8_t *frame, int i) { return wire_get16(frame + 5 + 4 * i); }
 
-void store_values(const uint8_t *frame, int len)
+// A read's answer may have left the console before the user changed the
+// word: the user's value, still to be written, is kept.
+bool answer_is_stale(uint16_t id, bool answer) { return answer && param_write_marked(id); }
+
+void store_values(const uint8_t *frame, int len, bool answer)
 {
     if (len < 9) return;
     param_store_t &s = param_store;
     for (int i = 0, n = pair_count(frame); i < n; i++) {
         uint16_t id = pair_id(frame, i);
         if (!param_in_store(id)) continue;
-        param_set_local(id, pair_value(frame, i));
+        if (!answer_is_stale(id, answer)) param_set_local(id, pair_value(frame, i));
         clear_mark(s.read_marks, s.read_retry, id);
     }
 }
@@ -281,11 +285,11 @@ void proto_dispatch(const uint8_t *frame, int len)
         on_set_ack(frame, len);
         break;
     case PROTO_CMD_GET:
-        store_values(frame, len);
+        store_values(frame, len, true);
         on_read_reply(frame, len);
         break;
     case PROTO_CMD_CONSOLE_CHANGE:
-        store_values(frame, len);
+        store_values(frame, len, false);
         on_console_change(frame, len);
         break;
     case PROTO_CMD_SCENE_NAME_GET:
@@ -399,7 +403,7 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console)
             continue;
         } else if (id == e.panel_lock_id) {
             proto_on_panel_lock(v != 0);
-        } else if (!param_in_store(id)) {
+        } else if (!param_in_store(id) || answer_is_stale(id, !from_console)) {
             continue;
         }
         if (from_console && id == e.current_scene_id) proto_resync_all();

@@ -76,6 +76,24 @@ TEST_F(DispatchTest, ReadReplyStoresValuesAndMarksTheConsoleOnline)
     EXPECT_TRUE(trace.take().empty()); // nothing echoed
 }
 
+// A read answered with the console's old value while the user's change waits
+// to be written keeps the change; a change made on the console still wins.
+TEST_F(DispatchTest, AReadAnswerLeavesAChangeWaitingToBeWritten)
+{
+    param_set_local(30, 1100);
+    param_set_local(31, 1100);
+    param_write(30, 1107);
+    param_write(31, 1107);
+    dispatch(PROTO_CMD_GET, sim_pairs({{30, 1100}, {32, 5}}));
+    EXPECT_EQ(param_get(30), 1107);
+    EXPECT_TRUE(param_write_marked(30));
+    EXPECT_EQ(param_get(32), 5) << "words with no write waiting are stored";
+    dispatch(PROTO_CMD_SET, sim_pairs({{30, 1107}}));
+    EXPECT_FALSE(param_write_marked(30));
+    dispatch(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{31, 900}}));
+    EXPECT_EQ(param_get(31), 900);
+}
+
 TEST_F(DispatchTest, OnlyAConsoleChangeOfTheSceneReadsEverythingAgain)
 {
     const uint16_t scene = g_edition.current_scene_id;

@@ -48,7 +48,6 @@ TEST_F(MonitorPage, ButtonsAndWheelStepTheLevel)
     param_set_local(id(), 1100);
     sim().set_value(id(), 1100); // the page asks the console on entering
     show("set_monitor");
-    ASSERT_TRUE(link->drain()); // its answer is in before the first step
     const uint16_t up = param_step_value(id(), 1, 0);
     click(page()->plus);
     EXPECT_EQ(param_get(id()), up);
