@@ -69,10 +69,7 @@ const lv_obj_class_t flatbutton_class = {
     .instance_size = sizeof(button_t),
 };
 
-button_t *button_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<button_t>(obj, &button_class, at);
-}
+button_t *button_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<button_t>(obj, &button_class, at); }
 
 WIDGET_THEME_CB(button)
 WIDGET_THEME_CB(flatbutton)

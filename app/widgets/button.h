@@ -18,7 +18,7 @@ extern const lv_obj_class_t button_class;
 extern const lv_obj_class_t flatbutton_class;
 // The record of a button (a flat button too); debug builds stop on another
 // object.
-button_t *button_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+button_t *button_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *button_create(lv_obj_t *parent);
 bool button_is(const lv_obj_t *obj);

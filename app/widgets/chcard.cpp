@@ -101,10 +101,7 @@ const lv_obj_class_t chcard_class = {
     .instance_size = sizeof(chcard_t),
 };
 
-chcard_t *chcard_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<chcard_t>(obj, &chcard_class, at);
-}
+chcard_t *chcard_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<chcard_t>(obj, &chcard_class, at); }
 
 WIDGET_THEME_CB(chcard)
 

@@ -41,7 +41,7 @@ struct chcard_t {
 
 extern const lv_obj_class_t chcard_class;
 // The chcard's record; debug builds stop on another object.
-chcard_t *chcard_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+chcard_t *chcard_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *chcard_create(lv_obj_t *parent);
 void chcard_set_name(lv_obj_t *card, const char *text);

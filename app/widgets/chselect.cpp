@@ -71,10 +71,7 @@ const lv_obj_class_t chselect_class = {
     .instance_size = sizeof(chselect_t),
 };
 
-chselect_t *chselect_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<chselect_t>(obj, &chselect_class, at);
-}
+chselect_t *chselect_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<chselect_t>(obj, &chselect_class, at); }
 
 WIDGET_THEME_CB(chselect)
 

@@ -16,7 +16,7 @@ struct chselect_t {
 
 extern const lv_obj_class_t chselect_class;
 // The chselect's record; debug builds stop on another object.
-chselect_t *chselect_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+chselect_t *chselect_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *chselect_create(lv_obj_t *parent);
 void chselect_set_text(lv_obj_t *selector, const char *text);

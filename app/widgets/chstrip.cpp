@@ -56,10 +56,7 @@ const lv_obj_class_t chstrip_class = {
     .instance_size = sizeof(chstrip_t),
 };
 
-chstrip_t *chstrip_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<chstrip_t>(obj, &chstrip_class, at);
-}
+chstrip_t *chstrip_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<chstrip_t>(obj, &chstrip_class, at); }
 
 WIDGET_THEME_CB(chstrip)
 

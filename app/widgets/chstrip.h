@@ -23,7 +23,7 @@ struct chstrip_t {
 
 extern const lv_obj_class_t chstrip_class;
 // The chstrip's record; debug builds stop on another object.
-chstrip_t *chstrip_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+chstrip_t *chstrip_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *chstrip_create(lv_obj_t *parent);
 void chstrip_add_enter(lv_obj_t *strip);

@@ -107,7 +107,7 @@ const lv_obj_class_t compactstrip_class = {
     .instance_size = sizeof(compactstrip_t),
 };
 
-compactstrip_t *compactstrip_state(const lv_obj_t *obj, const std::source_location &at)
+compactstrip_t *compactstrip_state(const lv_obj_t *obj, widget_at_t at)
 {
     return widget_state<compactstrip_t>(obj, &compactstrip_class, at);
 }

@@ -32,7 +32,7 @@ struct compactstrip_t {
 
 extern const lv_obj_class_t compactstrip_class;
 // The compactstrip's record; debug builds stop on another object.
-compactstrip_t *compactstrip_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+compactstrip_t *compactstrip_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *compactstrip_create(lv_obj_t *parent);
 bool compactstrip_is(const lv_obj_t *obj);

@@ -140,10 +140,7 @@ const lv_obj_class_t compgraph_class = {
 
 WIDGET_THEME_CB(compgraph)
 
-compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<compgraph_t>(obj, &compgraph_class, at);
-}
+compgraph_t *compgraph_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<compgraph_t>(obj, &compgraph_class, at); }
 
 lv_obj_t *compgraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {

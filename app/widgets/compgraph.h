@@ -29,4 +29,4 @@ double compgraph_threshold(lv_obj_t *graph);
 double compgraph_ratio(lv_obj_t *graph);
 extern const lv_obj_class_t compgraph_class;
 // The compgraph's record; debug builds stop on another object.
-compgraph_t *compgraph_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+compgraph_t *compgraph_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());

@@ -171,7 +171,7 @@ WIDGET_THEME_CB(disc)
 
 lv_img_dsc_t **disc_pictures(void) { return pictures; }
 
-disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<disc_t>(obj, &disc_class, at); }
+disc_t *disc_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<disc_t>(obj, &disc_class, at); }
 
 lv_obj_t *disc_create(lv_obj_t *parent)
 {

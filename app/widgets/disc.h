@@ -22,6 +22,6 @@ void disc_play(lv_obj_t *disc);
 void disc_stop(lv_obj_t *disc);
 extern const lv_obj_class_t disc_class;
 // The disc's record; debug builds stop on another object.
-disc_t *disc_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+disc_t *disc_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 // The shared pictures: body, mask, tonearm (null where loading failed).
 lv_img_dsc_t **disc_pictures(void);

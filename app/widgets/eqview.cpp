@@ -734,10 +734,7 @@ const lv_obj_class_t eqview_class = {
 
 WIDGET_THEME_CB(eqview)
 
-eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<eqview_t>(obj, &eqview_class, at);
-}
+eqview_t *eqview_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<eqview_t>(obj, &eqview_class, at); }
 
 lv_obj_t *eqview_create(lv_obj_t *parent, const eqview_grid_t *freqs, uint32_t nfreqs, const eqview_grid_t *gains,
                         uint32_t ngains)

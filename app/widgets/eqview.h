@@ -138,4 +138,4 @@ double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_
 void eqview_recompute(lv_obj_t *view);
 extern const lv_obj_class_t eqview_class;
 // The eqview's record; debug builds stop on another object.
-eqview_t *eqview_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+eqview_t *eqview_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());

@@ -303,7 +303,7 @@ const lv_obj_class_t fader_class = {
     .instance_size = sizeof(fader_t),
 };
 
-fader_t *fader_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<fader_t>(obj, &fader_class, at); }
+fader_t *fader_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<fader_t>(obj, &fader_class, at); }
 
 int32_t fader_table_pos(const float *t, int32_t n, float v)
 {

@@ -43,7 +43,7 @@ struct fader_t {
 
 extern const lv_obj_class_t fader_class;
 // The fader's record; debug builds stop on another object.
-fader_t *fader_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+fader_t *fader_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *fader_create(lv_obj_t *parent);
 // A picture path made with res_path; its size comes from its header.

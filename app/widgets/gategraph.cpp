@@ -137,10 +137,7 @@ const lv_obj_class_t gategraph_class = {
 
 WIDGET_THEME_CB(gategraph)
 
-gategraph_t *gategraph_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<gategraph_t>(obj, &gategraph_class, at);
-}
+gategraph_t *gategraph_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<gategraph_t>(obj, &gategraph_class, at); }
 
 lv_obj_t *gategraph_create(lv_obj_t *parent, const eqview_grid_t *xs, uint32_t nx, const eqview_grid_t *ys, uint32_t ny)
 {

@@ -32,4 +32,4 @@ int32_t gategraph_hold(lv_obj_t *graph);
 int32_t gategraph_release(lv_obj_t *graph);
 extern const lv_obj_class_t gategraph_class;
 // The gategraph's record; debug builds stop on another object.
-gategraph_t *gategraph_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+gategraph_t *gategraph_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());

@@ -37,10 +37,7 @@ const lv_obj_class_t grmeter_class = {
     .instance_size = sizeof(grmeter_t),
 };
 
-grmeter_t *grmeter_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<grmeter_t>(obj, &grmeter_class, at);
-}
+grmeter_t *grmeter_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<grmeter_t>(obj, &grmeter_class, at); }
 
 WIDGET_THEME_CB(grmeter)
 

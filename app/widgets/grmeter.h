@@ -13,7 +13,7 @@ struct grmeter_t {
 
 extern const lv_obj_class_t grmeter_class;
 // The grmeter's record; debug builds stop on another object.
-grmeter_t *grmeter_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+grmeter_t *grmeter_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *grmeter_create(lv_obj_t *parent);
 // Ignored unless min < max; clamps the value, no redraw.

@@ -243,10 +243,7 @@ const lv_obj_class_t listbox_class = {
 
 WIDGET_THEME_CB(listbox)
 
-listbox_t *listbox_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<listbox_t>(obj, &listbox_class, at);
-}
+listbox_t *listbox_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<listbox_t>(obj, &listbox_class, at); }
 
 lv_obj_t *listbox_create(lv_obj_t *parent)
 {

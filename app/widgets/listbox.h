@@ -50,4 +50,4 @@ void listbox_page_down(lv_obj_t *list);
 int32_t listbox_count(lv_obj_t *list);
 int32_t listbox_selected(lv_obj_t *list);
 // The listbox's record; debug builds stop on another object.
-listbox_t *listbox_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+listbox_t *listbox_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());

@@ -166,10 +166,7 @@ const lv_obj_class_t matrix_class = {
     .instance_size = sizeof(matrix_t),
 };
 
-matrix_t *matrix_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<matrix_t>(obj, &matrix_class, at);
-}
+matrix_t *matrix_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<matrix_t>(obj, &matrix_class, at); }
 
 WIDGET_THEME_CB(matrix)
 

@@ -27,7 +27,7 @@ struct matrix_t {
 
 extern const lv_obj_class_t matrix_class;
 // The matrix's record; debug builds stop on another object.
-matrix_t *matrix_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+matrix_t *matrix_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *matrix_create(lv_obj_t *parent);
 // False (nothing changed) unless 2 <= rows <= 32 and 2 <= columns <= 34;

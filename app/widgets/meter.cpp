@@ -145,7 +145,7 @@ const lv_obj_class_t meter_class = {
 
 WIDGET_THEME_CB(meter)
 
-meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<meter_t>(obj, &meter_class, at); }
+meter_t *meter_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<meter_t>(obj, &meter_class, at); }
 
 lv_obj_t *meter_create(lv_obj_t *parent)
 {

@@ -24,4 +24,4 @@ void meter_range(const lv_obj_t *meter, int32_t *min, int32_t *max);
 int32_t meter_value(const lv_obj_t *meter);
 extern const lv_obj_class_t meter_class;
 // The meter's record; debug builds stop on another object.
-meter_t *meter_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+meter_t *meter_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());

@@ -34,7 +34,7 @@ const lv_obj_class_t meterstrip_class = {
     .instance_size = sizeof(meterstrip_t),
 };
 
-meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at)
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, widget_at_t at)
 {
     return widget_state<meterstrip_t>(obj, &meterstrip_class, at);
 }

@@ -22,7 +22,7 @@ struct meterstrip_t {
 
 extern const lv_obj_class_t meterstrip_class;
 // The meterstrip's record; debug builds stop on another object.
-meterstrip_t *meterstrip_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+meterstrip_t *meterstrip_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *meterstrip_create(lv_obj_t *parent);
 void meterstrip_show_scale(lv_obj_t *strip, bool show);

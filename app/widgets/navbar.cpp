@@ -159,10 +159,7 @@ const lv_obj_class_t navbar_class = {
 
 WIDGET_THEME_CB(navbar)
 
-navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<navbar_t>(obj, &navbar_class, at);
-}
+navbar_t *navbar_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<navbar_t>(obj, &navbar_class, at); }
 
 lv_obj_t *navbar_level_bar(lv_obj_t *bar, int group, int index)
 {

@@ -39,7 +39,7 @@ void navbar_set_online(lv_obj_t *bar, bool online);
 
 extern const lv_obj_class_t navbar_class;
 // The navbar's record; debug builds stop on another object.
-navbar_t *navbar_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+navbar_t *navbar_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 // What the bar asks of the program above it, registered at start-up; a null
 // record or slot does nothing.

@@ -152,7 +152,7 @@ const lv_obj_class_t pan_class = {
     .instance_size = sizeof(pan_t),
 };
 
-pan_t *pan_state(const lv_obj_t *obj, const std::source_location &at) { return widget_state<pan_t>(obj, &pan_class, at); }
+pan_t *pan_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<pan_t>(obj, &pan_class, at); }
 
 WIDGET_THEME_CB(pan)
 

@@ -17,7 +17,7 @@ struct pan_t {
 
 extern const lv_obj_class_t pan_class;
 // The pan's record; debug builds stop on another object.
-pan_t *pan_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+pan_t *pan_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *pan_create(lv_obj_t *parent);
 void pan_set_value(lv_obj_t *pan, int32_t v);

@@ -236,10 +236,7 @@ const lv_obj_class_t sendpanel_class = {
     .instance_size = sizeof(sendpanel_t),
 };
 
-sendpanel_t *sendpanel_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<sendpanel_t>(obj, &sendpanel_class, at);
-}
+sendpanel_t *sendpanel_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<sendpanel_t>(obj, &sendpanel_class, at); }
 
 WIDGET_THEME_CB(sendpanel)
 

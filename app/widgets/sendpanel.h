@@ -56,7 +56,7 @@ struct sendpanel_t {
 
 extern const lv_obj_class_t sendpanel_class;
 // The sendpanel's record; debug builds stop on another object.
-sendpanel_t *sendpanel_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+sendpanel_t *sendpanel_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *sendpanel_create(lv_obj_t *parent);
 // Rebuilds the groups; ignored unless both counts are 1 or more.

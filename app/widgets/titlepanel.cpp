@@ -69,7 +69,7 @@ const lv_obj_class_t titlepanel_class = {
     .instance_size = sizeof(titlepanel_t),
 };
 
-titlepanel_t *titlepanel_state(const lv_obj_t *obj, const std::source_location &at)
+titlepanel_t *titlepanel_state(const lv_obj_t *obj, widget_at_t at)
 {
     return widget_state<titlepanel_t>(obj, &titlepanel_class, at);
 }

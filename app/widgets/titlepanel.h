@@ -16,7 +16,7 @@ struct titlepanel_t {
 
 extern const lv_obj_class_t titlepanel_class;
 // The titlepanel's record; debug builds stop on another object.
-titlepanel_t *titlepanel_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+titlepanel_t *titlepanel_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *titlepanel_create(lv_obj_t *parent);
 void titlepanel_set_title(lv_obj_t *panel, const char *text);

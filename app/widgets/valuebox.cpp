@@ -40,10 +40,7 @@ const lv_obj_class_t valuebox_class = {
     .instance_size = sizeof(valuebox_t),
 };
 
-valuebox_t *valuebox_state(const lv_obj_t *obj, const std::source_location &at)
-{
-    return widget_state<valuebox_t>(obj, &valuebox_class, at);
-}
+valuebox_t *valuebox_state(const lv_obj_t *obj, widget_at_t at) { return widget_state<valuebox_t>(obj, &valuebox_class, at); }
 
 WIDGET_THEME_CB(valuebox)
 

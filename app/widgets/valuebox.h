@@ -15,7 +15,7 @@ struct valuebox_t {
 
 extern const lv_obj_class_t valuebox_class;
 // The valuebox's record; debug builds stop on another object.
-valuebox_t *valuebox_state(const lv_obj_t *obj, const std::source_location &at = std::source_location::current());
+valuebox_t *valuebox_state(const lv_obj_t *obj, widget_at_t at = widget_at_t::current());
 
 lv_obj_t *valuebox_create(lv_obj_t *parent);
 void valuebox_set_title(lv_obj_t *box, const char *text);

@@ -107,7 +107,7 @@ const char *widget_class_name(const lv_obj_class_t *cls)
     return "unnamed class";
 }
 
-void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at)
+void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, widget_at_t at)
 {
     std::fprintf(stderr, "%s: expected a %s, got a %s\n", at.function_name(), widget_class_name(cls),
                  widget_class_name(obj ? lv_obj_get_class(obj) : nullptr));
@@ -115,7 +115,7 @@ void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, const
     std::abort();
 }
 
-void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user, const std::source_location &at)
+void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user, widget_at_t at)
 {
     if (!widget) return;
     widget_cb_head_t *h = widget_state<widget_cb_head_t>(widget, &widget_cb_class, at);
@@ -123,7 +123,7 @@ void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user, const std
     h->user = user;
 }
 
-void widget_report(lv_obj_t *widget, uint8_t code, const std::source_location &at)
+void widget_report(lv_obj_t *widget, uint8_t code, widget_at_t at)
 {
     widget_cb_head_t *h = widget_state<widget_cb_head_t>(widget, &widget_cb_class, at);
     if (h->cb) h->cb(widget, code, h->user);

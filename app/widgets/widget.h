@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 
 #include "base/ui.h"
 #include "lvgl.h"
@@ -39,6 +38,14 @@ lv_obj_t *widget_create(const lv_obj_class_t *cls, lv_obj_t *parent, lv_theme_ap
 // Event callback of classes that only pass events to the base class.
 void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e);
 
+// The function a widget call came from, for the class check's message
+// (std::source_location is missing where clang 14 meets libstdc++ 12).
+struct widget_at_t {
+    const char *function;
+    static constexpr widget_at_t current(const char *function = __builtin_FUNCTION()) { return {function}; }
+    const char *function_name() const { return function; }
+};
+
 // A widget class's name, kept in its descriptor's user_data, for the class
 // check's message.
 #define WIDGET_CLASS_NAME(name) const_cast<char *>(name)
@@ -47,13 +54,12 @@ void widget_event_base_only(const lv_obj_class_t *cls, lv_event_t *e);
 const char *widget_class_name(const lv_obj_class_t *cls);
 
 // Prints what was expected and what came, then aborts.
-[[noreturn]] void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at);
+[[noreturn]] void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, widget_at_t at);
 
 // obj's instance record of class cls (null for null). Debug builds abort on
 // an object of another class, naming both classes and the caller, as the
 // toolkit's widgets do; release builds do not check.
-template <typename T>
-T *widget_state(const lv_obj_t *obj, const lv_obj_class_t *cls, const std::source_location &at = std::source_location::current())
+template <typename T> T *widget_state(const lv_obj_t *obj, const lv_obj_class_t *cls, widget_at_t at = widget_at_t::current())
 {
 #ifndef NDEBUG
     if (obj && !lv_obj_has_class(obj, cls)) widget_class_mismatch(obj, cls, at);
@@ -83,10 +89,9 @@ struct widget_cb_head_t {
 extern const lv_obj_class_t widget_cb_class;
 
 // Stores fn and user in a callback-carrying widget.
-void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user,
-                         const std::source_location &at = std::source_location::current());
+void widget_set_callback(lv_obj_t *widget, widget_cb_t fn, void *user, widget_at_t at = widget_at_t::current());
 // Calls the widget's callback with code; nothing when none is set.
-void widget_report(lv_obj_t *widget, uint8_t code, const std::source_location &at = std::source_location::current());
+void widget_report(lv_obj_t *widget, uint8_t code, widget_at_t at = widget_at_t::current());
 
 // Shows obj (clears HIDDEN) or hides it; nothing for null.
 void widget_show(lv_obj_t *obj, bool on);
