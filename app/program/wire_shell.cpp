@@ -50,10 +50,8 @@ void set_link_icons(bool online)
 
 const app_callbacks_t k_app = {
     .link_icon = set_link_icons,
-    .leds_reset = surface_leds_reset,
     .goto_media = surface_goto_media,
     .goto_strip = surface_goto_strip,
-    .encoder = surface_encoder_event,
 };
 
 const view_callbacks_t k_views = {

@@ -138,7 +138,7 @@ void app_ui_init(void)
 {
     strip_model_init();
     preset_defaults_init();
-    if (g_callbacks.leds_reset) g_callbacks.leds_reset();
+    surface_leds_reset();
     proto_init();
     link_open();
 
@@ -242,11 +242,10 @@ void encoder_key_cb(lv_event_t *e) { app_encoder_key_cb(lv_event_get_key(e)); }
 
 void app_encoder_key_cb(uint32_t key)
 {
-    if (!g_callbacks.encoder) return;
     if (key == LV_KEY_LEFT)
-        g_callbacks.encoder(0, 1);
+        surface_encoder_event(0, 1);
     else if (key == LV_KEY_RIGHT)
-        g_callbacks.encoder(0, -1);
+        surface_encoder_event(0, -1);
 }
 
 void app_encoder_group_init(void)

@@ -42,14 +42,10 @@ const char *app_splash_enabled_text(void);
 struct app_callbacks_t {
     // The link went on or off line: the containers' link icons.
     void (*link_icon)(bool online);
-    // Start-up, before the link opens: the panel's lamps to their resting state.
-    void (*leds_reset)(void);
     // End of start-up: the media page at a source, then the overview at a
     // strip position.
     void (*goto_media)(int source);
     void (*goto_strip)(int position);
-    // The mouse wheel turned an encoder of the control surface.
-    void (*encoder)(int encoder, int16_t delta);
 };
 void app_set_callbacks(const app_callbacks_t *callbacks);
 

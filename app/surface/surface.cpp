@@ -23,8 +23,6 @@ constexpr int32_t TAB_MEDIA = 6, TAB_SETTING = 7;
 
 enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };
 
-bool wide() { return edition_is_32ch(); }
-
 // ---- view paths ----
 
 // The view shown in slot 0 of holder, when it is the view numbered id.
@@ -414,7 +412,7 @@ void media_leds_update(void)
                     (source == MEDIA_SOURCE_PLAYER || source == MEDIA_SOURCE_BLUETOOTH) && state == MEDIA_PLAY_PLAYING);
     surface_led_set(m.led_recording, state == MEDIA_PLAY_RECORDING);
     surface_led_set(m.led_bluetooth, source == MEDIA_SOURCE_BLUETOOTH);
-    if (wide())
+    if (edition_is_32ch())
         surface_led_set(m.led_media_player, on_player());
     else
         surface_led_set(m.led_media_player,
