@@ -10,6 +10,7 @@
 #include "protocol/proto.h"
 #include "plat.h"
 #include "plat_net.h"
+#include "base/utf8.h"
 
 uint16_t discover_port = 8086;
 uint32_t discover_wait_ms = 200;
@@ -64,10 +65,8 @@ bool discover_parse_reply(const uint8_t *buf, size_t len, uint32_t src, discover
     if (code != parse_uint(g_edition.device_code_text) || type != parse_uint(g_edition.device_type_text)) return false;
     *entry = {};
     entry->addr = src;
-    size_t n = flen > k_name_offset ? flen - k_name_offset : 0;
-    if (n > sizeof entry->name - 1) n = sizeof entry->name - 1;
-    std::memcpy(entry->name, buf + k_name_offset, n);
-    entry->name[n] = '\0';
+    const size_t n = flen > k_name_offset ? flen - k_name_offset : 0;
+    utf8_copy(entry->name, sizeof entry->name, reinterpret_cast<const char *>(buf + k_name_offset), n);
     if (std::strcmp(entry->name, "unnamed") == 0) {
         std::snprintf(entry->name, sizeof entry->name, "%s", g_edition.model_name);
     }

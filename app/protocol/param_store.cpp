@@ -8,6 +8,7 @@
 #include "protocol/proto.h"
 #include "protocol/panel.h"
 #include "protocol/proto_ui.h"
+#include "base/utf8.h"
 
 param_store_t param_store;
 bool param_no_notify;
@@ -28,14 +29,6 @@ template <typename M> void marks_clear_all(M &m)
 {
     memset(m.bits, 0, sizeof m.bits);
     m.pending = false;
-}
-
-void copy_name(char *dst, const char *text, size_t len)
-{
-    size_t n = 0;
-    while (n < len && n < PARAM_NAME_SIZE - 1 && text[n]) n++;
-    memcpy(dst, text, n);
-    dst[n] = 0;
 }
 
 bool lock_shown()
@@ -192,12 +185,12 @@ const char *param_strip_name_slot(int pos) { return pos >= 0 && pos < PARAM_STRI
 
 void param_store_scene_name(int n, const char *text, size_t len)
 {
-    if (n >= 1 && n <= PARAM_SCENES) copy_name(param_store.scene_names[n - 1], text, len);
+    if (n >= 1 && n <= PARAM_SCENES) utf8_copy(param_store.scene_names[n - 1], PARAM_NAME_SIZE, text, len);
 }
 
 void param_store_strip_name(int pos, const char *text, size_t len)
 {
-    if (pos >= 0 && pos < PARAM_STRIP_NAMES) copy_name(param_store.strip_names[pos], text, len);
+    if (pos >= 0 && pos < PARAM_STRIP_NAMES) utf8_copy(param_store.strip_names[pos], PARAM_NAME_SIZE, text, len);
 }
 
 void param_set_scene_name(int n, const char *text)

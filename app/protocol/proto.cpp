@@ -17,6 +17,7 @@
 #include "protocol/preset.h"
 #include "protocol/proto_ui.h"
 #include "protocol/panel.h"
+#include "base/utf8.h"
 
 proto_status_t proto_status;
 scene_xfer_t scene_xfer;
@@ -349,10 +350,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         break;
     case PROTO_CMD_STORED_NAME_GET:
         if (plen >= 2 && p[0] == st.xfer_area && p[1] == st.xfer_read_index && p[1] < PARAM_STRIP_NAMES) {
-            size_t n = strnlen(reinterpret_cast<const char *>(p + 2), plen - 2);
-            if (n > 31) n = 31;
-            memcpy(scene_xfer.lines[p[1]], p + 2, n);
-            scene_xfer.lines[p[1]][n] = 0;
+            utf8_copy(scene_xfer.lines[p[1]], PARAM_NAME_SIZE, reinterpret_cast<const char *>(p + 2), plen - 2);
             st.stored_name_read_done = 1;
         }
         break;
@@ -367,10 +365,7 @@ void proto_dispatch(const uint8_t *frame, int len)
         break;
     case PROTO_CMD_STRING_GET:
         if (plen >= 1 && p[0] == st.xfer_area) {
-            size_t n = strnlen(reinterpret_cast<const char *>(p + 1), plen - 1);
-            if (n > 31) n = 31;
-            memcpy(scene_xfer.name, p + 1, n);
-            scene_xfer.name[n] = 0;
+            utf8_copy(scene_xfer.name, PARAM_NAME_SIZE, reinterpret_cast<const char *>(p + 1), plen - 1);
             st.string_read_done = 1;
         }
         break;

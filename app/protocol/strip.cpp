@@ -6,6 +6,7 @@
 
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -455,6 +456,6 @@ const char *strip_name_to(int type, int index, char *buf, size_t size)
     }
     const char *user = param_strip_name_slot(strip_position(type, index));
     if (!user[0]) return strip_long_name_to(type, index, buf, size);
-    std::snprintf(buf, size, "%s", user);
+    utf8_copy(buf, size, user);
     return buf;
 }

@@ -9,6 +9,7 @@
 #include "protocol/crc16.h"
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -72,26 +73,13 @@ bool number_equals(const cJSON *item, uint16_t value)
     return cJSON_IsNumber(item) && item->valuedouble == static_cast<double>(value);
 }
 
-// Bytes of the longest start of s that fits a name (31 bytes) and ends on a
-// whole UTF-8 character; s may fill all 32 bytes without a NUL.
-size_t name_len(const char *s)
+// s may fill all 32 bytes without a NUL.
+std::string name_text(const char (&s)[PARAM_NAME_SIZE])
 {
-    size_t n = strnlen(s, PARAM_NAME_SIZE);
-    if (n >= PARAM_NAME_SIZE) {
-        n = PARAM_NAME_SIZE - 1;
-        while (n > 0 && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80) --n;
-    }
-    return n;
+    char name[PARAM_NAME_SIZE];
+    utf8_copy(name, sizeof name, s, sizeof s);
+    return name;
 }
-
-void copy_name(char (&dst)[PARAM_NAME_SIZE], const char *s)
-{
-    const size_t n = name_len(s);
-    memcpy(dst, s, n);
-    memset(dst + n, 0, PARAM_NAME_SIZE - n);
-}
-
-std::string name_text(const char (&s)[PARAM_NAME_SIZE]) { return std::string(s, name_len(s)); }
 
 } // namespace
 
@@ -197,11 +185,11 @@ scene_file_status_t scene_file_read(const char *text, const edition_config_t &ed
 
     auto x = std::make_unique<scene_xfer_t>();
     memset(x.get(), 0, sizeof *x);
-    if (const char *s = cJSON_GetStringValue(name)) copy_name(x->name, s);
+    if (const char *s = cJSON_GetStringValue(name)) utf8_copy(x->name, sizeof x->name, s);
     if (cJSON_IsArray(lines)) {
         int i = 0;
         for (const cJSON *line = lines->child; line && i < PARAM_STRIP_NAMES; line = line->next, ++i)
-            if (const char *s = cJSON_GetStringValue(line)) copy_name(x->lines[i], s);
+            if (const char *s = cJSON_GetStringValue(line)) utf8_copy(x->lines[i], sizeof x->lines[i], s);
     }
     const int count = edition.param_count;
     for (size_t pos = 0; pos + record_chars <= dlen; pos += record_chars) {

@@ -10,6 +10,7 @@
 #include "protocol/edition.h"
 #include "protocol/kv_reader.h"
 #include "lvgl.h"
+#include "name_cases.h"
 #include "program/program.h"
 #include "protocol/link.h"
 #include "protocol/panel.h"
@@ -224,6 +225,43 @@ TEST_F(DispatchTest, TransferRepliesMatchingTheRequestAreStored)
 
     proto_send_stored_name(2, 60); // beyond the lines: nothing to send
     EXPECT_TRUE(trace.take().size() == 1u);
+}
+
+// Every way a name comes in, from the console or from the user, keeps whole
+// characters only, and what goes back out is what was kept.
+TEST_F(DispatchTest, NamesAreCutOnWholeCharactersWhereverTheyAreStored)
+{
+    for (const name_case_t &c : name_cases()) {
+        SCOPED_TRACE(c.what);
+        const bytes sent(c.sent.begin(), c.sent.end());
+        auto with = [&](bytes head) {
+            head.insert(head.end(), sent.begin(), sent.end());
+            return head;
+        };
+        dispatch(PROTO_CMD_SCENE_NAME_GET, with({3}));
+        EXPECT_EQ(std::string(param_scene_name(3)), c.kept);
+        dispatch(PROTO_CMD_STRIP_NAME_GET, with({7}));
+        EXPECT_EQ(std::string(param_strip_name_slot(7)), c.kept);
+        proto_request_string(2);
+        dispatch(PROTO_CMD_STRING_GET, with({2}));
+        EXPECT_EQ(std::string(scene_xfer.name), c.kept);
+        proto_request_stored_name(2, 4);
+        dispatch(PROTO_CMD_STORED_NAME_GET, with({2, 4}));
+        EXPECT_EQ(std::string(scene_xfer.lines[4]), c.kept);
+
+        trace.take();
+        param_set_scene_name(5, c.sent.c_str());
+        EXPECT_EQ(std::string(param_scene_name(5)), c.kept);
+        param_set_strip_name(9, c.sent.c_str());
+        EXPECT_EQ(std::string(param_strip_name_slot(9)), c.kept);
+        proto_send_scene_name_sets();
+        proto_send_strip_name_sets();
+        auto frames = trace.take();
+        ASSERT_EQ(frames.size(), 2u);
+        for (const bytes &f : frames) EXPECT_EQ(std::string(f.begin() + 4, f.end() - 2), c.kept);
+        dispatch(PROTO_CMD_SCENE_NAME_SET, {5});
+        dispatch(PROTO_CMD_STRIP_NAME_SET, {9});
+    }
 }
 
 TEST_F(DispatchTest, SpectrumBandsStopAtTheLastBand)

@@ -435,6 +435,10 @@ TEST_F(StripStore, UserNamesOverrideDefaultNames)
     EXPECT_STREQ(strip_name_to(STRIP_FX, 1, nb, sizeof nb), "Vocal verb");
     EXPECT_STREQ(strip_name_to(STRIP_FX, 0, nb, sizeof nb), "FX1");
     EXPECT_STREQ(strip_name_to(STRIP_DCA, 99, nb, sizeof nb), "");
+    // A smaller buffer takes whole characters only.
+    param_set_strip_name(strip_position(STRIP_FX, 1), "Verb \xE4\xB8\xAD");
+    char small[8];
+    EXPECT_STREQ(strip_name_to(STRIP_FX, 1, small, sizeof small), "Verb ");
 }
 
 // ---- meters ----

@@ -195,6 +195,8 @@ TEST_F(Discover, ReplyIsListedOnlyWhenItIsThisModelsIdentifyAnswer)
         {"empty name", reply("", code, type), true, ""},
         {"unnamed", reply("unnamed", code, type), true, g_edition.model_name},
         {"long name cut", reply(std::string(40, 'x'), code, type), true, std::string(31, 'x')},
+        {"long name cut on a whole character", reply(std::string(29, 'x') + "\xE4\xB8\xAD", code, type), true,
+         std::string(29, 'x')},
         {"other type", reply("Stage", code, static_cast<uint8_t>(type + 1)), false, ""},
         {"other code", reply("Stage", static_cast<uint16_t>(code ^ 1), type), false, ""},
         {"other command", reply("Stage", code, type, 6), false, ""},

@@ -18,6 +18,7 @@
 #include "protocol/edition.h"
 #include "protocol/link.h"
 #include "link_fixture.h"
+#include "name_cases.h"
 #include "protocol/param_store.h"
 #include "plat.h"
 #include "protocol/proto.h"
@@ -284,6 +285,25 @@ TEST(SceneFile, NamesAreCutToWholeCharactersAndOnlyStringsAreTaken)
     EXPECT_STREQ(out.lines[3], "");
 }
 
+// A file edited elsewhere may hold names of any length and broken bytes.
+TEST(SceneFile, ImportedNamesKeepWholeCharactersOnly)
+{
+    const auto &cases = name_cases();
+    std::string text = edited([&](cJSON *, cJSON *s) {
+        set_string(s, "name", cases.back().sent);
+        cJSON *lines = cJSON_CreateArray();
+        for (const name_case_t &c : cases) cJSON_AddItemToArray(lines, cJSON_CreateString(c.sent.c_str()));
+        cJSON_ReplaceItemInObject(s, "text", lines);
+    });
+    scene_xfer_t out;
+    ASSERT_EQ(scene_file_read(text.c_str(), g_edition, &out), SCENE_FILE_OK);
+    EXPECT_EQ(std::string(out.name), cases.back().kept);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(std::string(out.lines[i]), cases[i].kept);
+    }
+}
+
 // The console's names fill all 32 bytes with no NUL; the file takes 31 of
 // them, never half a character, so it stays UTF-8 and reads back the same.
 TEST(SceneFile, ExportCutsFullNamesOnWholeCharacters)
@@ -298,6 +318,7 @@ TEST(SceneFile, ExportCutsFullNamesOnWholeCharacters)
         {"three-byte character across the cut", std::string(29, 'a') + "\xE2\x82\xAC", std::string(29, 'a')},
         {"four-byte character across the cut", std::string(28, 'a') + "\xF0\x9F\x8E\xB5", std::string(28, 'a')},
         {"plain text", std::string(31, 'a') + "b", std::string(31, 'a')},
+        {"cut inside a character before", std::string(30, 'a') + "\xC3" + '\0', std::string(30, 'a')},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.what);

@@ -212,6 +212,18 @@ TEST_F(DcaPageTest, SelectorsOpenTheirDcaAndALongPressOnlyRenames)
     EXPECT_STREQ(button_text(st()->selectors[0]), "Vox");
     EXPECT_FALSE(checked(st()->selectors[0]));
     EXPECT_TRUE(checked(st()->selectors[1]));
+
+    // A name of more than 31 bytes shows what is stored: whole characters.
+    lv_event_send(st()->selectors[0], LV_EVENT_LONG_PRESSED, nullptr);
+    ASSERT_TRUE(textentry_is_open());
+    plat_edit_input_key(LV_KEY_END, false);
+    for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
+    plat_edit_input_text((std::string(29, 'd') + "\xE4\xB8\xAD").c_str());
+    plat_edit_input_key(LV_KEY_ENTER, false);
+    const std::string kept(29, 'd');
+    EXPECT_EQ(std::string(param_strip_name_slot(strip_position(STRIP_DCA, 0))), kept);
+    EXPECT_EQ(std::string(button_text(st()->selectors[0])), kept);
+    EXPECT_EQ(std::string(lv_label_get_text(strip(0)->name)), kept);
     textentry_cancel();
 }
 

@@ -370,14 +370,21 @@ TEST_F(ViewsTest, MeterBridgeEntriesAndMotion)
 }
 
 // A long press on a card's name renames the strip; an empty name brings the
-// default back.
+// default back. The card shows the name as stored, whole characters of its
+// 31 bytes.
 TEST_F(ViewsTest, RenamingACardNamesTheStrip)
 {
     char nb[STRIP_NAME_SIZE];
     struct Case {
-        const char *typed;
+        std::string typed, kept; // kept "": as typed
     };
-    const Case cases[] = {{"Kick"}, {"Snare"}, {""}};
+    const Case cases[] = {
+        {"Kick", ""},
+        {"Snare", ""},
+        {"", ""},
+        {std::string(30, 'a') + "\xC3\xA9", std::string(30, 'a')},
+        {std::string(28, 'c') + "\xF0\x9F\x8E\xB5", std::string(28, 'c')},
+    };
     const int pos = strip_position(STRIP_INPUT, 1);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.typed);
@@ -387,11 +394,14 @@ TEST_F(ViewsTest, RenamingACardNamesTheStrip)
         ASSERT_TRUE(textentry_is_open());
         plat_edit_input_key(LV_KEY_END, false);
         for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
-        plat_edit_input_text(k.typed);
+        plat_edit_input_text(k.typed.c_str());
         plat_edit_input_key(LV_KEY_ENTER, false);
-        const std::string want = *k.typed ? k.typed : strip_long_name_to(STRIP_INPUT, 1, nb, sizeof nb);
+        const std::string want = !k.kept.empty()    ? k.kept
+                                 : !k.typed.empty() ? k.typed
+                                                    : strip_long_name_to(STRIP_INPUT, 1, nb, sizeof nb);
         EXPECT_EQ(std::string(param_strip_name_slot(pos)), want);
         EXPECT_STREQ(strip_name_to(STRIP_INPUT, 1, nb, sizeof nb), want.c_str());
+        EXPECT_STREQ(button_text(c->name), want.c_str());
         brief_cont_show(VIEW_BRIEF_CHANNEL, -1);
         if (chcard_t *now = card_of(STRIP_INPUT, 1)) {
             EXPECT_STREQ(button_text(now->name), want.c_str());

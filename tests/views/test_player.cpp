@@ -18,6 +18,7 @@
 #include "views/mixing/player.h"
 #include "views/mixing/playlist.h"
 #include "protocol/proto.h"
+#include "base/utf8.h"
 #include "views_fixture.h"
 
 namespace {
@@ -357,6 +358,8 @@ TEST_F(PlayerTest, NamesAreCutOnCharacterBoundaries)
         {"\xf0\x9f\x8e\xb5x", 4, "\xf0\x9f\x8e\xb5"}, // 4-byte, whole
         {"\xf0\x9f\x8e\xb5x", 3, ""},
         {"", 5, ""},
+        {"ab\xc3", 5, "ab"},         // a character the source cut short
+        {"a\x80\xe4\xb8z", 5, "az"}, // bytes of no whole character
     };
     for (const auto &c : k_cases) {
         char buf[16];

@@ -11,6 +11,7 @@
 #include "widgets/button.h"
 #include "protocol/crc16.h"
 #include "protocol/edition.h"
+#include "name_cases.h"
 #include "widgets/palette.h"
 #include "scene_copy_fixture.h"
 #include "shell/scene_file.h"
@@ -248,23 +249,56 @@ TEST_F(SetSceneTest, SceneKeysShareTheProgressAndAreRefusedWhileOneRuns)
     EXPECT_EQ(picked(), 1);
 }
 
+// The box takes 31 characters; the name keeps the whole ones of its 31 bytes.
 TEST_F(SetSceneTest, RenameStoresAndSendsTheName)
 {
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"Chorus", "Chorus"},
+        {std::string(30, 'a') + "\xC3\xA9zz", std::string(30, 'a')},
+        {std::string(29, 'b') + "\xE4\xB8\xAD", std::string(29, 'b')},
+    };
     console_sim &sim = connect();
     show("set_scene");
     pick(2);
-    click(page()->rename);
-    ASSERT_TRUE(textentry_is_open());
-    plat_edit_input_key(LV_KEY_END, false);
-    for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
-    plat_edit_input_text("Chorus");
-    plat_edit_input_key(LV_KEY_ENTER, false);
-    EXPECT_STREQ(param_scene_name(2), "Chorus");
-    EXPECT_STREQ(lv_label_get_text(page()->names[1]), "Chorus");
-    ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_SCENE_NAME_SET).empty(); }));
-    const auto p = payloads(PROTO_CMD_SCENE_NAME_SET).front();
-    EXPECT_EQ(p.at(0), 2);
-    EXPECT_NE(std::string(p.begin() + 1, p.end()).find("Chorus"), std::string::npos);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        sim.clear_log();
+        click(page()->rename);
+        ASSERT_TRUE(textentry_is_open());
+        plat_edit_input_key(LV_KEY_END, false);
+        for (int i = 0; i < 40; ++i) plat_edit_input_key(LV_KEY_BACKSPACE, false);
+        plat_edit_input_text(c.typed.c_str());
+        plat_edit_input_key(LV_KEY_ENTER, false);
+        EXPECT_EQ(std::string(param_scene_name(2)), c.kept);
+        EXPECT_EQ(lv_label_get_text(page()->names[1]), c.kept);
+        ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_SCENE_NAME_SET).empty(); }));
+        const auto p = payloads(PROTO_CMD_SCENE_NAME_SET).front();
+        EXPECT_EQ(p.at(0), 2);
+        EXPECT_EQ(std::string(p.begin() + 1, p.end()), c.kept);
+    }
+}
+
+// The console's scene names as it sends them show whole characters only.
+TEST_F(SetSceneTest, ReceivedNamesShowWholeCharacters)
+{
+    console_sim &sim = connect();
+    show("set_scene");
+    const auto &cases = name_cases();
+    ASSERT_LE(cases.size(), static_cast<size_t>(SET_SCENE_SLOTS));
+    ASSERT_TRUE(run_until([&] { return sim.peer_port() != 0; })); // it answers whoever spoke last
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::vector<uint8_t> reply = {static_cast<uint8_t>(i + 1)};
+        reply.insert(reply.end(), cases[i].sent.begin(), cases[i].sent.end());
+        sim.send_raw(sim_build(PROTO_CMD_SCENE_NAME_GET, reply));
+    }
+    const int last = static_cast<int>(cases.size());
+    ASSERT_TRUE(run_until([&] { return param_scene_name(last) != "Scene" + std::to_string(last); }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(lv_label_get_text(page()->names[i]), cases[i].kept);
+    }
 }
 
 TEST_F(SetSceneTest, TheSceneKeyLockFollowsTheButtonAndTheConsole)
@@ -336,6 +370,34 @@ TEST_F(SetSceneTest, ExportThenImportMovesASceneBetweenConsoles)
     EXPECT_EQ(got.commits, 1);
     // The scene names are read again.
     EXPECT_TRUE(run_until([&] { return other.frames_of(PROTO_CMD_SCENE_NAME_GET).size() >= PARAM_SCENES; }));
+}
+
+// The console sends whole names; the file on disk holds the whole
+// characters of their first 31 bytes.
+TEST_F(SetSceneTest, ExportedFileHoldsWholeCharactersOfTheNames)
+{
+    const auto &cases = name_cases();
+    sim_scene_t source = sample_scene(5);
+    source.name = cases[0].sent;
+    for (size_t i = 0; i < cases.size(); ++i) source.lines[static_cast<int>(i)] = cases[i].sent;
+    connect().set_scene(4, source);
+    show("set_scene");
+    const std::string path = dir.file("names.scn");
+    dialog_answers(path, 0);
+    pick(4);
+    click(page()->export_);
+    ASSERT_TRUE(run_until([] { return toast_text() == "EXPORT SCENE SUCCESS!"; }));
+    ASSERT_TRUE(run_until([&] { return std::filesystem::exists(path) && !plat_scene_export_busy(); }));
+    cJSON *root = cJSON_Parse(scrambled(plat_read_all(path)).c_str());
+    ASSERT_NE(root, nullptr);
+    const cJSON *scene = cJSON_GetArrayItem(cJSON_GetObjectItem(root, "scenes"), 0);
+    EXPECT_EQ(std::string(cJSON_GetStringValue(cJSON_GetObjectItem(scene, "name"))), cases[0].kept);
+    const cJSON *lines = cJSON_GetObjectItem(scene, "text");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(std::string(cJSON_GetStringValue(cJSON_GetArrayItem(lines, static_cast<int>(i)))), cases[i].kept);
+    }
+    cJSON_Delete(root);
 }
 
 TEST_F(SetSceneTest, ExportFailsWhenTheConsoleIsSilentOrTheFileIsNotWritten)

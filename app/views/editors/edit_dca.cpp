@@ -155,8 +155,9 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t tag, void *, const char *text)
     const int d = tag;
     if (d >= strip_layout().family->dcas) return;
     char nb[STRIP_NAME_SIZE];
-    const char *name = text && *text ? text : strip_long_name_to(STRIP_DCA, d, nb, sizeof nb);
-    param_set_strip_name(strip_position(STRIP_DCA, d), name);
+    const int pos = strip_position(STRIP_DCA, d);
+    param_set_strip_name(pos, text && *text ? text : strip_long_name_to(STRIP_DCA, d, nb, sizeof nb));
+    const char *name = param_strip_name_slot(pos); // as cut for the console
     edit_dca_state_t *st = edit_dca_state;
     if (st && d < st->dca_count) {
         button_set_text(st->selectors[d], name);

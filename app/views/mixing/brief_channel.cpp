@@ -454,8 +454,8 @@ void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *tex
     int type = 0, index = 0;
     if (!strip_at_position(position, &type, &index)) return;
     char nb[STRIP_NAME_SIZE];
-    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
-    param_set_strip_name(position, name);
+    param_set_strip_name(position, text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb));
+    const char *name = param_strip_name_slot(position); // as cut for the console
     brief_channel_state_t *st = brief_channel_state;
     if (!st) return;
     if (type == STRIP_DCA && index < st->dca_count) chstrip_set_name(st->dcas[index], name);

@@ -26,6 +26,7 @@
 #include "protocol/panel.h"
 #include "views/mixing/nav.h"
 #include "base/ui.h"
+#include "base/utf8.h"
 #include "shell/view.h"
 #include "widgets/widget.h"
 

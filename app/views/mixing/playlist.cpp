@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/utf8.h"
+
 namespace {
 
 using json_ptr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
@@ -47,24 +49,6 @@ bool parse_folder(const cJSON *f, std::vector<playlist_folder_t> *out, size_t *f
 }
 
 } // namespace
-
-size_t utf8_fit(const char *s, size_t max)
-{
-    if (!s) return 0;
-    const size_t len = strnlen(s, max + 1);
-    if (len <= max) return len;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
-void utf8_copy(char *dst, size_t size, const char *src)
-{
-    if (!dst || size == 0) return;
-    const size_t n = utf8_fit(src, size - 1);
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = 0;
-}
 
 playlist_file_t playlist_file(uint32_t id, const char *name)
 {

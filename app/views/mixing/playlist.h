@@ -23,12 +23,6 @@ struct playlist_folder_t {
     std::vector<playlist_file_t> files;
 };
 
-// Bytes of the longest start of s, at most max, that ends on a character
-// boundary (a UTF-8 sequence is never split).
-size_t utf8_fit(const char *s, size_t max);
-// Copies src into dst (size bytes with the NUL), cut on a character boundary.
-void utf8_copy(char *dst, size_t size, const char *src);
-
 playlist_file_t playlist_file(uint32_t id, const char *name);
 
 // Reads a cache text. Anything damaged (not JSON, a wrong type, an id that
