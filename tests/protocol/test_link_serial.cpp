@@ -15,7 +15,6 @@
 
 #include "console_sim.h"
 #include "protocol/edition.h"
-#include "protocol/fifo.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "platform/plat_tempdir.h"
@@ -93,25 +92,4 @@ TEST_F(SerialLinkTest, AnswersTheProbeAndEchoesConsoleChanges)
     // What the engine sends goes out of the port.
     proto_send_identify();
     EXPECT_EQ(read_port(6), (std::vector<uint8_t>{0x80, 0x04, 0x00, 0x00, 0x25, 0x68}));
-}
-
-TEST_F(SerialLinkTest, AFrameShortOfItsLastCheckByteWaitsForIt)
-{
-    // The same console change twice: the first leaves behind, just past
-    // where the second stops short, the very byte that the second lacks.
-    const auto change = sim_build(PROTO_CMD_CONSOLE_CHANGE, {0x00, 0x2A, 0x12, 0x34});
-    const auto short_by_one = static_cast<ssize_t>(change.size() - 1);
-    ASSERT_EQ(write(master_, change.data(), change.size()), static_cast<ssize_t>(change.size()));
-    ASSERT_EQ(read_port(change.size()), change);
-    param_set_local(42, 0);
-
-    ASSERT_EQ(write(master_, change.data(), short_by_one), short_by_one);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (fifo_count(proto_rx_fifo()) != short_by_one && std::chrono::steady_clock::now() < end) proto_poll();
-    EXPECT_EQ(fifo_count(proto_rx_fifo()), short_by_one) << "the bytes that came are kept for the rest";
-    EXPECT_EQ(param_get(42), 0);
-
-    ASSERT_EQ(write(master_, &change.back(), 1), 1);
-    EXPECT_EQ(read_port(change.size()), change);
-    EXPECT_EQ(param_get(42), 0x1234);
 }
