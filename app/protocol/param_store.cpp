@@ -159,6 +159,16 @@ void proto_cancel_all()
     marks_clear_all(param_store.strip_name_writes);
 }
 
+void proto_cancel_reads()
+{
+    memset(param_store.read_marks, 0, sizeof param_store.read_marks);
+    // The panel-lock id goes out on its retry byte alone.
+    for (proto_retry_t &r : param_store.read_retry) r = proto_retry_clear(r);
+    param_store.reads_pending = false;
+    marks_clear_all(param_store.scene_name_reads);
+    marks_clear_all(param_store.strip_name_reads);
+}
+
 void proto_call_scene(uint32_t n)
 {
     param_store.scene_call_pending = n;

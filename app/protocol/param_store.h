@@ -20,6 +20,9 @@ using proto_retry_t = uint8_t;
 constexpr proto_retry_t proto_retry_schedule(proto_retry_t b) { return static_cast<proto_retry_t>((b & 0xC0) | 0x20); }
 constexpr proto_retry_t proto_retry_clear(proto_retry_t b) { return static_cast<proto_retry_t>(b & 0xC0); }
 constexpr int proto_retry_sends(proto_retry_t b) { return (b >> 3) & 7; }
+// A read still unanswered after its fourth send starts another four; its
+// next send comes six passes after its last.
+constexpr proto_retry_t proto_retry_renew(proto_retry_t b) { return static_cast<proto_retry_t>((b & 0xC0) | 0x24); }
 // One sender pass over a slot with sends left: true when it is due now.
 bool proto_retry_step(proto_retry_t *b);
 
@@ -84,6 +87,9 @@ void proto_query_scene_names();
 void proto_query_strip_names();
 void proto_query_everything();
 void proto_cancel_all();
+// Drops every word and name read: the link is down, and the next link-up
+// reads everything again.
+void proto_cancel_reads();
 
 // Scenes and names.
 void proto_call_scene(uint32_t n);

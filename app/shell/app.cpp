@@ -209,6 +209,7 @@ void app_supervision_timer_cb(lv_timer_t *)
         ui_run_later(resync_once_cb, nullptr, nullptr, k_resync_delay_ms);
     } else if (!online && g_was_online) {
         set_link_icons(false);
+        proto_cancel_reads(); // the rise reads everything again
         if (link_kind_reconnects()) {
             link_close();
             link_config.reconnect_countdown = k_reconnect_ticks;

@@ -158,6 +158,30 @@ TEST(FrameRead, ResyncFindsTheFrameBehindAFalseStart)
     EXPECT_EQ(fifo_count(h.f), 2);
 }
 
+TEST(FrameRead, AFrameShortOfItsLastCheckByteWaitsForItInBothModes)
+{
+    // As a stream link delivers it: a whole frame, then the same frame but
+    // for its last check byte. Reading the first leaves that very byte just
+    // past where the second stops, in whatever the reader copies into, so
+    // that counting one byte short would take the second frame early. The
+    // reads follow each other with nothing between, as in the protocol pass.
+    const bytes probe = {0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5};
+    fifo_holder h;
+    h.put(probe);
+    h.put(bytes(probe.begin(), probe.end() - 1));
+    uint8_t buf[PROTO_FRAME_MAX];
+    const int first = proto_frame_read(h.f, buf, sizeof buf, false);
+    const int normal = proto_frame_read(h.f, buf, sizeof buf, false);
+    const int resync = proto_frame_read(h.f, buf, sizeof buf, true);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(normal, 0);
+    EXPECT_EQ(resync, 0);
+    EXPECT_EQ(fifo_count(h.f), 6) << "the bytes that came wait for the rest";
+    h.put({probe.back()});
+    ASSERT_EQ(proto_frame_read(h.f, buf, sizeof buf, false), 7);
+    EXPECT_EQ(bytes(buf, buf + 7), probe);
+}
+
 TEST(FrameRead, OversizedValidFrameIsDroppedWhole)
 {
     // A 255-byte L is valid on the wire but too large for a 64-byte buffer.

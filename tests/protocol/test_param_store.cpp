@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,17 +52,13 @@ const std::vector<int> RETRY_PASSES = {1, 7, 13, 19};
 
 } // namespace
 
-TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
+TEST_F(StoreTest, UnansweredWritesGoOutFourTimesSixPassesApart)
 {
     const uint16_t id = 100;
     param_write(id, 777);
     EXPECT_EQ(send_passes(proto_send_sets, 30, PROTO_CMD_SET), RETRY_PASSES);
     EXPECT_FALSE(param_write_marked(id));
     EXPECT_EQ(param_get(id), 777);
-
-    proto_query_param(id);
-    EXPECT_EQ(send_passes(proto_send_queries, 30, PROTO_CMD_GET), RETRY_PASSES);
-    EXPECT_FALSE(param_read_marked(id));
 
     param_set_scene_name(2, "Intro");
     EXPECT_EQ(send_passes(proto_send_scene_name_sets, 30, PROTO_CMD_SCENE_NAME_SET), RETRY_PASSES);
@@ -71,6 +69,78 @@ TEST_F(StoreTest, UnansweredRequestsGoOutFourTimesSixPassesApart)
     proto_query_strip_names();
     auto strip_reads = send_passes(proto_send_strip_name_queries, 2, PROTO_CMD_STRIP_NAME_GET);
     EXPECT_EQ(strip_reads, (std::vector<int>{1, 2})); // one name a pass, lowest first
+}
+
+TEST_F(StoreTest, UnansweredReadsAreAskedAgainEverySixPassesUntilAnswered)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> ask;
+        void (*send)();
+        uint8_t cmd;
+        std::vector<uint8_t> answer;
+    };
+    const Case cases[] = {
+        {"word", [] { proto_query_param(100); }, proto_send_queries, PROTO_CMD_GET, sim_pairs({{100, 5}})},
+        // All names asked for, all but one answered at once.
+        {"scene name",
+         [this] {
+             proto_query_scene_names();
+             for (uint8_t n = 1; n <= PARAM_SCENES; n++)
+                 if (n != 3) dispatch(PROTO_CMD_SCENE_NAME_GET, {n, 'A'});
+         },
+         proto_send_scene_name_queries,
+         PROTO_CMD_SCENE_NAME_GET,
+         {3, 'B'}},
+        {"strip name",
+         [this] {
+             proto_query_strip_names();
+             for (uint8_t pos = 0; pos < PARAM_STRIP_NAMES; pos++)
+                 if (pos != 7) dispatch(PROTO_CMD_STRIP_NAME_GET, {pos, 'A'});
+         },
+         proto_send_strip_name_queries,
+         PROTO_CMD_STRIP_NAME_GET,
+         {7, 'B'}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        proto_init();
+        c.ask();
+        EXPECT_EQ(send_passes(c.send, 40, c.cmd), (std::vector<int>{1, 7, 13, 19, 25, 31, 37}));
+        dispatch(c.cmd, c.answer);
+        EXPECT_TRUE(send_passes(c.send, 30, c.cmd).empty());
+    }
+}
+
+TEST_F(StoreTest, ReadsNeverAnsweredHoldUpNoOthers)
+{
+    // The console never answers ids 0..59, a frame's worth; id 500 comes later.
+    proto_query_range(0, 59);
+    std::vector<int> asked(param_count(), 0);
+    bool took_500 = false;
+    for (int pass = 0; pass < 60; pass++) {
+        if (pass == 30) proto_query_param(500);
+        proto_send_queries();
+        auto frames = trace.take();
+        ASSERT_LE(frames.size(), 1u);
+        if (frames.empty()) continue;
+        auto ids = frame_words(frames[0]);
+        ASSERT_LE(ids.size(), 60u);
+        for (uint16_t id : ids) {
+            asked[id]++;
+            if (id == 500) {
+                dispatch(PROTO_CMD_GET, sim_pairs({{500, 9}}));
+                took_500 = true;
+            }
+        }
+    }
+    EXPECT_TRUE(took_500);
+    EXPECT_EQ(param_get(500), 9);
+    // Asked on after the fourth time, yet no more often than every sixth pass.
+    const auto [fewest, most] = std::minmax_element(asked.begin(), asked.begin() + 60);
+    EXPECT_GE(*fewest, 8);
+    EXPECT_LE(*most, 10);
+    EXPECT_TRUE(param_read_marked(0));
 }
 
 TEST_F(StoreTest, MotorFaderFrameCarriesTheSlotsOutputIdAndPosition)

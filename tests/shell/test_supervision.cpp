@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "link_fixture.h"
 #include "plat.h"
 #include "protocol/link.h"
+#include "protocol/param_store.h"
 #include "protocol/proto.h"
 #include "shell/app.h"
 #include "protocol/edition.h"
@@ -44,6 +48,62 @@ std::vector<uint16_t> read_ids(console_sim &sim)
 }
 
 bool contains(const std::vector<uint16_t> &v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+
+constexpr uint32_t k_pass_ms = 50;
+
+// Runs the program's time as the main loop would, a pass every 50 ms of it
+// and a supervision tick every second, until pred holds or ms have gone;
+// true when pred held.
+bool run_supervised(link_fixture &fx, uint32_t ms, const std::function<bool()> &pred = {})
+{
+    for (uint32_t t = 0; t < ms;) {
+        if (pred && pred()) return true;
+        fx.pass();
+        plat_tick_skip(k_pass_ms);
+        t += k_pass_ms;
+        if (t % 1000 == 0) app_supervision_timer_cb(nullptr);
+    }
+    return !pred || pred();
+}
+
+// The ids the supervision itself asks for every second.
+bool polled(uint16_t id)
+{
+    return id == g_edition.lock_poll_id || id == g_edition.heartbeat_extra_id ||
+           (id >= g_edition.heartbeat_ids.first && id <= g_edition.heartbeat_ids.last);
+}
+
+// A console whose every word differs from the interface's, the link up and
+// its full read just asked for, as "Connect" does.
+void connect(link_fixture &fx)
+{
+    for (int id = 0; id < param_count(); id++)
+        fx.sim().set_value(static_cast<uint16_t>(id), static_cast<uint16_t>(param_get(static_cast<uint16_t>(id)) ^ 0x5A5A));
+    fx.sim().set_value(g_edition.panel_lock_id, 0);
+    settle_offline(fx);
+    link_online = true;
+    link_last_read_tick = plat_tick_ms();
+    tick(fx);
+    proto_query_everything();
+}
+
+bool all_answered()
+{
+    const param_store_t &s = param_store;
+    return !s.reads_pending && !s.scene_name_reads.pending && !s.strip_name_reads.pending && proto_status.read_finished;
+}
+
+void expect_everything_read(console_sim &sim)
+{
+    const std::vector<uint16_t> image = sim.image();
+    int words = 0, scenes = 0, strips = 0;
+    for (int id = 0; id < param_count(); id++) words += param_get(static_cast<uint16_t>(id)) != image[id];
+    for (int n = 1; n <= PARAM_SCENES; n++) scenes += param_scene_name(n) != "SIMSCENE" + std::to_string(n);
+    for (int pos = 0; pos < PARAM_STRIP_NAMES; pos++) strips += param_strip_name_slot(pos) != "SIMSTRIP" + std::to_string(pos);
+    EXPECT_EQ(words, 0) << "words not read";
+    EXPECT_EQ(scenes, 0) << "scene names not read";
+    EXPECT_EQ(strips, 0) << "strip names not read";
+}
 
 class Supervision : public ShellTest {
 protected:
@@ -194,4 +254,76 @@ TEST_F(Supervision, RereadRunsOnlyOnceWithReconnectDisabled)
         EXPECT_EQ(reread, r.reread);
     }
     debug_options.no_reconnect = 0;
+}
+
+TEST_F(Supervision, ReadsCutShortByASilenceUnderTheOfflineLimitAreAskedAgain)
+{
+    struct Row {
+        const char *what;
+        bool (*silent_from)();
+    };
+    const Row rows[] = {
+        {"at once", [] { return true; }},
+        {"after the first scene name", [] { return std::strcmp(param_scene_name(1), "SIMSCENE1") == 0; }},
+        {"half way through the words", [] { return !param_read_marked(static_cast<uint16_t>(param_count() / 2)); }},
+    };
+    const uint32_t silence_ms = 4000;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        link_fixture fx;
+        connect(fx);
+        ASSERT_TRUE(fx.run_until(r.silent_from, 10000));
+        fx.sim().clear_log();
+        fx.sim().silent = true;
+        run_supervised(fx, silence_ms);
+        EXPECT_TRUE(link_online);
+        // Asked again meanwhile, but each no more often than every sixth
+        // pass (the supervision's own polls aside).
+        std::map<uint32_t, int> asked; // command << 16 | id or name number
+        for (const sim_frame_t &f : fx.sim().frames()) {
+            if (f.cmd() == PROTO_CMD_GET) {
+                EXPECT_LE(f.words().size(), 60u);
+                for (uint16_t id : f.words())
+                    if (!polled(id)) asked[id]++;
+            } else if (f.cmd() == PROTO_CMD_SCENE_NAME_GET || f.cmd() == PROTO_CMD_STRIP_NAME_GET) {
+                asked[uint32_t(f.cmd()) << 16 | f.bytes[3]]++;
+            }
+        }
+        EXPECT_FALSE(asked.empty());
+        for (const auto &[key, n] : asked) EXPECT_LE(n, int(silence_ms / k_pass_ms / 6 + 1)) << std::hex << key;
+
+        fx.sim().silent = false;
+        EXPECT_TRUE(run_supervised(fx, 20000, all_answered));
+        expect_everything_read(fx.sim());
+    }
+}
+
+TEST_F(Supervision, LinkDownEndsTheReadsAndTheNextLinkUpReadsEverything)
+{
+    link_fixture fx;
+    connect(fx);
+    ASSERT_TRUE(fx.run_until([] { return !param_read_marked(static_cast<uint16_t>(param_count() / 4)); }, 10000));
+    fx.sim().silent = true;
+    ASSERT_TRUE(run_supervised(fx, 8000, [] { return !link_online; }));
+
+    // Down: only the supervision's own polls go out.
+    fx.sim().clear_log();
+    run_supervised(fx, 3000);
+    int names = 0, words = 0;
+    for (const sim_frame_t &f : fx.sim().frames()) {
+        names += f.cmd() == PROTO_CMD_SCENE_NAME_GET || f.cmd() == PROTO_CMD_STRIP_NAME_GET;
+        if (f.cmd() != PROTO_CMD_GET) continue;
+        for (uint16_t id : f.words()) words += !polled(id);
+    }
+    EXPECT_EQ(names, 0) << "name requests after the link went down";
+    EXPECT_EQ(words, 0) << "word requests after the link went down";
+
+    // Back: a poll's answer brings the link up, the next tick sees it, and a
+    // second later everything is read again.
+    fx.sim().silent = false;
+    ASSERT_TRUE(run_supervised(fx, 3000, [] { return link_online; }));
+    run_supervised(fx, 1000);
+    shell_test_run(1100);
+    EXPECT_TRUE(run_supervised(fx, 20000, all_answered));
+    expect_everything_read(fx.sim());
 }

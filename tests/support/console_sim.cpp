@@ -368,6 +368,7 @@ void console_sim::on_bytes(int from_tcp, const uint8_t *data, size_t len)
         }
         received_++;
         note_event();
+        if (silent) continue;
         if (drop_next_frames > 0) {
             drop_next_frames--;
             continue;

@@ -80,6 +80,9 @@ public:
     std::atomic<bool> answer_transfers{true}; // block, stored-name and string reads and writes
     std::atomic<int> reply_delay_ms{0};
     std::atomic<int> drop_next_frames{0}; // frames received and ignored
+    // While set, every frame received is logged and left unanswered: a
+    // console that stops for a while and comes back.
+    std::atomic<bool> silent{false};
     // The factory-reset write is answered with "CMD=RESET" "RESULT=OK".
     std::atomic<bool> answer_reset{true};
     void claim_model(uint16_t code, uint8_t type);
