@@ -63,7 +63,7 @@ struct CardRow {
     void meters(int8_t db)
     {
         for (lv_obj_t *c : cards) {
-            chcard_t *r = reinterpret_cast<chcard_t *>(c);
+            chcard_t *r = chcard_state(c);
             meterstrip_set_db(r->meter_l, db, 0);
             meterstrip_set_db(r->meter_r, static_cast<int8_t>(db - 3), 0);
         }
@@ -92,7 +92,7 @@ BENCHMARK(BM_CardRowFullRedraw)->Unit(benchmark::kMillisecond);
 void BM_FaderStep(benchmark::State &state)
 {
     CardRow row;
-    lv_obj_t *f = reinterpret_cast<chcard_t *>(row.cards[5])->fader;
+    lv_obj_t *f = chcard_state(row.cards[5])->fader;
     float v = -20.0f;
     bool inside = true;
     auto step = [&] {

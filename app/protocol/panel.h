@@ -29,6 +29,31 @@ const panel_map_t &panel_map();
 // A key held long: the code with this bit set.
 constexpr uint16_t PANEL_KEY_LONG = 0x8000;
 
+// Keys the map above does not route, which the screens and the channel-key
+// navigation take: the 24-channel panels' copy and paste keys, and the
+// 32-channel panels' keys for the channel being edited.
+enum panel_key_t : uint16_t {
+    PANEL_KEY_COPY = 53,
+    PANEL_KEY_PASTE = 54,
+    PANEL_KEY_PHANTOM = 77,
+    PANEL_KEY_GAIN = 78,
+    PANEL_KEY_HIGH_PASS = 79,
+    PANEL_KEY_LOW_PASS = 80,
+    PANEL_KEY_PAN = 81,
+    PANEL_KEY_EQ_RESET = 82,
+    PANEL_KEY_EQ_ON = 83,
+    PANEL_KEY_EQ_BAND1 = 84,
+    PANEL_KEY_EQ_BAND2 = 85,
+    PANEL_KEY_EQ_BAND3 = 86,
+    PANEL_KEY_EQ_BAND4 = 87,
+    PANEL_KEY_COMP_ON = 88,
+    PANEL_KEY_GATE_ON = 89,
+    PANEL_KEY_THRESHOLD = 90,
+    PANEL_KEY_RATIO = 91,
+    PANEL_KEY_ATTACK = 92,
+    PANEL_KEY_RELEASE = 93,
+};
+
 // The layer the panel shows (its strips, LEDs and motor faders); the
 // screens keep it in step with the overview's.
 extern int surface_layer;

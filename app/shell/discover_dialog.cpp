@@ -130,7 +130,7 @@ lv_obj_t *make_button(lv_obj_t *parent, const char *text, lv_coord_t min_w, lv_c
     lv_obj_set_style_radius(b, 6, 0);
     lv_obj_set_style_pad_all(b, pad, 0);
     button_set_text(b, i18n_get_text(text));
-    lv_obj_t *label = reinterpret_cast<button_t *>(b)->label;
+    lv_obj_t *label = button_state(b)->label;
     if (label) lv_obj_set_style_text_font(label, app_font_get(16, false), 0);
     lv_obj_add_event_cb(b, button_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     return b;

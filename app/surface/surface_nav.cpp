@@ -1,8 +1,13 @@
-// The 32-channel panels' channel keys (codes 77..93): each aims at a control
-// of the channel being edited, opens its editor and focuses the control, or
-// switches one of the channel's settings.
+// The 32-channel panels' channel keys (PANEL_KEY_PHANTOM to
+// PANEL_KEY_RELEASE): each aims at a control of the channel being edited,
+// opens its editor and focuses the control, or switches one of the
+// channel's settings.
+#include <algorithm>
+#include <iterator>
+
 #include "protocol/edition.h"
 #include "views/editors/editors.h"
+#include "protocol/panel.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/preset.h"
@@ -19,7 +24,7 @@ struct nav_t {
 constexpr int k_none = -1;
 constexpr int k_pan = 11;
 
-// Equaliser sections (switches, filters, bands) reset by key 82.
+// Equaliser sections (switches, filters, bands) reset by PANEL_KEY_EQ_RESET.
 struct range_t {
     int type, first, last;
 };
@@ -96,56 +101,60 @@ void surface_route_edit_key(int input_kind, int fx_kind, int output_kind)
 
 void surface_panel_nav_key(uint16_t code)
 {
-    static const nav_t k_nav[] = {
-        /* 79 */ {.input = 49, .fx = 206, .output = 90},
-        /* 80 */ {.input = 51, .fx = 208, .output = 92},
-        /* 81 */ {.input = k_pan, .fx = k_none, .output = k_none},
-        /* 82 */ {.input = k_none, .fx = k_none, .output = k_none},
-        /* 83 */ {.input = 46, .fx = 203, .output = 87},
-        /* 84 */ {.input = 53, .fx = 210, .output = 94},
-        /* 85 */ {.input = 57, .fx = 214, .output = 98},
-        /* 86 */ {.input = 61, .fx = 218, .output = 102},
-        /* 87 */ {.input = 65, .fx = 222, .output = 106},
-        /* 88 */ {.input = k_none, .fx = k_none, .output = k_none},
-        /* 89 */ {.input = k_none, .fx = k_none, .output = k_none},
-        /* 90 */ {.input = 43, .fx = k_none, .output = 82},
-        /* 91 */ {.input = 40, .fx = k_none, .output = 79},
-        /* 92 */ {.input = 41, .fx = k_none, .output = 80},
-        /* 93 */ {.input = 42, .fx = k_none, .output = 81},
+    struct key_nav_t {
+        uint16_t key;
+        nav_t nav;
     };
-    auto navigate = [](const nav_t &n) { surface_route_edit_key(n.input, n.fx, n.output); };
+    static const key_nav_t k_nav[] = {
+        {PANEL_KEY_GAIN, {.input = 8, .fx = k_none, .output = k_none}},
+        {PANEL_KEY_HIGH_PASS, {.input = 49, .fx = 206, .output = 90}},
+        {PANEL_KEY_LOW_PASS, {.input = 51, .fx = 208, .output = 92}},
+        {PANEL_KEY_PAN, {.input = k_pan, .fx = k_none, .output = k_none}},
+        {PANEL_KEY_EQ_ON, {.input = 46, .fx = 203, .output = 87}},
+        {PANEL_KEY_EQ_BAND1, {.input = 53, .fx = 210, .output = 94}},
+        {PANEL_KEY_EQ_BAND2, {.input = 57, .fx = 214, .output = 98}},
+        {PANEL_KEY_EQ_BAND3, {.input = 61, .fx = 218, .output = 102}},
+        {PANEL_KEY_EQ_BAND4, {.input = 65, .fx = 222, .output = 106}},
+        {PANEL_KEY_THRESHOLD, {.input = 43, .fx = k_none, .output = 82}},
+        {PANEL_KEY_RATIO, {.input = 40, .fx = k_none, .output = 79}},
+        {PANEL_KEY_ATTACK, {.input = 41, .fx = k_none, .output = 80}},
+        {PANEL_KEY_RELEASE, {.input = 42, .fx = k_none, .output = 81}},
+    };
+    const auto row = std::find_if(std::begin(k_nav), std::end(k_nav), [code](const key_nav_t &r) { return r.key == code; });
+    const nav_t *nav = row == std::end(k_nav) ? nullptr : &row->nav;
+    auto navigate = [nav] {
+        if (nav) surface_route_edit_key(nav->input, nav->fx, nav->output);
+    };
     int type = 0, index = 0;
     switch (code) {
-    case 77:
+    case PANEL_KEY_PHANTOM:
         if (!surface_edit_input_is_mono()) return;
         surface_current_edit_strip(&type, &index);
         if (!surface_on_edit_input()) surface_goto_strip(strip_position(STRIP_INPUT, index));
         surface_select_by_channel_key(code);
         return;
-    case 78:
-        if (surface_edit_input_is_mono()) navigate({8, k_none, k_none});
+    case PANEL_KEY_GAIN:
+        if (surface_edit_input_is_mono()) navigate();
         return;
-    case 82:
+    case PANEL_KEY_EQ_RESET:
         reset_eq();
         return;
-    case 83:
-        if (surface_current_edit_strip(&type, &index) && type >= STRIP_INPUT && type <= STRIP_OUTPUT) {
-            const nav_t &n = k_nav[83 - 79];
-            toggle(type, index, type == STRIP_INPUT ? n.input : type == STRIP_FX ? n.fx : n.output);
-        }
-        navigate(k_nav[83 - 79]);
+    case PANEL_KEY_EQ_ON:
+        if (surface_current_edit_strip(&type, &index) && type >= STRIP_INPUT && type <= STRIP_OUTPUT)
+            toggle(type, index, type == STRIP_INPUT ? nav->input : type == STRIP_FX ? nav->fx : nav->output);
+        navigate();
         return;
-    case 88:
+    case PANEL_KEY_COMP_ON:
         if (surface_current_edit_strip(&type, &index) && (type == STRIP_INPUT || type == STRIP_OUTPUT))
             toggle(type, index, type == STRIP_INPUT ? 39 : 78);
         surface_leds_update();
         return;
-    case 89:
+    case PANEL_KEY_GATE_ON:
         if (surface_current_edit_strip(&type, &index) && type == STRIP_INPUT) toggle(type, index, 2);
         surface_leds_update();
         return;
     default:
-        if (code >= 79 && code <= 93) navigate(k_nav[code - 79]);
+        navigate();
         return;
     }
 }

@@ -9,8 +9,6 @@
 #include "protocol/strip.h"
 #include "widgets/widget.h"
 
-WIDGET_CB_HEAD_CHECK(sendpanel_t);
-
 namespace {
 
 constexpr int32_t k_main_count = 2;
@@ -52,7 +50,7 @@ void slider_cb(lv_event_t *e)
     ev.value = v;
     int32_t span = lv_slider_get_max_value(slider) - lv_slider_get_min_value(slider);
     ev.fraction = span ? static_cast<float>(v) / static_cast<float>(span) : 0.0f;
-    reinterpret_cast<sendpanel_cb_t>(reinterpret_cast<void (*)(void)>(p->cb))(panel, &ev, p->user, static_cast<float>(v));
+    p->cb(panel, &ev, p->user, static_cast<float>(v));
 }
 
 void title_turn_cb(lv_event_t *e)
@@ -227,7 +225,7 @@ lv_coord_t rows_height(const sendpanel_group_t &g)
 } // namespace
 
 const lv_obj_class_t sendpanel_class = {
-    .base_class = &widget_cb_class,
+    .base_class = &lv_obj_class,
     .destructor_cb = sendpanel_destructor,
     .user_data = WIDGET_CLASS_NAME("sendpanel"),
     .event_cb = sendpanel_event_cb,
@@ -304,7 +302,10 @@ void sendpanel_build(lv_obj_t *panel, int32_t aux_count, int32_t fx_count)
 
 void sendpanel_set_callback(lv_obj_t *panel, sendpanel_cb_t fn, void *user)
 {
-    widget_set_callback(panel, reinterpret_cast<widget_cb_t>(reinterpret_cast<void (*)(void)>(fn)), user);
+    if (!panel) return;
+    sendpanel_t *p = sendpanel_state(panel);
+    p->cb = fn;
+    p->user = user;
 }
 
 void sendpanel_set_kind(lv_obj_t *panel, int32_t kind, int32_t channel)

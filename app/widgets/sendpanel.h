@@ -42,7 +42,7 @@ struct sendpanel_group_t {
 
 struct sendpanel_t {
     lv_obj_t obj;
-    widget_cb_t cb; // a sendpanel_cb_t
+    sendpanel_cb_t cb;
     void *user;
     sendpanel_event_t event;
     int32_t kind; // strip_type_t: 1 input, 2 FX return, 3 output

@@ -85,7 +85,8 @@ struct widget_cb_head_t {
     static_assert(offsetof(T, cb) == offsetof(widget_cb_head_t, cb) && offsetof(T, user) == offsetof(widget_cb_head_t, user))
 
 // The base class of the widgets that carry a callback (channel strip,
-// compact strip, channel card, channel selector, sends panel).
+// compact strip, channel card, channel selector); the sends panel's takes
+// other arguments and has a slot of its own.
 extern const lv_obj_class_t widget_cb_class;
 
 // Stores fn and user in a callback-carrying widget.

@@ -75,7 +75,7 @@ protected:
     chcard_t *first_card()
     {
         const int c = brief_channel_card_of(strip_position(STRIP_INPUT, 0));
-        return c >= 0 ? reinterpret_cast<chcard_t *>(brief_channel_state->cards[c]) : nullptr;
+        return c >= 0 ? chcard_state(brief_channel_state->cards[c]) : nullptr;
     }
     // Drags input 1's fader knob down with the mouse and stops stepping the
     // main loop in the pass that changed the store.

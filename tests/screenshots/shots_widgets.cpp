@@ -49,7 +49,7 @@ lv_obj_t *faders(lv_obj_t *scr)
             fader_set_table(f, 1);
             fader_set_value(f, -20);
             fader_set_highlight(f, 12, true, true);
-            reinterpret_cast<fader_t *>(f)->dragging = 1;
+            fader_state(f)->dragging = 1;
             break;
         case 2:
             fader_set_custom_table(f, steps, 11);
@@ -200,7 +200,7 @@ lv_obj_t *compacts(lv_obj_t *scr)
         compactstrip_set_mute(s, i == 1);
         if (i == 2) {
             compactstrip_show_lr(s, true);
-            lv_obj_add_state(reinterpret_cast<compactstrip_t *>(s)->l, LV_STATE_CHECKED);
+            lv_obj_add_state(compactstrip_state(s)->l, LV_STATE_CHECKED);
             lv_obj_add_state(s, LV_STATE_CHECKED);
         }
     }
@@ -224,8 +224,8 @@ lv_obj_t *cards(lv_obj_t *scr)
         chcard_set_mute(c, i == 1);
         chcard_set_solo(c, i == 2);
         chcard_set_stereo(c, i == 1);
-        meterstrip_set_db(reinterpret_cast<chcard_t *>(c)->meter_l, static_cast<int8_t>(-6 * i), 0);
-        meterstrip_set_db(reinterpret_cast<chcard_t *>(c)->meter_r, -10, 0);
+        meterstrip_set_db(chcard_state(c)->meter_l, static_cast<int8_t>(-6 * i), 0);
+        meterstrip_set_db(chcard_state(c)->meter_r, -10, 0);
         if (i == 2) {
             lv_obj_set_width(c, 280);
             chcard_show_sends(c, true);

@@ -139,7 +139,7 @@ lv_obj_t *matrix_shot(lv_obj_t *scr)
     matrix_set_col_label(m, 17, "R");
     matrix_set_route(m, 3, 10);
     lv_obj_update_layout(m);
-    auto *rec = reinterpret_cast<matrix_t *>(m);
+    auto *rec = matrix_state(m);
     rec->pressed_row = 5;
     rec->pressed_col = 12;
     return row;

@@ -80,7 +80,7 @@ TEST_F(Widgets, ThemeLookFollowsTheDisplaySizeClass)
 TEST_F(Widgets, ButtonLabelIsMadeByTheFirstTextAndHiddenByAnEmptyOne)
 {
     lv_obj_t *b = button_create(parent_);
-    auto *rec = reinterpret_cast<button_t *>(b);
+    auto *rec = button_state(b);
     button_set_text(b, "");
     EXPECT_EQ(rec->label, nullptr);
     EXPECT_EQ(button_text(b), nullptr);

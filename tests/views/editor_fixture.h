@@ -45,7 +45,7 @@ inline ::testing::AssertionResult console_named(link_fixture &fx, int pos, const
 }
 
 // A button's label (null before it has a text).
-inline lv_obj_t *button_label(lv_obj_t *button) { return reinterpret_cast<button_t *>(button)->label; }
+inline lv_obj_t *button_label(lv_obj_t *button) { return button_state(button)->label; }
 
 // The label stays inside box, and box has nothing to scroll: a text too
 // long for the label scrolls or ends in "...".
@@ -149,7 +149,7 @@ protected:
             const char *t = button_text(o);
             return t ? t : "";
         }
-        if (lv_obj_check_type(o, &valuebox_class)) return lv_label_get_text(reinterpret_cast<valuebox_t *>(o)->value);
+        if (lv_obj_check_type(o, &valuebox_class)) return lv_label_get_text(valuebox_state(o)->value);
         if (lv_obj_check_type(o, &lv_label_class)) return lv_label_get_text(o);
         return "?";
     }

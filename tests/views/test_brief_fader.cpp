@@ -17,7 +17,7 @@ int in_aux(int a) { return 13 + a; }
 int in_fx(int f) { return (is_32ch() ? 33 : 25) + f; }
 int fx_aux(int a) { return (is_32ch() ? 183 : 173) + a; }
 
-compactstrip_t *cs(lv_obj_t *o) { return reinterpret_cast<compactstrip_t *>(o); }
+compactstrip_t *cs(lv_obj_t *o) { return compactstrip_state(o); }
 bool checked(lv_obj_t *o) { return o && lv_obj_has_state(o, LV_STATE_CHECKED); }
 bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 

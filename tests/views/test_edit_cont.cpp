@@ -8,6 +8,7 @@
 #include "protocol/edition.h"
 #include "editor_fixture.h"
 #include "views/editors/editors.h"
+#include "protocol/panel.h"
 #include "widgets/titlepanel.h"
 #include "views_fixture.h"
 
@@ -24,7 +25,7 @@ struct editor_log_t {
 };
 editor_log_t g_log;
 
-titlepanel_t *panel(lv_obj_t *o) { return reinterpret_cast<titlepanel_t *>(o); }
+titlepanel_t *panel(lv_obj_t *o) { return titlepanel_state(o); }
 
 int bar_value(lv_obj_t *bank, int i) { return lv_slider_get_value(panel(bank)->bars[i]); }
 
@@ -111,8 +112,7 @@ TEST_F(EditContTest, HeaderAndBanksFollowTheEdition)
     EXPECT_EQ(lv_obj_get_index(cont()->selector), lv_obj_get_index(cont()->banks[3]) - 1);
     EXPECT_EQ(type_word(), "INPUT");
     EXPECT_EQ(title(), strip_name_to(STRIP_INPUT, 2, nb, sizeof nb));
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chselect_t *>(cont()->selector)->label),
-                 strip_name_to(STRIP_INPUT, 2, nb, sizeof nb));
+    EXPECT_STREQ(lv_label_get_text(chselect_state(cont()->selector)->label), strip_name_to(STRIP_INPUT, 2, nb, sizeof nb));
     EXPECT_EQ(checked_bank(), cont()->banks[0]);
 }
 
@@ -260,7 +260,7 @@ TEST_F(EditContTest, ForwardsToTheEditorShownAndSkipsOneThatCannotBeMade)
     lv_obj_t *obj = nullptr;
     const view_desc_t *home = view_current(&obj);
     ASSERT_NE(home, nullptr);
-    home->on_key(obj, 53);
+    home->on_key(obj, PANEL_KEY_COPY);
     home->on_step(obj, 2, -3);
     const uint16_t gain = pdesc_param_id(STRIP_INPUT, 3, 8);
     console_sets(gain, 17);

@@ -22,7 +22,7 @@ int k_member() { return is_32ch() ? 239 : 221; }
 uint16_t dca_id(int d, int kind) { return pdesc_param_id(STRIP_DCA, d, kind); }
 
 bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
-chstrip_t *strip(int d) { return reinterpret_cast<chstrip_t *>(edit_dca_state->strips[d]); }
+chstrip_t *strip(int d) { return chstrip_state(edit_dca_state->strips[d]); }
 
 class DcaPageTest : public ViewsTest {
 protected:

@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(st, nullptr);
     }
     uint16_t id(int kind) { return pdesc_param_id(STRIP_FX, st->index, fk(kind)); }
-    chstrip_t *strip() { return reinterpret_cast<chstrip_t *>(st->strip); }
+    chstrip_t *strip() { return chstrip_state(st->strip); }
     int fx_count() { return strip_layout().family->fx; }
 };
 
@@ -57,8 +57,8 @@ TEST_F(EditEfx, TypeListNamesTheReturnsTypes)
             EXPECT_FALSE(checked(st->type_btn[p])) << p;
         }
     }
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->param1)->title), pdesc_fx_param1_name(26));
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->param2)->title), pdesc_fx_param2_name(26));
+    EXPECT_STREQ(lv_label_get_text(valuebox_state(st->param1)->title), pdesc_fx_param1_name(26));
+    EXPECT_STREQ(lv_label_get_text(valuebox_state(st->param2)->title), pdesc_fx_param2_name(26));
 }
 
 // Picking a type sends only its position; the type and the two parameters
@@ -165,7 +165,7 @@ TEST_F(EditEfx, FocusedControlDrivesTheLargeFader)
         EXPECT_EQ(st->focus, id(k.kind));
         EXPECT_EQ(fader_mode(st->fader), k.mode);
         if (k.max) {
-            EXPECT_EQ(reinterpret_cast<fader_t *>(st->fader)->int_max, k.max);
+            EXPECT_EQ(fader_state(st->fader)->int_max, k.max);
         }
         const uint16_t before = param_get(id(k.kind));
         drag_knob(st->fader, fader_pos(st->fader) > 500 ? 60 : -60);
@@ -177,7 +177,7 @@ TEST_F(EditEfx, FocusedControlDrivesTheLargeFader)
     click(st->types_btn);
     click(st->param1);
     click(st->type_btn[0]);
-    EXPECT_EQ(reinterpret_cast<fader_t *>(st->fader)->int_max, pdesc_fx_param1_max(param_get(id(211))));
+    EXPECT_EQ(fader_state(st->fader)->int_max, pdesc_fx_param1_max(param_get(id(211))));
 }
 
 // Console changes appear as their texts and states.
@@ -300,7 +300,7 @@ TEST_F(EditEfx, SendStripsShowAndWriteTheirSends)
     open_fx(1);
     ASSERT_GE(st->sends.count, 2);
     lv_obj_t *ml = st->sends.strips[st->sends.count - 2];
-    auto *r = reinterpret_cast<compactstrip_t *>(ml);
+    auto *r = compactstrip_state(ml);
     EXPECT_EQ(text_of(r->name), strip_name_to(STRIP_OUTPUT, strip_main_left_index(), nb, sizeof nb));
     const uint16_t main_send = id(181);
     ASSERT_TRUE(console_pushes(main_send, 0x8000 | 1150));
@@ -311,7 +311,7 @@ TEST_F(EditEfx, SendStripsShowAndWriteTheirSends)
     EXPECT_EQ(st->focus, main_send);
     // Input 1's send into FX 2.
     lv_obj_t *in = st->sends.strips[0];
-    auto *ri = reinterpret_cast<compactstrip_t *>(in);
+    auto *ri = compactstrip_state(in);
     const uint16_t in_send = pdesc_param_id(STRIP_INPUT, 0, (wide() ? 33 : 25) + 1);
     ASSERT_TRUE(console_pushes(in_send, 1100));
     EXPECT_FALSE(checked(ri->s));

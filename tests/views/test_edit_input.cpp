@@ -32,7 +32,7 @@ bool is_32ch() { return edition_is_32ch(); }
 int kk(int k24, int k32) { return is_32ch() ? k32 : k24; }
 uint16_t in_id(int index, int kind) { return pdesc_param_id(STRIP_INPUT, index, kind); }
 bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
-std::string box_value(lv_obj_t *box) { return lv_label_get_text(reinterpret_cast<valuebox_t *>(box)->value); }
+std::string box_value(lv_obj_t *box) { return lv_label_get_text(valuebox_state(box)->value); }
 
 class EditInputTest : public ViewsTest {
 protected:
@@ -96,8 +96,8 @@ protected:
         for (int i = 0; i < 12; ++i) touch(c.x, c.y, true, 100);
         touch(c.x, c.y, false);
     }
-    compactstrip_t *send(int slot) { return reinterpret_cast<compactstrip_t *>(st->sends.strips[slot]); }
-    chstrip_t *fstrip() { return reinterpret_cast<chstrip_t *>(st->fader_strip); }
+    compactstrip_t *send(int slot) { return compactstrip_state(st->sends.strips[slot]); }
+    chstrip_t *fstrip() { return chstrip_state(st->fader_strip); }
 };
 
 // ---- user action -> id and raw word on the console ----
@@ -121,15 +121,13 @@ const send_case_t k_send_cases[] = {
      [] { return in_id(0, 1); }, 0},
     {"PAN long press centres", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->pan_box; }, LONG_PRESS,
      [] { param_set_local(in_id(0, 11), 30); }, [] { return in_id(0, 11); }, 100},
-    {"fader MUTE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return reinterpret_cast<chstrip_t *>(s->fader_strip)->mute; },
-     CLICK, [] { param_set_local(in_id(0, 10), 1); }, [] { return in_id(0, 10); }, 0},
-    {"fader SOLO", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return reinterpret_cast<chstrip_t *>(s->fader_strip)->solo; },
-     CLICK, nullptr, [] { return strip_solo_word(STRIP_INPUT, 0); }, LEVEL_UNITY},
-    {"AUX 1 PRE", EDIT_INPUT_MAIN,
-     [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends.strips[0])->s; }, CLICK,
+    {"fader MUTE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->fader_strip)->mute; }, CLICK,
+     [] { param_set_local(in_id(0, 10), 1); }, [] { return in_id(0, 10); }, 0},
+    {"fader SOLO", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->fader_strip)->solo; }, CLICK, nullptr,
+     [] { return strip_solo_word(STRIP_INPUT, 0); }, LEVEL_UNITY},
+    {"AUX 1 PRE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return compactstrip_state(s->sends.strips[0])->s; }, CLICK,
      [] { param_set_local(in_id(0, 13), 1000); }, [] { return in_id(0, 13); }, 0x8000 | 1000},
-    {"AUX 2 POS", EDIT_INPUT_MAIN,
-     [](edit_input_state_t *s) { return reinterpret_cast<compactstrip_t *>(s->sends.strips[1])->m; }, CLICK,
+    {"AUX 2 POS", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return compactstrip_state(s->sends.strips[1])->m; }, CLICK,
      [] { param_set_local(in_id(0, 14), 0x8000 | 900); }, [] { return in_id(0, 14); }, 900},
     {"BYPASS", EDIT_INPUT_EQ, [](edit_input_state_t *s) { return s->eq.bypass; }, CLICK,
      [] { param_set_local(in_id(0, kk(36, 46)), 1); }, [] { return in_id(0, kk(36, 46)); }, 0},
@@ -487,7 +485,7 @@ TEST_F(EditInputTest, RenamingSendsTheTypedOrTheDefaultName)
         const std::string want = *c.typed ? c.typed : strip_long_name_to(STRIP_INPUT, 0, nb, sizeof nb);
         EXPECT_TRUE(console_named(*link, pos, want));
         EXPECT_EQ(std::string(button_text(st->name_btn)), want);
-        EXPECT_EQ(std::string(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title)), want);
+        EXPECT_EQ(std::string(lv_label_get_text(valuebox_state(st->vol)->title)), want);
         textentry_cancel();
     }
 }
@@ -502,7 +500,7 @@ TEST_F(EditInputTest, LongNamesStayInsideTheirBoxes)
     open(0);
     lv_test_run(100, 20);
     refresh();
-    auto *vol = reinterpret_cast<valuebox_t *>(st->vol);
+    auto *vol = valuebox_state(st->vol);
     struct Case {
         const char *what;
         lv_obj_t *label, *box;
@@ -541,13 +539,13 @@ TEST_F(EditInputTest, BankStripsOfTheLastInputLayerAreFoundByPosition)
     ASSERT_GE(b, 0);
     // Its on word reaches its strip, at positions up to the edition's last.
     console_pushes(pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_on), 0);
-    EXPECT_TRUE(lv_obj_has_state(reinterpret_cast<chstrip_t *>(st->bank.strips[b])->mute, LV_STATE_CHECKED));
+    EXPECT_TRUE(lv_obj_has_state(chstrip_state(st->bank.strips[b])->mute, LV_STATE_CHECKED));
     EXPECT_GE(edit_input_bank_of(strip_position(end_type, end_index)), 0);
     EXPECT_EQ(edit_input_bank_of(-1), -1);
     EXPECT_EQ(edit_input_bank_of(strip_layout().family->positions), -1);
     EXPECT_EQ(edit_input_bank_of(255), -1);
     // Moving a bank fader writes that strip's level.
-    drag_knob(reinterpret_cast<chstrip_t *>(st->bank.strips[b])->fader, 50);
+    drag_knob(chstrip_state(st->bank.strips[b])->fader, 50);
     const uint16_t level = pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_fader);
     EXPECT_TRUE(console_has(level, param_get(level)));
     click(st->parameters);
@@ -619,7 +617,7 @@ TEST_F(EditInputTest, NamesFollowTheStripNames)
     char nb[STRIP_NAME_SIZE];
     const int pos = strip_position(STRIP_INPUT, 0);
     view_table[VIEW_EDIT_INPUT]->on_name_changed(st->root, static_cast<uint8_t>(pos), "KICK");
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "KICK");
+    EXPECT_STREQ(lv_label_get_text(valuebox_state(st->vol)->title), "KICK");
     EXPECT_STREQ(button_text(st->name_btn), "KICK");
     EXPECT_STREQ(button_text(st->ch_btns[0]), "KICK");
     view_table[VIEW_EDIT_INPUT]->on_name_changed(st->root, static_cast<uint8_t>(pos), "");

@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(st, nullptr);
     }
     uint16_t id(int kind) { return pdesc_param_id(STRIP_OUTPUT, st->index, ok(kind)); }
-    chstrip_t *strip() { return reinterpret_cast<chstrip_t *>(st->strip); }
+    chstrip_t *strip() { return chstrip_state(st->strip); }
     uint16_t rta_id() { return wide() ? 5196 : 3175; }
     lv_obj_t *send_strip_of(int type, int index)
     {
@@ -145,7 +145,7 @@ TEST_F(EditOutput, FocusedControlDrivesTheLargeFader)
     }
     // The delay's fader covers 0..10 ms in tenths.
     click(st->delay);
-    auto *f = reinterpret_cast<fader_t *>(st->fader);
+    auto *f = fader_state(st->fader);
     ASSERT_EQ(f->count, 101);
     EXPECT_FLOAT_EQ(f->table[100], 10.0f);
 }
@@ -314,9 +314,9 @@ TEST_F(EditOutput, FaderPageShowsTheOutputsLayer)
     for (int e = 0; strip_layer_entry(layer, e, &t, &i) && shown < st->faders.count; ++e, ++shown) {
         lv_obj_t *s = st->faders.strips[shown];
         EXPECT_FALSE(hidden(s));
-        EXPECT_STREQ(lv_label_get_text(reinterpret_cast<chstrip_t *>(s)->name), strip_name_to(t, i, nb, sizeof nb));
+        EXPECT_STREQ(lv_label_get_text(chstrip_state(s)->name), strip_name_to(t, i, nb, sizeof nb));
     }
-    auto *second = reinterpret_cast<chstrip_t *>(st->faders.strips[1]);
+    auto *second = chstrip_state(st->faders.strips[1]);
     ASSERT_TRUE(strip_layer_entry(layer, 1, &t, &i));
     const uint16_t level = pdesc_param_id(t, i, pdesc_numbering().kind_fader);
     drag_knob(second->fader, 50);
@@ -334,7 +334,7 @@ TEST_F(EditOutput, SendStripsShowAndWriteTheSourcesSend)
     open_output(1);
     lv_obj_t *s = send_strip_of(STRIP_INPUT, 0);
     ASSERT_NE(s, nullptr);
-    auto *r = reinterpret_cast<compactstrip_t *>(s);
+    auto *r = compactstrip_state(s);
     const uint16_t send = pdesc_param_id(STRIP_INPUT, 0, 13 + 1);
     EXPECT_EQ(edit_output_send_param_id(st, s), send);
     ASSERT_TRUE(console_pushes(send, 0x8000 | 1100));
@@ -399,7 +399,7 @@ TEST_F(EditOutput, EveryStereoModeWordRefreshesLr)
     }
     lv_obj_t *s = send_strip_of(STRIP_INPUT, left);
     ASSERT_NE(s, nullptr);
-    auto *r = reinterpret_cast<compactstrip_t *>(s);
+    auto *r = compactstrip_state(s);
     ASSERT_NE(r->l, nullptr);
     struct Case {
         int mode;
@@ -461,7 +461,7 @@ TEST_F(EditOutput, NamesFollowTheStrip)
     const int pos = strip_position(STRIP_OUTPUT, 0);
     edit_output_view.on_name_changed(nullptr, static_cast<uint8_t>(pos), "MON L");
     EXPECT_EQ(text_of(st->name_btn), "MON L");
-    EXPECT_STREQ(lv_label_get_text(reinterpret_cast<valuebox_t *>(st->vol)->title), "MON L");
+    EXPECT_STREQ(lv_label_get_text(valuebox_state(st->vol)->title), "MON L");
     edit_output_view.on_name_changed(nullptr, static_cast<uint8_t>(pos), "");
     EXPECT_EQ(text_of(st->name_btn), strip_long_name_to(STRIP_OUTPUT, 0, nb, sizeof nb));
 }

@@ -140,7 +140,7 @@ TEST_F(ViewsTest, ScaleMarksAndSendTitlesFitWithTheNavigationBar)
         for (int i = 0; i < page()->card_count; ++i) {
             if (!page()->card_rec[i].used) continue;
             SCOPED_TRACE(testing::Message() << "card " << i);
-            const meterstrip_t *m = reinterpret_cast<meterstrip_t *>(card(i)->meter_l);
+            const meterstrip_t *m = meterstrip_state(card(i)->meter_l);
             if (!lv_obj_has_flag(m->scale, LV_OBJ_FLAG_HIDDEN)) {
                 for (int k = 1; k < m->label_count; ++k) {
                     const lv_obj_t *l = m->labels[k];
@@ -149,7 +149,7 @@ TEST_F(ViewsTest, ScaleMarksAndSendTitlesFitWithTheNavigationBar)
                     EXPECT_LT(l->coords.y2, m->labels[k - 1]->coords.y1 + 1) << lv_label_get_text(l);
                 }
             }
-            const sendpanel_t *p = reinterpret_cast<sendpanel_t *>(card(i)->sends);
+            const sendpanel_t *p = sendpanel_state(card(i)->sends);
             if (!p || lv_obj_has_flag(card(i)->sends, LV_OBJ_FLAG_HIDDEN)) continue;
             for (const sendpanel_group_t &g : p->groups) {
                 if (lv_obj_has_flag(g.box, LV_OBJ_FLAG_HIDDEN)) continue;

@@ -85,8 +85,8 @@ protected:
         for (int k = 0; k < count; ++k) v.push_back(fx->sim().value(static_cast<uint16_t>(first + k)));
         return v;
     }
-    std::string value(size_t box) { return lv_label_get_text(reinterpret_cast<valuebox_t *>(p->boxes[box])->value); }
-    std::string title(size_t box) { return lv_label_get_text(reinterpret_cast<valuebox_t *>(p->boxes[box])->title); }
+    std::string value(size_t box) { return lv_label_get_text(valuebox_state(p->boxes[box])->value); }
+    std::string title(size_t box) { return lv_label_get_text(valuebox_state(p->boxes[box])->title); }
     void later(uint32_t ms)
     {
         lv_tick_inc(ms);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "views/editors/editors.h"
+#include "protocol/panel.h"
 #include "shell/view.h"
 #include "widgets/sendpanel.h"
 #include "views_fixture.h"
@@ -20,7 +21,7 @@ protected:
         if (!page() || !page()->sendsel) GTEST_SKIP() << "no bus-send selector in this edition";
     }
     lv_obj_t *panel() { return page()->sendsel; }
-    sendpanel_t *rec() { return reinterpret_cast<sendpanel_t *>(panel()); }
+    sendpanel_t *rec() { return sendpanel_state(panel()); }
     void go_to(int type, int index)
     {
         surface_goto_strip(strip_position(type, index));
@@ -185,11 +186,11 @@ TEST_F(SendSel, RenamedBusesRelabelTheItems)
 TEST_F(SendSel, PhantomKeyAsksForTheSelectedInput)
 {
     go_to(STRIP_INPUT, 3);
-    brief_channel_on_key(page()->root, 77);
+    brief_channel_on_key(page()->root, PANEL_KEY_PHANTOM);
     ASSERT_FALSE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
     click(page()->confirm_yes);
     EXPECT_EQ(param_get(pdesc_param_id(STRIP_INPUT, 3, 1)), 1);
     // Other keys do nothing.
-    brief_channel_on_key(page()->root, 78);
+    brief_channel_on_key(page()->root, PANEL_KEY_GAIN);
     EXPECT_TRUE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
 }

@@ -403,7 +403,7 @@ TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
                   lv_obj_get_content_width(p.source))
             << s;
     for (int i = 0; i < 3; ++i) {
-        lv_obj_t *b = p.targets[i], *label = reinterpret_cast<button_t *>(b)->label;
+        lv_obj_t *b = p.targets[i], *label = button_state(b)->label;
         SCOPED_TRACE(button_text(b));
         EXPECT_LE(lv_obj_get_width(label), lv_obj_get_content_width(b));
         EXPECT_FALSE(lv_obj_has_flag(b, LV_OBJ_FLAG_SCROLLABLE));

@@ -40,8 +40,8 @@ protected:
         EXPECT_EQ(checked(p), pre) << strip_name_to(type, index, nb, sizeof nb);
         EXPECT_EQ(checked(q), !pre) << strip_name_to(type, index, nb, sizeof nb);
         // The checked button's text is black, the other's white.
-        EXPECT_EQ(lv_obj_get_style_text_color(reinterpret_cast<button_t *>(p)->label, 0).full, pre ? 0x0000 : 0xFFFF);
-        EXPECT_EQ(lv_obj_get_style_text_color(reinterpret_cast<button_t *>(q)->label, 0).full, pre ? 0xFFFF : 0x0000);
+        EXPECT_EQ(lv_obj_get_style_text_color(button_state(p)->label, 0).full, pre ? 0x0000 : 0xFFFF);
+        EXPECT_EQ(lv_obj_get_style_text_color(button_state(q)->label, 0).full, pre ? 0xFFFF : 0x0000);
     }
 };
 

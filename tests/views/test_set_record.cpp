@@ -31,8 +31,8 @@ TEST_F(RecordPage, MatrixSizesAndTabs)
     matrix_size(page()->in.matrix, &rows, &cols);
     EXPECT_EQ(rows, tracks());
     EXPECT_EQ(cols, cols_in());
-    EXPECT_STREQ(reinterpret_cast<matrix_t *>(page()->in.matrix)->col_label[cols - 2], "L");
-    EXPECT_STREQ(reinterpret_cast<matrix_t *>(page()->in.matrix)->col_label[cols - 1], "R");
+    EXPECT_STREQ(matrix_state(page()->in.matrix)->col_label[cols - 2], "L");
+    EXPECT_STREQ(matrix_state(page()->in.matrix)->col_label[cols - 1], "R");
     matrix_size(page()->out.matrix, &rows, &cols);
     EXPECT_EQ(cols, mono());
     EXPECT_TRUE(checked(page()->tab_in));

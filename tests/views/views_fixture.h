@@ -25,7 +25,7 @@ protected:
         refresh();
     }
     brief_channel_state_t *page() { return brief_channel_state; }
-    chcard_t *card(int i) { return reinterpret_cast<chcard_t *>(page()->cards[i]); }
+    chcard_t *card(int i) { return chcard_state(page()->cards[i]); }
     // The card of a strip, failing the test when it has none.
     chcard_t *card_of(int type, int index)
     {

@@ -22,7 +22,7 @@ protected:
         widget_set_callback(c, cb_log_t::record, &log);
         refresh();
     }
-    chcard_t *rec() { return reinterpret_cast<chcard_t *>(c); }
+    chcard_t *rec() { return chcard_state(c); }
     lv_point_t centre(lv_obj_t *o)
     {
         return {static_cast<lv_coord_t>((o->coords.x1 + o->coords.x2) / 2),
@@ -98,7 +98,7 @@ TEST_F(ChCard, SettersShowTheChannelWithoutReporting)
 
 TEST_F(ChCard, StereoShowsTheSecondMeterAndDropsTheScale)
 {
-    meterstrip_t *l = reinterpret_cast<meterstrip_t *>(rec()->meter_l);
+    meterstrip_t *l = meterstrip_state(rec()->meter_l);
     EXPECT_TRUE(lv_obj_has_flag(rec()->meter_r, LV_OBJ_FLAG_HIDDEN));
     EXPECT_FALSE(lv_obj_has_flag(l->scale, LV_OBJ_FLAG_HIDDEN));
     EXPECT_EQ(meter_value(meterstrip_meter(rec()->meter_l)), 0); // lowest reading
@@ -132,8 +132,8 @@ TEST_F(ChCard, SendsPanelReportsOnlySliderMoves)
     // Any other kind of panel event is no send.
     sendpanel_event_t ev = {};
     ev.kind = 2;
-    sendpanel_t *sp = reinterpret_cast<sendpanel_t *>(rec()->sends);
-    reinterpret_cast<sendpanel_cb_t>(reinterpret_cast<void (*)(void)>(sp->cb))(rec()->sends, &ev, sp->user, 0);
+    sendpanel_t *sp = sendpanel_state(rec()->sends);
+    sp->cb(rec()->sends, &ev, sp->user, 0);
     EXPECT_EQ(log.calls.size(), 1u);
     chcard_show_sends(c, false);
     EXPECT_TRUE(lv_obj_has_flag(rec()->sends, LV_OBJ_FLAG_HIDDEN));

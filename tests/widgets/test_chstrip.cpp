@@ -18,7 +18,7 @@ protected:
         widget_set_callback(s, cb_log_t::record, &log);
         refresh();
     }
-    chstrip_t *rec() { return reinterpret_cast<chstrip_t *>(s); }
+    chstrip_t *rec() { return chstrip_state(s); }
     lv_point_t knob()
     {
         lv_area_t a;
@@ -79,7 +79,7 @@ TEST_F(ChStrip, OptionalChildrenAreMadeOnceInTheirPlaces)
     chstrip_set_off(s, true); // a strip without OFF ignores it (checked below on a new one)
     lv_obj_t *plain = chstrip_create(scr);
     chstrip_set_off(plain, true);
-    EXPECT_EQ(reinterpret_cast<chstrip_t *>(plain)->off, nullptr);
+    EXPECT_EQ(chstrip_state(plain)->off, nullptr);
 }
 
 TEST_F(ChStrip, SettersMoveTheStripAndCallNothing)

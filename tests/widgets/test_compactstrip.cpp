@@ -17,7 +17,7 @@ protected:
         widget_set_callback(s, cb_log_t::record, &log);
         refresh();
     }
-    compactstrip_t *rec() { return reinterpret_cast<compactstrip_t *>(s); }
+    compactstrip_t *rec() { return compactstrip_state(s); }
 };
 
 } // namespace
@@ -104,7 +104,7 @@ TEST_F(CompactStrip, TextsFitAtEveryWidth)
         compactstrip_set_level(s, -120.0f);
         refresh();
         for (lv_obj_t *b : {rec()->m, rec()->s}) {
-            lv_obj_t *label = reinterpret_cast<button_t *>(b)->label;
+            lv_obj_t *label = button_state(b)->label;
             lv_point_t size;
             lv_txt_get_size(&size, lv_label_get_text(label), lv_obj_get_style_text_font(label, 0), 0, 0, LV_COORD_MAX,
                             LV_TEXT_FLAG_NONE);
@@ -117,7 +117,7 @@ TEST_F(CompactStrip, TextsFitAtEveryWidth)
         EXPECT_FALSE(_lv_area_is_on(&level, &fader)) << "the level text lies on the fader";
         EXPECT_GE(lv_font_get_line_height(lv_obj_get_style_text_font(rec()->level, 0)), 12);
         lv_obj_get_coords(rec()->name, &name);
-        lv_obj_get_coords(reinterpret_cast<button_t *>(rec()->name)->label, &name_label);
+        lv_obj_get_coords(button_state(rec()->name)->label, &name_label);
         EXPECT_TRUE(_lv_area_is_in(&name_label, &name, 0)) << "the name overflows its button";
         EXPECT_EQ(lv_obj_get_scroll_right(rec()->name), 0);
     }

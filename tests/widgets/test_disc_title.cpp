@@ -69,7 +69,7 @@ TEST_F(TitlePanel, BarsSpreadEvenlyAndIgnoreBadIndexes)
     lv_obj_set_size(p, 300, 80);
     titlepanel_set_title(p, "INPUT");
     titlepanel_set_bar_count(p, 3);
-    titlepanel_t *r = reinterpret_cast<titlepanel_t *>(p);
+    titlepanel_t *r = titlepanel_state(p);
     ASSERT_EQ(r->nbars, 3);
     titlepanel_set_bar(p, 5, 10); // ignored
     titlepanel_hide_bar(p, 7, true);

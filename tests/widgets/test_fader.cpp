@@ -23,7 +23,7 @@ protected:
         value_events = 0;
         refresh();
     }
-    fader_t *rec() { return reinterpret_cast<fader_t *>(f); }
+    fader_t *rec() { return fader_state(f); }
     // Screen point of the knob's centre.
     lv_point_t knob()
     {

@@ -14,7 +14,7 @@ protected:
         ASSERT_TRUE(matrix_set_size(m, rows, cols));
         refresh();
     }
-    matrix_t *rec() { return reinterpret_cast<matrix_t *>(m); }
+    matrix_t *rec() { return matrix_state(m); }
     lv_point_t cross(int row, int col)
     {
         return {static_cast<lv_coord_t>(m->coords.x1 + rec()->col_x[col]),

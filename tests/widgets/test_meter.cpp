@@ -108,7 +108,7 @@ TEST_F(Meter, StripScaleRunsFromTheEmptyBottomMarkToFourteen)
     lv_obj_t *s = meterstrip_create(scr);
     lv_obj_set_height(s, 320);
     refresh();
-    meterstrip_t *r = reinterpret_cast<meterstrip_t *>(s);
+    meterstrip_t *r = meterstrip_state(s);
     ASSERT_EQ(r->label_count, 13);
     EXPECT_STREQ(lv_label_get_text(r->labels[0]), "");
     EXPECT_STREQ(lv_label_get_text(r->labels[12]), "14");

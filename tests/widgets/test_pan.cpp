@@ -19,7 +19,7 @@ protected:
         value_events = 0;
         refresh();
     }
-    pan_t *rec() { return reinterpret_cast<pan_t *>(p); }
+    pan_t *rec() { return pan_state(p); }
     // Screen x at a fraction of the half track from the centre.
     lv_coord_t at(double fraction)
     {

@@ -36,7 +36,7 @@ protected:
         lv_test_run(20, 5); // the size change's layout runs later
         refresh();
     }
-    sendpanel_t *rec() { return reinterpret_cast<sendpanel_t *>(p); }
+    sendpanel_t *rec() { return sendpanel_state(p); }
     // Clicks a slider at a fraction of its width.
     void click_at(lv_obj_t *s, double fraction)
     {

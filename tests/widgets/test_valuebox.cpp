@@ -20,7 +20,7 @@ TEST_F(SmallWidgets, ValueBoxHighlightsWhilePressedAndKeepsItOnlyWhenChecked)
     lv_obj_set_pos(b, 100, 100);
     valuebox_set_title(b, "GAIN");
     valuebox_set_value(b, "3.0dB");
-    valuebox_t *r = reinterpret_cast<valuebox_t *>(b);
+    valuebox_t *r = valuebox_state(b);
     refresh();
     lv_coord_t x = static_cast<lv_coord_t>(b->coords.x1 + 50), y = static_cast<lv_coord_t>(b->coords.y1 + 30);
     touch(x, y, true);
@@ -50,7 +50,7 @@ TEST_F(SmallWidgets, SelectorArrowsReportLeftAndRight)
     cb_log_t log;
     widget_set_callback(s, cb_log_t::record, &log);
     chselect_set_text(s, "CH9");
-    chselect_t *r = reinterpret_cast<chselect_t *>(s);
+    chselect_t *r = chselect_state(s);
     EXPECT_STREQ(lv_label_get_text(r->label), "CH9");
     click(r->left);
     click(r->right);

@@ -8,6 +8,7 @@
 #include "widgets/listbox.h"
 #include "widgets/meter.h"
 #include "widgets/navbar.h"
+#include "widgets/sendpanel.h"
 #include "widgets/widget.h"
 #include "widget_fixture.h"
 
@@ -44,6 +45,10 @@ TEST_F(WidgetClass, WrongObjectStopsDebugBuildsNamingBothClasses)
         {lv_label_create, [](lv_obj_t *o) { widget_set_callback(o, report_to, nullptr); },
          "expected a widget_cb, got a lv_label"},
         {button_create, [](lv_obj_t *o) { widget_report(o, 1); }, "expected a widget_cb, got a button"},
+        // The sends panel's callback takes other arguments: it has a slot
+        // of its own (sendpanel_set_callback).
+        {sendpanel_create, [](lv_obj_t *o) { widget_set_callback(o, report_to, nullptr); },
+         "expected a widget_cb, got a sendpanel"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

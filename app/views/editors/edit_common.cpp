@@ -91,7 +91,7 @@ bool edit_is_fixed_pair_left(int type, int index) { return type == STRIP_INPUT &
 void edit_text_scrolls(lv_obj_t *button)
 {
     lv_obj_clear_flag(button, LV_OBJ_FLAG_SCROLLABLE);
-    lv_obj_t *label = reinterpret_cast<button_t *>(button)->label;
+    lv_obj_t *label = button_state(button)->label;
     if (!label) return;
     lv_obj_set_width(label, lv_pct(100));
     lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);

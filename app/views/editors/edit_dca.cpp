@@ -74,7 +74,7 @@ void repaint(edit_dca_state_t *st)
     for (int d = 0; d < st->dca_count; ++d) {
         const bool on = param_get(dca_id(d, K().on)) != 0;
         set_on_button(st->ons[d], on);
-        set_on_button(reinterpret_cast<chstrip_t *>(st->strips[d])->off, on);
+        set_on_button(chstrip_state(st->strips[d])->off, on);
     }
     for (int i = 0; i < st->member_count; ++i) {
         const int r = ref_of(st->members[i]);
@@ -188,8 +188,7 @@ void strip_cb(lv_obj_t *strip, uint8_t code, void *)
     const int d = index_in(st->strips, st->dca_count, strip);
     if (d < 0) return;
     if (code == CHSTRIP_FADER)
-        param_set(dca_id(d, K().level),
-                  pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
+        param_set(dca_id(d, K().level), pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(chstrip_state(strip)->fader)));
     else if (code == CHSTRIP_OFF)
         toggle_on(d);
 }
@@ -306,7 +305,7 @@ void build_fader_page(edit_dca_state_t *st)
         lv_obj_set_size(s, edition_is_32ch() ? 130 : 180, lv_pct(100));
         chstrip_add_off(s);
         chstrip_add_value_label(s);
-        chstrip_t *r = reinterpret_cast<chstrip_t *>(s);
+        chstrip_t *r = chstrip_state(s);
         lv_obj_set_height(r->off, 48);
         button_set_text(r->off, i18n_get_text("OFF"));
         show(r->mute, false);

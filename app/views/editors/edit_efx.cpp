@@ -467,7 +467,7 @@ void show_type(edit_efx_state_t *st, uint16_t value)
 void show_own(edit_efx_state_t *st, int kind, uint16_t id, uint16_t value)
 {
     char tb[PDESC_TEXT_SIZE];
-    auto *strip = reinterpret_cast<chstrip_t *>(st->strip);
+    auto *strip = chstrip_state(st->strip);
     const bool aux_send = kind >= fk(K_AUX_SEND) && kind < fk(K_AUX_SEND) + fam().aux;
     const bool main_send = kind == fk(K_MAIN_SEND) || kind == fk(K_MAIN_SEND) + 1;
     if (kind == fk(K_LEVEL)) {

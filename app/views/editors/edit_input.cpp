@@ -31,6 +31,7 @@
 #include "widgets/meterstrip.h"
 #include "widgets/palette.h"
 #include "widgets/pan.h"
+#include "protocol/panel.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/pdesc_layout.h"
@@ -201,7 +202,7 @@ void box_bar(lv_obj_t *box, int percent)
 {
     auto *bar = static_cast<lv_obj_t *>(lv_obj_get_user_data(box));
     if (!bar) {
-        bar = lv_obj_create(reinterpret_cast<valuebox_t *>(box)->panel);
+        bar = lv_obj_create(valuebox_state(box)->panel);
         lv_obj_remove_style_all(bar);
         look_fill(bar, pal::bar_lit);
         lv_obj_add_flag(bar, LV_OBJ_FLAG_IGNORE_LAYOUT);
@@ -241,7 +242,7 @@ void show_send(edit_input_state_t *st, int slot, uint16_t word)
 {
     if (slot < 0 || slot >= st->sends.count) return;
     lv_obj_t *s = st->sends.strips[slot];
-    compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
+    compactstrip_t *c = compactstrip_state(s);
     if (!under_hand(c->fader)) compactstrip_set_level(s, static_cast<float>(pdesc_raw_to_value(VALUE_TYPE_SEND_LEVEL, word)));
     set_btn(c->m, pdesc_level_on(word) == 0);
     set_btn(c->s, pdesc_level_on(word) != 0);
@@ -291,7 +292,7 @@ void prepost_cb(lv_timer_t *)
     edit_stop_timer(st->refresh_timer);
     const bool stereo = pair_left(st);
     for (int i = 0; i < st->sends.count; ++i) {
-        compactstrip_t *c = reinterpret_cast<compactstrip_t *>(st->sends.strips[i]);
+        compactstrip_t *c = compactstrip_state(st->sends.strips[i]);
         const bool lr = stereo && i < st->aux_count;
         compactstrip_show_lr(st->sends.strips[i], lr);
         if (!lr || !c->l) continue;
@@ -424,7 +425,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     edit_input_focus_param(st->box_group, strip);
     const int kind = send_kind(st, slot);
     const uint16_t id = own(st, kind);
-    compactstrip_t *c = reinterpret_cast<compactstrip_t *>(strip);
+    compactstrip_t *c = compactstrip_state(strip);
     switch (code) {
     case COMPACTSTRIP_NAME: {
         int type = 0, index = 0;
@@ -728,7 +729,7 @@ void build_main_page(edit_input_state_t *st)
     lv_obj_add_event_cb(st->name_btn, long_press_cb, LV_EVENT_LONG_PRESSED, nullptr);
 
     st->rec_in_box = vbox(row, "", 90, 70);
-    st->input_label = label(reinterpret_cast<valuebox_t *>(st->rec_in_box)->panel, "INPUT\n50%", 16);
+    st->input_label = label(valuebox_state(st->rec_in_box)->panel, "INPUT\n50%", 16);
     lv_obj_center(st->input_label);
     arrow(row);
     st->rec_in_btn = button_create(row);
@@ -750,14 +751,14 @@ void build_main_page(edit_input_state_t *st)
     widget_show(st->delay, false);
     st->phase = vbox(boxes, "PHASE", 100, 80);
     lv_obj_add_event_cb(st->phase, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
-    st->phase_img = lv_img_create(reinterpret_cast<valuebox_t *>(st->phase)->panel);
+    st->phase_img = lv_img_create(valuebox_state(st->phase)->panel);
     lv_img_set_src(st->phase_img, res_path("res/common/img_phase_positive.png"));
     lv_obj_center(st->phase_img);
     st->phantom = text_btn(boxes, "48v", 100, 80, true);
     button_set_scheme(st->phantom, 1);
     st->hiz = text_btn(boxes, "HI-Z", 100, 80, true);
     st->pan_box = vbox(boxes, "PAN", 220, 80);
-    st->pan = pan_create(reinterpret_cast<valuebox_t *>(st->pan_box)->panel);
+    st->pan = pan_create(valuebox_state(st->pan_box)->panel);
     lv_obj_set_size(st->pan, lv_pct(90), 36);
     lv_obj_center(st->pan);
     lv_obj_add_event_cb(st->pan, pan_cb, LV_EVENT_VALUE_CHANGED, nullptr);
@@ -922,7 +923,7 @@ void build_bank_page(edit_input_state_t *st)
         lv_obj_set_height(s, lv_pct(100));
         lv_obj_set_flex_grow(s, 1);
         chstrip_set_name_fmt(s, "CH%d", i + 1);
-        fader_set_knob(reinterpret_cast<chstrip_t *>(s)->fader, res_path("res/common/img_slider_normal.png"));
+        fader_set_knob(chstrip_state(s)->fader, res_path("res/common/img_slider_normal.png"));
         widget_set_callback(s, bank_strip_cb, nullptr);
         f.strips[i] = s;
     }
@@ -958,7 +959,7 @@ void build_fader(edit_input_state_t *st, lv_obj_t *parent)
     lv_obj_set_height(st->fader_strip, lv_pct(100));
     lv_obj_set_flex_grow(st->fader_strip, 1);
     chstrip_set_name(st->fader_strip, "");
-    chstrip_t *s = reinterpret_cast<chstrip_t *>(st->fader_strip);
+    chstrip_t *s = chstrip_state(st->fader_strip);
     st->fader = s->fader;
     fader_set_knob(st->fader, res_path("res/common/img_slider_normal.png"));
     widget_set_callback(st->fader_strip, fader_strip_cb, nullptr);
@@ -1032,7 +1033,7 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         lv_obj_set_flex_grow(s, 1);
         lv_obj_set_style_pad_all(s, 2, 0);
         lv_obj_set_style_text_font(s, app_font_get(12, false), 0);
-        compactstrip_t *c = reinterpret_cast<compactstrip_t *>(s);
+        compactstrip_t *c = compactstrip_state(s);
         button_set_text(c->m, "POS");
         button_set_text(c->s, "PRE");
         fader_set_table(c->fader, 1);
@@ -1278,7 +1279,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
     char tb[PDESC_TEXT_SIZE];
     const kinds_t &k = K();
     const pdesc_numbering_t &num = pdesc_numbering();
-    chstrip_t *fs = reinterpret_cast<chstrip_t *>(st->fader_strip);
+    chstrip_t *fs = chstrip_state(st->fader_strip);
     if (kind == k.hiz) {
         set_btn(st->hiz, value & 1);
     } else if (kind == k.phantom) {
@@ -1602,17 +1603,17 @@ void edit_input_on_key(lv_obj_t *obj, uint16_t key)
 {
     edit_input_state_t *st = S();
     // The 32-channel panels' phantom key, as on the overview.
-    if (key == 77 && g_edition.panel_nav_keys && st && obj == st->root && !pair_left(st)) {
+    if (key == PANEL_KEY_PHANTOM && g_edition.panel_nav_keys && st && obj == st->root && !pair_left(st)) {
         phantom_toggle(st);
         return;
     }
-    if (key != 53 && key != 54) return;
+    if (key != PANEL_KEY_COPY && key != PANEL_KEY_PASTE) return;
     int type = STRIP_OUTPUT, index = edit_output_current_index();
     if (st && obj == st->root) {
         type = STRIP_INPUT;
         index = st->index;
     }
-    if (key == 53)
+    if (key == PANEL_KEY_COPY)
         edit_input_copy(type, index);
     else
         edit_input_paste(type, index);

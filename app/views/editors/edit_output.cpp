@@ -139,7 +139,7 @@ void refresh_lr(edit_frame_t *st)
         int mode = strip_stereo_send_mode(index, st->index);
         if (mode == 0) mode = 3;
         compactstrip_show_lr(s, true);
-        auto *r = reinterpret_cast<compactstrip_t *>(s);
+        auto *r = compactstrip_state(s);
         widget_set_checked(r->l, mode & 1);
         widget_set_checked(r->r, mode & 2);
     }
@@ -342,7 +342,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         return;
     }
     if (type != STRIP_INPUT || !strip_is_stereo_left(STRIP_INPUT, index) || !is_aux(st->index)) return;
-    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    auto *r = compactstrip_state(strip);
     const int old = strip_stereo_send_mode(index, st->index);
     const uint16_t value = param_get(old == 2 ? pdesc_param_id(STRIP_INPUT, index + 1, kind) : static_cast<uint16_t>(id));
     int mode = (edit_checked(r->l) ? 1 : 0) + (edit_checked(r->r) ? 2 : 0);
@@ -409,7 +409,7 @@ void build_left(edit_output_state_t *st, lv_obj_t *upper)
     lv_obj_set_style_pad_gap(r1, 4, 0);
     st->delay = edit_valuebox(r1, i18n_get_text("DELAY"), "0ms", 88, 64);
     st->phase = edit_valuebox(r1, i18n_get_text("PHASE"), "", 88, 64);
-    st->phase_img = lv_img_create(reinterpret_cast<valuebox_t *>(st->phase)->panel);
+    st->phase_img = lv_img_create(valuebox_state(st->phase)->panel);
     lv_img_set_src(st->phase_img, res_path("res/common/img_phase_positive.png"));
     lv_obj_center(st->phase_img);
     lv_obj_t *r2 = look_box(col, lv_pct(100), 64, LV_FLEX_FLOW_ROW);
@@ -694,7 +694,7 @@ void show_send(edit_output_state_t *st, const pdesc_t &d, uint16_t id, uint16_t 
 void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
 {
     char tb[PDESC_TEXT_SIZE];
-    auto *strip = reinterpret_cast<chstrip_t *>(st->strip);
+    auto *strip = chstrip_state(st->strip);
     switch (kind) {
     case K_LEVEL:
         valuebox_set_value(st->vol, param_format_to(id, tb, sizeof tb));

@@ -143,14 +143,14 @@ void edit_vol_build(lv_obj_t *parent, lv_obj_t **vol, lv_obj_t **strip, lv_obj_t
     lv_obj_set_width(*strip, lv_pct(100));
     lv_obj_set_flex_grow(*strip, 1);
     chstrip_set_name(*strip, "");
-    *fader = reinterpret_cast<chstrip_t *>(*strip)->fader;
+    *fader = chstrip_state(*strip)->fader;
     fader_set_knob(*fader, res_path("res/common/img_slider_normal.png"));
     widget_set_callback(*strip, cb, nullptr);
 }
 
 void edit_strip_key(lv_obj_t *strip, uint8_t code, int type, int index)
 {
-    auto *s = reinterpret_cast<chstrip_t *>(strip);
+    auto *s = chstrip_state(strip);
     if (code == CHSTRIP_SOLO) {
         strip_solo_set(type, index, edit_checked(s->solo));
     } else if (code == CHSTRIP_MUTE) {
@@ -269,7 +269,7 @@ void edit_rename_open(lv_obj_t *t, lv_obj_t *vol, lv_obj_t *name_btn, uint8_t *l
 {
     *long_pressed = 1;
     if (t == vol) {
-        auto *vb = reinterpret_cast<valuebox_t *>(vol);
+        auto *vb = valuebox_state(vol);
         textentry_open(apply, nullptr, vb->title, 0, TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr,
                        lv_label_get_text(vb->title));
     } else {
@@ -526,7 +526,7 @@ void edit_sends_build(edit_sends_t *s, lv_obj_t *parent, int count, widget_cb_t 
         lv_obj_set_height(c, lv_pct(100));
         lv_obj_set_width(c, 0);
         lv_obj_set_flex_grow(c, 1);
-        auto *r = reinterpret_cast<compactstrip_t *>(c);
+        auto *r = compactstrip_state(c);
         button_set_text(r->m, "POS");
         button_set_text(r->s, "PRE");
         widget_set_callback(c, strip_cb, user);
@@ -597,7 +597,7 @@ bool edit_sends_has(const edit_sends_t *s, const lv_obj_t *obj)
 void edit_send_show(const edit_sends_t *s, lv_obj_t *strip, uint16_t id, uint16_t word)
 {
     char tb[PDESC_TEXT_SIZE];
-    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    auto *r = compactstrip_state(strip);
     const bool pre = pdesc_level_on(word) != 0;
     widget_set_checked(r->s, pre);
     widget_set_checked(r->m, !pre);
@@ -632,7 +632,7 @@ bool edit_send_press(ui_btngroup_t *group, lv_obj_t *strip, uint8_t code, void (
 
 void edit_send_code(edit_sends_t *s, lv_obj_t *strip, uint8_t code, uint16_t id, uint16_t word)
 {
-    auto *r = reinterpret_cast<compactstrip_t *>(strip);
+    auto *r = compactstrip_state(strip);
     if (code == COMPACTSTRIP_MUTE)
         param_set(id, static_cast<uint16_t>(word & ~0x8000u));
     else if (code == COMPACTSTRIP_SOLO)
@@ -646,7 +646,7 @@ void edit_sends_recolour(const edit_sends_t *s)
     for (int i = 0; i < s->count; ++i) {
         int type = 0, index = 0;
         if (!edit_strip_ref(s->strips[i], &type, &index)) continue;
-        auto *r = reinterpret_cast<compactstrip_t *>(s->strips[i]);
+        auto *r = compactstrip_state(s->strips[i]);
         button_set_color(r->name, chcolor_get(param_get(chcolor_param_id(strip_position(type, index)))));
     }
 }
@@ -729,7 +729,7 @@ bool edit_faders_on_param(edit_faders_t *f, uint16_t id, uint16_t value)
     if (id == pdesc_param_id(type, index, num.kind_on)) {
         chstrip_set_mute(s, value == 0);
     } else if (id == pdesc_param_id(type, index, num.kind_fader)) {
-        const bool held = f->held_stays && lv_obj_has_state(reinterpret_cast<chstrip_t *>(s)->fader, LV_STATE_PRESSED);
+        const bool held = f->held_stays && lv_obj_has_state(chstrip_state(s)->fader, LV_STATE_PRESSED);
         if (!held && !(f->guard && f->guarded_id == id)) chstrip_set_level(s, static_cast<float>(param_get_value(id)));
     } else if (id == strip_solo_word(type, index)) {
         chstrip_set_solo(s, pdesc_level_active(value));
@@ -747,7 +747,7 @@ void edit_faders_strip_cb(edit_faders_t *f, lv_obj_t *strip, uint8_t code)
         edit_strip_key(strip, code, type, index);
         return;
     }
-    auto *s = reinterpret_cast<chstrip_t *>(strip);
+    auto *s = chstrip_state(strip);
     const uint16_t id = pdesc_param_id(type, index, pdesc_numbering().kind_fader);
     uint16_t word = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(s->fader));
     if (f->keep_flags) word = static_cast<uint16_t>((param_get(id) & LEVEL_FLAGS_MASK) | (word & LEVEL_PART_MASK));

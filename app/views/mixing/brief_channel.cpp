@@ -102,8 +102,6 @@ uint16_t id_of(int type, int index, int kind) { return pdesc_param_id(type, inde
 
 bool is_pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_stereo_left(STRIP_INPUT, index); }
 
-chcard_t *card_rec(lv_obj_t *card) { return reinterpret_cast<chcard_t *>(card); }
-
 int card_slot(brief_channel_state_t *st, lv_obj_t *card)
 {
     for (int i = 0; i < st->card_count; ++i)
@@ -119,7 +117,7 @@ void select_strip(ui_btngroup_t *, lv_obj_t *card);
 // its button column after "48v".
 void place_mute_solo(brief_channel_state_t *st, int slot, bool beside_name)
 {
-    chcard_t *c = card_rec(st->cards[slot]);
+    chcard_t *c = chcard_state(st->cards[slot]);
     lv_obj_t *to = beside_name ? st->name_rows[slot] : c->buttons;
     if (!to || lv_obj_get_parent(c->m) == to) return;
     for (lv_obj_t *b : {c->m, c->s}) {
@@ -157,7 +155,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         st->card_rec[i] = {};
         chcard_set_stereo(st->cards[i], false);
         chcard_show_sends(st->cards[i], true);
-        if (chcard_t *c = card_rec(st->cards[i]); c->sends) sendpanel_set_kind(c->sends, 0, 0);
+        if (chcard_t *c = chcard_state(st->cards[i]); c->sends) sendpanel_set_kind(c->sends, 0, 0);
     }
     struct entry_t {
         int type, index;
@@ -185,7 +183,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         const brief_card_t &r = st->card_rec[i];
         widget_show(o, r.used);
         if (!r.used) continue;
-        chcard_t *c = card_rec(o);
+        chcard_t *c = chcard_state(o);
         chcard_set_name(o, strip_name_to(r.type, r.index, nb, sizeof nb));
         widget_show(c->info, true);
         widget_show(c->pan_row, true);
@@ -347,7 +345,7 @@ void strip_cb(lv_obj_t *card, uint8_t code, void *)
     const int slot = card_slot(st, card);
     if (slot < 0 || !st->card_rec[slot].used) return;
     const brief_card_t &r = st->card_rec[slot];
-    chcard_t *c = card_rec(card);
+    chcard_t *c = chcard_state(card);
     const pdesc_numbering_t &num = pdesc_numbering();
     switch (code) {
     case CHCARD_NAME:
@@ -445,7 +443,7 @@ void dca_cb(lv_obj_t *strip, uint8_t code, void *)
         param_set(id, param_get(id) == 0 ? 1 : 0);
     } else if (code == CHSTRIP_FADER)
         param_set(id_of(STRIP_DCA, d, pdesc_numbering().kind_fader),
-                  pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(reinterpret_cast<chstrip_t *>(strip)->fader)));
+                  pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(chstrip_state(strip)->fader)));
 }
 
 // The entry carries the strip's position, not the card.
@@ -471,14 +469,14 @@ void name_edit_cb(lv_event_t *e)
     lv_obj_t *t = lv_event_get_current_target(e);
     for (int i = 0; i < st->card_count; ++i) {
         const brief_card_t &r = st->card_rec[i];
-        if (r.used && card_rec(st->cards[i])->name == t) {
+        if (r.used && chcard_state(st->cards[i])->name == t) {
             textentry_open(rename_done, nullptr, t, strip_position(r.type, r.index),
                            TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK, nullptr, button_text(t));
             return;
         }
     }
     for (int d = 0; d < st->dca_count; ++d) {
-        lv_obj_t *label = reinterpret_cast<chstrip_t *>(st->dcas[d])->name;
+        lv_obj_t *label = chstrip_state(st->dcas[d])->name;
         if (label == t)
             textentry_open(rename_done, nullptr, t, strip_position(STRIP_DCA, d),
                            static_cast<uint16_t>(TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK | d), nullptr,
@@ -609,7 +607,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         lv_obj_set_grid_cell(c, LV_GRID_ALIGN_STRETCH, static_cast<uint8_t>(i % st->cols), 1, LV_GRID_ALIGN_STRETCH,
                              static_cast<uint8_t>(i / st->cols), 1);
         chcard_show_sends(c, true);
-        chcard_t *cr = card_rec(c);
+        chcard_t *cr = chcard_state(c);
         lv_obj_t *ctl = lv_obj_get_parent(cr->name);
         st->name_rows[i] = look_box(ctl, lv_pct(100), lv_pct(15), LV_FLEX_FLOW_ROW);
         lv_obj_set_style_pad_gap(st->name_rows[i], 2, 0);
@@ -624,7 +622,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
             lv_obj_set_style_bg_opa(cr->eq, LV_OPA_COVER, 0);
         }
         widget_set_callback(c, strip_cb, nullptr);
-        lv_obj_add_event_cb(card_rec(c)->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
+        lv_obj_add_event_cb(chcard_state(c)->name, name_edit_cb, LV_EVENT_LONG_PRESSED, nullptr);
         st->cards[i] = c;
     }
 
@@ -641,7 +639,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         chstrip_add_enter(s);
         chstrip_add_off(s);
         chstrip_add_value_label(s);
-        chstrip_t *r = reinterpret_cast<chstrip_t *>(s);
+        chstrip_t *r = chstrip_state(s);
         button_set_text(r->enter, i18n_get_text("EDIT"));
         button_set_text(r->off, i18n_get_text("OFF"));
         lv_obj_set_height(r->enter, 48);
@@ -700,7 +698,7 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
         layout_layer(st, st->layer);
         for (int i = 0; i < st->card_count; ++i) {
             const brief_card_t &r = st->card_rec[i];
-            chcard_t *c = card_rec(st->cards[i]);
+            chcard_t *c = chcard_state(st->cards[i]);
             const bool linked = r.type == STRIP_INPUT && strip_input_linked(r.index);
             if (linked)
                 lv_obj_clear_flag(c->pan, LV_OBJ_FLAG_CLICKABLE);
@@ -756,7 +754,7 @@ bool show_thumb_param(lv_obj_t *eq, int t, int kind, uint16_t id, uint16_t value
 void show_card_param(brief_channel_state_t *st, lv_obj_t *card, int type, int index, int kind, uint16_t id, uint16_t value)
 {
     const kinds_t &k = K();
-    chcard_t *c = card_rec(card);
+    chcard_t *c = chcard_state(card);
     const int t = type - 1;
     if (type == STRIP_INPUT && kind == k.phantom)
         chcard_set_48v(card, value != 0);
@@ -797,7 +795,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
 
     if (type == STRIP_INPUT && index > 0 && strip_is_stereo_left(STRIP_INPUT, index - 1)) {
         const int card = brief_channel_card_of(strip_position(STRIP_INPUT, index - 1));
-        chcard_t *c = card >= 0 ? card_rec(st->cards[card]) : nullptr;
+        chcard_t *c = card >= 0 ? chcard_state(st->cards[card]) : nullptr;
         if (!c || !c->sends) return;
         const int n = kind - k.aux_send;
         if ((n >= 0 && n < fam->aux && strip_stereo_send_mode(index - 1, n) == 2) || kind == k.main_send + 1)
@@ -815,7 +813,7 @@ void brief_channel_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uin
             widget_set_checked(st->main_s[h], pdesc_level_active(value));
         }
     } else if (type == STRIP_DCA && index < st->dca_count) {
-        chstrip_t *s = reinterpret_cast<chstrip_t *>(st->dcas[index]);
+        chstrip_t *s = chstrip_state(st->dcas[index]);
         if (kind == k.dca_level)
             chstrip_set_level(st->dcas[index], static_cast<float>(param_get_value(id)));
         else if (kind == k.dca_on) {
@@ -886,7 +884,7 @@ void brief_channel_meter_timer_cb(lv_timer_t *)
                 x = pdesc_level_db_add(v, param_get(id_of(r.type, r.index, num.kind_fader)));
             return static_cast<int8_t>(std::clamp(x, -128, 127));
         };
-        chcard_t *c = card_rec(st->cards[i]);
+        chcard_t *c = chcard_state(st->cards[i]);
         meterstrip_set_db(c->meter_l, db(b[half & 1]), 10);
         if (is_pair_left(r.type, r.index)) meterstrip_set_db(c->meter_r, db(b[(half + 1) & 1]), 10);
     }

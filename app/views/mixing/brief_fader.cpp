@@ -69,14 +69,12 @@ int word_type(uint32_t w) { return (w >> 16) & 0xFF; }
 int word_index(uint32_t w) { return (w >> 24) & 0xFF; }
 void set_word(lv_obj_t *o, uint32_t w) { lv_obj_set_user_data(o, reinterpret_cast<void *>(static_cast<uintptr_t>(w))); }
 
-compactstrip_t *cs(lv_obj_t *o) { return reinterpret_cast<compactstrip_t *>(o); }
-
 bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 // A name wider than its button scrolls through it rather than being cut.
 void scroll_long_name(lv_obj_t *button)
 {
-    lv_obj_t *label = reinterpret_cast<button_t *>(button)->label;
+    lv_obj_t *label = button_state(button)->label;
     if (!label) return;
     lv_obj_set_width(label, lv_pct(100));
     lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
@@ -132,18 +130,19 @@ void refresh_prepost(brief_fader_state_t *st)
     for (int i = 0; i < st->send_count; ++i) {
         lv_obj_t *s = st->sends[i];
         const uint32_t w = brief_fader_word(s);
-        if (!visible(s) || !w || !is_pair_left(word_type(w), word_index(w)) || !cs(s)->l) continue;
+        const compactstrip_t *c = compactstrip_state(s);
+        if (!visible(s) || !w || !is_pair_left(word_type(w), word_index(w)) || !c->l) continue;
         int mode = strip_stereo_send_mode(word_index(w), d);
         if (mode == 0) mode = 3;
-        widget_set_checked(cs(s)->l, mode & 1);
-        widget_set_checked(cs(s)->r, mode & 2);
+        widget_set_checked(c->l, mode & 1);
+        widget_set_checked(c->r, mode & 2);
     }
 }
 
 void set_colour(lv_obj_t *strip, int type, int index)
 {
     const int pos = strip_position(type, index);
-    button_set_color(cs(strip)->name, chcolor_get(param_get(chcolor_param_id(pos))));
+    button_set_color(compactstrip_state(strip)->name, chcolor_get(param_get(chcolor_param_id(pos))));
 }
 
 void refresh_colours(brief_fader_state_t *st)
@@ -273,11 +272,11 @@ void level_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         break;
     }
     case COMPACTSTRIP_SOLO:
-        strip_solo_set(t, x, lv_obj_has_state(cs(strip)->s, LV_STATE_CHECKED));
+        strip_solo_set(t, x, lv_obj_has_state(compactstrip_state(strip)->s, LV_STATE_CHECKED));
         break;
     case COMPACTSTRIP_FADER: {
         const uint16_t id = pdesc_param_id(t, x, num.kind_fader);
-        const uint16_t raw = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(cs(strip)->fader));
+        const uint16_t raw = pdesc_value_to_raw(VALUE_TYPE_FADER_LEVEL, fader_value(compactstrip_state(strip)->fader));
         if (raw != param_get(id)) param_set(id, raw);
         break;
     }
@@ -296,6 +295,7 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     const int t = word_type(w), x = word_index(w);
     uint16_t id = 0;
     if (!w || !send_id(t, x, dtype, d, &id)) return;
+    const compactstrip_t *c = compactstrip_state(strip);
     switch (code) {
     case COMPACTSTRIP_MUTE:
     case COMPACTSTRIP_SOLO:
@@ -308,21 +308,19 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
         else if (code == COMPACTSTRIP_SOLO)
             v = static_cast<uint16_t>(v | k_pre);
         else
-            v = static_cast<uint16_t>(
-                (v & LEVEL_FLAGS_MASK) |
-                (pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, fader_value(cs(strip)->fader)) & LEVEL_PART_MASK));
+            v = static_cast<uint16_t>((v & LEVEL_FLAGS_MASK) |
+                                      (pdesc_value_to_raw(VALUE_TYPE_SEND_LEVEL, fader_value(c->fader)) & LEVEL_PART_MASK));
         if (v != param_get(id)) param_set(id, v);
         break;
     }
     case COMPACTSTRIP_LEFT:
     case COMPACTSTRIP_RIGHT: {
-        if (!is_pair_left(t, x) || dtype != STRIP_OUTPUT || !cs(strip)->l) break;
+        if (!is_pair_left(t, x) || dtype != STRIP_OUTPUT || !c->l) break;
         const int old = strip_stereo_send_mode(x, d);
         uint16_t from = id;
         if (old == 2) send_id(t, x + 1, dtype, d, &from);
         const uint16_t v = param_get(from);
-        int mode = (lv_obj_has_state(cs(strip)->l, LV_STATE_CHECKED) ? 1 : 0) |
-                   (lv_obj_has_state(cs(strip)->r, LV_STATE_CHECKED) ? 2 : 0);
+        int mode = (lv_obj_has_state(c->l, LV_STATE_CHECKED) ? 1 : 0) | (lv_obj_has_state(c->r, LV_STATE_CHECKED) ? 2 : 0);
         if (mode == 0) mode = 3;
         strip_stereo_send_mode_set(x, d, mode);
         param_set(id, v);
@@ -353,8 +351,9 @@ void show_send(brief_fader_state_t *st, uint16_t id, int type, int index, int dt
     lv_obj_t *s = strip_of(st->send_map, st, st->sends, st->send_count, strip_position(type, src));
     if (!s) return;
     const uint16_t v = param_get(id);
-    widget_set_checked(cs(s)->s, v & k_pre);
-    widget_set_checked(cs(s)->m, !(v & k_pre));
+    const compactstrip_t *c = compactstrip_state(s);
+    widget_set_checked(c->s, v & k_pre);
+    widget_set_checked(c->m, !(v & k_pre));
     compactstrip_set_level(s, static_cast<float>(param_get_value(id)));
 }
 
@@ -381,7 +380,7 @@ void show_level(brief_fader_state_t *st, uint16_t id, uint16_t value, int type, 
     else if (kind == k.level[type - 1])
         compactstrip_set_level(s, static_cast<float>(param_get_value(id)));
     else if (is_solo_kind(type, index, kind))
-        widget_set_checked(cs(s)->s, pdesc_level_active(value));
+        widget_set_checked(compactstrip_state(s)->s, pdesc_level_active(value));
 }
 
 void refresh_timer_cb(lv_timer_t *t)
@@ -492,7 +491,7 @@ lv_obj_t *add_level_strip(brief_fader_state_t *st, lv_obj_t *row, int type, int 
     lv_obj_t *s = compactstrip_create(row);
     lv_obj_set_size(s, 0, lv_pct(100));
     lv_obj_set_flex_grow(s, 1);
-    scroll_long_name(cs(s)->name);
+    scroll_long_name(compactstrip_state(s)->name);
     set_word(s, make_word(BF_ROLE_LEVEL, type, index));
     widget_set_callback(s, level_strip_cb, nullptr);
     const int pos = strip_position(type, index);
@@ -618,17 +617,18 @@ void build_send_page(brief_fader_state_t *st)
         lv_obj_t *s = compactstrip_create(st->send_rows[i % 2]);
         lv_obj_set_size(s, 0, lv_pct(100));
         lv_obj_set_flex_grow(s, 1);
-        scroll_long_name(cs(s)->name);
-        button_set_text(cs(s)->m, "POS");
-        button_set_text(cs(s)->s, "PRE");
+        const compactstrip_t *c = compactstrip_state(s);
+        scroll_long_name(c->name);
+        button_set_text(c->m, "POS");
+        button_set_text(c->s, "PRE");
         // 19 strips a row in the 32-channel editions: a small font and less
         // padding keep both words whole.
         if (st->send_count > 28) {
-            lv_obj_set_style_text_font(lv_obj_get_parent(cs(s)->m), &lv_font_montserrat_10, 0);
+            lv_obj_set_style_text_font(lv_obj_get_parent(c->m), &lv_font_montserrat_10, 0);
             lv_obj_set_style_pad_hor(s, 2, 0);
         }
-        button_set_scheme(cs(s)->m, 3);
-        button_set_scheme(cs(s)->s, 2);
+        button_set_scheme(c->m, 3);
+        button_set_scheme(c->s, 2);
         set_word(s, 0);
         widget_show(s, false);
         widget_set_callback(s, send_strip_cb, nullptr);

@@ -677,7 +677,7 @@ void build_recorder_panel(player_state_t *st, lv_obj_t *panel)
     st->rec_button = button_create(panel);
     lv_obj_set_size(st->rec_button, 160, 64);
     button_set_text(st->rec_button, "start");
-    st->rec_label = reinterpret_cast<button_t *>(st->rec_button)->label;
+    st->rec_label = button_state(st->rec_button)->label;
     lv_obj_add_event_cb(st->rec_button, transport_cb, LV_EVENT_SHORT_CLICKED, st);
 }
 

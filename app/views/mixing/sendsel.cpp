@@ -7,6 +7,8 @@
 
 #include "views/editors/editors.h"
 #include "views/mixing/mixing.h"
+#include "widgets/chcard.h"
+#include "protocol/panel.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "widgets/sendpanel.h"
@@ -22,8 +24,6 @@ constexpr uint16_t k_level_bits = 0x1FFF;
 constexpr int k_in_aux = 13, k_in_main = 29, k_in_fx = 33, k_in_last = 36, k_in_pair_last = 26;
 constexpr int k_fx_aux = 183, k_fx_main = 199, k_fx_last = 202;
 constexpr int k_out_first = 84, k_out_last = 85;
-
-sendpanel_t *rec(lv_obj_t *panel) { return reinterpret_cast<sendpanel_t *>(panel); }
 
 void equalize_cb(void *panel) { sendpanel_equalize_labels(static_cast<lv_obj_t *>(panel)); }
 
@@ -61,13 +61,13 @@ void sendsel_set_callback(lv_obj_t *panel, sendpanel_cb_t fn, void *user) { send
 
 void sendsel_mark_dirty(lv_obj_t *panel)
 {
-    if (panel) rec(panel)->labels_pending = 1;
+    if (panel) sendpanel_state(panel)->labels_pending = 1;
 }
 
 void sendsel_set_title(lv_obj_t *panel, const char *text)
 {
     if (!panel) return;
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     if (!p->title) {
         p->title = lv_label_create(panel);
         lv_obj_move_to_index(p->title, 0);
@@ -81,7 +81,7 @@ void sendsel_set_title(lv_obj_t *panel, const char *text)
 void sendsel_set_item_text(lv_obj_t *panel, int list, int i, const char *text)
 {
     if (!panel || list < 0 || list >= SENDPANEL_GROUPS) return;
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     const sendpanel_group_t &g = p->groups[list];
     if (i < 0 || i >= g.count || !g.items[i].label) return;
     lv_label_set_text(g.items[i].label, text ? text : "");
@@ -94,7 +94,7 @@ void sendsel_set_item_text(lv_obj_t *panel, int list, int i, const char *text)
 void sendsel_set_item_visible(lv_obj_t *panel, int list, int i, bool hidden)
 {
     if (!panel || list < 0 || list >= SENDPANEL_GROUPS) return;
-    const sendpanel_group_t &g = rec(panel)->groups[list];
+    const sendpanel_group_t &g = sendpanel_state(panel)->groups[list];
     if (i < 0 || i >= g.count || !g.items[i].row) return;
     widget_show(g.items[i].row, !hidden);
 }
@@ -103,7 +103,7 @@ lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent)
 {
     lv_obj_t *panel = sendpanel_create(parent);
     if (!panel) return nullptr;
-    sendpanel_t *p = rec(panel);
+    sendpanel_t *p = sendpanel_state(panel);
     p->list_layout = 1;
     p->rotated_titles = 0;
     sendpanel_build(panel, k_aux, k_fx);
@@ -239,7 +239,7 @@ void sendsel_on_strip_name(int position, const char *)
 void brief_channel_on_key(lv_obj_t *, uint16_t code)
 {
     brief_channel_state_t *st = brief_channel_state;
-    if (!st || !st->sendsel || code != 77 || !st->group) return;
+    if (!st || !st->sendsel || code != PANEL_KEY_PHANTOM || !st->group) return;
     lv_obj_t *sel = ui_btngroup_selected(st->group);
-    if (sel && !lv_obj_has_flag(sel, LV_OBJ_FLAG_HIDDEN)) widget_report(sel, 4);
+    if (sel && !lv_obj_has_flag(sel, LV_OBJ_FLAG_HIDDEN)) widget_report(sel, CHCARD_48V);
 }

@@ -487,7 +487,7 @@ void build_grid(set_copy_panel_t &p, int rows_wanted)
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         button_set_text(b, strip_name_to(p.type, i, nb, sizeof nb));
         // A name wider than its button scrolls through it.
-        if (lv_obj_t *label = reinterpret_cast<button_t *>(b)->label) {
+        if (lv_obj_t *label = button_state(b)->label) {
             lv_obj_set_width(label, lv_pct(100));
             lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
         }

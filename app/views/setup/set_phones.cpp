@@ -38,7 +38,7 @@ bool is_pre(int type, int index) { return (param_get(solo_word_id(type, index)) 
 // The label carries its own colour.
 void text_colour(lv_obj_t *b, bool dark)
 {
-    if (lv_obj_t *label = reinterpret_cast<button_t *>(b)->label)
+    if (lv_obj_t *label = button_state(b)->label)
         lv_obj_set_style_text_color(label, ui_rgb565(dark ? pal::black : pal::white), 0);
 }
 
