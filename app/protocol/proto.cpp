@@ -536,6 +536,7 @@ void proto_on_panel_lock(bool locked)
     engine.panel_locked = locked;
     if (locked) {
         proto_report(proto_screen_hooks().lock_show, false, false);
+        surface_leds_update();
     } else {
         proto_report(proto_screen_hooks().lock_hide);
         surface_leds_refresh_all();

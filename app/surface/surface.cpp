@@ -376,7 +376,8 @@ void leds_compute(bool force)
     set(m.led_on[0], true);
     set(m.led_on[1], true);
     set(m.led_phones, phones_popup_pinned());
-    if (surface_panel_locked()) {
+    // The lock key's dialog locks before the console's word says so.
+    if (surface_panel_locked() || lock_dialog_panel_locked()) {
         set(m.led_locked, true);
     } else {
         if (edition_is_32ch())

@@ -102,14 +102,14 @@ bool wide() { return edition_is_32ch(); }
 // Key codes and LEDs of the build's panel.
 struct keys_t {
     uint16_t prev, next, play, player, layer_first, scene_first, clear_solo, all_off, all_on;
-    uint16_t select_first, solo_first, on_first, select_main, solo_main, on_main;
+    uint16_t select_first, solo_first, on_first, select_main, solo_main, on_main, lock;
     int led_off, led_solo, led_stride, led_scene_base;
-    int led_main_left_off, led_main_right_solo;
+    int led_main_left_off, led_main_right_solo, led_locked;
 };
 const keys_t &keys()
 {
-    static const keys_t k24 = {0, 1, 2, 3, 39, 43, 49, 51, 52, 9, 19, 29, 17, 27, 37, 29, 19, 1, 42, 37, 28};
-    static const keys_t k32 = {67, 68, 66, 69, 49, 54, 60, 61, 64, 1, 33, 17, 15, 47, 31, 37, 36, 3, 87, 79, 81};
+    static const keys_t k24 = {0, 1, 2, 3, 39, 43, 49, 51, 52, 9, 19, 29, 17, 27, 37, 50, 29, 19, 1, 42, 37, 28, 50};
+    static const keys_t k32 = {67, 68, 66, 69, 49, 54, 60, 61, 64, 1, 33, 17, 15, 47, 31, 63, 37, 36, 3, 87, 79, 81, 123};
     return wide() ? k32 : k24;
 }
 
@@ -374,6 +374,46 @@ TEST_F(SurfaceLink, PanelLockDropsKeysFadersAndEncoders)
     EXPECT_EQ(param_get(level_id(t, x)), 0);
     EXPECT_EQ(param_get(g_edition.monitor_level_id), 1000);
     EXPECT_TRUE(events.empty());
+}
+
+// The lock LED follows the lock whichever way it comes: lit by the panel's
+// lock key before the console's word arrives, by the console's word alone,
+// and dark again when the console releases the lock.
+TEST_F(SurfaceLink, TheLockLedFollowsTheKeyTheConsoleAndTheUnlock)
+{
+    debug_options.take_over_panel = 1;
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    const int led = keys().led_locked;
+    auto lit_at_sim = [&] { return (panel_led_word_at_sim(led) >> (led % 16) & 1) != 0; };
+    auto console_sets_lock = [&](uint16_t v) {
+        fx->sim().set_value(lock_id, v);
+        fx->sim().push_change({{lock_id, v}});
+        ASSERT_TRUE(fx->run_until([&] { return param_get(lock_id) == v; }));
+    };
+    surface_leds_refresh_all();
+    settle();
+    ASSERT_FALSE(lit_at_sim());
+
+    surface_key_event(keys().lock);
+    EXPECT_EQ(param_get(lock_id), 0) << "the console has not answered yet";
+    EXPECT_TRUE(surface_led_get(led));
+    ASSERT_TRUE(fx->run_until([&] { return param_get(lock_id) == 1; })) << "the console locks";
+    settle();
+    EXPECT_TRUE(lit_at_sim());
+
+    console_sets_lock(0);
+    settle();
+    EXPECT_FALSE(surface_led_get(led));
+    EXPECT_FALSE(lit_at_sim());
+
+    console_sets_lock(1);
+    settle();
+    EXPECT_TRUE(surface_led_get(led));
+    EXPECT_TRUE(lit_at_sim());
+
+    console_sets_lock(0);
+    settle();
+    EXPECT_FALSE(lit_at_sim());
 }
 
 TEST_F(SurfaceLink, AllOnAllOffAndClearSoloLeaveDcasAlone)

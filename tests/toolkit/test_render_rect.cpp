@@ -298,6 +298,39 @@ const RectCase kCases[] = {
      0,
      {0, 0, 30, 20}},
     {"one pixel high", {3, 9, 60, 9}, 4, LV_GRAD_DIR_NONE, LV_OPA_COVER, 0, LV_BORDER_SIDE_FULL, 0, 0, 0, kAll},
+    {"one pixel high with an outline: square, the radius gone",
+     {3, 22, 60, 22},
+     6,
+     LV_GRAD_DIR_NONE,
+     LV_OPA_COVER,
+     0,
+     LV_BORDER_SIDE_FULL,
+     0,
+     2,
+     2,
+     kAll},
+    {"wide box, radius past half its height",
+     {2, 12, 65, 27},
+     14,
+     LV_GRAD_DIR_HOR,
+     LV_OPA_COVER,
+     3,
+     LV_BORDER_SIDE_FULL,
+     LV_OPA_COVER,
+     2,
+     1,
+     kAll},
+    {"tall box, radius past half its width",
+     {20, 0, 31, 47},
+     9,
+     LV_GRAD_DIR_VER,
+     LV_OPA_70,
+     2,
+     LV_BORDER_SIDE_FULL,
+     LV_OPA_COVER,
+     0,
+     0,
+     kAll},
     {"soft shadow under a see-through box",
      {14, 12, 48, 34},
      6,
@@ -344,6 +377,21 @@ const RectCase kCases[] = {
      3,
      -4,
      5},
+    {"shadow of a wide box, radius past half its height",
+     {8, 18, 60, 27},
+     9,
+     LV_GRAD_DIR_NONE,
+     LV_OPA_TRANSP,
+     0,
+     LV_BORDER_SIDE_FULL,
+     0,
+     0,
+     0,
+     kAll,
+     6,
+     2,
+     1,
+     2},
     {"narrow shadow on a small circle",
      {25, 20, 34, 29},
      LV_RADIUS_CIRCLE,
@@ -429,34 +477,42 @@ TEST(RenderRect, ShapesMatchThePerPixelReference)
 TEST(RenderRect, ShapesUnderAMaskMatchTheReference)
 {
     // A round mask over the middle: every run, solid ones included, must
-    // go through it.
+    // go through it. A mask keeps the radius it was given, so a wide one
+    // must limit it by its height.
+    const struct {
+        const char *name;
+        lv_area_t hole;
+        lv_coord_t radius;
+    } masks[] = {{"round hole", {8, 6, 52, 40}, 14}, {"wide hole, radius past half its height", {2, 14, 66, 29}, 30}};
     lv_init();
-    lv_draw_mask_radius_param_t mp;
-    lv_area_t hole = {8, 6, 52, 40};
-    lv_draw_mask_radius_init(&mp, &hole, 14, false);
-    int16_t id = lv_draw_mask_add(&mp, nullptr);
-    for (const RectCase &c : kCases) {
-        SCOPED_TRACE(c.name);
-        lv_draw_rect_dsc_t d = dsc_of(c);
-        Canvas cv(kBuf), before(kBuf);
-        lv_area_t buf_area = kBuf;
-        lv_draw_ctx_t ctx{cv.px.data(), &buf_area, &c.clip, nullptr};
-        lv_draw_rect(&ctx, &d, &c.rect);
-        int bad = 0;
-        for (int y = kBuf.y1; y <= kBuf.y2; y++)
-            for (int x = kBuf.x1; x <= kBuf.x2; x++) {
-                bool inside = x >= c.clip.x1 && x <= c.clip.x2 && y >= c.clip.y1 && y <= c.clip.y2;
-                int m = cover(hole, 14, x, y);
-                uint16_t under = before.at(x, y).full, got = cv.at(x, y).full;
-                if (!inside || m == 0) {
-                    bad += got != under;
-                } else if (m == 255) {
-                    bad += !close(got, reference(d, c.rect, x, y, under));
+    for (const auto &k : masks) {
+        SCOPED_TRACE(k.name);
+        lv_draw_mask_radius_param_t mp;
+        lv_draw_mask_radius_init(&mp, &k.hole, k.radius, false);
+        int16_t id = lv_draw_mask_add(&mp, nullptr);
+        for (const RectCase &c : kCases) {
+            SCOPED_TRACE(c.name);
+            lv_draw_rect_dsc_t d = dsc_of(c);
+            Canvas cv(kBuf), before(kBuf);
+            lv_area_t buf_area = kBuf;
+            lv_draw_ctx_t ctx{cv.px.data(), &buf_area, &c.clip, nullptr};
+            lv_draw_rect(&ctx, &d, &c.rect);
+            int bad = 0;
+            for (int y = kBuf.y1; y <= kBuf.y2; y++)
+                for (int x = kBuf.x1; x <= kBuf.x2; x++) {
+                    bool inside = x >= c.clip.x1 && x <= c.clip.x2 && y >= c.clip.y1 && y <= c.clip.y2;
+                    int m = cover(k.hole, k.radius, x, y);
+                    uint16_t under = before.at(x, y).full, got = cv.at(x, y).full;
+                    if (!inside || m == 0) {
+                        bad += got != under;
+                    } else if (m == 255) {
+                        bad += !close(got, reference(d, c.rect, x, y, under));
+                    }
                 }
-            }
-        EXPECT_EQ(bad, 0);
+            EXPECT_EQ(bad, 0);
+        }
+        lv_draw_mask_free_param(lv_draw_mask_remove_id(id));
     }
-    lv_draw_mask_free_param(lv_draw_mask_remove_id(id));
     EXPECT_EQ(lv_draw_mask_get_cnt(), 0);
     lv_deinit();
 }

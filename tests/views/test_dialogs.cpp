@@ -375,6 +375,54 @@ TEST_F(DialogTest, AnUnansweredFactoryResetCountsThenGivesUpWithAMessage)
     EXPECT_TRUE(hidden(d->backdrop));
 }
 
+// A lock closes a factory-reset question still unanswered, and nothing
+// is sent for it; a reset already asked for keeps counting under the lock.
+TEST_F(DialogTest, ALockClosesTheResetQuestionButNotAResetUnderWay)
+{
+    fx->sim().answer_reset = false;
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    auto reset_sent = [&] {
+        for (const auto &[id, value] : sim_set_pairs(fx->sim()))
+            if (id == g_edition.factory_reset_id) return true;
+        return false;
+    };
+    struct case_t {
+        const char *what;
+        bool asked;
+    } const cases[] = {{"the question open", false}, {"the reset counting", true}};
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        open_menu_item(1); // "RESET"
+        ASSERT_NE(reset_dialog, nullptr);
+        reset_dialog_t *d = reset_dialog;
+        if (c.asked) click(d->ok);
+        run_timers(1100);
+        const uint32_t counted = d->counter;
+        settle();
+        fx->sim().clear_log();
+
+        lock_dialog_show(true, true);
+        lv_timer_handler();
+        refresh();
+        run_timers(2000);
+        settle();
+        EXPECT_EQ(hidden(d->backdrop), !c.asked);
+        EXPECT_EQ(d->timer != nullptr, c.asked);
+        if (c.asked) {
+            EXPECT_GE(d->counter, counted + 2) << "counting on, not again from 0";
+            EXPECT_FALSE(hidden(d->progress));
+        }
+        EXPECT_FALSE(reset_sent());
+
+        fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 0}});
+        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0; }));
+        lock_dialog_hide();
+        reset_dialog_close();
+        refresh();
+    }
+}
+
 // Entering the system page closes what was left open.
 TEST_F(DialogTest, EnteringTheSystemPageClosesThePasswordAndResetDialogs)
 {

@@ -1,9 +1,12 @@
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "widgets/chstrip.h"
+#include "widgets/eqview.h"
 #include "protocol/edition.h"
 #include "widgets/meter.h"
 #include "plat.h"
@@ -131,6 +134,64 @@ TEST_F(ViewsTest, GoingToAStripShowsItsLayerAndSelectsItsCard)
         EXPECT_EQ(ui_btngroup_selected(page()->group), &c->obj);
         EXPECT_TRUE(lv_obj_has_state(&c->obj, LV_STATE_CHECKED));
     }
+}
+
+// Back from the DCA layer, by a tab or to a strip, only the selected strip's
+// card is checked (both cards of a linked pair); none stays checked behind
+// the DCA strips.
+TEST_F(ViewsTest, AfterTheDcaLayerOnlyTheSelectedCardIsChecked)
+{
+    int dca = -1;
+    for (int l = 0; l < strip_layer_count(); ++l)
+        if (layer_strips(l).back().type == STRIP_DCA) dca = l;
+    ASSERT_GE(dca, 0);
+    auto checked = [&] {
+        std::vector<lv_obj_t *> v;
+        for (int i = 0; i < page()->card_count; ++i)
+            if (lv_obj_has_state(page()->cards[i], LV_STATE_CHECKED)) v.push_back(page()->cards[i]);
+        return v;
+    };
+    auto cards_of = [&](std::initializer_list<strip_t> strips) {
+        std::vector<lv_obj_t *> v;
+        for (const strip_t &s : strips)
+            if (chcard_t *c = card_of(s.type, s.index)) v.push_back(&c->obj);
+        return v;
+    };
+    auto to_dca = [&] {
+        pick_tab(dca);
+        EXPECT_TRUE(checked().empty()) << "behind the DCA strips";
+    };
+    auto go_to = [&](strip_t s) {
+        surface_goto_strip(strip_position(s.type, s.index));
+        refresh();
+    };
+    for (int layer = 0; layer < strip_layer_count(); ++layer) {
+        if (layer == dca) continue;
+        SCOPED_TRACE(strip_layer_name(layer));
+        const std::vector<strip_t> strips = layer_strips(layer);
+        // Shown for the first time (the first layer: at start-up): its first card.
+        to_dca();
+        pick_tab(layer);
+        EXPECT_EQ(checked(), cards_of({strips.front()}));
+        // A strip chosen, then the DCA layer and back by the tab.
+        const strip_t middle = strips[strips.size() / 2];
+        go_to(middle);
+        to_dca();
+        pick_tab(layer);
+        EXPECT_EQ(checked(), cards_of({middle}));
+        // From the DCA layer straight to a strip (the next layer's first
+        // visit must not take this card along).
+        to_dca();
+        go_to(strips.back());
+        EXPECT_EQ(checked(), cards_of({strips.back()}));
+    }
+    // A linked pair lights both its cards, and neither stays behind.
+    strip_input_link_set(0, true);
+    go_to({STRIP_INPUT, 0});
+    EXPECT_EQ(checked(), cards_of({{STRIP_INPUT, 0}, {STRIP_INPUT, 1}}));
+    to_dca();
+    pick_tab(0);
+    EXPECT_EQ(checked(), cards_of({{STRIP_INPUT, 0}, {STRIP_INPUT, 1}}));
 }
 
 // What a user does on a card reaches the store as a pending write.
@@ -317,21 +378,30 @@ TEST_F(ViewsTest, WordsOutOfRangeShowAtTheirEnds)
     chcard_t *c = card_of(STRIP_INPUT, 0);
     ASSERT_NE(c, nullptr);
     const uint16_t main = pdesc_param_id(STRIP_OUTPUT, strip_main_left_index(), num.kind_fader);
+    const uint16_t eq_gain = pdesc_param_id(STRIP_INPUT, 0, is_32ch() ? 54 : 44); // first band
+    auto text = [](lv_obj_t *label) { return [label] { return std::string(lv_label_get_text(label)); }; };
+    auto band_gain = [c] {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.1f", eqview_handle_gain(eqview_band(c->eq, 0)));
+        return std::string(t);
+    };
     struct row_t {
         const char *what;
         uint16_t id, word;
-        lv_obj_t *label;
+        std::function<std::string()> shown;
         const char *text;
     } const rows[] = {
-        {"gain above", pdesc_param_id(STRIP_INPUT, 0, 8), 5070, c->gain, "GAIN\n60.0dB"},
-        {"gain far above", pdesc_param_id(STRIP_INPUT, 0, 8), 0xFFFF, c->gain, "GAIN\n60.0dB"},
-        {"fader above", pdesc_param_id(STRIP_INPUT, 0, num.kind_fader), 3573, c->level, "10.0dB"},
-        {"main above", main, 0x8000 | 2218, page()->main_level[0], "10.0dB"},
+        {"gain above", pdesc_param_id(STRIP_INPUT, 0, 8), 5070, text(c->gain), "GAIN\n60.0dB"},
+        {"gain far above", pdesc_param_id(STRIP_INPUT, 0, 8), 0xFFFF, text(c->gain), "GAIN\n60.0dB"},
+        {"fader above", pdesc_param_id(STRIP_INPUT, 0, num.kind_fader), 3573, text(c->level), "10.0dB"},
+        {"main above", main, 0x8000 | 2218, text(page()->main_level[0]), "10.0dB"},
+        {"eq gain below", eq_gain, 379, band_gain, "-12.0"},
+        {"eq gain far below", eq_gain, 0, band_gain, "-12.0"},
     };
     for (const row_t &r : rows) {
         SCOPED_TRACE(r.what);
         console_sets(r.id, r.word);
-        EXPECT_EQ(std::string(lv_label_get_text(r.label)), r.text);
+        EXPECT_EQ(r.shown(), r.text);
         EXPECT_EQ(param_get(r.id), r.word); // the store keeps what the console sent
         for (int i = 0; i < param_count(); ++i) EXPECT_FALSE(param_write_marked(static_cast<uint16_t>(i))) << "id " << i;
     }
