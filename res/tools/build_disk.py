@@ -182,10 +182,10 @@ def subset_font(font_path, text_chars, out_path):
         print('build_disk: the font lacks ' + ' '.join('U+%04X' % c for c in missing), file=sys.stderr)
     options = subset.Options()
     options.hinting = False
-    # Glyphs are drawn one by one, without shaping or vertical layout.
-    options.layout_features = []
+    # FreeType's auto-hinter reads the layout tables too: they stay.
+    options.layout_features = ['*']
     options.notdef_outline = True
-    options.drop_tables += ['FFTM', 'GSUB', 'GPOS', 'GDEF', 'vhea', 'vmtx']
+    options.drop_tables += ['FFTM']
     options.name_IDs = ['*']
     sub = subset.Subsetter(options)
     sub.populate(unicodes=[c for c in chars if c in cmap])

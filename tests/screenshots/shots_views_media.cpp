@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fonts.h"
 #include "views/screens.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
@@ -101,6 +102,7 @@ lv_obj_t *browser_shot(lv_obj_t *screen)
 // of them named with a letter the font lacks (shown as a box).
 lv_obj_t *names_shot(lv_obj_t *screen)
 {
+    lv_obj_set_style_text_font(screen, app_font_get(20, false), 0); // the program's text font, as in the path bar
     media_root(screen);
     if (!player_state) return nullptr;
     static media_node_t root, deep;
