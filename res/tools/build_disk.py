@@ -157,7 +157,7 @@ def source_charset(paths):
 def subset_font(font_path, text_chars, out_path):
     """Keeps the name blocks and text_chars; the texts' characters must be there.
     Cutting the whole font takes a while, so the last cut is kept with a key of
-    what made it and used again while that stays the same."""
+    what made it and of the cut itself, and used again while both hold."""
     chars = sorted(name_charset() | text_chars)
     st = os.stat(font_path)
     with open(__file__, 'rb') as f:
@@ -165,9 +165,13 @@ def subset_font(font_path, text_chars, out_path):
     made_of = '%s %d %d %s' % (font_path, st.st_size, st.st_mtime_ns, ' '.join('%X' % c for c in chars))
     key = hashlib.sha256(tool + made_of.encode('utf-8')).hexdigest()
     key_path = out_path + '.key'
+
+    def cut_hash():
+        with open(out_path, 'rb') as f:
+            return hashlib.sha256(f.read()).hexdigest()
     if os.path.exists(out_path) and os.path.exists(key_path):
         with open(key_path, encoding='ascii') as f:
-            if f.read() == key:
+            if f.read() == key + ' ' + cut_hash():
                 return
     from fontTools import subset
     from fontTools.ttLib import TTCollection, TTFont
@@ -192,7 +196,7 @@ def subset_font(font_path, text_chars, out_path):
     sub.subset(font)
     font.save(out_path + '.tmp')
     os.replace(out_path + '.tmp', out_path)
-    write_atomically(key_path, key.encode('ascii'))
+    write_atomically(key_path, (key + ' ' + cut_hash()).encode('ascii'))
 
 
 def rasterise(svg, width, height, png):
