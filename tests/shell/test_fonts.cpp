@@ -158,10 +158,8 @@ TEST_F(Fonts, UsersNamesDrawEveryLetter)
         EXPECT_GT(pua.width, 0);
         EXPECT_EQ(emoji.width, pua.width);
         EXPECT_EQ(emoji.lit, pua.lit);
-        EXPECT_GT(draw_text(disp_, font,
-                            "A\xEE\x80\x80"
-                            "B")
-                      .width,
-                  draw_text(disp_, font, "AB").width);
+        const char *between = "A\xEE\x80\x80"
+                              "B";
+        EXPECT_EQ(draw_text(disp_, font, between).width, draw_text(disp_, font, "AB").width + pua.width);
     }
 }
