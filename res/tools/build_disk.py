@@ -186,7 +186,7 @@ def subset_font(font_path, text_chars, out_path):
         print('build_disk: the font lacks ' + ' '.join('U+%04X' % c for c in missing), file=sys.stderr)
     options = subset.Options()
     options.hinting = False
-    # FreeType's auto-hinter reads the layout tables too: they stay.
+    # FreeType's auto-hinter may read the layout tables: they stay.
     options.layout_features = ['*']
     options.notdef_outline = True
     options.drop_tables += ['FFTM']
