@@ -1,4 +1,4 @@
-// Pulls the built files in as they are; a C array of 2.5 MB would only slow the build.
+// Pulls the built files in as they are; a C array of 4 MB would only slow the build.
 #include "resdisk_data.h"
 
 #ifdef _WIN32

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr UINT kSectorSize = 512;
-constexpr LBA_t kSectorCount = 5120;
+constexpr LBA_t kSectorCount = UI_RESDISK_SECTORS; // the size the disk was built with
 
 uint8_t *g_disk; // set by disk_initialize
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// 5120 sectors of 512 bytes.
+// The disk's bytes: UI_RESDISK_SECTORS sectors of 512 bytes (4 MB).
 size_t resdisk_size(void);
 // The image, or null (after printing "RAMDISK ERROR!") when the one built in is short.
 uint8_t *resdisk_base(void);

@@ -1,32 +1,31 @@
 #!/usr/bin/python3
 """Builds the resource disk image: the pictures rasterised from their SVG
-sources, the UI font cut down to the characters the program's texts use, all
-laid out on a 2.5 MB FAT12 disk with one partition.
+sources, the UI font cut down to the scripts users write names in and the
+characters the program's texts use, all laid out on a FAT disk of the given
+size with one partition.
 
   build_disk.py disk --manifest M --svg-dir D --font F --font-name N
-                --work W --source-dir APP --out IMAGE
+                --work W --source-dir APP --sectors S --out IMAGE
   build_disk.py picture SVG WIDTH HEIGHT PNG
   build_disk.py charset SOURCE...      (prints the code points found, one a line)
 """
 import argparse
+import hashlib
 import os
 import struct
 import subprocess
 import sys
 
 SECTOR = 512
-DISK_SECTORS = 5120
 PART_START = 1
-PART_SECTORS = DISK_SECTORS - PART_START
 SECTORS_PER_CLUSTER = 2
 CLUSTER = SECTOR * SECTORS_PER_CLUSTER
 RESERVED = 1
 FATS = 2
 ROOT_ENTRIES = 512
-FAT_SECTORS = 8
 ROOT_SECTORS = ROOT_ENTRIES * 32 // SECTOR
-DATA_START = RESERVED + FATS * FAT_SECTORS + ROOT_SECTORS  # within the partition
-CLUSTERS = (PART_SECTORS - DATA_START) // SECTORS_PER_CLUSTER
+HEADS = 8
+SECTORS_PER_TRACK = 16
 # Fixed stamps keep the image the same from build to build.
 STAMP_DATE = ((2024 - 1980) << 9) | (1 << 5) | 1
 STAMP_TIME = 0
@@ -121,6 +120,24 @@ def program_sources(top):
     return sorted(out)
 
 
+# Names of strips, scenes, devices and files come from users: every character
+# of these blocks that the font holds is kept, whatever the texts use.
+NAME_BLOCKS = (
+    (0x0020, 0x007E),  # ASCII
+    (0x00A0, 0x024F),  # Latin-1 Supplement, Latin Extended-A and -B
+    (0x0370, 0x03FF),  # Greek
+    (0x0400, 0x04FF),  # Cyrillic
+    (0x2000, 0x206F),  # General Punctuation
+    (0x3000, 0x303F),  # CJK Symbols and Punctuation
+    (0x4E00, 0x9FFF),  # CJK Unified Ideographs
+    (0xFF00, 0xFFEF),  # Halfwidth and Fullwidth Forms
+)
+
+
+def name_charset():
+    return {c for first, last in NAME_BLOCKS for c in range(first, last + 1)}
+
+
 def source_charset(paths):
     """Printable ASCII and every non-ASCII character of the sources' literals,
     but for the private-use symbols, which the toolkit's symbol font draws."""
@@ -137,27 +154,49 @@ def source_charset(paths):
 
 # ---------------------------------------------------------------- font and pictures
 
-def subset_font(font_path, chars, out_path):
+def subset_font(font_path, text_chars, out_path):
+    """Keeps the name blocks and text_chars; the texts' characters must be there.
+    Cutting the whole font takes a while, so the last cut is kept with a key of
+    what made it and of the cut itself, and used again while both hold."""
+    chars = sorted(name_charset() | text_chars)
+    st = os.stat(font_path)
+    with open(__file__, 'rb') as f:
+        tool = f.read()
+    made_of = '%s %d %d %s' % (font_path, st.st_size, st.st_mtime_ns, ' '.join('%X' % c for c in chars))
+    key = hashlib.sha256(tool + made_of.encode('utf-8')).hexdigest()
+    key_path = out_path + '.key'
+
+    def cut_hash():
+        with open(out_path, 'rb') as f:
+            return hashlib.sha256(f.read()).hexdigest()
+    if os.path.exists(out_path) and os.path.exists(key_path):
+        with open(key_path, encoding='ascii') as f:
+            if f.read() == key + ' ' + cut_hash():
+                return
     from fontTools import subset
     from fontTools.ttLib import TTCollection, TTFont
+    # The source's own time stamp keeps the cut the same from build to build.
     if font_path.lower().endswith(('.ttc', '.otc')):
-        font = TTCollection(font_path).fonts[0]
+        font = TTCollection(font_path, recalcTimestamp=False).fonts[0]
     else:
-        font = TTFont(font_path)
+        font = TTFont(font_path, recalcTimestamp=False)
     cmap = font.getBestCmap()
-    missing = sorted(c for c in chars if c not in cmap)
+    missing = sorted(c for c in text_chars if c not in cmap)
     if missing:
         print('build_disk: the font lacks ' + ' '.join('U+%04X' % c for c in missing), file=sys.stderr)
     options = subset.Options()
     options.hinting = False
+    # FreeType's auto-hinter may read the layout tables: they stay.
     options.layout_features = ['*']
     options.notdef_outline = True
     options.drop_tables += ['FFTM']
     options.name_IDs = ['*']
     sub = subset.Subsetter(options)
-    sub.populate(unicodes=sorted(chars))
+    sub.populate(unicodes=[c for c in chars if c in cmap])
     sub.subset(font)
-    font.save(out_path)
+    font.save(out_path + '.tmp')
+    os.replace(out_path + '.tmp', out_path)
+    write_atomically(key_path, (key + ' ' + cut_hash()).encode('ascii'))
 
 
 def rasterise(svg, width, height, png):
@@ -170,7 +209,7 @@ def rasterise(svg, width, height, png):
         sys.exit('build_disk: %s is not an 8-bit RGBA picture of %dx%d' % (png, width, height))
 
 
-# ---------------------------------------------------------------- FAT12 image
+# ---------------------------------------------------------------- FAT image
 
 SFN_CHARS = set(b'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&\'()-@^_`{}~')
 
@@ -251,8 +290,32 @@ class Node:
         return node
 
 
-def build_image(files):
+def fat12_geometry(disk_sectors):
+    """(partition sectors, sectors per FAT, clusters) of a FAT12 volume filling
+    the disk after its partition table."""
+    part_sectors = disk_sectors - PART_START
+    fat_sectors = 1
+    while True:
+        clusters = (part_sectors - RESERVED - FATS * fat_sectors - ROOT_SECTORS) // SECTORS_PER_CLUSTER
+        need = ((clusters + 2) * 3 // 2 + SECTOR) // SECTOR
+        if need <= fat_sectors:
+            break
+        fat_sectors = need
+    if not 0 < clusters <= 4084:
+        raise SystemExit('build_disk: %d sectors do not make a FAT12 volume' % disk_sectors)
+    return part_sectors, fat_sectors, clusters
+
+
+def chs(lba):
+    """The partition table's cylinder-head-sector bytes of a sector."""
+    cyl, rest = divmod(lba, HEADS * SECTORS_PER_TRACK)
+    head, sector = divmod(rest, SECTORS_PER_TRACK)
+    return bytes((head, sector + 1 | (cyl >> 8) << 6, cyl & 0xFF))
+
+
+def build_image(files, disk_sectors):
     """files: list of (disk path, bytes) -> the disk image bytes."""
+    part_sectors, fat_sectors, clusters = fat12_geometry(disk_sectors)
     root = Node('')
     for path, data in files:
         parts = path.split('/')
@@ -261,14 +324,14 @@ def build_image(files):
             d = d.child_dir(p)
         d.children.append(Node(parts[-1], data))
 
-    fat = [0xFF8, 0xFFF] + [0] * CLUSTERS
-    data_area = bytearray(CLUSTERS * CLUSTER)
+    fat = [0xFF8, 0xFFF] + [0] * clusters
+    data_area = bytearray(clusters * CLUSTER)
     next_free = [2]
 
     def allocate(nbytes):
         count = max(1, (nbytes + CLUSTER - 1) // CLUSTER)
         first = next_free[0]
-        if first - 2 + count > CLUSTERS:
+        if first - 2 + count > clusters:
             raise SystemExit('build_disk: the files do not fit the disk')
         for k in range(count):
             fat[first + k] = first + k + 1 if k + 1 < count else 0xFFF
@@ -317,29 +380,29 @@ def build_image(files):
     if len(root_dir) > ROOT_ENTRIES * 32:
         raise SystemExit('build_disk: too many root entries')
 
-    fat_bytes = bytearray(FAT_SECTORS * SECTOR)
+    fat_bytes = bytearray(fat_sectors * SECTOR)
     for i in range(0, len(fat), 2):
         a = fat[i]
         b = fat[i + 1] if i + 1 < len(fat) else 0
         fat_bytes[i * 3 // 2:i * 3 // 2 + 3] = bytes((a & 0xFF, (a >> 8) | ((b & 0xF) << 4), b >> 4))
 
     mbr = bytearray(SECTOR)
-    mbr[446:462] = struct.pack('<B3sB3sII', 0x00, bytes((0, 2, 0)), 0x01, bytes((7, 16, 39)),
-                               PART_START, PART_SECTORS)
+    mbr[446:462] = struct.pack('<B3sB3sII', 0x00, chs(PART_START), 0x01, chs(disk_sectors - 1),
+                               PART_START, part_sectors)
     mbr[510:512] = b'\x55\xAA'
 
     boot = bytearray(SECTOR)
     boot[0:62] = struct.pack('<3s8sHBHBHHBHHHIIBBBI11s8s', b'\xEB\x3C\x90', b'MSDOS5.0', SECTOR,
-                             SECTORS_PER_CLUSTER, RESERVED, FATS, ROOT_ENTRIES, PART_SECTORS, 0xF8,
-                             FAT_SECTORS, 16, 8, PART_START, 0, 0x80, 0, 0x29, SERIAL, b' ' * 11,
+                             SECTORS_PER_CLUSTER, RESERVED, FATS, ROOT_ENTRIES, part_sectors, 0xF8,
+                             fat_sectors, SECTORS_PER_TRACK, HEADS, PART_START, 0, 0x80, 0, 0x29, SERIAL, b' ' * 11,
                              b'FAT12   ')
     boot[510:512] = b'\x55\xAA'
 
     root_area = bytearray(ROOT_SECTORS * SECTOR)
     root_area[:len(root_dir)] = root_dir
     image = mbr + boot + fat_bytes * FATS + root_area + data_area
-    image += bytes(DISK_SECTORS * SECTOR - len(image))
-    assert len(image) == DISK_SECTORS * SECTOR
+    image += bytes(disk_sectors * SECTOR - len(image))
+    assert len(image) == disk_sectors * SECTOR
     return bytes(image)
 
 
@@ -376,6 +439,7 @@ def main():
     d.add_argument('--work', required=True)
     d.add_argument('--out', required=True)
     d.add_argument('--source-dir', required=True)
+    d.add_argument('--sectors', type=int, required=True)
     p = sub.add_parser('picture')
     p.add_argument('svg')
     p.add_argument('width', type=int)
@@ -404,7 +468,7 @@ def main():
     subset_font(a.font, source_charset(program_sources(a.source_dir)), font_out)
     with open(font_out, 'rb') as f:
         files.append(('FONT/' + a.font_name, f.read()))
-    write_atomically(a.out, build_image(files))
+    write_atomically(a.out, build_image(files, a.sectors))
 
 
 if __name__ == '__main__':

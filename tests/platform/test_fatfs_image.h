@@ -96,11 +96,13 @@ public:
     }
     void put(const std::string &dir, const std::string &name, const std::string &data) { put_in(dir, {{name, data}}); }
     void del(const std::string &path) { ASSERT_EQ(fat_shell("mdel -i " + fat_quote(img) + " ::" + fat_quote(path)), 0); }
-    // The image file as the drive's contents, then mounted.
+    // The image file as the start of the drive (the rest blank), then mounted.
     void load()
     {
         std::string data = plat_read_all(img);
-        ASSERT_EQ(data.size(), resdisk_size());
+        ASSERT_FALSE(data.empty());
+        ASSERT_LE(data.size(), resdisk_size());
+        std::memset(resdisk_base(), 0, resdisk_size());
         std::memcpy(resdisk_base(), data.data(), data.size());
         ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
     }

@@ -57,7 +57,7 @@ public:
 
 TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
 {
-    ASSERT_EQ(resdisk_size(), 2621440u);
+    ASSERT_EQ(resdisk_size(), 4194304u);
     const uint8_t *d = resdisk_base();
     ASSERT_NE(d, nullptr);
     struct {
@@ -69,9 +69,9 @@ TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
         {446, 1, 0x00},
         {447, 3, 0x000200},
         {450, 1, 0x01},
-        {451, 3, 0x271007},
+        {451, 3, 0x3F1007},
         {454, 4, 1},
-        {458, 4, 5119},
+        {458, 4, 8191},
         {462, 4, 0},
         {478, 4, 0},
         {494, 4, 0},
@@ -83,9 +83,9 @@ TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
         {512 + 14, 2, 1},
         {512 + 16, 1, 2},
         {512 + 17, 2, 512},
-        {512 + 19, 2, 5119},
+        {512 + 19, 2, 8191},
         {512 + 21, 1, 0xF8},
-        {512 + 22, 2, 8},
+        {512 + 22, 2, 12},
         {512 + 24, 2, 16},
         {512 + 26, 2, 8},
         {512 + 28, 4, 1},
@@ -100,8 +100,8 @@ TEST_F(resdisk_test, partition_table_and_boot_sector_hold_the_fixed_layout)
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 512 + 43, 11), std::string(11, ' '));
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 512 + 54, 8), "FAT12   ");
     // Both FAT copies agree and start with the media byte.
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 2 * 512, 8 * 512),
-              std::string(reinterpret_cast<const char *>(d) + 10 * 512, 8 * 512));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(d) + 2 * 512, 12 * 512),
+              std::string(reinterpret_cast<const char *>(d) + 14 * 512, 12 * 512));
     EXPECT_EQ(le(d + 2 * 512, 3), 0xFFFFF8u);
 }
 
@@ -250,8 +250,8 @@ TEST_F(resdisk_test, block_device_checks_its_ranges)
         UINT count;
         DRESULT want;
     } cases[] = {
-        {0, 0, 1, RES_OK},        {0, 5119, 1, RES_OK},           {0, 5118, 2, RES_OK},  {0, 5120, 1, RES_PARERR},
-        {0, 5119, 2, RES_PARERR}, {0, 0xFFFFFFFF, 2, RES_PARERR}, {1, 0, 1, RES_PARERR},
+        {0, 0, 1, RES_OK},        {0, 8191, 1, RES_OK},           {0, 8190, 2, RES_OK},  {0, 8192, 1, RES_PARERR},
+        {0, 8191, 2, RES_PARERR}, {0, 0xFFFFFFFF, 2, RES_PARERR}, {1, 0, 1, RES_PARERR},
     };
     for (auto &c : cases) {
         EXPECT_EQ(disk_read(c.drive, buf, c.sector, c.count), c.want) << c.sector << "+" << c.count;
@@ -266,7 +266,7 @@ TEST_F(resdisk_test, block_device_checks_its_ranges)
     DWORD block = 0;
     EXPECT_EQ(disk_ioctl(0, CTRL_SYNC, nullptr), RES_OK);
     EXPECT_EQ(disk_ioctl(0, GET_SECTOR_COUNT, &count), RES_OK);
-    EXPECT_EQ(count, 5120u);
+    EXPECT_EQ(count, 8192u);
     EXPECT_EQ(disk_ioctl(0, GET_SECTOR_SIZE, &size), RES_OK);
     EXPECT_EQ(size, 512u);
     EXPECT_EQ(disk_ioctl(0, GET_BLOCK_SIZE, &block), RES_OK);
@@ -320,6 +320,49 @@ TEST_F(resdisk_test, font_covers_every_text_of_the_program)
         }
     }
     FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    std::free(data);
+}
+
+// Users' names may use any letter of these blocks: the disk's font has every
+// one of them that the source font has.
+TEST_F(resdisk_test, font_covers_the_scripts_of_users_names)
+{
+    static const struct {
+        const char *block;
+        unsigned long first, last;
+    } blocks[] = {
+        {"ASCII", 0x20, 0x7E},
+        {"Latin-1 Supplement, Latin Extended-A and -B", 0xA0, 0x24F},
+        {"Greek", 0x370, 0x3FF},
+        {"Cyrillic", 0x400, 0x4FF},
+        {"General Punctuation", 0x2000, 0x206F},
+        {"CJK Symbols and Punctuation", 0x3000, 0x303F},
+        {"CJK Unified Ideographs", 0x4E00, 0x9FFF},
+        {"Halfwidth and Fullwidth Forms", 0xFF00, 0xFFEF},
+    };
+    size_t size = 0;
+    uint8_t *data = plat_file_load(res_font_path(), &size);
+    ASSERT_NE(data, nullptr);
+    FT_Library lib;
+    FT_Face disk, source;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    ASSERT_EQ(FT_New_Memory_Face(lib, data, FT_Long(size), 0, &disk), 0);
+    ASSERT_EQ(FT_New_Face(lib, UI_FONT_SOURCE, 0, &source), 0);
+    for (auto &b : blocks) {
+        size_t held = 0, lost = 0;
+        unsigned long first_lost = 0;
+        for (unsigned long c = b.first; c <= b.last; c++) {
+            if (!FT_Get_Char_Index(source, c)) continue;
+            held++;
+            if (FT_Get_Char_Index(disk, c)) continue;
+            if (!lost++) first_lost = c;
+        }
+        EXPECT_GT(held, 0u) << b.block;
+        EXPECT_EQ(lost, 0u) << b.block << ": " << lost << " of " << held << " missing, the first U+" << std::hex << first_lost;
+    }
+    FT_Done_Face(source);
+    FT_Done_Face(disk);
     FT_Done_FreeType(lib);
     std::free(data);
 }

@@ -1,9 +1,11 @@
 // The media player (player, browser, recorder, Bluetooth), the patch pages
 // and the factory page. Built once per edition; names carry the edition.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/fonts.h"
 #include "views/screens.h"
 #include "protocol/edition.h"
 #include "views/setup/factory.h"
@@ -96,6 +98,37 @@ lv_obj_t *browser_shot(lv_obj_t *screen)
     return nullptr;
 }
 
+// Users' names in several scripts: the folder "深层目录" with its files, one
+// of them named with a letter the font lacks (shown as a box).
+lv_obj_t *names_shot(lv_obj_t *screen)
+{
+    lv_obj_set_style_text_font(screen, app_font_get(20, false), 0); // as start-up sets it
+    media_root(screen);
+    if (!player_state) return nullptr;
+    static media_node_t root, deep;
+    node(&root, "ROOT");
+    node(&deep, "\xE6\xB7\xB1\xE5\xB1\x82\xE7\x9B\xAE\xE5\xBD\x95");
+    const char *files[] = {
+        "01 \xE5\xA4\x9C\xE6\x9B\xB2\xE3\x80\x8A\xE9\xBE\x98\xE3\x80\x8B.mp3",
+        "02 \xCE\xA9\xCE\xB4\xCE\xAE \xCF\x83\xCF\x84\xCE\xB7 \xCF\x87\xCE\xB1\xCF\x81\xCE\xAC.flac",
+        "03 \xD0\x9A\xD0\xB0\xD1\x82\xD1\x8E\xD1\x88\xD0\xB0 \xE2\x80\x94 \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.mp3",
+        "04 \xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98tefan \xC4\x90\xC3\xBE\xC6\x92.wav",
+        "05 \xE7\xAC\xAC\xEF\xBC\x91\xE5\x9C\xBA\xEF\xBC\x9A\xE5\xBA\x8F\xE6\x9B\xB2.wav",
+        "06 Encore \xF0\x9F\x8E\xB5.mp3",
+    };
+    player_on_scan_item(&root, "Soundcheck.wav", 11, 0, true);
+    for (uint32_t i = 0; i < std::size(files); i++) player_on_scan_item(&deep, files[i], 21 + i, 0, i == 0);
+    media_status_t *m = media_status();
+    m->device_state = MEDIA_DEVICE_USB_DISK;
+    m->source = MEDIA_SOURCE_PLAYER;
+    m->play_state = MEDIA_PLAY_PLAYING;
+    player_state->cached_count = 7;
+    player_on_play_status(7, 3, 1, 7, 1, false);
+    player_on_play_time(7, 3, 55, 0, 22);
+    player_on_play_state(nullptr);
+    return nullptr;
+}
+
 lv_obj_t *recorder_shot(lv_obj_t *screen)
 {
     media_root(screen);
@@ -172,6 +205,7 @@ struct reg_t {
         } k_shots[] = {
             {"player", player_shot},
             {"player-browser", browser_shot},
+            {"player-names", names_shot},
             {"player-recorder", recorder_shot},
             {"player-bluetooth", bluetooth_shot},
             {"player-notice", notice_shot},

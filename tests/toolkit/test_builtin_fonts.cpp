@@ -280,7 +280,8 @@ struct TestFont {
 TEST(FmtTxtFont, EachCharacterMapFormatFindsItsGlyphs)
 {
     TestFont t(nullptr, false);
-    // The advance tells which glyph was found; 0 = none.
+    // The advance tells which glyph was found; 0 = none (the descriptor then
+    // holds the stand-in box, but for letter 0, which shows nothing).
     const struct {
         uint32_t letter;
         uint16_t glyph;
@@ -296,7 +297,10 @@ TEST(FmtTxtFont, EachCharacterMapFormatFindsItsGlyphs)
             SCOPED_TRACE(c.letter);
             lv_font_glyph_dsc_t g{};
             EXPECT_EQ(lv_font_get_glyph_dsc(&t.font, &g, c.letter, 0), c.glyph != 0);
-            EXPECT_EQ(g.adv_w, c.glyph);
+            if (c.glyph)
+                EXPECT_EQ(g.adv_w, c.glyph);
+            else
+                EXPECT_EQ(g.is_placeholder, c.letter != 0);
             EXPECT_EQ(lv_font_get_bitmap_fmt_txt(&t.font, c.letter) != nullptr, c.glyph != 0);
         }
 }

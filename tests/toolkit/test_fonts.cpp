@@ -128,3 +128,66 @@ TEST_F(ToolkitTest, DeinitFreesFreeTypeFontsAndALaterDestroyIsHarmless)
     EXPECT_TRUE(lv_font_get_glyph_dsc(again.font, &g, 0x4E2D, 0));
     lv_ft_font_destroy(again.font);
 }
+
+// A letter no font of the chain has, nor a stand-in of its own, shows as the
+// outline of a glyph cell standing on the base line and takes its room; letters
+// meant to show nothing (controls, zero-width ones) still show nothing.
+TEST_F(ToolkitTest, ALetterNoFontHasDrawsABoxInItsPlace)
+{
+    lv_obj_set_style_bg_color(lv_scr_act(), lv_color_black(), 0);
+    lv_obj_t *l = lv_label_create(lv_scr_act());
+    lv_obj_set_style_text_font(l, &lv_font_montserrat_14, 0);
+    lv_obj_set_style_text_color(l, lv_color_white(), 0);
+    lv_obj_set_pos(l, 10, 10);
+    auto lit = [&](lv_coord_t x, lv_coord_t y) { return px(x, y).full != 0; };
+    struct {
+        const char *what, *text;
+        bool box;
+    } cases[] = {
+        {"Chinese in a Latin font", "\xE4\xB8\xAD", true}, {"private use", "\xEE\x80\x80", true},
+        {"beyond the BMP", "\xF0\x9F\x8E\xB5", true},      {"zero-width space", "\xE2\x80\x8B", false},
+        {"byte-order mark", "\xEF\xBB\xBF", false},        {"a control", "\x07", false},
+        {"LV_SYMBOL_DUMMY", LV_SYMBOL_DUMMY, false},
+    };
+    const lv_coord_t base_y = 10 + lv_font_montserrat_14.line_height - lv_font_montserrat_14.base_line - 1;
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_label_set_text(l, c.text);
+        lv_obj_update_layout(l);
+        refresh();
+        lv_area_t box{LV_COORD_MAX, LV_COORD_MAX, -1, -1};
+        for (lv_coord_t y = 0; y < 40; y++)
+            for (lv_coord_t x = 0; x < 60; x++)
+                if (lit(x, y)) {
+                    box.x1 = LV_MIN(box.x1, x);
+                    box.y1 = LV_MIN(box.y1, y);
+                    box.x2 = LV_MAX(box.x2, x);
+                    box.y2 = LV_MAX(box.y2, y);
+                }
+        if (!c.box) {
+            EXPECT_EQ(box.x2, -1) << "nothing drawn";
+            EXPECT_EQ(lv_obj_get_width(l), 0);
+            continue;
+        }
+        ASSERT_GE(box.x2 - box.x1, 3);
+        ASSERT_GE(box.y2 - box.y1, 3);
+        for (lv_coord_t x = box.x1; x <= box.x2; x++) EXPECT_TRUE(lit(x, box.y1) && lit(x, box.y2)) << x;
+        for (lv_coord_t y = box.y1; y <= box.y2; y++) EXPECT_TRUE(lit(box.x1, y) && lit(box.x2, y)) << y;
+        EXPECT_FALSE(lit((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2)) << "an outline, not a block";
+        EXPECT_EQ(box.y2, base_y) << "on the base line";
+        EXPECT_GT(lv_obj_get_width(l), box.x2 - box.x1) << "the box takes its room";
+        lv_font_glyph_dsc_t g;
+        EXPECT_FALSE(lv_font_get_glyph_dsc(&lv_font_montserrat_14, &g, _lv_txt_encoded_next(c.text, nullptr), 0))
+            << "the font still lacks it";
+        EXPECT_TRUE(g.is_placeholder);
+    }
+    // Between two letters the box keeps them apart by its own width.
+    lv_point_t with, without;
+    lv_txt_get_size(&with,
+                    "A\xE4\xB8\xAD"
+                    "B",
+                    &lv_font_montserrat_14, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    lv_txt_get_size(&without, "AB", &lv_font_montserrat_14, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    EXPECT_EQ(with.x - without.x, lv_font_get_glyph_width(&lv_font_montserrat_14, 0x4E2D, 0));
+    EXPECT_GT(with.x, without.x);
+}

@@ -1,6 +1,7 @@
 // Fonts: bitmap fonts in LVGL's text format (the built-in Montserrat sizes,
 // generated at build time), FreeType fonts rendered into 8-bit coverage with a
-// glyph cache per font, and fallback chains for missing glyphs.
+// glyph cache per font, fallback chains for missing glyphs, and a visible
+// stand-in for a letter no font of the chain has.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -96,8 +97,8 @@ bool render(FtFont *f, uint32_t letter, Glyph *g)
     memset(&g->dsc, 0, sizeof(g->dsc));
     if (!f->face || !f->face->face) return false;
     FT_Face face = f->face->face;
+    // A letter the face lacks shows the face's .notdef glyph, if that has ink.
     FT_UInt idx = FT_Get_Char_Index(face, letter);
-    if (idx == 0) return false;
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)f->px) != 0) return false;
     if (FT_Load_Glyph(face, idx, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot s = face->glyph;
@@ -110,6 +111,8 @@ bool render(FtFont *f, uint32_t letter, Glyph *g)
     }
     if (FT_Render_Glyph(s, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap &b = s->bitmap;
+    if (idx == 0 && (b.width == 0 || b.rows == 0)) return false;
+    g->dsc.is_placeholder = idx == 0;
     g->dsc.adv_w = (uint16_t)((s->advance.x + 32) >> 6);
     if (f->style & FT_FONT_STYLE_BOLD) g->dsc.adv_w = (uint16_t)(g->dsc.adv_w + (f->px + 15) / 16);
     g->dsc.box_w = (uint16_t)b.width;
@@ -375,20 +378,80 @@ const lv_font_t *lv__symbol_font_for(const lv_font_t *base)
     return best;
 }
 
+namespace {
+// Letters that are meant to show nothing: no stand-in for them.
+bool takes_no_room(uint32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xF8FF; // LV_SYMBOL_DUMMY
+}
+
+// The outline of a glyph cell, standing on the base line, for a letter no
+// font of a chain has; one per line height and base line, as a font of its own.
+struct BoxFont {
+    lv_font_t font{};
+    lv_font_glyph_dsc_t dsc{};
+    std::vector<uint8_t> bmp;
+};
+std::map<std::pair<lv_coord_t, lv_coord_t>, std::unique_ptr<BoxFont>> box_fonts;
+
+const BoxFont &box_font_for(const lv_font_t *base)
+{
+    std::unique_ptr<BoxFont> &slot = box_fonts[{base->line_height, base->base_line}];
+    if (slot) return *slot;
+    slot = std::make_unique<BoxFont>();
+    BoxFont &b = *slot;
+    int ascent = LV_MAX(base->line_height - base->base_line, 4);
+    int w = LV_MAX(base->line_height / 2, 3), h = LV_MAX(ascent * 3 / 4, 3), t = LV_MAX(base->line_height / 16, 1);
+    b.bmp.assign((size_t)w * h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (x < t || y < t || x >= w - t || y >= h - t) b.bmp[(size_t)y * w + x] = 0xFF;
+    b.dsc.adv_w = (uint16_t)(w + 2);
+    b.dsc.box_w = (uint16_t)w;
+    b.dsc.box_h = (uint16_t)h;
+    b.dsc.ofs_x = 1;
+    b.dsc.bpp = 8;
+    b.dsc.is_placeholder = 1;
+    b.dsc.resolved_font = &b.font;
+    b.font.line_height = base->line_height;
+    b.font.base_line = base->base_line;
+    b.font.user_data = &b;
+    b.font.get_glyph_dsc = [](const lv_font_t *f, lv_font_glyph_dsc_t *d, uint32_t, uint32_t) {
+        *d = static_cast<const BoxFont *>(f->user_data)->dsc;
+        return true;
+    };
+    b.font.get_glyph_bitmap = [](const lv_font_t *f, uint32_t) { return static_cast<const BoxFont *>(f->user_data)->bmp.data(); };
+    return b;
+}
+} // namespace
+
+// As in LVGL: a real glyph anywhere in the chain first, then a font's own
+// placeholder (true, is_placeholder set); with neither, false, and the
+// descriptor holds the drawn box (is_placeholder set, resolved_font its font).
 bool lv_font_get_glyph_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint32_t letter, uint32_t next)
 {
+    lv_font_glyph_dsc_t placeholder{};
+    for (const lv_font_t *f = font; f; f = f->fallback) {
+        memset(dsc, 0, sizeof(*dsc));
+        if (!f->get_glyph_dsc || !f->get_glyph_dsc(f, dsc, letter, next)) continue;
+        dsc->resolved_font = f;
+        if (!dsc->is_placeholder) return true;
+        if (!placeholder.resolved_font) placeholder = *dsc;
+    }
     memset(dsc, 0, sizeof(*dsc));
-    for (const lv_font_t *f = font; f; f = f->fallback)
-        if (f->get_glyph_dsc && f->get_glyph_dsc(f, dsc, letter, next)) {
-            dsc->resolved_font = f;
-            return true;
-        }
     // Symbols a font lacks (FreeType fonts have none) come from a built-in one.
     if (font && letter >= 0xF000 && letter <= 0xF8FF) {
         const lv_font_t *s = lv__symbol_font_for(font);
         if (s->get_glyph_dsc(s, dsc, letter, next)) return true;
+        memset(dsc, 0, sizeof(*dsc));
     }
-    memset(dsc, 0, sizeof(*dsc));
+    if (!font || takes_no_room(letter)) return false;
+    if (placeholder.resolved_font) {
+        *dsc = placeholder;
+        return true;
+    }
+    *dsc = box_font_for(font).dsc;
     return false;
 }
 
@@ -397,16 +460,19 @@ const uint8_t *lv_font_get_glyph_bitmap(const lv_font_t *font, uint32_t letter)
     return font && font->get_glyph_bitmap ? font->get_glyph_bitmap(font, letter) : nullptr;
 }
 
+// The drawn box of a missing letter takes its room too.
 uint16_t lv_font_get_glyph_width(const lv_font_t *font, uint32_t letter, uint32_t next)
 {
     lv_font_glyph_dsc_t g;
-    return lv_font_get_glyph_dsc(font, &g, letter, next) ? g.adv_w : 0;
+    lv_font_get_glyph_dsc(font, &g, letter, next);
+    return g.adv_w;
 }
 
 void lv__font_deinit()
 {
     while (!ft_fonts.empty()) lv_ft_font_destroy(*ft_fonts.begin());
     faces_by_name.clear();
+    box_fonts.clear();
     if (ft_lib) FT_Done_FreeType(ft_lib);
     ft_lib = nullptr;
     ft_failed = false;

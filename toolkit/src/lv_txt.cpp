@@ -161,7 +161,7 @@ void draw_letter_at(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *d, int32_t x,
 {
     lv_font_glyph_dsc_t g;
     *adv = 0;
-    if (!lv_font_get_glyph_dsc(d->font, &g, letter, next)) return;
+    if (!lv_font_get_glyph_dsc(d->font, &g, letter, next) && !g.is_placeholder) return;
     *adv = g.adv_w;
     if (letter == ' ' || letter == '\t' || g.box_w == 0 || g.box_h == 0) return;
     const uint8_t *bmp = lv__glyph_opa(&g, lv_font_get_glyph_bitmap(g.resolved_font, letter));

@@ -816,7 +816,7 @@ void lv__draw_text_rotated(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *dsc, c
         uint32_t j = i;
         uint32_t next = txt[j] ? _lv_txt_encoded_next(txt, &j) : 0;
         lv_font_glyph_dsc_t g;
-        if (!lv_font_get_glyph_dsc(font, &g, letter, next)) continue;
+        if (!lv_font_get_glyph_dsc(font, &g, letter, next) && !g.is_placeholder) continue;
         const uint8_t *bmp = g.box_w && g.box_h ? lv__glyph_opa(&g, lv_font_get_glyph_bitmap(g.resolved_font, letter)) : nullptr;
         int32_t gx = pen + g.ofs_x;
         int32_t gy = font->line_height - font->base_line - g.box_h - g.ofs_y;
