@@ -586,6 +586,28 @@ TEST_F(EditInputTest, PairLeftShowsPartnerSendsAndItsSendModes)
     EXPECT_NEAR(fader_value(send(0)->fader), -30.0, 0.01);
 }
 
+// The main right send of a pair's left input is the partner's word (the
+// store keeps it there): the big fader shows it, an encoder steps from it
+// and a drag keeps its flag bits.
+TEST_F(EditInputTest, PairLeftsMainRightSendWorksOnThePartnersWord)
+{
+    const int left = strip_layout().pairs[0].left, main_r = kk(22, 30);
+    const uint16_t own = in_id(left, main_r), partner = in_id(left + 1, main_r);
+    open(left);
+    console_pushes(own, 1100);
+    console_pushes(partner, pdesc_level_set_on(1000));
+    widget_report(st->sends.strips[st->sends.count - 1], COMPACTSTRIP_FADER_CLICK);
+    EXPECT_EQ(st->focus, own);
+    EXPECT_NEAR(fader_value(st->fader), -20.0, 0.01);
+    const uint16_t stepped = param_step_value(partner, 1, 0);
+    view_table[VIEW_EDIT_INPUT]->on_step(st->root, 0, 1);
+    EXPECT_EQ(param_get(partner), stepped);
+    drag_knob(st->fader, -40);
+    EXPECT_NE(param_get(partner), stepped);
+    EXPECT_TRUE(pdesc_level_on(param_get(partner)));
+    EXPECT_TRUE(console_has(partner, param_get(partner)));
+}
+
 // ---- graphs ----
 
 TEST_F(EditInputTest, GateGraphDragWritesThresholdAttackHoldAndDecay)
