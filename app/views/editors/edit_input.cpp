@@ -184,6 +184,7 @@ int focus_id(const edit_frame_t *f, lv_obj_t *obj)
     return t >= 0 ? (in ? I().rec_in_level : I().rec_play_level) + t : -1;
 }
 
+// No send banks: the sends are always the same buses.
 const edit_frame_ops_t k_ops = {.focus_kind = focus_kind, .focus_id = focus_id};
 
 void add_focus(edit_input_state_t *st, lv_obj_t *obj, uint8_t what, int kind)

@@ -35,10 +35,8 @@ constexpr int EDIT_INPUT_MAX_CH = 32;
 constexpr int EDIT_INPUT_MAX_SENDS = 20; // 14 AUX, 4 FX, main left and right
 constexpr int EDIT_INPUT_MAX_FOCUS = 64; // 29 boxes and up to 20 send strips
 
-// The input editor on the editors' frame: the frame's root, strip, sends,
-// name button, VOL, EQ page, big fader (strip, fader), focus, write guard,
-// box group, page stack, group buttons, PARAMETERS / FADER and meter timer;
-// its FADER page is the frame's faders (the faders of the input's bank).
+// The input editor on the editors' frame; the frame's FADER page holds the
+// faders of the input's bank, its group the value boxes.
 struct edit_input_state_t : edit_frame_t {
     lv_obj_t *thumb_eq, *thumb_gate, *thumb_comp;
     // main page

@@ -842,10 +842,9 @@ void edit_frame_focus_level(edit_frame_t *f)
 void edit_frame_focus(edit_frame_t *f, lv_obj_t *obj)
 {
     f->focus = EDIT_NO_FOCUS;
-    const int other = f->ops->focus_id ? f->ops->focus_id(f, obj) : -1;
     if (const int kind = f->ops->focus_kind(f, obj); kind >= 0) {
         f->focus = frame_id(f, kind);
-    } else if (other >= 0) {
+    } else if (const int other = f->ops->focus_id ? f->ops->focus_id(f, obj) : -1; other >= 0) {
         f->focus = static_cast<uint16_t>(other);
     } else if (edit_sends_has(&f->sends, obj)) {
         const int id = f->ops->send_id(f, obj);
