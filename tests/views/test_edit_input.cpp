@@ -97,7 +97,7 @@ protected:
         touch(c.x, c.y, false);
     }
     compactstrip_t *send(int slot) { return compactstrip_state(st->sends.strips[slot]); }
-    chstrip_t *fstrip() { return chstrip_state(st->fader_strip); }
+    chstrip_t *fstrip() { return chstrip_state(st->strip); }
 };
 
 // ---- user action -> id and raw word on the console ----
@@ -121,9 +121,9 @@ const send_case_t k_send_cases[] = {
      [] { return in_id(0, 1); }, 0},
     {"PAN long press centres", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->pan_box; }, LONG_PRESS,
      [] { param_set_local(in_id(0, 11), 30); }, [] { return in_id(0, 11); }, 100},
-    {"fader MUTE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->fader_strip)->mute; }, CLICK,
+    {"fader MUTE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->strip)->mute; }, CLICK,
      [] { param_set_local(in_id(0, 10), 1); }, [] { return in_id(0, 10); }, 0},
-    {"fader SOLO", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->fader_strip)->solo; }, CLICK, nullptr,
+    {"fader SOLO", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return chstrip_state(s->strip)->solo; }, CLICK, nullptr,
      [] { return strip_solo_word(STRIP_INPUT, 0); }, LEVEL_UNITY},
     {"AUX 1 PRE", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return compactstrip_state(s->sends.strips[0])->s; }, CLICK,
      [] { param_set_local(in_id(0, 13), 1000); }, [] { return in_id(0, 13); }, 0x8000 | 1000},
@@ -138,9 +138,9 @@ const send_case_t k_send_cases[] = {
     {"gate ON", EDIT_INPUT_GATE, [](edit_input_state_t *s) { return s->gate_on; }, CLICK, nullptr, [] { return in_id(0, 2); }, 1},
     {"compressor ON", EDIT_INPUT_COMP, [](edit_input_state_t *s) { return s->comp_on; }, CLICK, nullptr,
      [] { return in_id(0, kk(29, 39)); }, 1},
-    {"DCA 1", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->dca_btns[0]; }, CLICK, nullptr,
+    {"DCA 1", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->dca[0]; }, CLICK, nullptr,
      [] { return pdesc_param_id(STRIP_DCA, 0, strip_layout().family->dca_member_kind); }, 1},
-    {"last mute group", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->mute_btns[s->mute_count - 1]; }, CLICK, nullptr,
+    {"last mute group", EDIT_INPUT_MAIN, [](edit_input_state_t *s) { return s->mute[s->mute_count - 1]; }, CLICK, nullptr,
      [] {
          return pdesc_param_id(STRIP_MUTE_GROUP, strip_layout().family->mute_groups - 1, strip_layout().family->mute_member_kind);
      },
@@ -232,7 +232,7 @@ TEST_F(EditInputTest, BigFaderWritesTheFocusedParameterAndIsNotMovedByItsOwnEcho
     const uint16_t level = in_id(0, 12);
     param_set_local(level, 1200);
     open(0);
-    EXPECT_EQ(st->focused, level);
+    EXPECT_EQ(st->focus, level);
     drag_knob(st->fader, 60);
     const uint16_t written = param_get(level);
     EXPECT_LT(written, 1200);
@@ -248,8 +248,8 @@ TEST_F(EditInputTest, BigFaderWritesTheFocusedParameterAndIsNotMovedByItsOwnEcho
     st->guard = 1;
     view_notify_param(level);
     st->guard = 0;
-    EXPECT_TRUE(edit_fader_follows(st->focused, 0, level));
-    EXPECT_FALSE(edit_fader_follows(st->focused, 1, level));
+    EXPECT_TRUE(edit_fader_follows(st->focus, 0, level));
+    EXPECT_FALSE(edit_fader_follows(st->focus, 1, level));
 }
 
 struct focus_case_t {
@@ -277,7 +277,7 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
         SCOPED_TRACE(c.name);
         edit_input_show_tab(st, c.page);
         click(c.box(st));
-        EXPECT_EQ(st->focused, in_id(0, kk(c.kind24, c.kind32)));
+        EXPECT_EQ(st->focus, in_id(0, kk(c.kind24, c.kind32)));
         EXPECT_EQ(fader_mode(st->fader), c.mode);
     }
     // Every send strip focuses its send, the main right one (the last) too.
@@ -286,10 +286,10 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
         const int kind = slot < st->aux_count                  ? 13 + slot
                          : slot < st->aux_count + st->fx_count ? kk(25, 33) + slot - st->aux_count
                                                                : kk(21, 29) + slot - st->aux_count - st->fx_count;
-        EXPECT_EQ(st->focused, in_id(0, kind)) << "send " << slot;
+        EXPECT_EQ(st->focus, in_id(0, kind)) << "send " << slot;
         EXPECT_EQ(fader_mode(st->fader), FADER_CUSTOM);
     }
-    EXPECT_EQ(st->focused, in_id(0, kk(22, 30)));
+    EXPECT_EQ(st->focus, in_id(0, kk(22, 30)));
     edit_input_show_tab(st, EDIT_INPUT_COMP);
     click(st->comp_gain);
     // The fader then edits that parameter: the compressor gain in tenths.
@@ -351,12 +351,12 @@ TEST_F(EditInputTest, RecordBoxWithoutATrackLeavesTheFaderOnTheLevel)
     for (int t = 0; t < (is_32ch() ? 32 : 16); ++t) param_set_local(static_cast<uint16_t>(src + t), 0);
     open(0);
     click(st->rec_in_box);
-    EXPECT_EQ(st->focused, in_id(0, 12));
+    EXPECT_EQ(st->focus, in_id(0, 12));
     // Routed to track 3: the box focuses that track's record-in level.
     console_pushes(static_cast<uint16_t>(src + 2), 1);
     EXPECT_STREQ(button_text(st->rec_in_btn), "REC3\nIN");
     click(st->rec_in_box);
-    EXPECT_EQ(st->focused, lvl + 2);
+    EXPECT_EQ(st->focus, lvl + 2);
     EXPECT_EQ(fader_mode(st->fader), FADER_INT);
 }
 
@@ -437,7 +437,7 @@ TEST_F(EditInputTest, GroupButtonsFollowTheEditionAndTheMemberships)
     const int pos = strip_position(STRIP_INPUT, 0);
     const uint16_t word = pdesc_param_id(STRIP_MUTE_GROUP, st->mute_count - 1, strip_layout().family->mute_member_kind);
     console_pushes(static_cast<uint16_t>(word + pos / 16), static_cast<uint16_t>(1u << (pos % 16)));
-    EXPECT_TRUE(lv_obj_has_state(st->mute_btns[st->mute_count - 1], LV_STATE_CHECKED));
+    EXPECT_TRUE(lv_obj_has_state(st->mute[st->mute_count - 1], LV_STATE_CHECKED));
 }
 
 TEST_F(EditInputTest, AnalyserButtonsOnlyInTheColourRowEditions)
@@ -539,13 +539,13 @@ TEST_F(EditInputTest, BankStripsOfTheLastInputLayerAreFoundByPosition)
     ASSERT_GE(b, 0);
     // Its on word reaches its strip, at positions up to the edition's last.
     console_pushes(pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_on), 0);
-    EXPECT_TRUE(lv_obj_has_state(chstrip_state(st->bank.strips[b])->mute, LV_STATE_CHECKED));
+    EXPECT_TRUE(lv_obj_has_state(chstrip_state(st->faders.strips[b])->mute, LV_STATE_CHECKED));
     EXPECT_GE(edit_input_bank_of(strip_position(end_type, end_index)), 0);
     EXPECT_EQ(edit_input_bank_of(-1), -1);
     EXPECT_EQ(edit_input_bank_of(strip_layout().family->positions), -1);
     EXPECT_EQ(edit_input_bank_of(255), -1);
     // Moving a bank fader writes that strip's level.
-    drag_knob(chstrip_state(st->bank.strips[b])->fader, 50);
+    drag_knob(chstrip_state(st->faders.strips[b])->fader, 50);
     const uint16_t level = pdesc_param_id(STRIP_INPUT, last, pdesc_numbering().kind_fader);
     EXPECT_TRUE(console_has(level, param_get(level)));
     click(st->parameters);
@@ -563,7 +563,7 @@ TEST_F(EditInputTest, PairLeftShowsPartnerSendsAndItsSendModes)
     EXPECT_TRUE(hidden(st->phantom));
     EXPECT_TRUE(hidden(st->gain));
     EXPECT_TRUE(hidden(st->link_btn));
-    EXPECT_FALSE(hidden(st->meter[1]));
+    EXPECT_FALSE(hidden(st->meter_right));
     EXPECT_EQ(ui_btngroup_selected(st->ch_group), nullptr);
     ASSERT_NE(send(0)->l, nullptr);
     EXPECT_FALSE(hidden(send(0)->lr));
@@ -584,6 +584,28 @@ TEST_F(EditInputTest, PairLeftShowsPartnerSendsAndItsSendModes)
     EXPECT_TRUE(console_has(pair.mode_word, param_get(pair.mode_word)));
     console_pushes(in_id(left + 1, 13), 900);
     EXPECT_NEAR(fader_value(send(0)->fader), -30.0, 0.01);
+}
+
+// The main right send of a pair's left input is the partner's word (the
+// store keeps it there): the big fader shows it, an encoder steps from it
+// and a drag keeps its flag bits.
+TEST_F(EditInputTest, PairLeftsMainRightSendWorksOnThePartnersWord)
+{
+    const int left = strip_layout().pairs[0].left, main_r = kk(22, 30);
+    const uint16_t own = in_id(left, main_r), partner = in_id(left + 1, main_r);
+    open(left);
+    console_pushes(own, 1100);
+    console_pushes(partner, pdesc_level_set_on(1000));
+    widget_report(st->sends.strips[st->sends.count - 1], COMPACTSTRIP_FADER_CLICK);
+    EXPECT_EQ(st->focus, own);
+    EXPECT_NEAR(fader_value(st->fader), -20.0, 0.01);
+    const uint16_t stepped = param_step_value(partner, 1, 0);
+    view_table[VIEW_EDIT_INPUT]->on_step(st->root, 0, 1);
+    EXPECT_EQ(param_get(partner), stepped);
+    drag_knob(st->fader, -40);
+    EXPECT_NE(param_get(partner), stepped);
+    EXPECT_TRUE(pdesc_level_on(param_get(partner)));
+    EXPECT_TRUE(console_has(partner, param_get(partner)));
 }
 
 // ---- graphs ----

@@ -37,15 +37,15 @@ TEST_F(PanelKeys, InputEditorFocusesTheAimedControl)
     ASSERT_NE(st, nullptr);
     for (int kind : {8, 11, 49, 51, 53, 65, 43, 40}) {
         edit_input_on_panel_key(kind);
-        EXPECT_EQ(st->focused, pdesc_param_id(STRIP_INPUT, 2, kind)) << "kind " << kind;
+        EXPECT_EQ(st->focus, pdesc_param_id(STRIP_INPUT, 2, kind)) << "kind " << kind;
     }
     edit_input_show_tab(st, EDIT_INPUT_MAIN);
     edit_input_on_panel_key(46);
     EXPECT_EQ(shown_page(st->stack), st->pages[EDIT_INPUT_EQ]);
     // A kind no key aims at changes nothing.
-    const uint16_t before = st->focused;
+    const uint16_t before = st->focus;
     edit_input_on_panel_key(12);
-    EXPECT_EQ(st->focused, before);
+    EXPECT_EQ(st->focus, before);
 }
 
 TEST_F(PanelKeys, OutputEditorShowsThePageAndFocuses)
@@ -145,7 +145,7 @@ protected:
     {
         switch (shown()) {
         case INPUT_ED:
-            return edit_input_state->focused;
+            return edit_input_state->focus;
         case FX_ED:
             return edit_efx_state->focus;
         case OUTPUT_ED:

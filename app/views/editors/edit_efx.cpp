@@ -441,13 +441,12 @@ void edit_efx_on_select(lv_obj_t *, int32_t index)
 void edit_efx_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
 {
     edit_efx_state_t *st = edit_efx_state;
-    if (!st || !st->group || !ui_btngroup_selected(st->group)) return;
-    if (st->focus == EDIT_NO_FOCUS || st->focus == 0) return;
+    if (!st || !edit_frame_may_step(st)) return;
     const pdesc_t d = pdesc_get(st->focus);
     const bool own = d.strip_type == STRIP_FX && d.strip_index == st->index;
     const bool allowed =
         encoder == 0 || (own && edit_eq_step_allowed(encoder, unfk(d.kind) - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER));
-    if (allowed) param_step(st->focus, delta, 0);
+    if (allowed) edit_frame_step(st, delta, st->focus);
 }
 
 void show_type(edit_efx_state_t *st, uint16_t value)
@@ -508,16 +507,8 @@ void edit_efx_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
     int type = 0, index = 0;
-    if (!strip_at_position(position, &type, &index)) return;
     char nb[STRIP_NAME_SIZE];
-    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
-    if (type == STRIP_FX && index == st->index) edit_name_show(st->vol, st->name_btn, name);
-    for (int i = 0; i < st->sends.count; ++i) {
-        int t = 0, x = 0;
-        if (edit_strip_ref(st->sends.strips[i], &t, &x) && t == type && x == index)
-            compactstrip_set_name(st->sends.strips[i], name);
-    }
-    edit_faders_rename(&st->faders, position, name);
+    edit_frame_rename(st, position, text, &type, &index, nb, sizeof nb);
 }
 
 } // namespace

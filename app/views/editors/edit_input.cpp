@@ -80,7 +80,6 @@ ids_t I()
             s.record_tracks,    s.rta_id,         s.rta_colour_id};
 }
 
-constexpr uint16_t k_none = 0xFFFF;
 constexpr uint16_t k_pan_centre = 100;
 
 namespace look {
@@ -153,38 +152,45 @@ bool is_record_id(uint16_t id) { return id >= I().rec_src && id < I().rec_play_s
 
 uint16_t follow_id(const edit_input_state_t *st)
 {
-    if (st->focused == k_none) return k_none;
-    if (pdesc_strip_type(st->focused) == STRIP_INPUT && pdesc_strip_index(st->focused) == st->index &&
-        pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL)
-        return send_source_id(st, pdesc_kind(st->focused));
-    return st->focused;
-}
-
-void focus_level(edit_input_state_t *st)
-{
-    st->focused = own(st, pdesc_numbering().kind_fader);
-    edit_fader_set_mode(st->fader, VALUE_TYPE_FADER_LEVEL);
-    edit_fader_show(st->fader, st->focused);
-}
-
-void clear_selection(edit_input_state_t *st)
-{
-    lv_obj_t *sel = ui_btngroup_selected(st->box_group);
-    if (sel) lv_obj_clear_state(sel, LV_STATE_CHECKED);
-    ui_btngroup_select(st->box_group, nullptr);
+    if (st->focus == EDIT_NO_FOCUS) return EDIT_NO_FOCUS;
+    if (pdesc_strip_type(st->focus) == STRIP_INPUT && pdesc_strip_index(st->focus) == st->index &&
+        pdesc_value_type(st->focus) == VALUE_TYPE_SEND_LEVEL)
+        return send_source_id(st, pdesc_kind(st->focus));
+    return st->focus;
 }
 
 const edit_input_focus_t *focus_entry(const edit_input_state_t *st, lv_obj_t *obj)
 {
     for (int i = 0; i < st->focus_count; ++i)
-        if (st->focus[i].obj == obj) return &st->focus[i];
+        if (st->focusable[i].obj == obj) return &st->focusable[i];
     return nullptr;
 }
+
+// The box group holds the send strips too, so every focusable control
+// answers here.
+int focus_kind(const edit_frame_t *f, lv_obj_t *obj)
+{
+    const edit_input_focus_t *e = focus_entry(static_cast<const edit_input_state_t *>(f), obj);
+    return e && e->what == EDIT_FOCUS_KIND ? e->kind : -1;
+}
+
+// The record level of the track the input feeds or is played to.
+int focus_id(const edit_frame_t *f, lv_obj_t *obj)
+{
+    const edit_input_focus_t *e = focus_entry(static_cast<const edit_input_state_t *>(f), obj);
+    if (!e || e->what == EDIT_FOCUS_KIND) return -1;
+    const bool in = e->what == EDIT_FOCUS_REC_IN;
+    const int t = track_where(in ? I().rec_src : I().rec_dst, f->index);
+    return t >= 0 ? (in ? I().rec_in_level : I().rec_play_level) + t : -1;
+}
+
+// No send banks: the sends are always the same buses.
+const edit_frame_ops_t k_ops = {.focus_kind = focus_kind, .focus_id = focus_id};
 
 void add_focus(edit_input_state_t *st, lv_obj_t *obj, uint8_t what, int kind)
 {
     if (st->focus_count >= EDIT_INPUT_MAX_FOCUS || !obj) return;
-    st->focus[st->focus_count++] = {obj, what, static_cast<uint8_t>(kind)};
+    st->focusable[st->focus_count++] = {obj, what, static_cast<uint8_t>(kind)};
 }
 
 // ---- texts ----
@@ -212,13 +218,6 @@ void box_bar(lv_obj_t *box, int percent)
         lv_obj_set_user_data(box, bar);
     }
     lv_obj_set_width(bar, lv_pct(std::clamp(percent, 0, 100)));
-}
-
-void refresh_colors(edit_input_state_t *st)
-{
-    const int pos = strip_position(STRIP_INPUT, st->index);
-    button_set_color(st->name_btn, chcolor_get(param_get(chcolor_param_id(pos))));
-    edit_sends_recolour(&st->sends);
 }
 
 void send_bus(const edit_input_state_t *st, int slot, int *type, int *index)
@@ -266,17 +265,13 @@ int page_of(const edit_input_state_t *st, lv_obj_t *page)
 
 void write_level(edit_input_state_t *st)
 {
-    if (st->focused == k_none) return;
-    const int vt = pdesc_value_type(st->focused);
+    if (st->focus == EDIT_NO_FOCUS) return;
+    const int vt = pdesc_value_type(st->focus);
     uint16_t raw = edit_fader_raw(st->fader, vt);
-    if (vt == VALUE_TYPE_SEND_LEVEL) {
-        const int kind = pdesc_kind(st->focused);
-        const uint16_t flags = param_get(send_source_id(st, kind)) & LEVEL_FLAGS_MASK;
-        raw = static_cast<uint16_t>(flags | (raw & LEVEL_PART_MASK));
-    } else if (vt == VALUE_TYPE_FADER_LEVEL) {
-        raw = static_cast<uint16_t>((param_get(st->focused) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK));
-    }
-    edit_guarded_set(&st->guard, st->focused, raw);
+    // Levels keep their flag bits; a send the partner holds takes the partner's.
+    if (vt == VALUE_TYPE_SEND_LEVEL || vt == VALUE_TYPE_FADER_LEVEL)
+        raw = static_cast<uint16_t>((param_get(follow_id(st)) & LEVEL_FLAGS_MASK) | (raw & LEVEL_PART_MASK));
+    edit_guarded_set(&st->guard, st->focus, raw);
 }
 
 void toggle(uint16_t id) { param_set(id, param_get(id) == 0 ? 1 : 0); }
@@ -300,8 +295,8 @@ void prepost_cb(lv_timer_t *)
         set_btn(c->l, mode != 2);
         set_btn(c->r, mode != 1);
     }
-    edit_groups_show(st->dca_btns, st->dca_count, st->mute_btns, st->mute_count, strip_position(STRIP_INPUT, st->index));
-    refresh_colors(st);
+    edit_groups_show(st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_INPUT, st->index));
+    edit_frame_recolour(st);
 }
 
 void start_refresh(edit_input_state_t *st) { edit_restart_timer(st->refresh_timer, prepost_cb, 50, nullptr); }
@@ -336,10 +331,7 @@ void refresh_rec_source(edit_input_state_t *st)
         std::snprintf(t, sizeof t, "MIC/LINE %s", strip_short_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
         valuebox_set_value(st->rec_play_box, t);
         clickable(st->rec_play_box, false);
-        if (ui_btngroup_selected(st->box_group) == st->rec_play_box) {
-            clear_selection(st);
-            focus_level(st);
-        }
+        if (ui_btngroup_selected(st->group) == st->rec_play_box) edit_frame_focus_level(st);
     }
     widget_set_checked(st->rec_play_btn, out >= 0 && playing);
 }
@@ -364,8 +356,8 @@ void meter_cb(lv_timer_t *)
     const int id = strip_meter_param(STRIP_INPUT, st->index, &half);
     if (id >= 0) {
         const uint16_t w = param_get(static_cast<uint16_t>(id));
-        meterstrip_set_db(st->meter[0], meter_byte(w, half), 5);
-        if (pair_left(st)) meterstrip_set_db(st->meter[1], meter_byte(w, 1 - half), 5);
+        meterstrip_set_db(st->meter, meter_byte(w, half), 5);
+        if (pair_left(st)) meterstrip_set_db(st->meter_right, meter_byte(w, 1 - half), 5);
         proto_query_param(static_cast<uint16_t>(id));
     }
     int8_t dyn[2] = {0, 0};
@@ -405,12 +397,12 @@ void fader_strip_cb(lv_obj_t *, uint8_t code, void *)
     if (code == CHSTRIP_FADER)
         write_level(st);
     else
-        edit_strip_key(st->fader_strip, code, STRIP_INPUT, st->index);
+        edit_strip_key(st->strip, code, STRIP_INPUT, st->index);
 }
 
 void bank_strip_cb(lv_obj_t *strip, uint8_t code, void *)
 {
-    if (edit_input_state_t *st = S()) edit_faders_strip_cb(&st->bank, strip, code);
+    if (edit_input_state_t *st = S()) edit_faders_strip_cb(&st->faders, strip, code);
 }
 
 void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
@@ -420,18 +412,11 @@ void send_strip_cb(lv_obj_t *strip, uint8_t code, void *)
     int slot = -1;
     for (int i = 0; i < st->sends.count; ++i)
         if (st->sends.strips[i] == strip) slot = i;
-    if (slot < 0) return;
-    ui_btngroup_select(st->box_group, strip);
-    edit_input_focus_param(st->box_group, strip);
+    if (slot < 0 || !edit_send_press(st->group, strip, code, edit_input_focus_param)) return;
     const int kind = send_kind(st, slot);
     const uint16_t id = own(st, kind);
     compactstrip_t *c = compactstrip_state(strip);
     switch (code) {
-    case COMPACTSTRIP_NAME: {
-        int type = 0, index = 0;
-        if (edit_strip_ref(strip, &type, &index)) surface_goto_strip_edit(type, index);
-        break;
-    }
     case COMPACTSTRIP_MUTE: // POS
     case COMPACTSTRIP_SOLO: // PRE
     {
@@ -469,16 +454,16 @@ void pan_cb(lv_event_t *e)
 void pan_press_cb(lv_event_t *)
 {
     edit_input_state_t *st = S();
-    if (!st || ui_btngroup_selected(st->box_group) == st->pan_box) return;
-    ui_btngroup_select(st->box_group, st->pan_box);
-    edit_input_focus_param(st->box_group, st->pan_box);
+    if (!st || ui_btngroup_selected(st->group) == st->pan_box) return;
+    ui_btngroup_select(st->group, st->pan_box);
+    edit_input_focus_param(st->group, st->pan_box);
 }
 
 void rename_apply(lv_obj_t *, uint16_t, uint8_t, void *, const char *text)
 {
     edit_input_state_t *st = S();
     if (!st || !text) return;
-    edit_rename(STRIP_INPUT, st->index, text, st->vol, st->name_btn, &st->bank);
+    edit_rename(STRIP_INPUT, st->index, text, st->vol, st->name_btn, &st->faders);
     char nb[STRIP_NAME_SIZE];
     if (st->index < st->ch_count) button_set_text(st->ch_btns[st->index], strip_name_to(STRIP_INPUT, st->index, nb, sizeof nb));
 }
@@ -576,17 +561,14 @@ void click_cb(lv_event_t *e)
             widget_set_checked(t, false);
     } else if (t == st->parameters) {
         edit_input_show_tab(st, is_mono(st) ? EDIT_INPUT_MAIN : EDIT_INPUT_EQ);
-        clear_selection(st);
-        focus_level(st);
+        edit_frame_focus_level(st);
     } else if (t == st->fader_btn) {
         edit_input_show_tab(st, EDIT_INPUT_BANK);
-        clear_selection(st);
-        focus_level(st);
-        edit_faders_fill(&st->bank, strip_position(STRIP_INPUT, st->index));
+        edit_frame_focus_level(st);
+        edit_faders_fill(&st->faders, strip_position(STRIP_INPUT, st->index));
     } else if (t == st->thumb_eq || t == st->thumb_gate || t == st->thumb_comp) {
         edit_input_show_tab(st, t == st->thumb_eq ? EDIT_INPUT_EQ : t == st->thumb_gate ? EDIT_INPUT_GATE : EDIT_INPUT_COMP);
-        clear_selection(st);
-        focus_level(st);
+        edit_frame_focus_level(st);
     } else if (t == st->link_btn) {
         if (is_mono(st)) link_click(st);
     } else if (t == st->copy_btn) {
@@ -606,7 +588,7 @@ void click_cb(lv_event_t *e)
     } else if (t == st->comp_reset) {
         edit_reset_kinds(STRIP_INPUT, st->index, k.comp_on, k.comp_gain);
     } else {
-        edit_groups_click(t, st->dca_btns, st->dca_count, st->mute_btns, st->mute_count, strip_position(STRIP_INPUT, st->index),
+        edit_groups_click(t, st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_INPUT, st->index),
                           pair_left(st) ? strip_position(STRIP_INPUT, st->index + 1) : -1);
     }
 }
@@ -911,7 +893,7 @@ void build_bank_page(edit_input_state_t *st)
     lv_obj_t *p = page_box(st->stack);
     ui_style_flex(p, LV_FLEX_FLOW_ROW, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 4);
     st->pages[EDIT_INPUT_BANK] = p;
-    edit_faders_t &f = st->bank;
+    edit_faders_t &f = st->faders;
     f.page = p;
     f.guarded_id = -1;
     f.last_type = STRIP_DCA;
@@ -954,19 +936,19 @@ void build_fader(edit_input_state_t *st, lv_obj_t *parent)
     lv_obj_t *row = look_box(st->fader_col, lv_pct(100), 0, LV_FLEX_FLOW_ROW);
     lv_obj_set_flex_grow(row, 1);
     lv_obj_set_style_pad_gap(row, 2, 0);
-    st->fader_strip = chstrip_create(row);
-    lv_obj_set_style_pad_all(st->fader_strip, 4, 0);
-    lv_obj_set_height(st->fader_strip, lv_pct(100));
-    lv_obj_set_flex_grow(st->fader_strip, 1);
-    chstrip_set_name(st->fader_strip, "");
-    chstrip_t *s = chstrip_state(st->fader_strip);
+    st->strip = chstrip_create(row);
+    lv_obj_set_style_pad_all(st->strip, 4, 0);
+    lv_obj_set_height(st->strip, lv_pct(100));
+    lv_obj_set_flex_grow(st->strip, 1);
+    chstrip_set_name(st->strip, "");
+    chstrip_t *s = chstrip_state(st->strip);
     st->fader = s->fader;
     fader_set_knob(st->fader, res_path("res/common/img_slider_normal.png"));
-    widget_set_callback(st->fader_strip, fader_strip_cb, nullptr);
-    for (int m = 0; m < 2; ++m) {
-        st->meter[m] = meterstrip_create(row);
-        lv_obj_set_height(st->meter[m], lv_pct(100));
-        meterstrip_show_scale(st->meter[m], false);
+    widget_set_callback(st->strip, fader_strip_cb, nullptr);
+    for (lv_obj_t **m : {&st->meter, &st->meter_right}) {
+        *m = meterstrip_create(row);
+        lv_obj_set_height(*m, lv_pct(100));
+        meterstrip_show_scale(*m, false);
     }
 }
 
@@ -990,11 +972,11 @@ void build_group_column(edit_input_state_t *st, lv_obj_t *parent)
         }
     };
     title("DCA GROUP");
-    st->dca_count = std::min<int>(strip_layout().family->dcas, EDIT_INPUT_MAX_DCA);
-    numbered(st->dca_btns, st->dca_count);
+    st->dca_count = std::min<int>(strip_layout().family->dcas, EDIT_MAX_DCAS);
+    numbered(st->dca, st->dca_count);
     title("MUTE GROUP");
-    st->mute_count = std::min<int>(strip_layout().family->mute_groups, EDIT_INPUT_MAX_MUTE);
-    numbered(st->mute_btns, st->mute_count);
+    st->mute_count = std::min<int>(strip_layout().family->mute_groups, EDIT_MAX_MUTES);
+    numbered(st->mute, st->mute_count);
     st->link_label = title("LINK");
     st->link_btn = text_btn(col, "CH1&2", lv_pct(100), 36, true);
     lv_obj_set_style_text_font(st->link_btn, app_font_get(14, false), 0);
@@ -1021,7 +1003,6 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
     sends.area = look_box(parent, lv_pct(100), 250, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(sends.area, 3, 0);
     sends.guarded_id = -1;
-    sends.strips = st->send_strips;
     const auto *fam = strip_layout().family;
     st->aux_count = std::min<int>(fam->aux, 14);
     st->fx_count = fam->fx;
@@ -1049,10 +1030,9 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
 void delete_cb(lv_event_t *e)
 {
     auto *st = static_cast<edit_input_state_t *>(lv_event_get_user_data(e));
-    for (lv_timer_t **t : {&st->meter_timer, &st->rta_timer, &st->refresh_timer, &st->rec_timer}) edit_stop_timer(*t);
-    ui_btngroup_free(st->box_group);
+    for (lv_timer_t **t : {&st->rta_timer, &st->refresh_timer, &st->rec_timer}) edit_stop_timer(*t);
     ui_btngroup_free(st->ch_group);
-    edit_faders_free(&st->bank);
+    edit_frame_free(st);
     if (edit_input_state == st) edit_input_state = nullptr;
     delete st;
 }
@@ -1061,19 +1041,22 @@ void edit_input_create(lv_obj_t *obj, int32_t)
 {
     auto *st = new (std::nothrow) edit_input_state_t{};
     if (!st) return;
-    st->bank.count = std::max(strip_layer_max_size(), 1);
-    st->bank.map_size = strip_layout().family->positions;
-    st->bank.strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(st->bank.count)]();
-    st->bank.map = new (std::nothrow) uint8_t[static_cast<size_t>(st->bank.map_size)];
-    if (!st->bank.strips || !st->bank.map) {
-        edit_faders_free(&st->bank);
+    st->faders.count = std::max(strip_layer_max_size(), 1);
+    st->faders.map_size = strip_layout().family->positions;
+    st->faders.strips = new (std::nothrow) lv_obj_t *[static_cast<size_t>(st->faders.count)]();
+    st->faders.map = new (std::nothrow) uint8_t[static_cast<size_t>(st->faders.map_size)];
+    st->sends.strips = new (std::nothrow) lv_obj_t *[EDIT_INPUT_MAX_SENDS]();
+    if (!st->faders.strips || !st->faders.map || !st->sends.strips) {
+        edit_frame_free(st);
         delete st;
         return;
     }
-    std::memset(st->bank.map, 0xFF, static_cast<size_t>(st->bank.map_size));
+    std::memset(st->faders.map, 0xFF, static_cast<size_t>(st->faders.map_size));
+    st->ops = &k_ops;
     st->root = obj;
     st->type = STRIP_INPUT;
-    st->focused = k_none;
+    st->level_kind = pdesc_numbering().kind_fader;
+    st->focus = EDIT_NO_FOCUS;
     edit_input_state = st;
     lv_obj_add_event_cb(obj, delete_cb, LV_EVENT_DELETE, st);
     ui_style_box(obj, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, look::page_bg, 0, 0);
@@ -1140,15 +1123,15 @@ void edit_input_create(lv_obj_t *obj, int32_t)
     for (int i = 0; i < st->sends.count; ++i) add_focus(st, st->sends.strips[i], EDIT_FOCUS_KIND, send_kind(st, i));
     static_assert(EDIT_INPUT_MAX_FOCUS >= 29 + EDIT_INPUT_MAX_SENDS, "every focusable control has a focus entry");
     lv_obj_t *objs[EDIT_INPUT_MAX_FOCUS];
-    for (int i = 0; i < st->focus_count; ++i) objs[i] = st->focus[i].obj;
+    for (int i = 0; i < st->focus_count; ++i) objs[i] = st->focusable[i].obj;
     // Send strips join the group through their own callback (their children
     // take the clicks).
     const int boxes = st->focus_count - st->sends.count;
-    st->box_group = ui_btngroup_create(objs, static_cast<uint32_t>(boxes));
-    ui_btngroup_set_callback(st->box_group, edit_input_focus_param);
+    st->group = ui_btngroup_create(objs, static_cast<uint32_t>(boxes));
+    ui_btngroup_set_callback(st->group, edit_input_focus_param);
 
     edit_input_show_tab(st, EDIT_INPUT_MAIN);
-    focus_level(st);
+    edit_frame_focus_level(st);
 }
 
 void edit_input_on_leave(lv_obj_t *)
@@ -1222,12 +1205,11 @@ void edit_input_on_select(lv_obj_t *, int32_t index)
     } else {
         ui_btngroup_select(st->ch_group, nullptr);
     }
-    widget_show(st->meter[1], pair_left(st));
-    clear_selection(st);
-    focus_level(st);
+    widget_show(st->meter_right, pair_left(st));
+    edit_frame_focus_level(st);
     if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK])
-        edit_faders_fill(&st->bank, strip_position(STRIP_INPUT, index));
-    refresh_colors(st);
+        edit_faders_fill(&st->faders, strip_position(STRIP_INPUT, index));
+    edit_frame_recolour(st);
     refresh_rec_source(st);
     replay(st);
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_cb, 50, nullptr);
@@ -1279,7 +1261,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
     char tb[PDESC_TEXT_SIZE];
     const kinds_t &k = K();
     const pdesc_numbering_t &num = pdesc_numbering();
-    chstrip_t *fs = chstrip_state(st->fader_strip);
+    chstrip_t *fs = chstrip_state(st->strip);
     if (kind == k.hiz) {
         set_btn(st->hiz, value & 1);
     } else if (kind == k.phantom) {
@@ -1311,7 +1293,7 @@ void show_own_param(edit_input_state_t *st, int kind, uint16_t id, uint16_t valu
         lv_img_set_src(st->phase_img,
                        res_path(value ? "res/common/img_phase_negative.png" : "res/common/img_phase_positive.png"));
     } else if (kind == num.virtual_on[0]) {
-        chstrip_set_mute(st->fader_strip, value == 0);
+        chstrip_set_mute(st->strip, value == 0);
     } else if (kind == k.pan) {
         if (!under_hand(st->pan)) pan_set_value(st->pan, param_get_scaled(id));
     } else if (kind == k.level) {
@@ -1370,7 +1352,7 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
     edit_input_state_t *st = S();
     if (!st) return;
     if (edit_fader_follows(follow_id(st), st->guard, id) && !under_hand(st->fader)) edit_fader_show(st->fader, id);
-    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) edit_faders_on_param(&st->bank, id, value);
+    if (ui_pagestack_visible(st->stack) == st->pages[EDIT_INPUT_BANK]) edit_faders_on_param(&st->faders, id, value);
 
     const pdesc_t d = pdesc_get(id);
     const auto *fam = strip_layout().family;
@@ -1392,8 +1374,7 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
             clickable(st->pan_box, !linked);
             clickable(st->pan, !linked);
             if (linked && !was) {
-                clear_selection(st);
-                focus_level(st);
+                edit_frame_focus_level(st);
             }
         }
     } else if (id == I().rta) {
@@ -1412,10 +1393,10 @@ void edit_input_on_param_changed(lv_obj_t *, uint16_t id, uint16_t value, uint8_
 void edit_input_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
 {
     edit_input_state_t *st = S();
-    if (!st || !ui_btngroup_selected(st->box_group) || st->focused == k_none || st->focused == 0) return;
+    if (!st || !edit_frame_may_step(st)) return;
     const kinds_t &k = K();
-    const bool own_kind = pdesc_strip_type(st->focused) == STRIP_INPUT && pdesc_strip_index(st->focused) == st->index;
-    const int kind = own_kind ? pdesc_kind(st->focused) : -1;
+    const bool own_kind = pdesc_strip_type(st->focus) == STRIP_INPUT && pdesc_strip_index(st->focus) == st->index;
+    const int kind = own_kind ? pdesc_kind(st->focus) : -1;
     bool allowed = false;
     switch (encoder) {
     case 0:
@@ -1437,13 +1418,7 @@ void edit_input_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     }
     if (!allowed) return;
     if (kind == k.pan && strip_input_linked(st->index)) return;
-    if (kind >= 0 && pdesc_value_type(st->focused) == VALUE_TYPE_SEND_LEVEL && send_from_partner(st, kind)) {
-        const uint16_t partner = id_of(st->index + 1, kind);
-        param_set_silent(st->focused, param_step_value(partner, delta, 0));
-        view_notify_param(partner);
-        return;
-    }
-    param_step(st->focused, delta, 0);
+    edit_frame_step(st, delta, follow_id(st));
 }
 
 void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
@@ -1451,17 +1426,9 @@ void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
     edit_input_state_t *st = S();
     if (!st) return;
     int type = 0, index = 0;
-    if (!strip_at_position(position, &type, &index)) return;
     char nb[STRIP_NAME_SIZE];
-    const char *name = text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb);
-    if (type == STRIP_INPUT && index == st->index) edit_name_show(st->vol, st->name_btn, name);
-    if (type == STRIP_INPUT && index < st->ch_count) button_set_text(st->ch_btns[index], name);
-    for (int i = 0; i < st->sends.count; ++i) {
-        int t = 0, x = 0;
-        if (edit_strip_ref(st->sends.strips[i], &t, &x) && t == type && x == index)
-            compactstrip_set_name(st->sends.strips[i], name);
-    }
-    edit_faders_rename(&st->bank, position, name);
+    const char *name = edit_frame_rename(st, position, text, &type, &index, nb, sizeof nb);
+    if (name && type == STRIP_INPUT && index < st->ch_count) button_set_text(st->ch_btns[index], name);
 }
 
 } // namespace
@@ -1471,9 +1438,9 @@ void edit_input_on_name_changed(lv_obj_t *, uint8_t position, const char *text)
 int edit_input_bank_of(int position)
 {
     edit_input_state_t *st = S();
-    if (!st || position < 0 || position >= st->bank.map_size || st->bank.map[position] == 0xFF) return -1;
-    const int b = st->bank.map[position];
-    return b < st->bank.count ? b : -1;
+    if (!st || position < 0 || position >= st->faders.map_size || st->faders.map[position] == 0xFF) return -1;
+    const int b = st->faders.map[position];
+    return b < st->faders.count ? b : -1;
 }
 
 void edit_input_show_tab(edit_input_state_t *st, int page)
@@ -1489,35 +1456,16 @@ void edit_input_show_tab(edit_input_state_t *st, int page)
     const bool bank = page == EDIT_INPUT_BANK;
     widget_show(st->sends.area, !bank);
     widget_show(st->fader_home, home);
-    widget_set_checked(st->parameters, !bank);
-    widget_set_checked(st->fader_btn, bank);
+    edit_frame_mark_select(st, !bank);
 }
 
 void edit_input_focus_param(ui_btngroup_t *group, lv_obj_t *box)
 {
     edit_input_state_t *st = S();
-    if (!st || group != st->box_group) return;
-    st->focused = k_none;
-    const edit_input_focus_t *f = focus_entry(st, box);
-    if (f) {
-        uint16_t id = k_none;
-        if (f->what == EDIT_FOCUS_KIND) {
-            id = own(st, f->kind);
-        } else {
-            const bool in = f->what == EDIT_FOCUS_REC_IN;
-            const int t = track_where(in ? I().rec_src : I().rec_dst, st->index);
-            if (t >= 0) id = static_cast<uint16_t>((in ? I().rec_in_level : I().rec_play_level) + t);
-        }
-        if (id != k_none) {
-            st->focused = id;
-            edit_fader_set_mode(st->fader, pdesc_value_type(id));
-        }
-    }
-    if (st->focused == k_none) {
-        focus_level(st);
-        return;
-    }
-    view_notify_param(follow_id(st));
+    if (!st || group != st->group) return;
+    edit_frame_focus(st, box);
+    // A send the partner holds: the big fader shows the partner's word.
+    if (const uint16_t shown = follow_id(st); shown != st->focus) view_notify_param(shown);
 }
 
 // The 32-channel panels' channel keys.
@@ -1533,7 +1481,7 @@ void edit_input_on_panel_key(int kind)
     if (std::find(std::begin(k_focusable), std::end(k_focusable), kind) == std::end(k_focusable)) return;
     const edit_input_focus_t *f = nullptr;
     for (int i = 0; i < st->focus_count && !f; ++i)
-        if (st->focus[i].what == EDIT_FOCUS_KIND && st->focus[i].kind == kind) f = &st->focus[i];
+        if (st->focusable[i].what == EDIT_FOCUS_KIND && st->focusable[i].kind == kind) f = &st->focusable[i];
     if (!f) return;
     if (kind == 2)
         for (int p = 0; p < EDIT_INPUT_PAGES; ++p)
@@ -1543,8 +1491,8 @@ void edit_input_on_panel_key(int kind)
                     p = EDIT_INPUT_PAGES;
                     break;
                 }
-    ui_btngroup_select(st->box_group, f->obj);
-    edit_input_focus_param(st->box_group, f->obj);
+    ui_btngroup_select(st->group, f->obj);
+    edit_input_focus_param(st->group, f->obj);
 }
 
 int edit_input_current_index()
@@ -1566,8 +1514,7 @@ void edit_input_focus_fader_main()
     edit_input_state_t *st = S();
     if (!st) return;
     edit_input_show_tab(st, EDIT_INPUT_MAIN);
-    clear_selection(st);
-    focus_level(st);
+    edit_frame_focus_level(st);
 }
 
 void edit_input_copy(int type, int index)

@@ -32,58 +32,40 @@ struct edit_input_focus_t {
 };
 
 constexpr int EDIT_INPUT_MAX_CH = 32;
-constexpr int EDIT_INPUT_MAX_DCA = 8;
-constexpr int EDIT_INPUT_MAX_MUTE = 6;
 constexpr int EDIT_INPUT_MAX_SENDS = 20; // 14 AUX, 4 FX, main left and right
 constexpr int EDIT_INPUT_MAX_FOCUS = 64; // 29 boxes and up to 20 send strips
 
-struct edit_input_state_t {
-    lv_obj_t *root;
-    int type;  // always 1 (input)
-    int index; // the input shown
+// The input editor on the editors' frame; the frame's FADER page holds the
+// faders of the input's bank, its group the value boxes.
+struct edit_input_state_t : edit_frame_t {
     lv_obj_t *thumb_eq, *thumb_gate, *thumb_comp;
     // main page
-    lv_obj_t *gain, *delay, *phase, *phase_img, *phantom, *hiz, *pan_box, *pan, *vol;
+    lv_obj_t *gain, *delay, *phase, *phase_img, *phantom, *hiz, *pan_box, *pan;
     lv_obj_t *ch_col;
     lv_obj_t *ch_btns[EDIT_INPUT_MAX_CH];
     int ch_count;
     ui_btngroup_t *ch_group;
-    lv_obj_t *name_btn;
     lv_obj_t *rec_in_box, *rec_in_btn, *rec_play_btn, *rec_play_box, *input_label;
-    // EQ page (its cut and band frequencies, gains and Q in value boxes)
-    edit_eq_page_t eq;
     // gate and compressor pages
     lv_obj_t *gate, *gate_on, *gate_reset, *gate_thr, *gate_att, *gate_dec, *gate_hold;
     lv_obj_t *comp, *comp_on, *comp_reset, *comp_gain, *comp_thr, *comp_ratio, *comp_att, *comp_rel;
     lv_obj_t *dyn_meter[2], *gr_bar;
     // pages
-    lv_obj_t *stack;
     lv_obj_t *pages[EDIT_INPUT_PAGES];
     lv_obj_t *slots[EDIT_INPUT_PAGES]; // where the big fader goes on that page
     lv_obj_t *return_page;             // under the phantom confirmation; null none
     lv_obj_t *confirm_yes, *confirm_no;
-    // big fader and its home
-    lv_obj_t *fader_col, *fader_home, *fader_strip, *fader, *meter[2];
-    uint16_t focused; // 0xFFFF none
-    uint8_t guard;
-    ui_btngroup_t *box_group;
-    edit_input_focus_t focus[EDIT_INPUT_MAX_FOCUS];
+    // the big fader's column and its home; the frame's meter is the left one
+    lv_obj_t *fader_col, *fader_home, *meter_right;
+    edit_input_focus_t focusable[EDIT_INPUT_MAX_FOCUS];
     int focus_count;
     // group column
-    lv_obj_t *dca_btns[EDIT_INPUT_MAX_DCA];
-    int dca_count;
-    lv_obj_t *mute_btns[EDIT_INPUT_MAX_MUTE];
-    int mute_count;
     lv_obj_t *link_label, *link_btn, *copy_label, *copy_btn, *paste_label, *paste_btn;
-    lv_obj_t *select_label, *parameters, *fader_btn;
+    lv_obj_t *select_label;
     // sends: AUX, FX, main left and right, always (area: the sends row)
-    edit_sends_t sends;
-    lv_obj_t *send_strips[EDIT_INPUT_MAX_SENDS];
     int aux_count, fx_count;
-    // bank page: the faders of the input's layer
-    edit_faders_t bank;
     // timers
-    lv_timer_t *meter_timer, *rta_timer, *refresh_timer, *rec_timer;
+    lv_timer_t *rta_timer, *refresh_timer, *rec_timer;
 };
 
 extern edit_input_state_t *edit_input_state;

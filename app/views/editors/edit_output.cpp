@@ -647,8 +647,7 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
 void edit_output_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
 {
     edit_output_state_t *st = edit_output_state;
-    if (!st || !st->group || !ui_btngroup_selected(st->group)) return;
-    if (st->focus == EDIT_NO_FOCUS || st->focus == 0) return;
+    if (!st || !edit_frame_may_step(st)) return;
     const pdesc_t d = pdesc_get(st->focus);
     const int kind = d.strip_type == STRIP_OUTPUT ? pdesc_kind_to_24(d.kind) : d.kind;
     const bool own = d.strip_type == STRIP_OUTPUT;
@@ -658,13 +657,8 @@ void edit_output_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     else if (encoder != 0)
         allowed = own && edit_eq_step_allowed(encoder, kind - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER);
     if (!allowed) return;
-    if (d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index)) {
-        const uint16_t partner = pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind);
-        param_set_silent(st->focus, param_step_value(partner, delta, 0));
-        view_notify_param(partner);
-        return;
-    }
-    param_step(st->focus, delta, 0);
+    const bool partner = d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index);
+    edit_frame_step(st, delta, partner ? pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind) : st->focus);
 }
 
 void show_send(edit_output_state_t *st, const pdesc_t &d, uint16_t id, uint16_t value)

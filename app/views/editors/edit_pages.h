@@ -1,7 +1,8 @@
-// The output and effect editors' page records: what the pages keep, what
+// The channel editors' page records: what the pages keep, what
 // the panel-key navigation and the tests read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "views/editors/edit_common.h"
@@ -66,9 +67,12 @@ struct edit_frame_ops_t {
     bool (*bank_stop)(int layer);
     // The shown send strips' names and words, replayed.
     void (*replay_sends)(edit_frame_t *f);
+    // A parameter outside the strip that a page control edits; -1 for none.
+    // Null for none.
+    int (*focus_id)(const edit_frame_t *f, lv_obj_t *obj);
 };
 
-// The frame round the pages that the output and effect editors share:
+// The frame round the pages that the channel editors share:
 // the page stack with the PARAMETERS / FADER selector, VOL over the large
 // fader that follows the focused control, the meter, the name button, the
 // group buttons, the EQ and FADER pages and sends on faders.
@@ -277,5 +281,15 @@ void edit_frame_fill_sends(edit_frame_t *f, int row);
 void edit_frame_recolour(edit_frame_t *f);
 // The bank buttons, named name(layer); a click fills the sends from it.
 void edit_frame_add_banks(edit_frame_t *f, const char *(*name)(int layer));
+// Position's new name (empty: its long name, written to buf) on VOL and the
+// name button, the send strips that show it and the FADER page; the name,
+// null for an unknown position (type and index: the strip there).
+const char *edit_frame_rename(edit_frame_t *f, int position, const char *text, int *type, int *index, char *buf, size_t size);
+// Whether an encoder may step the focus: a control is selected and focuses
+// a word.
+bool edit_frame_may_step(const edit_frame_t *f);
+// One encoder step of the focused word, from the word from: a stereo
+// pair's partner that holds it, else the focus itself.
+void edit_frame_step(edit_frame_t *f, int16_t delta, uint16_t from);
 // Everything the frame holds beside its objects (the delete event).
 void edit_frame_free(edit_frame_t *f);

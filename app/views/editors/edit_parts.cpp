@@ -844,6 +844,8 @@ void edit_frame_focus(edit_frame_t *f, lv_obj_t *obj)
     f->focus = EDIT_NO_FOCUS;
     if (const int kind = f->ops->focus_kind(f, obj); kind >= 0) {
         f->focus = frame_id(f, kind);
+    } else if (const int other = f->ops->focus_id ? f->ops->focus_id(f, obj) : -1; other >= 0) {
+        f->focus = static_cast<uint16_t>(other);
     } else if (edit_sends_has(&f->sends, obj)) {
         const int id = f->ops->send_id(f, obj);
         if (id >= 0) f->focus = static_cast<uint16_t>(id);
@@ -892,6 +894,35 @@ void edit_frame_recolour(edit_frame_t *f)
 void edit_frame_add_banks(edit_frame_t *f, const char *(*name)(int layer))
 {
     edit_sends_add_banks(&f->sends, f->ops->bank_stop, name, frame_bank_cb, f);
+}
+
+const char *edit_frame_rename(edit_frame_t *f, int position, const char *text, int *type, int *index, char *buf, size_t size)
+{
+    if (!strip_at_position(position, type, index)) return nullptr;
+    const char *name = text && *text ? text : strip_long_name_to(*type, *index, buf, size);
+    if (*type == f->type && *index == f->index) edit_name_show(f->vol, f->name_btn, name);
+    for (int i = 0; i < f->sends.count; ++i) {
+        int t = 0, x = 0;
+        if (edit_strip_ref(f->sends.strips[i], &t, &x) && t == *type && x == *index)
+            compactstrip_set_name(f->sends.strips[i], name);
+    }
+    edit_faders_rename(&f->faders, position, name);
+    return name;
+}
+
+bool edit_frame_may_step(const edit_frame_t *f)
+{
+    return f->group && ui_btngroup_selected(f->group) && f->focus != EDIT_NO_FOCUS && f->focus != 0;
+}
+
+void edit_frame_step(edit_frame_t *f, int16_t delta, uint16_t from)
+{
+    if (from == f->focus) {
+        param_step(f->focus, delta, 0);
+        return;
+    }
+    param_set_silent(f->focus, param_step_value(from, delta, 0));
+    view_notify_param(from);
 }
 
 void edit_frame_free(edit_frame_t *f)
