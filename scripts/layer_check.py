@@ -46,7 +46,8 @@ def climbing_includes(tree):
     found = []
     for top in SOURCE_TOPS:
         for path in sorted(pathlib.Path(tree, top).rglob("*")):
-            if path.suffix not in (".h", ".c", ".cpp") or not path.is_file():
+            if (path.suffix not in (".h", ".c", ".cpp") or not path.is_file()
+                    or "node_modules" in path.parts):  # tools, not ours
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
             for n, line in enumerate(text.splitlines(), 1):

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 
@@ -25,6 +26,8 @@ const layer_case k_cases[] = {
     {"weak copy above", "int shared(); int base() { return shared(); }",
      "__attribute__((weak)) int shared() { return 3; } int top() { return shared(); }", 0, nullptr},
 };
+
+void PrintTo(const layer_case &c, std::ostream *os) { *os << c.name; }
 
 class LayerCheckTree : public ::testing::Test {
 protected:
@@ -69,11 +72,13 @@ TEST_P(LayerCheck, FailsOnlyOnACallUpward)
     ASSERT_TRUE(library("low", c.lower));
     ASSERT_TRUE(library("high", c.upper));
     std::string out;
-    const int rc = run(std::string(UI_PYTHON) + " " + UI_LAYER_CHECK + " low=" + dir_.file("liblow.a") +
-                           " high=" + dir_.file("libhigh.a"),
-                       &out);
+    const int rc =
+        run(std::string(UI_PYTHON) + " " + UI_LAYER_CHECK + " low=" + dir_.file("liblow.a") + " high=" + dir_.file("libhigh.a"),
+            &out);
     EXPECT_EQ(rc, c.exit_code) << out;
-    if (c.named) EXPECT_NE(out.find(c.named), std::string::npos) << out;
+    if (c.named) {
+        EXPECT_NE(out.find(c.named), std::string::npos) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, LayerCheck, ::testing::ValuesIn(k_cases), [](const auto &info) {
