@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     int debug_window = -1;
     if (debug_mode) {
         plat_debug_choice_t choice{};
-        debug_window = plat_debug_window_run(&choice);
+        debug_window = plat_debug_dialog_run(&choice);
         if (debug_window == 0) {
             plat_start_end();
             return 0;
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     plat_main_window = plat_find_main_window();
     if (plat_main_window) plat_window_set_title(plat_main_window, app_model_name());
 
-    if (debug_window == plat_debug_window_toolkit) {
+    if (debug_window == plat_debug_dialog_toolkit) {
         app_freetype_start();
         if (debug_dialog_run(&windrv_quit) == 0) {
             app_fonts_release();

@@ -166,10 +166,10 @@ struct plat_debug_choice_t {
 };
 // The system's own window, before the toolkit starts: 1 confirmed (*choice
 // written), 0 cancelled or closed, -1 when it cannot be made, or
-// plat_debug_window_toolkit where the system has none: the toolkit draws
+// plat_debug_dialog_toolkit where the system has none: the toolkit draws
 // the window in the main window once it is open.
-enum : int { plat_debug_window_toolkit = 2 };
-int plat_debug_window_run(plat_debug_choice_t *choice);
+enum : int { plat_debug_dialog_toolkit = 2 };
+int plat_debug_dialog_run(plat_debug_choice_t *choice);
 
 // ---------------------------------------------------------------- native text box
 

@@ -70,4 +70,4 @@ void plat_start_window_done(bool failed)
 void plat_start_console(bool) {}
 
 // Drawn with the toolkit in the main window.
-int plat_debug_window_run(plat_debug_choice_t *) { return plat_debug_window_toolkit; }
+int plat_debug_dialog_run(plat_debug_choice_t *) { return plat_debug_dialog_toolkit; }

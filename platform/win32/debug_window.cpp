@@ -23,7 +23,7 @@ std::wstring wide(const char *utf8)
 struct dialog_state {
     HFONT font = nullptr;
     int exit_code = 0;
-    plat_debug_choice_t *choice;
+    plat_debug_choice_t *choice = nullptr;
 };
 dialog_state *current;
 
@@ -103,7 +103,7 @@ LRESULT CALLBACK plat_debug_dialog_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM
 
 } // namespace
 
-int plat_debug_window_run(plat_debug_choice_t *choice)
+int plat_debug_dialog_run(plat_debug_choice_t *choice)
 {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
