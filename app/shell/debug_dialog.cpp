@@ -82,8 +82,8 @@ debug_dialog_t *debug_dialog_create(lv_obj_t *parent)
     lv_obj_set_style_text_color(title, ui_rgb565(0x4208), 0);
     label(w, "通信端口：", 80, 36);
     std::string ports, bauds;
-    for (int i = 1; i <= plat_debug_port_count; ++i) ports += (i > 1 ? "\nCOM" : "COM") + std::to_string(i);
-    for (const char *b : plat_debug_bauds) bauds += (bauds.empty() ? "" : "\n") + std::string(b);
+    for (int i = 1; i <= plat_debug_port_count; ++i) ports.append(i > 1 ? "\nCOM" : "COM").append(std::to_string(i));
+    for (const char *b : plat_debug_bauds) bauds.append(bauds.empty() ? "" : "\n").append(b);
     d->port = dropdown(w, ports.c_str(), plat_debug_port_at_start, 190, 30);
     label(w, "波特率：", 80, 86);
     d->baud = dropdown(w, bauds.c_str(), plat_debug_baud_at_start, 190, 80);
