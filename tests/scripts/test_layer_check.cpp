@@ -17,12 +17,13 @@ struct layer_case {
     const char *named; // a symbol the report names as taken upward, or null
 };
 
-// The lower layer always calls base(); what else it takes decides the case.
+// Two layers of one source each; what the lower one takes decides the case.
 const layer_case k_cases[] = {
     {"downward only", "int base() { return 1; }", "int base(); int top() { return base(); }", 0, nullptr},
     {"planted upward call", "int top(); int base() { return top(); }", "int top() { return 2; }", 1, "top()"},
-    // A weak definition (an inline or template copy) in the higher layer is
-    // no reason: the call is answered by whatever library defines it.
+    // A weak definition in the higher layer, like the copy of an inline
+    // function or a template that any library using it may hold, decides
+    // nothing.
     {"weak copy above", "int shared(); int base() { return shared(); }",
      "__attribute__((weak)) int shared() { return 3; } int top() { return shared(); }", 0, nullptr},
 };
