@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Checks that the program's layers call one way only.
 
-Arguments: NAME=FILE[,FILE...] groups, lowest layer first; files are static
-libraries or object files. A layer may use the symbols of the layers before
-it, never those of a layer after it. Prints how many distinct symbols each
-layer takes from each other one; exits 1, naming them, when a lower layer
-takes any from a higher one.
+Arguments: [--tree DIR] NAME=FILE[,FILE...] groups, lowest layer first; files
+are static libraries or object files. A layer may use the symbols of the
+layers before it, never those of a layer after it. Prints how many distinct
+symbols each layer takes from each other one; exits 1, naming them, when a
+lower layer takes any from a higher one. With --tree, also exits 1 on any
+include in DIR's app/, platform/ and toolkit/ that climbs out of its folder
+("../x.h"): each folder's include root must decide what it can reach.
 """
+import pathlib
+import re
 import subprocess
 import sys
+
+SOURCE_TOPS = ("app", "platform", "toolkit")
+CLIMBING_INCLUDE = re.compile(r'\s*#\s*include\s*"\.\.')
 
 
 def symbols(files):
@@ -23,7 +30,7 @@ def symbols(files):
         name, kind = fields[0], fields[1]
         if kind == "U":
             undefined.add(name)
-        elif kind not in "wvVN":  # weak and debug entries decide nothing
+        elif kind not in "wWvVN":  # weak and debug entries decide nothing
             defined.add(name)
     return defined, undefined
 
@@ -34,7 +41,26 @@ def demangle(names):
     return out.splitlines()
 
 
+def climbing_includes(tree):
+    """'file:line: text' of every include that names a folder above its own."""
+    found = []
+    for top in SOURCE_TOPS:
+        for path in sorted(pathlib.Path(tree, top).rglob("*")):
+            if (path.suffix not in (".h", ".c", ".cpp") or not path.is_file()
+                    or "node_modules" in path.parts):  # tools, not ours
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for n, line in enumerate(text.splitlines(), 1):
+                if CLIMBING_INCLUDE.match(line):
+                    found.append("%s:%d: %s" % (path.relative_to(tree), n,
+                                                line.strip()))
+    return found
+
+
 def main(argv):
+    tree = None
+    if argv[:1] == ["--tree"]:
+        tree, argv = argv[1], argv[2:]
     layers = []
     for arg in argv:
         name, _, files = arg.partition("=")
@@ -54,8 +80,15 @@ def main(argv):
                 upward += len(used)
                 for s in demangle(used):
                     print("      " + s)
+    climbing = climbing_includes(tree) if tree else []
+    for line in climbing:
+        print(line)
+    if climbing:
+        print("layer check: %d includes climb out of their folder"
+              % len(climbing))
     if upward:
         print("layer check: %d symbols taken from a higher layer" % upward)
+    if upward or climbing:
         return 1
     print("layer check: every layer calls only the layers below it")
     return 0

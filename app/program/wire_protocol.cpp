@@ -2,6 +2,8 @@
 #include "program/program.h"
 #include "protocol/panel.h"
 #include "protocol/proto_ui.h"
+#include "shell/app.h"
+#include "shell/view.h"
 #include "surface/surface.h"
 #include "views/dialogs/lock_dialog.h"
 #include "views/dialogs/model_notice.h"
@@ -11,6 +13,16 @@
 #include "views/setup/set_sys.h"
 
 namespace {
+
+constexpr proto_shell_hooks_t k_shell_hooks = {
+    .view_shown = proto_view_shown,
+    .view_param = proto_view_param,
+    .view_name = proto_view_name,
+    .view_scene_name = proto_view_scene_name,
+    .notify_param = view_notify_param,
+    .notify_meter = view_notify_meter,
+    .wake = app_wake,
+};
 
 constexpr proto_screen_hooks_t k_screen_hooks = {
     .lock_show = lock_dialog_show,
@@ -31,6 +43,7 @@ constexpr proto_screen_hooks_t k_screen_hooks = {
 
 void program_wire_protocol(void)
 {
+    proto_set_shell_hooks(&k_shell_hooks);
     proto_set_screen_hooks(&k_screen_hooks);
     // The control-surface controller hears the panel and moves the screens.
     panel_set_callbacks(&surface_panel_callbacks);

@@ -1,6 +1,6 @@
 // What the shell and the widgets report upward, and who hears it: the
-// screens the view manager shows, and the screens' and the control
-// surface's parts of start-up, link state and navigation.
+// screens the view manager shows, and the screens' parts of link state and
+// navigation.
 #include "program/program.h"
 #include "protocol/media.h"
 #include "shell/app.h"
@@ -50,8 +50,6 @@ void set_link_icons(bool online)
 
 const app_callbacks_t k_app = {
     .link_icon = set_link_icons,
-    .goto_media = surface_goto_media,
-    .goto_strip = surface_goto_strip,
 };
 
 const view_callbacks_t k_views = {

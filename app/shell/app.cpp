@@ -128,10 +128,14 @@ int app_init(int argc, char **argv)
     lv_obj_set_style_text_font(lv_scr_act(), app_font_get(20, false), 0);
 
     app_ui_init();
+    return APP_RUN;
+}
+
+void app_init_finish(void)
+{
     discover_open_dialog();
     app_encoder_group_init();
     g_supervision_timer = lv_timer_create(app_supervision_timer_cb, 1000, nullptr);
-    return APP_RUN;
 }
 
 void app_ui_init(void)
@@ -159,9 +163,6 @@ void app_ui_init(void)
     lv_obj_t *cont = view_container_create(root, &home, 1);
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(root, &cont, 1);
-
-    if (g_callbacks.goto_media) g_callbacks.goto_media(0);
-    if (g_callbacks.goto_strip) g_callbacks.goto_strip(0);
 
     if (!g_wake_sem) g_wake_sem = plat_sem_create();
     if (!g_wake_sem) log_print(LOG_WARN, "app: no wake semaphore; the main loop polls every 20 ms");

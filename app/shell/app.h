@@ -19,10 +19,14 @@ int app_cmdline_first_pass(int argc, char **argv);
 // or 1 after "unknow parameter '%s'!" for an unknown option.
 int app_cmdline_second_pass(int argc, char **argv);
 
-// Runs the whole start-up; APP_RUN, or the exit code when the program must
-// end (an unknown option).
+// Start-up up to the root view (app_ui_init); APP_RUN, or the exit code
+// when the program must end (an unknown option). The start pages are shown
+// next, then app_init_finish.
 int app_init(int argc, char **argv);
 void app_ui_init(void);
+// The end of start-up: the device list, the mouse wheel and the
+// supervision timer.
+void app_init_finish(void);
 void app_main_loop_step(void);
 // The end of a run: closes the link (joining its receive thread), stops the
 // supervision timer, drops the wake semaphore and the fonts. The toolkit
@@ -37,15 +41,11 @@ const char *app_device_type_text(void);
 const char *app_device_rev_text(void);
 const char *app_splash_enabled_text(void);
 
-// What start-up, the supervision and the encoder ask of the layers above
-// the shell, registered at start-up; a null record or slot does nothing.
+// What the supervision asks of the layers above the shell, registered at
+// start-up; a null record or slot does nothing.
 struct app_callbacks_t {
     // The link went on or off line: the containers' link icons.
     void (*link_icon)(bool online);
-    // End of start-up: the media page at a source, then the overview at a
-    // strip position.
-    void (*goto_media)(int source);
-    void (*goto_strip)(int position);
 };
 void app_set_callbacks(const app_callbacks_t *callbacks);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "shell/app.h"
 #include "protocol/edition.h"
@@ -11,39 +12,15 @@
 
 namespace {
 
-// One check box per start-up switch, in the window's order. The heartbeat
-// box disables: ticked clears the switch.
-struct switch_row_t {
-    const char *text;
-    uint8_t *target;
-    bool inverted;
-    bool ticked_at_start;
-};
-
-const switch_row_t k_switches[9] = {
-    {.text = "禁用频谱", .target = &debug_options.no_spectrum, .inverted = false, .ticked_at_start = false},
-    {.text = "禁用联机锁屏", .target = &debug_options.no_online_lock, .inverted = false, .ticked_at_start = false},
-    {.text = "禁用心跳包", .target = &link_config.heartbeat_enabled, .inverted = true, .ticked_at_start = false},
-    {.text = "禁用重连", .target = &debug_options.no_reconnect, .inverted = false, .ticked_at_start = false},
-    {.text = "打印蓝牙模块数据", .target = &debug_options.print_bt_module, .inverted = false, .ticked_at_start = false},
-    {.text = "打印串口发送数据", .target = &debug_options.print_tx, .inverted = false, .ticked_at_start = false},
-    {.text = "打印串口接收数据", .target = &debug_options.print_rx, .inverted = false, .ticked_at_start = false},
-    {.text = "接管面板", .target = &debug_options.take_over_panel, .inverted = false, .ticked_at_start = false},
-    {.text = "打印友好的写操作", .target = &debug_options.print_friendly_writes, .inverted = false, .ticked_at_start = true},
-};
-static_assert(sizeof k_switches / sizeof k_switches[0] == sizeof debug_dialog_t{}.checks / sizeof(lv_obj_t *));
-
 void confirm(debug_dialog_t *d)
 {
+    plat_debug_choice_t c{};
+    lv_dropdown_get_selected_str(d->port, c.serial_port, sizeof c.serial_port);
     char text[12] = "";
-    lv_dropdown_get_selected_str(d->port, text, sizeof text);
-    std::snprintf(link_config.serial_port, sizeof link_config.serial_port, "%s", text);
     lv_dropdown_get_selected_str(d->baud, text, sizeof text);
-    link_config.baud = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
-    for (size_t i = 0; i < 9; ++i) {
-        bool ticked = lv_obj_has_state(d->checks[i], LV_STATE_CHECKED);
-        *k_switches[i].target = k_switches[i].inverted ? !ticked : ticked;
-    }
+    c.baud = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+    for (size_t i = 0; i < PLAT_DEBUG_SWITCH_COUNT; ++i) c.ticked[i] = lv_obj_has_state(d->checks[i], LV_STATE_CHECKED);
+    debug_choice_apply(c);
     d->result = DEBUG_DIALOG_CONFIRMED;
 }
 
@@ -104,16 +81,19 @@ debug_dialog_t *debug_dialog_create(lv_obj_t *parent)
     lv_obj_t *title = label(w, "启动", 8, 4);
     lv_obj_set_style_text_color(title, ui_rgb565(0x4208), 0);
     label(w, "通信端口：", 80, 36);
-    d->port = dropdown(w, "COM1\nCOM2\nCOM3\nCOM4\nCOM5\nCOM6\nCOM7\nCOM8\nCOM9\nCOM10", 4, 190, 30);
+    std::string ports, bauds;
+    for (int i = 1; i <= plat_debug_port_count; ++i) ports.append(i > 1 ? "\nCOM" : "COM").append(std::to_string(i));
+    for (const char *b : plat_debug_bauds) bauds.append(bauds.empty() ? "" : "\n").append(b);
+    d->port = dropdown(w, ports.c_str(), plat_debug_port_at_start, 190, 30);
     label(w, "波特率：", 80, 86);
-    d->baud = dropdown(w, "19200\n115200\n128000", 2, 190, 80);
+    d->baud = dropdown(w, bauds.c_str(), plat_debug_baud_at_start, 190, 80);
     d->ok = button(w, "确认", 90, d);
     d->cancel = button(w, "取消", 220, d);
-    for (size_t i = 0; i < 9; ++i) {
+    for (size_t i = 0; i < PLAT_DEBUG_SWITCH_COUNT; ++i) {
         lv_obj_t *c = lv_checkbox_create(w);
-        lv_checkbox_set_text(c, k_switches[i].text);
+        lv_checkbox_set_text(c, plat_debug_switches[i].text);
         lv_obj_set_pos(c, 360, static_cast<lv_coord_t>(30 + 30 * i));
-        if (k_switches[i].ticked_at_start) lv_obj_add_state(c, LV_STATE_CHECKED);
+        if (plat_debug_switches[i].ticked_at_start) lv_obj_add_state(c, LV_STATE_CHECKED);
         d->checks[i] = c;
     }
     return d;
@@ -137,4 +117,20 @@ int debug_dialog_run(volatile const uint8_t *quit)
     int confirmed = d->result == DEBUG_DIALOG_CONFIRMED;
     debug_dialog_delete(d);
     return confirmed;
+}
+
+void debug_choice_apply(const plat_debug_choice_t &c)
+{
+    std::snprintf(link_config.serial_port, sizeof link_config.serial_port, "%s", c.serial_port);
+    link_config.baud = c.baud;
+    // The heartbeat's box disables it.
+    link_config.heartbeat_enabled = !c.ticked[PLAT_DEBUG_NO_HEARTBEAT];
+    debug_options.no_spectrum = c.ticked[PLAT_DEBUG_NO_SPECTRUM];
+    debug_options.no_online_lock = c.ticked[PLAT_DEBUG_NO_ONLINE_LOCK];
+    debug_options.no_reconnect = c.ticked[PLAT_DEBUG_NO_RECONNECT];
+    debug_options.print_bt_module = c.ticked[PLAT_DEBUG_PRINT_BT_MODULE];
+    debug_options.print_tx = c.ticked[PLAT_DEBUG_PRINT_TX];
+    debug_options.print_rx = c.ticked[PLAT_DEBUG_PRINT_RX];
+    debug_options.take_over_panel = c.ticked[PLAT_DEBUG_TAKE_OVER_PANEL];
+    debug_options.print_friendly_writes = c.ticked[PLAT_DEBUG_PRINT_FRIENDLY_WRITES];
 }

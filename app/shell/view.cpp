@@ -90,16 +90,6 @@ void view_set_callbacks(const view_callbacks_t *callbacks) { g_callbacks = callb
 
 void view_register_all(void)
 {
-    static constexpr proto_shell_hooks_t k_proto_hooks = {
-        .view_shown = proto_view_shown,
-        .view_param = proto_view_param,
-        .view_name = proto_view_name,
-        .view_scene_name = proto_view_scene_name,
-        .notify_param = view_notify_param,
-        .notify_meter = view_notify_meter,
-        .wake = app_wake,
-    };
-    proto_set_shell_hooks(&k_proto_hooks);
     bool wide = edition_is_32ch();
     for (uint32_t i = 0; i < g_screen_count; ++i) {
         const view_reg_t &r = g_screens[i];

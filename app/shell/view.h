@@ -102,8 +102,8 @@ void view_notify_param(uint16_t id);
 // The navigation-bar part alone.
 void view_notify_meter(uint16_t id);
 
-// The protocol engine's reports to the shown view; view_register_all
-// registers them with the engine.
+// The protocol engine's reports to the shown view; program_wire registers
+// them with the engine.
 bool proto_view_shown();
 void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console);
 void proto_view_name(uint8_t pos, const char *text);

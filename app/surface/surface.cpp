@@ -425,6 +425,7 @@ void media_leds_update(void)
 // ---- navigation ----
 
 void surface_goto_settings(void) { show_path(VIEW_BRIEF_CONT, TAB_SETTING, VIEW_SETTING, VIEW_NO_ARG); }
+void surface_show_media(int source) { goto_media(source); }
 
 bool surface_on_edit_input(void) { return path_shown(VIEW_EDIT_CONT, VIEW_EDIT_INPUT); }
 bool surface_on_edit_output(void) { return path_shown(VIEW_EDIT_CONT, VIEW_EDIT_OUTPUT); }

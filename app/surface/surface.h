@@ -15,6 +15,8 @@ extern const surface_nav_hooks_t surface_nav_hooks;
 
 // Navigation onto the screens.
 void surface_goto_settings(void);
+// The player page of the media tab, handed the source to select.
+void surface_show_media(int source);
 bool surface_on_edit_input(void);
 bool surface_on_edit_output(void);
 bool surface_on_edit_efx(void);

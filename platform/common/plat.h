@@ -110,6 +110,67 @@ bool plat_splash_inside(int w, int h, int x, int y);
 // clip; false when the logo cannot be decoded.
 bool plat_splash_picture(std::vector<uint32_t> *argb, int *w, int *h);
 
+// ---------------------------------------------------------------- start-up
+
+// The steps of the program's start that differ by system, in the order
+// the entry calls them.
+// Shift is held down while the program starts (factory mode).
+bool plat_start_shift_held();
+// The socket library for the whole run (Winsock; nothing elsewhere), until
+// plat_start_end.
+void plat_start_net();
+// The display the main window will open on, held until
+// plat_start_window_done: a display server that lost its last client
+// resets, dropping the next connection. False, with the reason on stderr,
+// when a display is named but cannot be opened (without one the program
+// runs headless).
+bool plat_start_display();
+// After windrv_init: lets go of that display; failed says the main window
+// could not be made (the reason goes to stderr where the system gives one).
+void plat_start_window_done(bool failed);
+// A debug start's console (Windows), and UTF-8 output in every mode.
+void plat_start_console(bool debug);
+// The end of the run: what plat_start_net took.
+void plat_start_end();
+
+// The debug options window of a "DEBUG=yes" start: serial port, baud rate
+// and the start-up switches, the same choices whichever draws it.
+enum plat_debug_switch_t : uint8_t {
+    PLAT_DEBUG_NO_SPECTRUM,
+    PLAT_DEBUG_NO_ONLINE_LOCK,
+    PLAT_DEBUG_NO_HEARTBEAT,
+    PLAT_DEBUG_NO_RECONNECT,
+    PLAT_DEBUG_PRINT_BT_MODULE,
+    PLAT_DEBUG_PRINT_TX,
+    PLAT_DEBUG_PRINT_RX,
+    PLAT_DEBUG_TAKE_OVER_PANEL,
+    PLAT_DEBUG_PRINT_FRIENDLY_WRITES,
+    PLAT_DEBUG_SWITCH_COUNT
+};
+// A switch's check box, in the window's order (the enum's).
+struct plat_debug_switch_row_t {
+    const char *text;
+    bool ticked_at_start;
+};
+extern const plat_debug_switch_row_t plat_debug_switches[PLAT_DEBUG_SWITCH_COUNT];
+// The port box offers "COM1".."COM<plat_debug_port_count>", the baud box
+// plat_debug_bauds; each opens on the item given.
+enum : int { plat_debug_port_count = 10, plat_debug_port_at_start = 4, plat_debug_baud_at_start = 2 };
+enum : size_t { plat_debug_baud_count = 3 };
+extern const char *const plat_debug_bauds[plat_debug_baud_count];
+// What a confirmed window chose.
+struct plat_debug_choice_t {
+    char serial_port[12];
+    uint32_t baud;
+    bool ticked[PLAT_DEBUG_SWITCH_COUNT];
+};
+// The system's own window, before the toolkit starts: 1 confirmed (*choice
+// written), 0 cancelled or closed, -1 when it cannot be made, or
+// plat_debug_dialog_toolkit where the system has none: the toolkit draws
+// the window in the main window once it is open.
+enum : int { plat_debug_dialog_toolkit = 2 };
+int plat_debug_dialog_run(plat_debug_choice_t *choice);
+
 // ---------------------------------------------------------------- native text box
 
 // The single-line box the text entry types into: UTF-8 in and out, whole

@@ -6,13 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using UINT = unsigned int;
+#include "diskio.h"
+
 using TCHAR = char;
 using FSIZE_t = DWORD;
-using LBA_t = DWORD;
 
 // Result codes, in the published order.
 enum FRESULT {

@@ -1,42 +1,29 @@
 // The debug options window of a "DEBUG=yes" start: serial port, baud rate
 // and the start-up switches, as a plain Win32 window before the toolkit
 // starts.
-#include "debug_window.h"
-
-#include "protocol/edition.h"
+#include "plat.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <string>
 
 namespace {
 
 enum : int { id_label = 100, id_port = 101, id_baud = 102, id_ok = 103, id_cancel = 104, id_first_switch = 105 };
 
-// One check box per switch; the heartbeat box disables: ticked clears it.
-struct switch_row_t {
-    const wchar_t *text;
-    uint8_t *target;
-    bool inverted;
-    bool ticked_at_start;
-};
-const switch_row_t switches[9] = {
-    {L"禁用频谱", &debug_options.no_spectrum, false, false},
-    {L"禁用联机锁屏", &debug_options.no_online_lock, false, false},
-    {L"禁用心跳包", &link_config.heartbeat_enabled, true, false},
-    {L"禁用重连", &debug_options.no_reconnect, false, false},
-    {L"打印蓝牙模块数据", &debug_options.print_bt_module, false, false},
-    {L"打印串口发送数据", &debug_options.print_tx, false, false},
-    {L"打印串口接收数据", &debug_options.print_rx, false, false},
-    {L"接管面板", &debug_options.take_over_panel, false, false},
-    {L"打印友好的写操作", &debug_options.print_friendly_writes, false, true},
-};
+std::wstring wide(const char *utf8)
+{
+    wchar_t buf[64];
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, buf, 64);
+    return n > 0 ? std::wstring(buf) : std::wstring();
+}
 
 struct dialog_state {
     HFONT font = nullptr;
     int exit_code = 0;
+    plat_debug_choice_t *choice = nullptr;
 };
 dialog_state *current;
 
@@ -54,39 +41,35 @@ void create_controls(HWND wnd)
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
     control(wnd, L"STATIC", L"通信端口：", 0, 80, 30, 90, 30, id_label);
     HWND port = control(wnd, L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 190, 30, 130, 230, id_port);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= plat_debug_port_count; ++i) {
         wchar_t item[8];
         swprintf(item, 8, L"COM%d", i);
         SendMessageW(port, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
-    SendMessageW(port, CB_SETCURSEL, 4, 0);
+    SendMessageW(port, CB_SETCURSEL, plat_debug_port_at_start, 0);
     SendMessageW(port, CB_LIMITTEXT, 11, 0);
     control(wnd, L"STATIC", L"波特率：", 0, 80, 80, 80, 30, id_label);
     HWND baud = control(wnd, L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 190, 80, 130, 230, id_baud);
-    for (const wchar_t *b : {L"19200", L"115200", L"128000"}) SendMessageW(baud, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(b));
-    SendMessageW(baud, CB_SETCURSEL, 2, 0);
+    for (const char *b : plat_debug_bauds) SendMessageW(baud, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(b).c_str()));
+    SendMessageW(baud, CB_SETCURSEL, plat_debug_baud_at_start, 0);
     SendMessageW(baud, CB_LIMITTEXT, 11, 0);
     control(wnd, L"BUTTON", L"确认", BS_PUSHBUTTON | WS_TABSTOP, 90, 140, 90, 40, id_ok);
     control(wnd, L"BUTTON", L"取消", BS_PUSHBUTTON | WS_TABSTOP, 220, 140, 90, 40, id_cancel);
-    for (int i = 0; i < 9; ++i) {
-        HWND c = control(wnd, L"BUTTON", switches[i].text, BS_AUTOCHECKBOX | WS_TABSTOP, 360, 30 + 30 * i, 200, 20,
-                         id_first_switch + i);
-        SendMessageW(c, BM_SETCHECK, switches[i].ticked_at_start ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (int i = 0; i < PLAT_DEBUG_SWITCH_COUNT; ++i) {
+        HWND c = control(wnd, L"BUTTON", wide(plat_debug_switches[i].text).c_str(), BS_AUTOCHECKBOX | WS_TABSTOP, 360,
+                         30 + 30 * i, 200, 20, id_first_switch + i);
+        SendMessageW(c, BM_SETCHECK, plat_debug_switches[i].ticked_at_start ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 }
 
 void confirm(HWND wnd)
 {
-    char text[12] = "";
-    GetDlgItemTextA(wnd, id_port, text, sizeof text);
-    std::snprintf(link_config.serial_port, sizeof link_config.serial_port, "%s", text);
+    plat_debug_choice_t &c = *current->choice;
+    GetDlgItemTextA(wnd, id_port, c.serial_port, sizeof c.serial_port);
     char baud[12] = "";
     GetDlgItemTextA(wnd, id_baud, baud, sizeof baud);
-    link_config.baud = static_cast<uint32_t>(std::strtoul(baud, nullptr, 10));
-    for (int i = 0; i < 9; ++i) {
-        bool ticked = IsDlgButtonChecked(wnd, id_first_switch + i) == BST_CHECKED;
-        *switches[i].target = switches[i].inverted ? !ticked : ticked;
-    }
+    c.baud = static_cast<uint32_t>(std::strtoul(baud, nullptr, 10));
+    for (int i = 0; i < PLAT_DEBUG_SWITCH_COUNT; ++i) c.ticked[i] = IsDlgButtonChecked(wnd, id_first_switch + i) == BST_CHECKED;
     current->exit_code = 1;
 }
 
@@ -120,7 +103,7 @@ LRESULT CALLBACK plat_debug_dialog_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM
 
 } // namespace
 
-int plat_debug_dialog_run()
+int plat_debug_dialog_run(plat_debug_choice_t *choice)
 {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -133,6 +116,7 @@ int plat_debug_dialog_run()
     wc.lpszClassName = L"MyWindowClass";
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return -1;
     dialog_state state;
+    state.choice = choice;
     current = &state;
     const int w = 560, h = 350;
     HWND wnd = CreateWindowExW(0, wc.lpszClassName, L"启动", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -46,8 +46,7 @@ inline ::testing::AssertionResult start_program()
     program_wire();
     char arg0[] = "ui";
     char *argv[] = {arg0, nullptr};
-    program_wire();
-    if (app_init(1, argv) != APP_RUN) return ::testing::AssertionFailure() << "app_init did not ask to run";
+    if (program_app_start(1, argv) != APP_RUN) return ::testing::AssertionFailure() << "start-up did not ask to run";
     return ::testing::AssertionSuccess();
 }
 

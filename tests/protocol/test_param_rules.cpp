@@ -10,6 +10,7 @@
 #include "protocol/pdesc.h"
 #include "protocol/proto.h"
 #include "protocol/strip.h"
+#include "program/program.h"
 #include "shell/view.h"
 
 namespace {
@@ -166,7 +167,8 @@ protected:
         RulesTest::SetUp();
         lv_init();
         ASSERT_NE(lv_test_disp_create(1280, 800), nullptr);
-        view_register_all(); // the shell hears the engine's reports
+        program_wire(); // the shell hears the engine's reports
+        view_register_all();
         saved_ = view_table[LOG_VIEW];
         view_table[LOG_VIEW] = &log_desc;
         root_ = view_host_create(lv_scr_act());

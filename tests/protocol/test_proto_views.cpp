@@ -40,7 +40,7 @@ protected:
         link_config.link_type = LINK_KIND_UDP;
         link_console_addr = sim_loopback();
         proto_init();
-        view_register_all(); // the shell hears the engine's reports
+        view_register_all();
         view_table[FAKE_VIEW] = &fake_view;
         lv_obj_t *root = view_host_create(lv_scr_act());
         lv_obj_t *cont = view_container_create(root, &FAKE_VIEW, 1);

@@ -2,7 +2,7 @@
 // Angles in degrees, 0 at the right, growing clockwise.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef uint8_t lv_arc_mode_t;
 enum { LV_ARC_MODE_NORMAL, LV_ARC_MODE_SYMMETRICAL, LV_ARC_MODE_REVERSE };

@@ -2,7 +2,7 @@
 // track; horizontal when at least as wide as tall.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef uint8_t lv_bar_mode_t;
 enum { LV_BAR_MODE_NORMAL, LV_BAR_MODE_SYMMETRICAL, LV_BAR_MODE_RANGE };

@@ -1,7 +1,7 @@
 // Button: a clickable, non-scrolling object sized to its content.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef struct {
     lv_obj_t obj;

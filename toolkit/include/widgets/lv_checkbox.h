@@ -1,7 +1,7 @@
 // Checkbox: a tick box (the INDICATOR part) followed by a text.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef struct {
     lv_obj_t obj;

@@ -2,7 +2,7 @@
 // a list of the options below it (on the top layer), a choice closes it.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 #define LV_DROPDOWN_POS_LAST 0xFFFF
 

@@ -1,7 +1,7 @@
 // Image: shows a picture (descriptor, file path or symbol), sized to it.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef struct {
     lv_obj_t obj;

@@ -1,7 +1,7 @@
 // Label: a text object sized to its text.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef uint8_t lv_label_long_mode_t;
 enum { LV_LABEL_LONG_WRAP, LV_LABEL_LONG_DOT, LV_LABEL_LONG_SCROLL, LV_LABEL_LONG_SCROLL_CIRCULAR, LV_LABEL_LONG_CLIP };

@@ -2,7 +2,7 @@
 // the MAIN part's line style.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 typedef struct {
     lv_obj_t obj;

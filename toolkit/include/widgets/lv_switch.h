@@ -1,7 +1,7 @@
 // Switch: a checkable track whose knob slides to the right when CHECKED.
 #pragma once
 
-#include "../lv_hal.h"
+#include "lv_hal.h"
 
 #define LV_SWITCH_ANIM_STATE_END 256
 #define LV_SWITCH_ANIM_STATE_INV -1

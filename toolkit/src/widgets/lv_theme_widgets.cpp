@@ -1,6 +1,6 @@
 // The default theme's look of the standard widgets (light or dark, primary and
 // secondary colours from the theme, sizes scaled by the display's DPI).
-#include "../lv_theme_private.h"
+#include "lv_theme_private.h"
 #include "lv_widgets_private.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Links between the standard widgets and the rest of the toolkit; not public.
 #pragma once
 
-#include "../lv_private.h"
+#include "lv_private.h"
 
 // Creates and initialises a widget of class cls. Defined next to the
 // widgets' theme looks, so that any widget in use brings them along.

@@ -1,7 +1,14 @@
-// Block-device functions the FAT reader calls; the program supplies them.
+// Block-device functions the FAT reader calls; the block device below it
+// supplies them. The FAT reader takes its integer types from here.
 #pragma once
 
-#include "ff.h"
+#include <cstdint>
+
+using BYTE = uint8_t;
+using WORD = uint16_t;
+using DWORD = uint32_t;
+using UINT = unsigned int;
+using LBA_t = DWORD;
 
 using DSTATUS = BYTE;
 
