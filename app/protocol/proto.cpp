@@ -250,9 +250,9 @@ void proto_poll()
     if (engine.prev_reads_pending && !s.reads_pending) proto_on_read_finished();
     if (engine.prev_writes_pending && !s.writes_pending) proto_sets_drained();
     // One catch-up at a time: losses during it are read again after it.
-    // Reads go out in id order, so it is through once its last word is
-    // answered or given up; other reads, such as the meters that a slow
-    // loop asks for before every pass, must not hold the next one back.
+    // Reads go out in id order, so it is through once its last word is no
+    // longer asked for; other reads, such as the meters that a slow loop
+    // asks for before every pass, must not hold the next one back.
     if (engine.catch_up_last >= 0 && !param_read_marked(static_cast<uint16_t>(engine.catch_up_last))) engine.catch_up_last = -1;
     if (engine.catch_up_wanted && engine.catch_up_last < 0) {
         engine.catch_up_wanted = false;
