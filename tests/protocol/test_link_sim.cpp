@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "protocol/edition.h"
@@ -277,12 +277,12 @@ TEST(LinkSim, FullRingMakesThePassReadTheConsoleAgain)
     EXPECT_TRUE(store_matches(fx.sim()));
 }
 
-// Ids of the read requests the console received.
-std::map<uint16_t, int> reads_asked(console_sim &sim)
+// Ids the console was asked to read.
+std::set<uint16_t> reads_asked(console_sim &sim)
 {
-    std::map<uint16_t, int> asked;
+    std::set<uint16_t> asked;
     for (auto &f : sim.frames_of(PROTO_CMD_GET))
-        for (uint16_t id : f.words()) asked[id]++;
+        for (uint16_t id : f.words()) asked.insert(id);
     return asked;
 }
 
@@ -353,7 +353,7 @@ TEST(LinkSim, DropAtTheSocketMakesThePassReadTheConsoleAgainOnce)
         // Once read again, ordinary words are not asked for any more.
         fx.sim().clear_log();
         for (int i = 0; i < 20; i++) pass();
-        for (const auto &asked : reads_asked(fx.sim())) EXPECT_TRUE(param_is_meter_id(asked.first)) << asked.first;
+        for (uint16_t id : reads_asked(fx.sim())) EXPECT_TRUE(param_is_meter_id(id)) << id;
     }
 }
 
