@@ -7,7 +7,12 @@
 //    "M" button every 250 ms. Reports lost pushes, how long a tap's set
 //    frame took to leave (`tap_ms_*`) and to reach the console
 //    (`tap_console_ms_max`), and how long the store stayed stale once the
-//    flood ended (`stale_ms`, `stale_ids` left when it gave up after 5 s).
+//    flood ended (`stale_ms`, `stale_ids` left when it gave up after 30 s).
+//    The flood ends with a fast fade of the same ids. A loop slowed in
+//    every step (`step_ms`), with a small socket buffer, shows whether what
+//    the socket dropped (`socket_drops`) was read again (`rereads`) and
+//    whether the faders end up showing the console's values
+//    (`shown_stale`).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "console_sim.h"
+#include "plat_net.h"
 #include "protocol/edition.h"
 #include "protocol/link.h"
 #include "link_fixture.h"
@@ -26,6 +32,8 @@
 #include "protocol/pdesc.h"
 #include "plat.h"
 #include "protocol/proto.h"
+#include "widgets/chcard.h"
+#include "widgets/fader.h"
 
 namespace {
 
@@ -169,11 +177,16 @@ std::atomic<uint16_t> tap_id;
 std::atomic<int64_t> tap_sent_ns;      // steady clock, 0 = not yet
 std::atomic<uint64_t> other_set_pairs; // set pairs not from a tap: pushes written back
 std::atomic<uint64_t> read_frames_sent;
+std::atomic<uint64_t> first_word_reads; // each full re-read begins with word 0
 
 void watch_frames(const uint8_t *data, size_t len)
 {
     count_echo(data, len);
-    if (len > 2 && data[2] == PROTO_CMD_GET) read_frames_sent++;
+    if (len > 2 && data[2] == PROTO_CMD_GET) {
+        read_frames_sent++;
+        for (size_t i = 3; i + 2 <= len - 2; i += 2)
+            if ((data[i] << 8 | data[i + 1]) == 0) first_word_reads++;
+    }
     if (len < 9 || data[2] != PROTO_CMD_SET) return;
     for (size_t i = 3; i + 4 <= len - 2; i += 4) {
         if ((data[i] << 8 | data[i + 1]) != tap_id)
@@ -197,13 +210,18 @@ void main_loop_step()
 }
 
 // Args: pushes a second, seconds of flood, milliseconds of work added to
-// every redraw (a slower display or a busier machine).
+// every redraw (a slower display or a busier machine) and to every step
+// (a trace, a loaded machine), the link socket's receive buffer in KiB (0:
+// the link's own; a small one drops at the socket while the ring has room).
 void BM_PushFloodOverview(benchmark::State &state)
 {
     const int rate = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
     static std::chrono::milliseconds extra_draw;
     extra_draw = std::chrono::milliseconds(state.range(2));
+    const auto extra_step = std::chrono::milliseconds(state.range(3));
+    const int rcvbuf_kib = static_cast<int>(state.range(4));
+    const uint16_t fade_steps = 60;
 
     link_fixture fx;
     overview_fixture ov(false);
@@ -216,16 +234,20 @@ void BM_PushFloodOverview(benchmark::State &state)
 
     // The faders and pans of every card shown, and the main faders.
     std::vector<uint16_t> ids;
+    std::vector<std::pair<lv_obj_t *, uint16_t>> faders;
     const brief_channel_state_t *st = brief_channel_state;
     for (int c = 0; c < st->card_count; c++) {
         if (!st->card_rec[c].used) continue;
         const brief_card_t &r = st->card_rec[c];
         ids.push_back(pdesc_param_id(r.type, r.index, g_edition.kind_level));
+        faders.emplace_back(chcard_state(st->cards[c])->fader, ids.back());
         if (r.type == STRIP_INPUT) ids.push_back(pdesc_param_id(r.type, r.index, 11));
     }
     const pdesc_numbering_t &num = pdesc_numbering();
     ids.push_back(num.main_left_fader_id);
+    faders.emplace_back(st->main_fader[0], ids.back());
     ids.push_back(num.main_right_fader_id);
+    faders.emplace_back(st->main_fader[1], ids.back());
     lv_area_t m;
     lv_obj_get_coords(st->main_m[0], &m);
     const lv_coord_t tap_x = static_cast<lv_coord_t>((m.x1 + m.x2) / 2), tap_y = static_cast<lv_coord_t>((m.y1 + m.y2) / 2);
@@ -235,8 +257,12 @@ void BM_PushFloodOverview(benchmark::State &state)
     std::vector<double> tap_ms, tap_console_ms;
     other_set_pairs = 0;
     read_frames_sent = 0;
-    double lost = 0, stale_ms = 0, stale_ids = 0, worst_step_ms = 0;
+    first_word_reads = 0;
+    double lost = 0, stale_ms = 0, stale_ids = 0, worst_step_ms = 0, shown_stale = 0;
     const uint32_t dropped_before = link_rx_dropped;
+    const int sock = fx.udp_socket();
+    if (rcvbuf_kib > 0) plat_net_set_rcvbuf(sock, rcvbuf_kib * 1024);
+    const uint32_t socket_drops_before = plat_net_rx_drops(sock);
     for (auto _ : state) {
         echoed = 0;
         auto next_tap = clock_type::now() + std::chrono::milliseconds(100);
@@ -267,6 +293,7 @@ void BM_PushFloodOverview(benchmark::State &state)
                 released_at = t0;
                 tap_sent_ns = 0;
             }
+            if (extra_step.count() > 0) spin_for(extra_step);
             main_loop_step();
             auto t1 = clock_type::now();
             worst_step_ms = std::max(worst_step_ms, ms_between(t0, t1));
@@ -287,6 +314,10 @@ void BM_PushFloodOverview(benchmark::State &state)
         {
             pusher_t pusher(fx.sim(), ids, rate, seconds);
             while (!pusher.done()) step();
+            // Then the console sends 60 steps of a fade of them all as fast
+            // as it can: a small socket buffer drops much of it.
+            for (uint16_t v = 1; v <= fade_steps; v++)
+                for (uint16_t id : ids) fx.sim().push_change({{id, static_cast<uint16_t>(100 + v)}});
             // Until the store holds what the console holds.
             auto end = clock_type::now();
             auto stale = [&] {
@@ -294,10 +325,17 @@ void BM_PushFloodOverview(benchmark::State &state)
                 for (uint16_t id : ids) n += param_get(id) != fx.sim().value(id);
                 return n;
             };
-            while (stale() > 0 && clock_type::now() - end < std::chrono::seconds(5)) step();
+            while (stale() > 0 && clock_type::now() - end < std::chrono::seconds(30)) step();
             stale_ms = ms_between(end, clock_type::now());
             stale_ids = stale();
-            lost += static_cast<double>(pusher.total()) - static_cast<double>(echoed.load());
+            // A fader shows the console's value when the store holds it and
+            // the fader shows the store.
+            shown_stale = 0;
+            for (auto [fader, id] : faders)
+                shown_stale +=
+                    param_get(id) != fx.sim().value(id) || fader_value(fader) != static_cast<float>(param_get_value(id));
+            lost += static_cast<double>(pusher.total()) + static_cast<double>(fade_steps * ids.size()) -
+                    static_cast<double>(echoed.load());
         }
         while (waiting || pressed) step();
         finish_tap();
@@ -310,9 +348,12 @@ void BM_PushFloodOverview(benchmark::State &state)
     auto at = [&](double q) {
         return tap_ms.empty() ? -1.0 : tap_ms[static_cast<size_t>(q * static_cast<double>(tap_ms.size() - 1))];
     };
-    state.counters["pushes"] = rate * seconds;
+    state.counters["pushes"] = static_cast<double>(rate * seconds) + static_cast<double>(fade_steps * ids.size());
     state.counters["lost"] = lost / static_cast<double>(state.iterations());
     state.counters["ring_drops"] = link_rx_dropped - dropped_before;
+    state.counters["socket_drops"] = plat_net_rx_drops(sock) - socket_drops_before;
+    state.counters["rereads"] = static_cast<double>(first_word_reads.load());
+    state.counters["shown_stale"] = shown_stale;
     state.counters["taps"] = static_cast<double>(tap_ms.size());
     state.counters["tap_ms_median"] = at(0.5);
     state.counters["tap_ms_max"] = at(1.0);
@@ -325,11 +366,13 @@ void BM_PushFloodOverview(benchmark::State &state)
     state.counters["read_frames"] = static_cast<double>(read_frames_sent.load());
 }
 BENCHMARK(BM_PushFloodOverview)
-    ->ArgNames({"pushes_per_s", "seconds", "extra_draw_ms"})
-    ->Args({20000, 10, 0})
-    ->Args({20000, 10, 40})
-    ->Args({20000, 10, 100})
-    ->Args({20000, 30, 40})
+    ->ArgNames({"pushes_per_s", "seconds", "extra_draw_ms", "step_ms", "rcvbuf_kib"})
+    ->Args({20000, 10, 0, 0, 0})
+    ->Args({20000, 10, 40, 0, 0})
+    ->Args({20000, 10, 100, 0, 0})
+    ->Args({20000, 30, 40, 0, 0})
+    ->Args({20000, 30, 0, 100, 0})
+    ->Args({20000, 30, 0, 100, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

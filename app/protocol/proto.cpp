@@ -43,7 +43,8 @@ struct engine_t {
     uint8_t rx_frame[PROTO_FRAME_MAX];
     uint32_t last_sender_run;
     uint32_t last_pass_end;
-    bool catch_up_wanted; // received bytes were lost: read everything again
+    bool catch_up_wanted;   // received bytes were lost: read everything again
+    int catch_up_last = -1; // last word of the catch-up under way, -1 when none
     bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
     bool panel_locked;
@@ -176,12 +177,18 @@ void send_config(uint8_t cmd, const char *text, size_t max)
 }
 
 // Reads again every word the user is not changing (a pending write is
-// confirmed by its acknowledgement), after received bytes were lost.
-void catch_up_read()
+// confirmed by its acknowledgement), after received bytes were lost. Gives
+// the last word asked for, -1 when none.
+int catch_up_read()
 {
     const param_store_t &s = param_store;
-    for (int id = 0; id < param_count(); id++)
-        if (!(s.write_marks[id >> 5] >> (id & 31) & 1u)) proto_query_param(static_cast<uint16_t>(id));
+    int last = -1;
+    for (int id = 0; id < param_count(); id++) {
+        if (s.write_marks[id >> 5] >> (id & 31) & 1u) continue;
+        proto_query_param(static_cast<uint16_t>(id));
+        if (param_read_marked(static_cast<uint16_t>(id))) last = id;
+    }
+    return last;
 }
 
 void run_senders(uint32_t now)
@@ -244,9 +251,13 @@ void proto_poll()
     if (engine.prev_reads_pending && !s.reads_pending) proto_on_read_finished();
     if (engine.prev_writes_pending && !s.writes_pending) proto_sets_drained();
     // One catch-up at a time: losses during it are read again after it.
-    if (engine.catch_up_wanted && !s.reads_pending) {
+    // Reads go out in id order, so it is through once its last word is no
+    // longer asked for; other reads, such as the meters that a slow loop
+    // asks for before every pass, must not hold the next one back.
+    if (engine.catch_up_last >= 0 && !param_read_marked(static_cast<uint16_t>(engine.catch_up_last))) engine.catch_up_last = -1;
+    if (engine.catch_up_wanted && engine.catch_up_last < 0) {
         engine.catch_up_wanted = false;
-        catch_up_read();
+        engine.catch_up_last = catch_up_read();
     }
     engine.prev_reads_pending = s.reads_pending;
     engine.prev_writes_pending = s.writes_pending;

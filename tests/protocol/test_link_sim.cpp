@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "protocol/edition.h"
@@ -15,6 +16,7 @@
 #include "protocol/link.h"
 #include "link_fixture.h"
 #include "plat.h"
+#include "plat_net.h"
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
 
@@ -273,6 +275,86 @@ TEST(LinkSim, FullRingMakesThePassReadTheConsoleAgain)
     EXPECT_TRUE(fx.run_until([&] { return param_get(lost) == 0x1234; }, 10000));
     EXPECT_TRUE(fx.run_until([] { return !param_store.reads_pending; }, 10000));
     EXPECT_TRUE(store_matches(fx.sim()));
+}
+
+// Ids the console was asked to read.
+std::set<uint16_t> reads_asked(console_sim &sim)
+{
+    std::set<uint16_t> asked;
+    for (auto &f : sim.frames_of(PROTO_CMD_GET))
+        for (uint16_t id : f.words()) asked.insert(id);
+    return asked;
+}
+
+struct socket_loss_case {
+    const char *loop;
+    // A loop slower than the meter bridge's timer asks for meters before
+    // every pass, so some read is always pending.
+    bool meters_every_pass;
+};
+
+const socket_loss_case socket_loss_cases[] = {
+    {"fast", false},
+    {"slower than the meter timer", true},
+};
+
+TEST(LinkSim, DropAtTheSocketMakesThePassReadTheConsoleAgainOnce)
+{
+    for (const socket_loss_case &c : socket_loss_cases) {
+        SCOPED_TRACE(c.loop);
+        link_fixture fx;
+        proto_send_identify();
+        ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+        fx.run_for(20);
+        const int sock = fx.udp_socket();
+        ASSERT_GE(sock, 0);
+        const uint16_t meter = g_edition.meter_ids[0].first;
+        auto pass = [&] {
+            if (c.meters_every_pass) proto_query_param(meter);
+            fx.pass();
+        };
+        // A change of the user's still waiting for its acknowledgement.
+        const uint16_t users = 60;
+        fx.sim().ack_sets = false;
+        param_set(users, 777);
+        pass();
+        // Pushes faster than the receive thread takes them from a tiny
+        // socket buffer: the system drops some while the ring has room.
+        const uint32_t ring_drops = link_rx_dropped, socket_drops = plat_net_rx_drops(sock);
+        ASSERT_EQ(plat_net_set_rcvbuf(sock, 1), 0);
+        const uint16_t base = 1000;
+        for (uint16_t round = 1; round <= 30 && plat_net_rx_drops(sock) == socket_drops; round++)
+            for (uint16_t i = 0; i < 200; i++) fx.sim().push_change({{static_cast<uint16_t>(base + i), round}});
+        ASSERT_EQ(plat_net_set_rcvbuf(sock, 1 << 20), 0);
+        ASSERT_GT(plat_net_rx_drops(sock), socket_drops);
+        fx.sim().clear_log();
+
+        // Every word but the user's is read again (a pushed one only while
+        // no push of it is still to come, which is then as good).
+        auto all_read = [&] {
+            auto asked = reads_asked(fx.sim());
+            for (int id = 0; id < param_count(); id++) {
+                const auto i = static_cast<uint16_t>(id);
+                if (id != users && !param_is_meter_id(i) && !asked.count(i) && (id < base || id >= base + 200)) return false;
+            }
+            return true;
+        };
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !all_read() && std::chrono::steady_clock::now() < end;)
+            pass();
+        EXPECT_TRUE(all_read());
+        for (int i = 0; i < 20; i++) pass();
+        EXPECT_EQ(reads_asked(fx.sim()).count(users), 0u);
+        EXPECT_EQ(link_rx_dropped, ring_drops);
+        for (int i = 0; i < 200; i++)
+            EXPECT_EQ(param_get(static_cast<uint16_t>(base + i)), fx.sim().value(static_cast<uint16_t>(base + i))) << base + i;
+        EXPECT_EQ(param_get(users), 777);
+
+        // Once read again, ordinary words are not asked for any more.
+        fx.sim().clear_log();
+        for (int i = 0; i < 20; i++) pass();
+        for (uint16_t id : reads_asked(fx.sim())) EXPECT_TRUE(param_is_meter_id(id)) << id;
+    }
 }
 
 TEST(LinkSim, UsersChangeLeavesBeforeTheReceivedBacklogIsHandled)

@@ -1,5 +1,8 @@
 #include "link_fixture.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <thread>
 
@@ -122,4 +125,19 @@ bool link_fixture::drain(int timeout_ms)
     }
     settle(200);
     return false;
+}
+
+int link_fixture::udp_socket()
+{
+    const uint16_t port = sim_->peer_port();
+    for (int fd = 0; port != 0 && fd < 1024; fd++) {
+        int type = 0;
+        socklen_t tlen = sizeof type;
+        sockaddr_in a{};
+        socklen_t alen = sizeof a;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &tlen) == 0 && type == SOCK_DGRAM &&
+            getsockname(fd, reinterpret_cast<sockaddr *>(&a), &alen) == 0 && a.sin_family == AF_INET && ntohs(a.sin_port) == port)
+            return fd;
+    }
+    return -1;
 }

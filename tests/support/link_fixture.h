@@ -37,6 +37,9 @@ public:
     // Waits at most ms until the console has handled all it was sent and
     // what it answered has arrived; true when so.
     bool settle(int ms = 20);
+    // The link's UDP socket, found by the port the console last heard it
+    // from; -1 before the console heard anything.
+    int udp_socket();
 
 private:
     std::unique_ptr<console_sim> sim_;
