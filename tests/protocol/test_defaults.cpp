@@ -14,7 +14,9 @@
 
 namespace {
 
-enum { SELVAN20E, NEXOR16E, NEXOR24E, VX32_KTR, NEXOR32 };
+// Indexes into the edition tables, by name.
+constexpr int SELVAN20E = edition_index("SELVAN20E"), NEXOR16E = edition_index("NEXOR16E"), NEXOR24E = edition_index("NEXOR24E"),
+              VX32_KTR = edition_index("VX32-KTR"), NEXOR32 = edition_index("NEXOR32");
 
 std::vector<uint16_t> image(int edition)
 {

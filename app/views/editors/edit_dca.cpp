@@ -257,9 +257,13 @@ void build_members_32(edit_dca_state_t *st, lv_obj_t *grid)
     }
 }
 
+// Eight DCAs take lower buttons, narrower strips and a member row per
+// fader layer; four leave room for the larger ones.
+bool eight_dcas(const edit_dca_state_t *st) { return st->dca_count > 4; }
+
 void build_param_page(edit_dca_state_t *st)
 {
-    const lv_coord_t h = edition_is_32ch() ? 44 : 52;
+    const lv_coord_t h = eight_dcas(st) ? 44 : 52;
     lv_obj_t *page = st->param_page;
     lv_obj_t *heads = look_box(page, LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW_WRAP);
     lv_obj_set_width(heads, (120 + 6) * st->dca_count);
@@ -286,7 +290,7 @@ void build_param_page(edit_dca_state_t *st)
     }
     lv_obj_t *grid = look_box(page, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(grid, 4, 0);
-    if (edition_is_32ch())
+    if (eight_dcas(st))
         build_members_32(st, grid);
     else
         build_members_24(st, grid);
@@ -302,7 +306,7 @@ void build_fader_page(edit_dca_state_t *st)
         lv_obj_t *s = chstrip_create(row);
         lv_obj_set_style_pad_all(s, 8, 0);
         lv_obj_set_style_text_font(s, app_font_get(20, false), 0);
-        lv_obj_set_size(s, edition_is_32ch() ? 130 : 180, lv_pct(100));
+        lv_obj_set_size(s, eight_dcas(st) ? 130 : 180, lv_pct(100));
         chstrip_add_off(s);
         chstrip_add_value_label(s);
         chstrip_t *r = chstrip_state(s);
