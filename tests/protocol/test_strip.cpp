@@ -72,7 +72,7 @@ TEST(StripLayers, EveryEditionsLayersAsTabled)
          {"AUX1-14", out(0, 13)},
          {"DCA1-8", dca(0, 7)}},
     };
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < EDITION_COUNT; ++e) {
         const strip_layout_t &l = strip_layouts[e];
         SCOPED_TRACE(l.edition);
         EXPECT_STREQ(l.edition, edition_records[e].model_name);
