@@ -266,22 +266,13 @@ constexpr edition_config_t edition_records[EDITION_COUNT] = {
 };
 
 namespace {
-constexpr bool same_text(const char *a, const char *b)
-{
-    while (*a && *a == *b) {
-        a++;
-        b++;
-    }
-    return *a == *b;
-}
-
-// Each record sits at its name's index, with its own strips and the id
-// names of its own numbering.
+// No name is listed twice, and each record has the id names of its own
+// numbering.
 constexpr bool records_agree()
 {
     for (int i = 0; i < EDITION_COUNT; i++) {
         const edition_config_t &e = edition_records[i];
-        if (!same_text(e.model_name, edition_names[i])) return false;
+        if (edition_index(edition_names[i]) != i) return false;
         if (e.id_end_index != (edition_is_32ch(e) ? int(ids_32ch::ID_M0_END) : int(ids_24ch::ID_M0_END))) return false;
     }
     return true;

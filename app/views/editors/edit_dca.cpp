@@ -223,7 +223,7 @@ lv_obj_t *member_row(lv_obj_t *parent)
     return row;
 }
 
-// 24-channel editions: the mono inputs in two rows, the stereo inputs and
+// Four DCAs: the mono inputs in two rows, the stereo inputs and
 // effect returns, the AUX outputs.
 void build_members_24(edit_dca_state_t *st, lv_obj_t *grid)
 {
@@ -244,7 +244,7 @@ void build_members_24(edit_dca_state_t *st, lv_obj_t *grid)
         if (lv_obj_t *b = member_button(st, row, STRIP_OUTPUT, a, 0, 52)) lv_obj_set_flex_grow(b, 1);
 }
 
-// 32-channel editions: a row per layer of inputs, effect returns or outputs.
+// Eight DCAs: a row per layer of inputs, effect returns or outputs.
 void build_members_32(edit_dca_state_t *st, lv_obj_t *grid)
 {
     for (int layer = 0; layer < strip_layer_count(); ++layer) {
