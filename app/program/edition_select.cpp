@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "protocol/edition.h"
+#include "protocol/strip_tables.h"
 
 #ifndef UI_EDITION_NAME
 #error "UI_EDITION_NAME must name the edition"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int INDEX = edition_index(UI_EDITION_NAME);
 static_assert(INDEX >= 0, "UI_EDITION_NAME names no edition");
-constexpr bool WIDE = INDEX >= 3; // VX32-KTR and NEXOR32 carry the colour row flag
+constexpr bool WIDE = edition_colour_row_present(strip_layouts[INDEX].family->numbering);
 
 // The block keeps the byte layout that tools patching a built program expect.
 template <bool W> struct link_block;

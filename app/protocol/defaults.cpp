@@ -149,9 +149,10 @@ struct image_edition_t {
 
 constexpr image_edition_t image_24(uint16_t headphone) { return {headphone, false, 2990, 3017, 2, 53}; }
 constexpr image_edition_t image_32(uint16_t headphone) { return {headphone, true, 4962, 4989, 0, 0}; }
-constexpr image_edition_t image_editions[5] = {
+constexpr image_edition_t image_editions[] = {
     image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
 };
+static_assert(std::size(image_editions) == EDITION_COUNT);
 
 template <size_t N> struct image_t {
     std::array<uint16_t, N> w{};
@@ -268,27 +269,30 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
     return img.w;
 }
 
-constexpr auto image_selvan20e = make_image<3518>(0);
-constexpr auto image_nexor16e = make_image<3518>(1);
-constexpr auto image_nexor24e = make_image<3518>(2);
-constexpr auto image_vx32 = make_image<5863>(3);
-constexpr auto image_nexor32 = make_image<5863>(4);
+// An image holds its numbering's store words.
+constexpr size_t image_words(int edition) { return pdesc_layout_for(strip_layouts[edition].family->numbering).count; }
+
+constexpr auto image_selvan20e = make_image<image_words(0)>(0);
+constexpr auto image_nexor16e = make_image<image_words(1)>(1);
+constexpr auto image_nexor24e = make_image<image_words(2)>(2);
+constexpr auto image_vx32 = make_image<image_words(3)>(3);
+constexpr auto image_nexor32 = make_image<image_words(4)>(4);
 
 struct image_ref_t {
     const uint16_t *words;
     int count;
 };
-constexpr image_ref_t images[5] = {
-    {.words = image_selvan20e.data(), .count = 3518}, {.words = image_nexor16e.data(), .count = 3518},
-    {.words = image_nexor24e.data(), .count = 3518},  {.words = image_vx32.data(), .count = 5863},
-    {.words = image_nexor32.data(), .count = 5863},
+template <size_t N> constexpr image_ref_t ref(const std::array<uint16_t, N> &w) { return {.words = w.data(), .count = int(N)}; }
+constexpr image_ref_t images[] = {
+    ref(image_selvan20e), ref(image_nexor16e), ref(image_nexor24e), ref(image_vx32), ref(image_nexor32),
 };
+static_assert(std::size(images) == EDITION_COUNT);
 
 } // namespace
 
 void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
 {
-    if (edition < 0 || edition >= 5 || !buffer || count <= 0) return;
+    if (edition < 0 || edition >= EDITION_COUNT || !buffer || count <= 0) return;
     const image_ref_t &img = images[edition];
     std::fill(buffer, buffer + count, uint16_t(0));
     std::copy_n(img.words, std::min(count, img.count), buffer);
@@ -296,7 +300,7 @@ void preset_build_defaults_for(int edition, uint16_t *buffer, int count)
 
 const uint16_t *preset_default_image(int edition, int *count)
 {
-    if (edition < 0 || edition >= 5) return nullptr;
+    if (edition < 0 || edition >= EDITION_COUNT) return nullptr;
     if (count) *count = images[edition].count;
     return images[edition].words;
 }

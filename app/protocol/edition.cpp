@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/i18n.h"
+
 #include "protocol/pdesc_layout.h"
 #include "protocol/strip_tables.h"
 #include "protocol/view_ids.h"
@@ -88,6 +90,7 @@ constexpr edition_config_t derived(const strip_layout_t &l)
     edition_config_t e{};
     e.strips = &l;
     e.numbering = f.numbering;
+    e.colour_row_present = edition_colour_row_present(f.numbering);
     e.invalid_id = n.invalid_id;
     e.kind_level = n.kind_fader;
     e.kind_on = n.kind_on;
@@ -122,7 +125,6 @@ constexpr edition_config_t family_24ch(const strip_layout_t &strips)
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "1";
-    e.colour_row_present = false;
     e.id_header_name = "id_24ch.h";
     e.id_end_index = ids_24ch::ID_M0_END;
     e.id_name_count = uint16_t(e.id_end_index + 1);
@@ -144,13 +146,21 @@ constexpr edition_config_t family_24ch(const strip_layout_t &strips)
     e.panel_led_words = 32;
     e.panel_led_base_id = 98;
     e.panel_nav_keys = false;
+    e.lamp_switch_id = 0;
     e.lamp_brightness_id = 0;
+    e.player_led_on_page = false;
     e.media_owner_ids = {3181, 3188};
     e.media_claim_id = 3189;
     e.link_exempt_kinds[0] = {11, 11};
     e.link_exempt_kinds[1] = {13, 22};
     e.link_exempt_kinds[2] = {25, 26};
     e.link_exempt_kinds[3] = NONE_RANGE;
+    e.record_main_left_value = 25;
+    e.bus_send_selector = false;
+    e.meter_name_rows = 1;
+    e.colour_picker_title = "Please select background color";
+    e.lamp_view_slot = false;
+    e.language_pack = i18n_pack_24ch;
     return e;
 }
 
@@ -160,7 +170,6 @@ constexpr edition_config_t family_32ch(const strip_layout_t &strips)
     e.device_code_text = "0xE001";
     e.device_rev_text = "0x01";
     e.splash_enabled_text = "0";
-    e.colour_row_present = true;
     e.id_header_name = "id_32ch.h";
     e.id_end_index = ids_32ch::ID_M0_END;
     e.id_name_count = uint16_t(e.id_end_index + 1);
@@ -182,27 +191,38 @@ constexpr edition_config_t family_32ch(const strip_layout_t &strips)
     e.panel_led_words = 101;
     e.panel_led_base_id = 157;
     e.panel_nav_keys = true;
+    e.lamp_switch_id = 5198;
     e.lamp_brightness_id = 5199;
+    e.player_led_on_page = true;
     e.media_owner_ids = {5204, 5211};
     e.media_claim_id = 5212;
     e.link_exempt_kinds[0] = {11, 11};
     e.link_exempt_kinds[1] = {13, 26};
     e.link_exempt_kinds[2] = {29, 30};
     e.link_exempt_kinds[3] = {33, 36};
+    e.record_main_left_value = uint8_t(strips.mono_inputs + 1); // main left follows the mono inputs
+    e.bus_send_selector = true;
+    e.meter_name_rows = 2;
+    e.colour_picker_title = "SELECT RTA COLOR";
+    e.lamp_view_slot = true;
+    e.language_pack = i18n_pack_32ch;
     return e;
 }
 
 struct edition_pages_t {
     uint8_t copy_input_rows, copy_output_rows;
+    uint8_t mute_page_rows, phantom_page_rows;
     bool scene_key_lock_button, factory_layer_inputs_only, optical_first;
 };
 
-constexpr edition_config_t edition(edition_config_t e, const char *model, const char *type, edition_pages_t pages)
+constexpr edition_config_t edition(edition_config_t e, const char *type, edition_pages_t pages)
 {
-    e.model_name = model;
+    e.model_name = e.strips->edition;
     e.device_type_text = type;
     e.copy_input_rows = pages.copy_input_rows;
     e.copy_output_rows = pages.copy_output_rows;
+    e.mute_page_rows = pages.mute_page_rows;
+    e.phantom_page_rows = pages.phantom_page_rows;
     e.scene_key_lock_button = pages.scene_key_lock_button;
     e.factory_layer_inputs_only = pages.factory_layer_inputs_only;
     e.optical_first = pages.optical_first;
@@ -211,46 +231,57 @@ constexpr edition_config_t edition(edition_config_t e, const char *model, const 
 
 } // namespace
 
-// Same order as edition_index(). Constant so that a selector may read it
+// Same order as edition_names. Constant so that a selector may read it
 // before this file's own initialisation.
-constexpr edition_config_t edition_records[5] = {
-    with_tabs(edition(family_24ch(strip_layouts[0]), "SELVAN20E", "0x3B",
-                      {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
+constexpr edition_config_t edition_records[EDITION_COUNT] = {
+    with_tabs(edition(family_24ch(strip_layouts[0]), "0x3B",
+                      {.copy_input_rows = 4,
+                       .copy_output_rows = 2,
+                       .mute_page_rows = 2,
+                       .phantom_page_rows = 4,
+                       .scene_key_lock_button = true,
+                       .optical_first = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(strip_layouts[1]), "NEXOR16E", "0x3A",
-                      {.copy_input_rows = 2, .copy_output_rows = 1, .factory_layer_inputs_only = true}),
+    with_tabs(edition(family_24ch(strip_layouts[1]), "0x3A",
+                      {.copy_input_rows = 2,
+                       .copy_output_rows = 1,
+                       .mute_page_rows = 2,
+                       .phantom_page_rows = 2,
+                       .factory_layer_inputs_only = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(strip_layouts[2]), "NEXOR24E", "0x39", {.copy_input_rows = 3, .copy_output_rows = 1}),
+    with_tabs(edition(family_24ch(strip_layouts[2]), "0x39",
+                      {.copy_input_rows = 3, .copy_output_rows = 1, .mute_page_rows = 3, .phantom_page_rows = 3}),
               k_tabs_24ch),
-    with_tabs(edition(family_32ch(strip_layouts[3]), "VX32-KTR", "0x2D",
-                      {.copy_input_rows = 4, .copy_output_rows = 2, .scene_key_lock_button = true, .optical_first = true}),
+    with_tabs(edition(family_32ch(strip_layouts[3]), "0x2D",
+                      {.copy_input_rows = 4,
+                       .copy_output_rows = 2,
+                       .mute_page_rows = 4,
+                       .phantom_page_rows = 4,
+                       .scene_key_lock_button = true,
+                       .optical_first = true}),
               k_tabs_vx32),
-    with_tabs(edition(family_32ch(strip_layouts[4]), "NEXOR32", "0x27", {.copy_input_rows = 4, .copy_output_rows = 2}),
+    with_tabs(edition(family_32ch(strip_layouts[4]), "0x27",
+                      {.copy_input_rows = 4, .copy_output_rows = 2, .mute_page_rows = 4, .phantom_page_rows = 4}),
               k_tabs_nexor32),
 };
 
 namespace {
-constexpr bool same_text(const char *a, const char *b)
-{
-    while (*a && *a == *b) {
-        a++;
-        b++;
-    }
-    return *a == *b;
-}
-
-// Each record sits at its name's index, with its own strips and the id
-// names of its own numbering.
+// No name is listed twice, and each record has the id names of its own
+// numbering.
 constexpr bool records_agree()
 {
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < EDITION_COUNT; i++) {
         const edition_config_t &e = edition_records[i];
-        if (edition_index(e.model_name) != i || !same_text(e.strips->edition, e.model_name)) return false;
+        if (edition_index(edition_names[i]) != i) return false;
         if (e.id_end_index != (edition_is_32ch(e) ? int(ids_32ch::ID_M0_END) : int(ids_24ch::ID_M0_END))) return false;
     }
     return true;
 }
 static_assert(records_agree());
+// The recorder names main left by the value after the mono inputs in both
+// 32-channel editions.
+static_assert(edition_records[edition_index("VX32-KTR")].record_main_left_value == 29);
+static_assert(edition_records[edition_index("NEXOR32")].record_main_left_value == 33);
 } // namespace
 
 debug_options_t debug_options = {};

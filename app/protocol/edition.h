@@ -2,12 +2,21 @@
 // the build settings block and the start-up switches.
 #pragma once
 #include <cstdint>
+#include <iterator>
+
+#include "protocol/edition_names.h" // UI_EDITION_NAME_LIST, from the build's edition list
+
+struct i18n_lang_t;
 
 // Parameter numbering an edition uses.
 enum edition_numbering_t : uint8_t { NUMBERING_ID_24CH = 0, NUMBERING_ID_32CH = 1 };
 
 // The one way to ask whether an edition is a 32-channel one.
 constexpr bool edition_is_32ch(edition_numbering_t n) { return n == NUMBERING_ID_32CH; }
+
+// The 32-channel family's settings block carries the colour row flag. Known
+// at compile time: an edition's selector lays its block out by it.
+constexpr bool edition_colour_row_present(edition_numbering_t n) { return edition_is_32ch(n); }
 
 struct edition_id_range_t {
     uint16_t first, last; // inclusive; first > last means empty
@@ -68,8 +77,10 @@ struct edition_config_t {
     uint8_t panel_led_words;     // LED words kept and flushed
     uint16_t panel_led_base_id;  // LED word w is id base + w
     uint8_t surface_main_slot;   // motor slots of main left, right: this, +1
-    bool panel_nav_keys;         // keys 77..93 navigate the shown editor
+    bool panel_nav_keys;         // keys 77..93 navigate the shown editor; the LEDs follow what they act on
+    uint16_t lamp_switch_id;     // 0: no lamp
     uint16_t lamp_brightness_id; // 0: no lamp
+    bool player_led_on_page;     // the player LED lights whenever the player page shows
     edition_id_range_t media_owner_ids;
     uint16_t media_claim_id;
     uint16_t monitor_level_id;
@@ -92,16 +103,29 @@ struct edition_config_t {
     uint8_t copy_input_rows, copy_output_rows; // target grid rows of the copy page
     bool scene_key_lock_button;                // "LOCK MIX1-6" on the scene page
     bool factory_layer_inputs_only;            // factory mode opens only inputs in a fader layer
+    uint8_t mute_page_rows, phantom_page_rows; // grid rows of the group pages
+    uint8_t record_main_left_value;            // the recorder's source value of main left; right: +1
     // Player page.
     bool optical_first; // the optical digital input comes before the coaxial one
+    // Mixing screens and popups.
+    bool bus_send_selector;          // on the overview, in place of the channel cards' sends panels
+    uint8_t meter_name_rows;         // name rows of the meter bridge
+    const char *colour_picker_title; // English, translated when shown
+    // Shell.
+    bool lamp_view_slot; // the view ids from set_input on count one further
+    const i18n_lang_t *const *language_pack;
     // Settings page.
     const setting_tab_t *setting_tabs;
     uint8_t setting_tab_count;
 };
 
-// The five editions (SELVAN20E, NEXOR16E, NEXOR24E, VX32-KTR, NEXOR32) and
-// the one this build was made for (all zero until edition_use).
-extern const edition_config_t edition_records[5];
+// The editions' model names, in the order the build lists them.
+inline constexpr const char *edition_names[] = {UI_EDITION_NAME_LIST};
+constexpr int EDITION_COUNT = int(std::size(edition_names));
+
+// The records of every edition, in edition_names order, and the one this
+// build was made for (all zero until edition_use).
+extern const edition_config_t edition_records[EDITION_COUNT];
 extern const edition_config_t &g_edition;
 
 constexpr bool edition_is_32ch(const edition_config_t &e) { return edition_is_32ch(e.numbering); }
@@ -165,9 +189,8 @@ extern debug_options_t debug_options;
 // Index into edition_records of an edition's model name, -1 when unknown.
 constexpr int edition_index(const char *name)
 {
-    const char *names[5] = {"SELVAN20E", "NEXOR16E", "NEXOR24E", "VX32-KTR", "NEXOR32"};
-    for (int i = 0; i < 5; i++) {
-        const char *a = names[i];
+    for (int i = 0; i < EDITION_COUNT; i++) {
+        const char *a = edition_names[i];
         const char *b = name;
         while (*a && *a == *b) {
             a++;

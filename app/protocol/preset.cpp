@@ -29,7 +29,7 @@ bool holds_blocks(const void *data, size_t len, const uint8_t *block, size_t siz
 int other_edition_of(const std::string &data)
 {
     uint8_t block[BLOCK_MAX];
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < EDITION_COUNT; ++e) {
         if (e == build_edition() || data.size() != preset_block_size_for(e) * PRESET_BLOCKS) continue;
         preset_make_block(e, block);
         if (holds_blocks(data.data(), data.size(), block, preset_block_size_for(e))) return e;
@@ -68,7 +68,7 @@ uint16_t preset_default_value(uint16_t id)
 
 size_t preset_block_size_for(int edition)
 {
-    if (edition < 0 || edition >= 5) return 0;
+    if (edition < 0 || edition >= EDITION_COUNT) return 0;
     return edition_is_32ch(edition_records[edition]) ? 0x4000 : 0x3000;
 }
 

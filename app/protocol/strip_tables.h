@@ -189,13 +189,13 @@ constexpr strip_layout_t edition(const char *name, const strip_family_t &f, int 
             .layer_count = uint8_t(L)};
 }
 
-// The five editions, in the order of edition_records.
-inline constexpr strip_layout_t strip_layouts[5] = {
-    edition("SELVAN20E", family_24, 20, 23, 16, pairs_selvan20e, layers_selvan20e),
-    edition("NEXOR16E", family_24, 16, 23, 16, pairs_digi_24, layers_nexor16e),
-    edition("NEXOR24E", family_24, 1, 0, 24, pairs_digi_24, layers_nexor24e),
-    edition("VX32-KTR", family_32, 1, 0, 28, pairs_vx32, layers_vx32),
-    edition("NEXOR32", family_32, 1, 0, 32, pairs_nexor32, layers_nexor32),
+// Every edition's strips, in edition_names order.
+inline constexpr strip_layout_t strip_layouts[EDITION_COUNT] = {
+    edition(edition_names[0], family_24, 20, 23, 16, pairs_selvan20e, layers_selvan20e),
+    edition(edition_names[1], family_24, 16, 23, 16, pairs_digi_24, layers_nexor16e),
+    edition(edition_names[2], family_24, 1, 0, 24, pairs_digi_24, layers_nexor24e),
+    edition(edition_names[3], family_32, 1, 0, 28, pairs_vx32, layers_vx32),
+    edition(edition_names[4], family_32, 1, 0, 32, pairs_nexor32, layers_nexor32),
 };
 
 } // namespace strip_tables

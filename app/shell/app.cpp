@@ -95,7 +95,7 @@ void load_id_names()
 
 void select_language()
 {
-    i18n_init(edition_is_32ch() ? i18n_pack_32ch : i18n_pack_24ch);
+    i18n_init(g_edition.language_pack);
     char lang[13] = "";
     plat_ini_get_lang(lang, sizeof lang);
     if (i18n_set_locale(lang) != 0 && lang[0]) log_print(LOG_WARN, "app: language \"%s\" unknown; the first kept", lang);

@@ -90,10 +90,9 @@ void view_set_callbacks(const view_callbacks_t *callbacks) { g_callbacks = callb
 
 void view_register_all(void)
 {
-    bool wide = edition_is_32ch();
     for (uint32_t i = 0; i < g_screen_count; ++i) {
         const view_reg_t &r = g_screens[i];
-        int32_t id = wide ? r.id_32ch : r.id_24ch;
+        int32_t id = g_edition.lamp_view_slot ? r.id_32ch : r.id_24ch;
         if (id >= 0 && id < VIEW_TABLE_SIZE) view_table[id] = r.desc;
     }
 }

@@ -380,7 +380,7 @@ void leds_compute(bool force)
     if (surface_panel_locked() || lock_dialog_panel_locked()) {
         set(m.led_locked, true);
     } else {
-        if (edition_is_32ch())
+        if (g_edition.panel_nav_keys)
             selection_leds_32(set);
         else
             selection_leds_24(set);
@@ -413,7 +413,7 @@ void media_leds_update(void)
                     (source == MEDIA_SOURCE_PLAYER || source == MEDIA_SOURCE_BLUETOOTH) && state == MEDIA_PLAY_PLAYING);
     surface_led_set(m.led_recording, state == MEDIA_PLAY_RECORDING);
     surface_led_set(m.led_bluetooth, source == MEDIA_SOURCE_BLUETOOTH);
-    if (edition_is_32ch())
+    if (g_edition.player_led_on_page)
         surface_led_set(m.led_media_player, on_player());
     else
         surface_led_set(m.led_media_player,

@@ -5,7 +5,6 @@
 #include "widgets/eqview.h"
 #include "widgets/button.h"
 #include "widgets/chstrip.h"
-#include "protocol/edition.h"
 #include "widgets/fader.h"
 #include "widgets/looks.h"
 #include "widgets/meterstrip.h"
@@ -266,7 +265,6 @@ void chcard_set_stereo(lv_obj_t *card, bool on)
 void chcard_show_sends(lv_obj_t *card, bool show)
 {
     chcard_t *c = chcard_state(card);
-    if (edition_is_32ch()) return; // the 32-channel editions carry the bus-send selector instead
     if (!c->sends) {
         if (!show) return;
         c->sends = sendpanel_create(card);

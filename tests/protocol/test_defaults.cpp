@@ -14,7 +14,9 @@
 
 namespace {
 
-enum { SELVAN20E, NEXOR16E, NEXOR24E, VX32_KTR, NEXOR32 };
+// Indexes into the edition tables, by name.
+constexpr int SELVAN20E = edition_index("SELVAN20E"), NEXOR16E = edition_index("NEXOR16E"), NEXOR24E = edition_index("NEXOR24E"),
+              VX32_KTR = edition_index("VX32-KTR"), NEXOR32 = edition_index("NEXOR32");
 
 std::vector<uint16_t> image(int edition)
 {
@@ -71,7 +73,7 @@ TEST(DefaultImage, StripWordsOfEveryEdition)
         {STRIP_OUTPUT, 3, 70, 80, 100},
         {STRIP_DCA, 3, 218, 236, 0},
     };
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < EDITION_COUNT; ++e) {
         SCOPED_TRACE(edition_records[e].model_name);
         const pdesc_numbering_t &n = wide_edition(e) ? id_32ch : id_24ch;
         auto img = image(e);
@@ -337,8 +339,9 @@ TEST(DefaultImage, ResetImageOfTheBuild)
 {
     const bool wide = edition_is_32ch();
     preset_defaults_init();
-    const uint16_t headphone[5] = {900, 1200, 1200, 900, 1200}; // in edition order
-    EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone[edition_index(g_edition.model_name)]);
+    const std::map<std::string, uint16_t> headphone = {
+        {"SELVAN20E", 900}, {"NEXOR16E", 1200}, {"NEXOR24E", 1200}, {"VX32-KTR", 900}, {"NEXOR32", 1200}};
+    EXPECT_EQ(preset_default_value(wide ? 4853 : 2767), headphone.at(g_edition.model_name));
     if (!wide) {
         EXPECT_EQ(preset_default_value(4000), 0); // beyond the 24-channel store
     }

@@ -79,9 +79,12 @@ protected:
 
 TEST_F(PresetFile, BlockSizeOfEveryEdition)
 {
-    const size_t sizes[5] = {0x3000, 0x3000, 0x3000, 0x4000, 0x4000};
-    for (int e = 0; e < 5; ++e) EXPECT_EQ(preset_block_size_for(e), sizes[e]) << edition_records[e].model_name;
-    EXPECT_EQ(preset_block_size_for(5), 0u);
+    const struct {
+        const char *model;
+        size_t size;
+    } want[] = {{"SELVAN20E", 0x3000}, {"NEXOR16E", 0x3000}, {"NEXOR24E", 0x3000}, {"VX32-KTR", 0x4000}, {"NEXOR32", 0x4000}};
+    for (const auto &w : want) EXPECT_EQ(preset_block_size_for(edition_index(w.model)), w.size) << w.model;
+    EXPECT_EQ(preset_block_size_for(EDITION_COUNT), 0u);
     EXPECT_EQ(block, edition_is_32ch() ? 0x4000u : 0x3000u);
 }
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-enum { SELVAN20E, NEXOR16E, NEXOR24E, VX32_KTR, NEXOR32 };
+// Indexes into the edition tables, by name.
+constexpr int SELVAN20E = edition_index("SELVAN20E"), NEXOR16E = edition_index("NEXOR16E"), NEXOR24E = edition_index("NEXOR24E"),
+              VX32_KTR = edition_index("VX32-KTR"), NEXOR32 = edition_index("NEXOR32");
 
 bool wide() { return edition_is_32ch(); }
 
@@ -70,7 +72,7 @@ TEST(StripLayers, EveryEditionsLayersAsTabled)
          {"AUX1-14", out(0, 13)},
          {"DCA1-8", dca(0, 7)}},
     };
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < EDITION_COUNT; ++e) {
         const strip_layout_t &l = strip_layouts[e];
         SCOPED_TRACE(l.edition);
         EXPECT_STREQ(l.edition, edition_records[e].model_name);

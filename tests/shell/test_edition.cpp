@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
+#include "base/i18n.h"
 #include "protocol/edition.h"
 #include "protocol/kv_reader.h"
 
@@ -47,6 +49,42 @@ TEST(Edition, IdentityTextsParseAndTypesDifferWithinAFamily)
     EXPECT_EQ(edition_index("NEXOR"), -1);
 }
 
+// The layout facts the screens read from the record instead of asking
+// which edition runs.
+TEST(Edition, ScreenFactsOfEachEdition)
+{
+    struct {
+        const char *model;
+        uint8_t mute_rows, phantom_rows, record_main_left, meter_rows;
+        bool selector, player_led_on_page, lamp_view_slot;
+        uint16_t lamp_switch;
+        const char *colour_title;
+    } want[] = {
+        {"SELVAN20E", 2, 4, 25, 1, false, false, false, 0, "Please select background color"},
+        {"NEXOR16E", 2, 2, 25, 1, false, false, false, 0, "Please select background color"},
+        {"NEXOR24E", 3, 3, 25, 1, false, false, false, 0, "Please select background color"},
+        {"VX32-KTR", 4, 4, 29, 2, true, true, true, 5198, "SELECT RTA COLOR"},
+        {"NEXOR32", 4, 4, 33, 2, true, true, true, 5198, "SELECT RTA COLOR"},
+    };
+    ASSERT_EQ(std::size(want), std::size(edition_records));
+    for (auto &w : want) {
+        SCOPED_TRACE(w.model);
+        const int i = edition_index(w.model);
+        ASSERT_GE(i, 0);
+        const edition_config_t &e = edition_records[i];
+        EXPECT_EQ(e.mute_page_rows, w.mute_rows);
+        EXPECT_EQ(e.phantom_page_rows, w.phantom_rows);
+        EXPECT_EQ(e.record_main_left_value, w.record_main_left);
+        EXPECT_EQ(e.meter_name_rows, w.meter_rows);
+        EXPECT_EQ(e.bus_send_selector, w.selector);
+        EXPECT_EQ(e.player_led_on_page, w.player_led_on_page);
+        EXPECT_EQ(e.lamp_view_slot, w.lamp_view_slot);
+        EXPECT_EQ(e.lamp_switch_id, w.lamp_switch);
+        EXPECT_STREQ(e.colour_picker_title, w.colour_title);
+        EXPECT_EQ(e.language_pack, edition_is_32ch(e) ? i18n_pack_32ch : i18n_pack_24ch);
+    }
+}
+
 TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
 {
     for (const edition_config_t &e : edition_records) {
@@ -54,7 +92,8 @@ TEST(Edition, EveryIdTheRecordNamesLiesInsideItsStore)
             e.invalid_id,         e.panel_lock_id,     e.current_scene_id,
             e.factory_reset_id,   e.lock_poll_id,      e.heartbeat_ids.last,
             e.heartbeat_extra_id, e.media_claim_id,    e.media_owner_ids.last,
-            e.monitor_level_id,   e.meter_ids[0].last, static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1)};
+            e.monitor_level_id,   e.meter_ids[0].last, static_cast<uint32_t>(e.surface_output_base + e.motor_slots - 1),
+            e.lamp_switch_id,     e.lamp_brightness_id};
         for (uint32_t id : ids) EXPECT_LT(id, e.param_count) << e.model_name << " " << id;
         if (e.meter_ids[1].first <= e.meter_ids[1].last) {
             EXPECT_LT(e.meter_ids[1].last, e.param_count);

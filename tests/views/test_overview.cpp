@@ -330,6 +330,21 @@ TEST_F(ViewsTest, CardSoloButtonsWriteTheEditionsSoloWord)
     }
 }
 
+// The bus-send selector stands in for the cards' sends panels, in every
+// layer that shows cards.
+TEST_F(ViewsTest, CardsCarrySendsPanelsOnlyWithoutTheSelector)
+{
+    EXPECT_EQ(page()->sendsel != nullptr, g_edition.bus_send_selector);
+    for (int layer = 0; layer < strip_layer_count(); ++layer) {
+        pick_tab(layer);
+        for (int i = 0; i < page()->card_count; ++i) {
+            if (!page()->card_rec[i].used) continue;
+            EXPECT_EQ(chcard_state(page()->cards[i])->sends != nullptr, !g_edition.bus_send_selector)
+                << "layer " << layer << " card " << i;
+        }
+    }
+}
+
 // A send moved on a card keeps the word's two flag bits and nothing else
 // of the old word (bit 13 is part of the level).
 TEST_F(ViewsTest, SendWriteKeepsOnlyTheFlagBits)

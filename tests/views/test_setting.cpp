@@ -62,14 +62,22 @@ const std::vector<tab_row_t> k_tabs_nexor32 = {
 // Every edition's record, whatever edition this build is.
 TEST(SettingTabs, EachEditionHasItsTabsInOrder)
 {
-    const std::vector<tab_row_t> *expected[5] = {&k_tabs_24ch, &k_tabs_24ch, &k_tabs_24ch, &k_tabs_vx32, &k_tabs_nexor32};
-    for (int e = 0; e < 5; ++e) {
-        const edition_config_t &ed = edition_records[e];
+    const struct {
+        const char *model;
+        const std::vector<tab_row_t> *tabs;
+    } editions[] = {{"SELVAN20E", &k_tabs_24ch},
+                    {"NEXOR16E", &k_tabs_24ch},
+                    {"NEXOR24E", &k_tabs_24ch},
+                    {"VX32-KTR", &k_tabs_vx32},
+                    {"NEXOR32", &k_tabs_nexor32}};
+    for (const auto &w : editions) {
+        const edition_config_t &ed = edition_records[edition_index(w.model)];
+        const std::vector<tab_row_t> *expected = w.tabs;
         SCOPED_TRACE(ed.model_name);
-        ASSERT_EQ(ed.setting_tab_count, expected[e]->size());
+        ASSERT_EQ(ed.setting_tab_count, expected->size());
         ASSERT_LE(ed.setting_tab_count, SETTING_MAX_TABS);
-        for (size_t i = 0; i < expected[e]->size(); ++i) {
-            const tab_row_t &want = (*expected[e])[i];
+        for (size_t i = 0; i < expected->size(); ++i) {
+            const tab_row_t &want = (*expected)[i];
             const setting_tab_t &got = ed.setting_tabs[i];
             EXPECT_EQ(got.view_id, want.id) << i;
             EXPECT_STREQ(got.label, want.label) << i;

@@ -112,10 +112,6 @@ TEST_F(ChCard, StereoShowsTheSecondMeterAndDropsTheScale)
 TEST_F(ChCard, SendsPanelReportsOnlySliderMoves)
 {
     chcard_show_sends(c, true);
-    if (edition_is_32ch()) {
-        EXPECT_EQ(rec()->sends, nullptr); // the 32-channel editions have none
-        return;
-    }
     ASSERT_NE(rec()->sends, nullptr);
     lv_obj_set_width(c, 300);
     lv_test_run(20, 5);

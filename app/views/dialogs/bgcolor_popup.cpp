@@ -112,8 +112,7 @@ void bgcolor_popup_open(void)
     lv_obj_t *title = lv_label_create(title_area);
     lv_obj_set_style_text_font(title, app_font_get(24, false), 0);
     lv_obj_set_style_text_color(title, lv_color_white(), 0);
-    const bool wide = edition_is_32ch();
-    lv_label_set_text(title, i18n_get_text(wide ? "SELECT RTA COLOR" : "Please select background color"));
+    lv_label_set_text(title, i18n_get_text(g_edition.colour_picker_title));
     lv_obj_center(title);
 
     lv_obj_t *area = box(panel, lv_pct(100), 0);

@@ -223,7 +223,7 @@ lv_obj_t *member_row(lv_obj_t *parent)
     return row;
 }
 
-// 24-channel editions: the mono inputs in two rows, the stereo inputs and
+// Four DCAs: the mono inputs in two rows, the stereo inputs and
 // effect returns, the AUX outputs.
 void build_members_24(edit_dca_state_t *st, lv_obj_t *grid)
 {
@@ -244,7 +244,7 @@ void build_members_24(edit_dca_state_t *st, lv_obj_t *grid)
         if (lv_obj_t *b = member_button(st, row, STRIP_OUTPUT, a, 0, 52)) lv_obj_set_flex_grow(b, 1);
 }
 
-// 32-channel editions: a row per layer of inputs, effect returns or outputs.
+// Eight DCAs: a row per layer of inputs, effect returns or outputs.
 void build_members_32(edit_dca_state_t *st, lv_obj_t *grid)
 {
     for (int layer = 0; layer < strip_layer_count(); ++layer) {
@@ -257,9 +257,13 @@ void build_members_32(edit_dca_state_t *st, lv_obj_t *grid)
     }
 }
 
+// Eight DCAs take lower buttons, narrower strips and a member row per
+// fader layer; four leave room for the larger ones.
+bool eight_dcas(const edit_dca_state_t *st) { return st->dca_count > 4; }
+
 void build_param_page(edit_dca_state_t *st)
 {
-    const lv_coord_t h = edition_is_32ch() ? 44 : 52;
+    const lv_coord_t h = eight_dcas(st) ? 44 : 52;
     lv_obj_t *page = st->param_page;
     lv_obj_t *heads = look_box(page, LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW_WRAP);
     lv_obj_set_width(heads, (120 + 6) * st->dca_count);
@@ -286,7 +290,7 @@ void build_param_page(edit_dca_state_t *st)
     }
     lv_obj_t *grid = look_box(page, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(grid, 4, 0);
-    if (edition_is_32ch())
+    if (eight_dcas(st))
         build_members_32(st, grid);
     else
         build_members_24(st, grid);
@@ -302,7 +306,7 @@ void build_fader_page(edit_dca_state_t *st)
         lv_obj_t *s = chstrip_create(row);
         lv_obj_set_style_pad_all(s, 8, 0);
         lv_obj_set_style_text_font(s, app_font_get(20, false), 0);
-        lv_obj_set_size(s, edition_is_32ch() ? 130 : 180, lv_pct(100));
+        lv_obj_set_size(s, eight_dcas(st) ? 130 : 180, lv_pct(100));
         chstrip_add_off(s);
         chstrip_add_value_label(s);
         chstrip_t *r = chstrip_state(s);

@@ -186,20 +186,19 @@ void edit_right_head(lv_obj_t *right, const char *text)
 void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t **mute, int *mute_count, lv_event_cb_t click_cb)
 {
     const strip_family_t &fam = *strip_layout().family;
-    const bool wide = edition_is_32ch();
     *dca_count = std::min<int>(fam.dcas, EDIT_MAX_DCAS);
     *mute_count = std::min<int>(fam.mute_groups, EDIT_MAX_MUTES);
     char t[12];
     edit_right_head(right, "DCA GROUP");
     for (int g = 0; g < *dca_count; ++g) {
         std::snprintf(t, sizeof t, "%d", g + 1);
-        dca[g] = edit_button(right, t, wide ? 34 : 72, 40, true);
+        dca[g] = edit_button(right, t, *dca_count > 4 ? 34 : 72, 40, true); // more than four: narrower
         lv_obj_add_event_cb(dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }
     edit_right_head(right, "MUTE GROUP");
     for (int g = 0; g < *mute_count; ++g) {
         std::snprintf(t, sizeof t, "%d", g + 1);
-        mute[g] = edit_button(right, t, wide ? 46 : 72, 40, true);
+        mute[g] = edit_button(right, t, *mute_count > 4 ? 46 : 72, 40, true);
         button_set_scheme(mute[g], 1);
         lv_obj_add_event_cb(mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }

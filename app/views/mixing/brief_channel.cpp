@@ -154,7 +154,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
     for (int i = 0; i < st->card_count; ++i) {
         st->card_rec[i] = {};
         chcard_set_stereo(st->cards[i], false);
-        chcard_show_sends(st->cards[i], true);
+        chcard_show_sends(st->cards[i], !g_edition.bus_send_selector);
         if (chcard_t *c = chcard_state(st->cards[i]); c->sends) sendpanel_set_kind(c->sends, 0, 0);
     }
     struct entry_t {
@@ -606,7 +606,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
         lv_obj_set_style_border_opa(c, LV_OPA_COVER, LV_STATE_CHECKED);
         lv_obj_set_grid_cell(c, LV_GRID_ALIGN_STRETCH, static_cast<uint8_t>(i % st->cols), 1, LV_GRID_ALIGN_STRETCH,
                              static_cast<uint8_t>(i / st->cols), 1);
-        chcard_show_sends(c, true);
+        chcard_show_sends(c, !g_edition.bus_send_selector); // the selector stands in for the sends panels
         chcard_t *cr = chcard_state(c);
         lv_obj_t *ctl = lv_obj_get_parent(cr->name);
         st->name_rows[i] = look_box(ctl, lv_pct(100), lv_pct(15), LV_FLEX_FLOW_ROW);
@@ -655,7 +655,7 @@ void brief_channel_create(lv_obj_t *obj, int32_t)
     }
     widget_show(st->dca_row, false);
     build_main(st);
-    if (edition_is_32ch()) st->sendsel = sendsel_create(st, st->main_row);
+    if (g_edition.bus_send_selector) st->sendsel = sendsel_create(st, st->main_row);
     build_confirm(st);
 
     st->bridge_frame = look_box(obj, lv_pct(100), static_cast<lv_coord_t>(meterbridge_height()), LV_FLEX_FLOW_COLUMN);

@@ -105,7 +105,7 @@ void meterbridge_fill_table(void)
     for (int a = 0; a < fam->aux; ++a) add_entry(STRIP_OUTPUT, a);
     add_entry(STRIP_OUTPUT, strip_main_left_index());
     add_entry(STRIP_OUTPUT, strip_main_right_index());
-    const bool two_rows = edition_is_32ch(fam->numbering);
+    const bool two_rows = g_edition.meter_name_rows > 1;
     for (int i = 0; i < meterbridge_chan_count; ++i) meterbridge_chan_table[i].row = two_rows ? static_cast<uint8_t>(i & 1) : 0;
     if (two_rows && meterbridge_chan_count >= 2)
         meterbridge_chan_table[meterbridge_chan_count - 1].row = meterbridge_chan_table[meterbridge_chan_count - 2].row = 1;
@@ -125,7 +125,7 @@ lv_obj_t *meterbridge_create(lv_obj_t *parent)
     lv_obj_t *rows[2] = {name_row(b, look::names_bg), nullptr};
     lv_obj_t *rule = lv_obj_create(b);
     ui_style_box(rule, lv_pct(100), 1, 0, LV_OPA_COVER, look::rule, 0, 0);
-    if (edition_is_32ch()) rows[1] = name_row(b, look::names2_bg);
+    if (g_edition.meter_name_rows > 1) rows[1] = name_row(b, look::names2_bg);
     g_bar_row = lv_obj_create(b);
     ui_style_box(g_bar_row, lv_pct(100), 0, 4, LV_OPA_TRANSP, 0, 0, 0);
     lv_obj_set_flex_grow(g_bar_row, 1);

@@ -18,12 +18,33 @@
 
 namespace {
 
-constexpr int k_aux = 14, k_fx = 4;
 constexpr uint16_t k_level_bits = 0x1FFF;
-// Kinds of the 32-channel numbering.
-constexpr int k_in_aux = 13, k_in_main = 29, k_in_fx = 33, k_in_last = 36, k_in_pair_last = 26;
-constexpr int k_fx_aux = 183, k_fx_main = 199, k_fx_last = 202;
-constexpr int k_out_first = 84, k_out_last = 85;
+
+// The buses and send kinds of the build's numbering.
+struct send_kinds_t {
+    int aux, fx;
+    int in_aux, in_main, in_fx, in_last, in_pair_last;
+    int fx_aux, fx_main, fx_last;
+    int out_first, out_last;
+};
+
+send_kinds_t kinds()
+{
+    const pdesc_numbering_t &n = pdesc_numbering();
+    const strip_family_t &f = *strip_layout().family;
+    return {.aux = f.aux,
+            .fx = f.fx,
+            .in_aux = n.screen.in_aux_send_kind,
+            .in_main = n.screen.in_main_send_kind,
+            .in_fx = n.screen.in_fx_send_kind,
+            .in_last = n.screen.in_fx_send_kind + f.fx - 1,
+            .in_pair_last = n.screen.in_aux_send_kind + f.aux - 1, // a pair's right half: its AUX sends
+            .fx_aux = n.screen.fx_aux_send_kind,
+            .fx_main = n.screen.fx_main_send_kind,
+            .fx_last = n.virtual_solo[STRIP_FX - 1] + 1, // through its two solo words
+            .out_first = n.virtual_solo[STRIP_OUTPUT - 1],
+            .out_last = n.screen.out_solo_right_kind};
+}
 
 void equalize_cb(void *panel) { sendpanel_equalize_labels(static_cast<lv_obj_t *>(panel)); }
 
@@ -34,8 +55,9 @@ bool pair_left(int type, int index) { return type == STRIP_INPUT && strip_is_ste
 void label_items(lv_obj_t *panel)
 {
     char nb[STRIP_NAME_SIZE];
-    for (int i = 0; i < k_aux; ++i) sendsel_set_item_text(panel, SENDPANEL_AUX, i, strip_name_to(STRIP_OUTPUT, i, nb, sizeof nb));
-    for (int i = 0; i < k_fx; ++i) sendsel_set_item_text(panel, SENDPANEL_FX, i, strip_name_to(STRIP_FX, i, nb, sizeof nb));
+    const send_kinds_t k = kinds();
+    for (int i = 0; i < k.aux; ++i) sendsel_set_item_text(panel, SENDPANEL_AUX, i, strip_name_to(STRIP_OUTPUT, i, nb, sizeof nb));
+    for (int i = 0; i < k.fx; ++i) sendsel_set_item_text(panel, SENDPANEL_FX, i, strip_name_to(STRIP_FX, i, nb, sizeof nb));
     sendsel_set_item_text(panel, SENDPANEL_MAIN, 0, strip_name_to(STRIP_OUTPUT, strip_main_left_index(), nb, sizeof nb));
     sendsel_set_item_text(panel, SENDPANEL_MAIN, 1, strip_name_to(STRIP_OUTPUT, strip_main_right_index(), nb, sizeof nb));
 }
@@ -106,12 +128,13 @@ lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent)
     sendpanel_t *p = sendpanel_state(panel);
     p->list_layout = 1;
     p->rotated_titles = 0;
-    sendpanel_build(panel, k_aux, k_fx);
+    const send_kinds_t k = kinds();
+    sendpanel_build(panel, k.aux, k.fx);
     lv_obj_set_size(panel, 160, lv_pct(100));
     sendsel_mark_dirty(panel);
     sendsel_set_title(panel, "ROUTE");
     label_items(panel);
-    for (int i = 0; i < k_aux; ++i) sendsel_set_item_visible(panel, SENDPANEL_AUX, i, strip_is_hidden(STRIP_OUTPUT, i));
+    for (int i = 0; i < k.aux; ++i) sendsel_set_item_visible(panel, SENDPANEL_AUX, i, strip_is_hidden(STRIP_OUTPUT, i));
     sendsel_set_callback(panel, sendsel_value_cb, st);
     lv_obj_add_event_cb(panel, panel_delete_cb, LV_EVENT_DELETE, nullptr);
     lv_obj_update_layout(panel);
@@ -151,13 +174,14 @@ void sendsel_select_strip(brief_channel_state_t *st)
     st->sel_index = index;
     sendsel_set_title_text(st);
     sendpanel_set_kind(st->sendsel, type, index);
+    const send_kinds_t k = kinds();
     if (type == STRIP_INPUT) {
-        notify_kinds(type, index, k_in_aux, k_in_last);
-        if (pair_left(type, index)) notify_kinds(type, index + 1, k_in_aux, k_in_pair_last);
+        notify_kinds(type, index, k.in_aux, k.in_last);
+        if (pair_left(type, index)) notify_kinds(type, index + 1, k.in_aux, k.in_pair_last);
     } else if (type == STRIP_OUTPUT) {
-        notify_kinds(type, index, k_out_first, k_out_last);
+        notify_kinds(type, index, k.out_first, k.out_last);
     } else if (type == STRIP_FX) {
-        notify_kinds(type, index, k_fx_aux, k_fx_last);
+        notify_kinds(type, index, k.fx_aux, k.fx_last);
     }
     const bool dca_shown = st->dca_row && !lv_obj_has_flag(st->dca_row, LV_OBJ_FLAG_HIDDEN);
     widget_show(st->sendsel, !(type == STRIP_OUTPUT || dca_shown));
@@ -185,24 +209,25 @@ void sendsel_value_cb(lv_obj_t *, sendpanel_event_t *ev, void *user, float)
     const uint16_t level = pdesc_percent_to_value(VALUE_TYPE_SEND_LEVEL, ev->fraction);
     const int type = st->sel_type, index = st->sel_index, i = ev->index;
     auto id = [&](int kind) { return pdesc_param_id(type, index, kind); };
+    const send_kinds_t k = kinds();
     switch (ev->group) {
     case SENDPANEL_AUX:
-        if (i >= k_aux) return;
-        if (type == STRIP_INPUT) write_level(id(k_in_aux + i), id(k_in_aux + i), level);
-        if (type == STRIP_FX) write_level(id(k_fx_aux + i), id(k_fx_aux + i), level);
+        if (i >= k.aux) return;
+        if (type == STRIP_INPUT) write_level(id(k.in_aux + i), id(k.in_aux + i), level);
+        if (type == STRIP_FX) write_level(id(k.fx_aux + i), id(k.fx_aux + i), level);
         break;
     case SENDPANEL_FX:
-        if (i < k_fx && type == STRIP_INPUT) write_level(id(k_in_fx + i), id(k_in_fx + i), level);
+        if (i < k.fx && type == STRIP_INPUT) write_level(id(k.in_fx + i), id(k.in_fx + i), level);
         break;
     case SENDPANEL_MAIN:
         if (i >= 2) return;
         if (type == STRIP_FX) {
-            write_level(id(k_fx_main + i), id(k_fx_main + i), level);
+            write_level(id(k.fx_main + i), id(k.fx_main + i), level);
         } else if (type == STRIP_INPUT) {
             // The right main send of a pair lives on the right half's word.
             const bool right_of_pair = i == 1 && pair_left(type, index);
-            const uint16_t from = right_of_pair ? pdesc_param_id(type, index + 1, k_in_main + 1) : id(k_in_main + i);
-            write_level(id(k_in_main + i), from, level);
+            const uint16_t from = right_of_pair ? pdesc_param_id(type, index + 1, k.in_main + 1) : id(k.in_main + i);
+            write_level(id(k.in_main + i), from, level);
         }
         break;
     default:

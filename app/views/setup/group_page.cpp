@@ -20,9 +20,6 @@ namespace {
 
 constexpr int k_max_button_h = 52, k_fit_button_h = 72;
 
-// Grid rows per edition, in edition_records order: mute page, phantom page.
-constexpr int k_rows[5][2] = {{2, 4}, {2, 2}, {3, 3}, {4, 4}, {4, 4}};
-
 int strip_of(lv_obj_t *b, int *type)
 {
     const auto v = reinterpret_cast<uintptr_t>(lv_obj_get_user_data(b));
@@ -174,11 +171,7 @@ void build_section(group_page_t *p, lv_obj_t *parent, const group_page_entry_t *
 
 } // namespace
 
-int group_page_rows(bool phantom)
-{
-    const int e = edition_index(g_edition.model_name);
-    return e >= 0 ? k_rows[e][phantom ? 1 : 0] : 2;
-}
+int group_page_rows(bool phantom) { return phantom ? g_edition.phantom_page_rows : g_edition.mute_page_rows; }
 
 void group_page_build(group_page_t *p, lv_obj_t *obj, const group_page_ops_t *ops, const group_page_entry_t *const *sections,
                       const int *counts, const int *schemes, int section_count, int rows)

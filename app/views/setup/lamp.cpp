@@ -8,14 +8,13 @@
 #include "base/i18n.h"
 #include "widgets/looks.h"
 #include "widgets/palette.h"
+#include "protocol/edition.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "base/ui.h"
 #include "shell/view.h"
 
 namespace {
-
-constexpr uint16_t k_lamp_on = 5198, k_lamp_level = 5199;
 
 struct lamp_state_t {
     lv_obj_t *page;
@@ -31,9 +30,9 @@ void lamp_change_cb(lv_event_t *e)
     auto *st = static_cast<lamp_state_t *>(lv_event_get_user_data(e));
     lv_obj_t *t = lv_event_get_target(e);
     if (t == st->sw)
-        param_set(k_lamp_on, lv_obj_has_state(t, LV_STATE_CHECKED) ? 1 : 0);
+        param_set(g_edition.lamp_switch_id, lv_obj_has_state(t, LV_STATE_CHECKED) ? 1 : 0);
     else if (t == st->slider)
-        param_set(k_lamp_level, static_cast<uint16_t>(lv_slider_get_value(t)));
+        param_set(g_edition.lamp_brightness_id, static_cast<uint16_t>(lv_slider_get_value(t)));
 }
 
 lv_obj_t *row(lv_obj_t *parent, int16_t gap)
@@ -75,7 +74,7 @@ void lamp_create(lv_obj_t *obj, int32_t)
     lv_label_set_text(st->label, i18n_get_text("LAMP"));
     st->sw = lv_switch_create(top);
 
-    const pdesc_type_row_t &range = pdesc_row(k_lamp_level);
+    const pdesc_type_row_t &range = pdesc_row(g_edition.lamp_brightness_id);
     lv_obj_t *bottom = row(obj, 24);
     number(bottom, range.min);
     st->slider = lv_slider_create(bottom);
@@ -94,17 +93,17 @@ void lamp_create(lv_obj_t *obj, int32_t)
 
 void lamp_on_enter(lv_obj_t *)
 {
-    view_notify_param(k_lamp_on);
-    view_notify_param(k_lamp_level);
+    view_notify_param(g_edition.lamp_switch_id);
+    view_notify_param(g_edition.lamp_brightness_id);
 }
 
 void lamp_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t value, uint8_t)
 {
     lamp_state_t *st = state_of(obj);
     if (!st) return;
-    if (id == k_lamp_level) {
+    if (id == g_edition.lamp_brightness_id) {
         lv_slider_set_value(st->slider, value, LV_ANIM_OFF);
-    } else if (id == k_lamp_on) {
+    } else if (id == g_edition.lamp_switch_id) {
         bool on = value != 0;
         if (on != lv_obj_has_state(st->sw, LV_STATE_CHECKED)) {
             if (on)

@@ -28,7 +28,6 @@ struct runs_t {
     int tracks;
     uint16_t in_first, out_first;
 };
-constexpr int k_main_left_24 = 25;
 
 runs_t runs()
 {
@@ -39,7 +38,7 @@ runs_t runs()
 int mono_inputs() { return strip_layout().mono_inputs; }
 
 // The value that names main left (main right is the next one).
-int main_left_value() { return edition_is_32ch() ? mono_inputs() + 1 : k_main_left_24; }
+int main_left_value() { return g_edition.record_main_left_value; }
 
 int shown_inputs()
 {
