@@ -2,11 +2,11 @@
 // application's main loop until the window is closed.
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "program/program.h"
 #include "shell/app.h"
 #include "shell/debug_dialog.h"
@@ -64,7 +64,7 @@ bool open_display(bool *held)
     }
     unsetenv("SDL_VIDEODRIVER");
     SDL_Quit(); // the program ends here
-    std::fprintf(stderr, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless\n", why.c_str());
+    log_print(LOG_ERROR, "cannot open the display (%s); unset DISPLAY and WAYLAND_DISPLAY to run headless", why.c_str());
     return false;
 }
 
@@ -75,7 +75,8 @@ int main(int argc, char **argv)
     program_wire();
     if (shift_held()) factory_mode_flag = true;
     std::string why;
-    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());
+    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) log_print(LOG_WARN, "preset file: %s", why.c_str());
+    if (plat_ini_unreadable(&why)) log_print(LOG_WARN, "settings: %s; the defaults are used", why.c_str());
 
     int rc = app_cmdline_first_pass(argc, argv);
     if (rc != APP_RUN) return rc;
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
 
     // The debug options window is drawn with the toolkit in the main window,
     // so the disk with its font and the window come first here.
-    if (resdisk_mount() != 0) std::fprintf(stderr, "resource disk: mount failed\n");
+    if (resdisk_mount() != 0) log_print(LOG_ERROR, "resource disk: mount failed");
     std::srand(plat_tick_ms());
     lv_init();
     toolkit_tick_set_cb(plat_tick_ms);
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     const bool quit = parse_uint(app_splash_enabled_text()) != 0 && plat_splash_show() == plat_splash_quit;
     const bool opened = !quit && windrv_init(1280, 800, app_model_name());
     if (!opened) {
-        if (!quit) std::fprintf(stderr, "cannot open the main window: %s\n", SDL_GetError());
+        if (!quit) log_print(LOG_ERROR, "cannot open the main window: %s", SDL_GetError());
         windrv_deinit();
         lv_deinit();
     }

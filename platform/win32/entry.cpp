@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "program/program.h"
 #include "shell/app.h"
 #include "debug_window.h"
@@ -24,7 +25,8 @@ int main(int argc, char **argv)
     program_wire();
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) factory_mode_flag = true;
     std::string why;
-    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());
+    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) log_print(LOG_WARN, "preset file: %s", why.c_str());
+    if (plat_ini_unreadable(&why)) log_print(LOG_WARN, "settings: %s; the defaults are used", why.c_str());
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
 
@@ -42,10 +44,14 @@ int main(int argc, char **argv)
         return 0;
     }
     if (parse_uint(app_splash_enabled_text()) != 0) plat_splash_show();
-    if (debug_mode && AllocConsole()) std::freopen("CONOUT$", "w", stdout);
+    // The log goes to standard error: the console shows it with the traces.
+    if (debug_mode && AllocConsole()) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     SetConsoleOutputCP(CP_UTF8);
 
-    if (resdisk_mount() != 0) std::fprintf(stderr, "resource disk: mount failed\n");
+    if (resdisk_mount() != 0) log_print(LOG_ERROR, "resource disk: mount failed");
     std::srand(GetTickCount());
     lv_init();
     toolkit_tick_set_cb(plat_tick_ms);
