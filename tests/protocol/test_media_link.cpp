@@ -3,6 +3,7 @@
 // simulator's disk over real sockets on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,10 @@ void listing(const std::vector<uint8_t> &stream, size_t chunk = 10)
 {
     for (size_t at = 0; at < stream.size(); at += chunk) {
         size_t n = std::min(chunk, stream.size() - at);
-        std::vector<uint8_t> p = {MEDIA_STATUS_LISTING, static_cast<uint8_t>(n)};
-        p.insert(p.end(), stream.begin() + static_cast<long>(at), stream.begin() + static_cast<long>(at + n));
-        p.resize(12, 0);
+        std::vector<uint8_t> p(12, 0);
+        p[0] = MEDIA_STATUS_LISTING;
+        p[1] = static_cast<uint8_t>(n);
+        std::copy_n(stream.begin() + static_cast<long>(at), n, p.begin() + 2);
         status(p);
     }
 }
