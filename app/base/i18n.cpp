@@ -8,8 +8,8 @@ namespace {
 
 // The 32-channel editions add the last four rows; the 24-channel table
 // stops before them.
-constexpr std::size_t k_rows_24ch = 217;
-constexpr std::array<i18n_phrase_t, 221> k_zh_rows = {{
+constexpr std::size_t k_rows_24ch = 218;
+constexpr std::array<i18n_phrase_t, 222> k_zh_rows = {{
     {"Local Scene", "本地场景模式"},
     {"Edit", "编辑"},
     {"Solo", "监听"},
@@ -231,6 +231,7 @@ constexpr std::array<i18n_phrase_t, 221> k_zh_rows = {{
     {"Line breaks and control characters are not allowed.", "不允许使用换行符和控制字符。"},
     {"Device name is too long.", "设备名称过长。"},
     {"No answer from the console. Factory reset not confirmed.", "调音台无应答，未确认恢复出厂设置。"},
+    {"Cannot open the file chooser: %s is not installed.", "无法打开文件选择器：未安装 %s。"},
     // 32-channel editions only
     {"LAMP", "照明灯"},
     {"SELECT RTA COLOR", "请选择频谱颜色"},

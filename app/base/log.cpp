@@ -6,13 +6,7 @@
 
 namespace {
 
-#ifdef NDEBUG
-constexpr log_level_t k_default_level = LOG_NONE;
-#else
-constexpr log_level_t k_default_level = LOG_WARN;
-#endif
-
-std::atomic<log_level_t> g_level{k_default_level};
+std::atomic<log_level_t> g_level{LOG_INFO};
 std::atomic<log_sink_t> g_sink{nullptr};
 
 void print_stderr(log_level_t level, const char *line)

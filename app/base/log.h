@@ -1,7 +1,7 @@
 // The program's log: one printf-style line per call, with its level, for
-// failures nothing else would show. Lines below the set level are dropped.
-// Release builds log nothing until log_set_level is called; debug builds
-// start at LOG_WARN.
+// failures nothing else would show and what the program is doing. Lines
+// below the set level are dropped; every build starts at LOG_INFO, so
+// warnings and errors reach standard error whatever the build type.
 #pragma once
 
 #include "lvgl.h"

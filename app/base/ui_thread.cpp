@@ -1,9 +1,10 @@
 #include "base/ui_thread.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "base/log.h"
 
 namespace {
 // A default id is no thread: nothing recorded yet.
@@ -22,8 +23,7 @@ bool ui_thread_is_current(void)
 void ui_thread_check(const char *func)
 {
     if (ui_thread_is_current()) return;
-    std::fprintf(stderr, "%s: called off the UI thread\n", func ? func : "?");
-    std::fflush(stderr);
+    log_print(LOG_ERROR, "%s: called off the UI thread", func ? func : "?");
     std::abort();
 }
 #endif

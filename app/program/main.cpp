@@ -1,11 +1,11 @@
 // The program's entry: brings the desktop up in a fixed order, through the
 // platform's start steps where the systems differ, then runs the
 // application's main loop until the window is closed.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "program/program.h"
 #include "protocol/kv_reader.h"
 #include "protocol/preset.h"
@@ -35,7 +35,8 @@ int main(int argc, char **argv)
     program_wire();
     if (plat_start_shift_held()) factory_mode_flag = true;
     std::string why;
-    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) std::fprintf(stderr, "preset file: %s\n", why.c_str());
+    if (preset_file_sync("preset.bin", &why) != 0 && !why.empty()) log_print(LOG_WARN, "preset file: %s", why.c_str());
+    if (plat_ini_unreadable(&why)) log_print(LOG_WARN, "settings: %s; the defaults are used", why.c_str());
     plat_start_net();
 
     int rc = app_cmdline_first_pass(argc, argv);
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
         return -1;
     }
 
-    if (resdisk_mount() != 0) std::fprintf(stderr, "resource disk: mount failed\n");
+    if (resdisk_mount() != 0) log_print(LOG_ERROR, "resource disk: mount failed");
     std::srand(plat_tick_ms());
     lv_init();
     toolkit_tick_set_cb(plat_tick_ms);

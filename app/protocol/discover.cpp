@@ -83,11 +83,10 @@ int discover_scan_run(discover_entry_t *out, int max)
     for (int i = 0; i < ntargets; ++i) {
         char text[16];
         addr_text(targets[i], text, sizeof text);
-        std::printf("discover %s\n", text);
+        log_print(LOG_INFO, "discover %s", text);
         if (plat_net_sendto(fd, k_identify, sizeof k_identify, targets[i], discover_port) != 0)
             log_print(LOG_WARN, "discover: identify request to %s not sent", text);
     }
-    std::fflush(stdout);
 
     // Answers are collected until one wait passes in silence, but never for
     // longer than the limit, so a sender that keeps sending cannot hold the

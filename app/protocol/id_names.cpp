@@ -1,29 +1,27 @@
 #include "protocol/id_names.h"
 
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "protocol/edition.h"
+#include "plat.h"
 
 namespace {
 
 std::vector<std::string> g_id_names;
+constexpr size_t k_header_max = 1 << 20; // the numbering headers are far smaller
 
 } // namespace
 
 bool app_id_names_load(const char *path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (!in || !(ss << in.rdbuf())) {
-        std::fprintf(stderr, "Error reading file\n");
+    std::string text;
+    if (plat_read_whole(path, k_header_max, &text) != 0) {
+        log_print(LOG_ERROR, "Error reading file");
         return false;
     }
-    const std::string text = ss.str();
     size_t at = text.find("typedef enum");
     size_t open = at == std::string::npos ? at : text.find('{', at);
     size_t close = open == std::string::npos ? open : text.find('}', open);

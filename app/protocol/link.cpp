@@ -259,9 +259,9 @@ void link_serial_open()
     serial->port = plat_serial_open(link_config.serial_port, link_config.baud);
     if (serial->port) {
         plat_serial_set_rx_callback(serial->port, link_serial_on_rx);
-        printf("open serial port '%s' success!\r\n", link_config.serial_port);
+        log_print(LOG_INFO, "open serial port '%s' success!", link_config.serial_port);
     } else {
-        printf("open serial port '%s' fail\r\n", link_config.serial_port);
+        log_print(LOG_ERROR, "open serial port '%s' fail", link_config.serial_port);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/log.h"
 #include "protocol/edition.h"
 #include "protocol/fifo.h"
 #include "protocol/frame.h"
@@ -29,19 +30,21 @@ enum : uint8_t { FLAG_FILE = 0x01, FLAG_LAST = 0x40, FLAG_UTF16 = 0x80 };
 
 media_status_t st;
 media_callbacks_t hooks;
-int log_level = 2;
+int media_level = 2;
 
-enum log_t { LOG_ERROR = 0, LOG_WARNING = 1, LOG_INFO = 2 };
+// The "-log6951" levels over the program's log: a line passes when the
+// level set is above its rank (errors 0, warnings 1, the rest 2).
+int rank(log_level_t level) { return level >= LOG_ERROR ? 0 : level == LOG_WARN ? 1 : 2; }
 
-__attribute__((format(printf, 2, 3))) void media_log(log_t level, const char *fmt, ...)
+__attribute__((format(printf, 2, 3))) void media_log(log_level_t level, const char *fmt, ...)
 {
-    if (log_level <= static_cast<int>(level)) return;
-    static const char *const prefix[] = {"[ERROR] ", "[WARNING] ", "[INFO] "};
-    std::fputs(prefix[level], stdout);
+    if (media_level <= rank(level)) return;
+    char line[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stdout, fmt, ap);
+    std::vsnprintf(line, sizeof line, fmt, ap);
     va_end(ap);
+    log_print(level, "media: %s", line);
 }
 
 uint16_t le16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -124,14 +127,14 @@ void enter(media_node_t *folder)
     st.step = 0;
     st.current = folder;
     st.last_child = nullptr;
-    media_log(LOG_INFO, "enter folder: %s\n", folder->name);
+    media_log(LOG_INFO, "enter folder: %s", folder->name);
     request_enter(folder->id);
 }
 
 void query_next()
 {
     st.step = 1;
-    media_log(LOG_INFO, "query item: %d\n", st.record.item);
+    media_log(LOG_INFO, "query item: %d", st.record.item);
     request_query(st.record.item);
 }
 
@@ -144,9 +147,9 @@ void scan_finish(int code)
     st.step = 0;
     if (was_running) st.scan_song_count = st.song_count;
     if (st.listing) fifo_reset(st.listing);
-    media_log(LOG_INFO, "finished!\n");
-    media_log(LOG_INFO, "memory leak count: %d\n", st.live_nodes);
-    media_log(LOG_INFO, "song count: %u\n", st.file_count);
+    media_log(LOG_INFO, "finished!");
+    media_log(LOG_INFO, "memory leak count: %d", st.live_nodes);
+    media_log(LOG_INFO, "song count: %u", st.file_count);
     if (was_running && hooks.scan_done) hooks.scan_done(st.file_count, code);
 }
 
@@ -160,7 +163,7 @@ void advance()
             scan_finish(MEDIA_SCAN_FINISHED);
             return;
         }
-        media_log(LOG_INFO, "exit folder: %s\n", parent->name);
+        media_log(LOG_INFO, "exit folder: %s", parent->name);
         parent->first_child = nullptr;
         free_subtree(n);
         n = parent;
@@ -188,7 +191,7 @@ bool add_folder()
 {
     media_node_t *n = node_new(st.current, st.record);
     if (!n) {
-        media_log(LOG_ERROR, "alloc node fail!\n");
+        media_log(LOG_ERROR, "alloc node fail!");
         scan_finish(MEDIA_SCAN_NO_MEMORY);
         return false;
     }
@@ -217,14 +220,14 @@ void scan_step()
         }
         st.new_folder = true;
         if (!r.is_file) {
-            media_log(LOG_INFO, "got first folder: %s\n", r.name);
+            media_log(LOG_INFO, "got first folder: %s", r.name);
             if (!add_folder()) return;
             if (r.last)
                 enter(st.last_child);
             else
                 query_next();
         } else {
-            media_log(LOG_INFO, "got first file: %s\n", r.name);
+            media_log(LOG_INFO, "got first file: %s", r.name);
             if (!file_found()) return;
             if (r.last)
                 advance();
@@ -235,10 +238,10 @@ void scan_step()
     default:
         if (r.kind == KIND_NO_ITEM) return; // not an answer to a query
         if (!r.is_file) {
-            media_log(LOG_INFO, "got next folder: %s\n", r.name);
+            media_log(LOG_INFO, "got next folder: %s", r.name);
             if (!add_folder()) return;
         } else {
-            media_log(LOG_INFO, "got next file: %s\n", r.name);
+            media_log(LOG_INFO, "got next file: %s", r.name);
             if (!file_found()) return;
         }
         if (!r.last) {
@@ -247,7 +250,7 @@ void scan_step()
             enter(st.current->first_child);
         } else if (!r.is_file) {
             st.step = 0;
-            media_log(LOG_INFO, "bug!\n");
+            media_log(LOG_INFO, "bug!");
         } else {
             advance();
         }
@@ -331,7 +334,7 @@ void handle_record()
 {
     const media_record_t &r = st.record;
     if (r.kind == KIND_PLAYING) {
-        media_log(LOG_INFO, "got playing file: %s\n", r.name);
+        media_log(LOG_INFO, "got playing file: %s", r.name);
         if (hooks.now_playing) hooks.now_playing(r.name, r.id, r.item);
         return;
     }
@@ -415,21 +418,21 @@ void on_device_state(uint8_t state)
     st.device_state = state;
     if (state == MEDIA_DEVICE_USB_DISK && !st.usb_disk) {
         st.usb_disk = true;
-        media_log(LOG_INFO, "u-disk plugged!\n");
+        media_log(LOG_INFO, "u-disk plugged!");
         if (hooks.usb_disk_plugged) hooks.usb_disk_plugged();
     } else if (state != MEDIA_DEVICE_USB_DISK && st.usb_disk) {
         st.usb_disk = false;
         st.scan_song_count = 0;
-        media_log(LOG_INFO, "u-disk pulled!\n");
+        media_log(LOG_INFO, "u-disk pulled!");
         if (hooks.usb_disk_pulled) hooks.usb_disk_pulled();
     }
     if (state == MEDIA_DEVICE_USB_AUDIO && !st.usb_audio) {
         st.usb_audio = true;
-        media_log(LOG_INFO, "usb audio plugged!\n");
+        media_log(LOG_INFO, "usb audio plugged!");
         if (hooks.usb_audio_plugged) hooks.usb_audio_plugged();
     } else if (state != MEDIA_DEVICE_USB_AUDIO && st.usb_audio) {
         st.usb_audio = false;
-        media_log(LOG_INFO, "usb audio pulled!\n");
+        media_log(LOG_INFO, "usb audio pulled!");
         if (hooks.usb_audio_pulled) hooks.usb_audio_pulled();
     }
 }
@@ -470,7 +473,7 @@ void media_init()
 
 void media_set_callbacks(const media_callbacks_t *table) { hooks = table ? *table : media_callbacks_t{}; }
 
-void media_set_log_level(int level) { log_level = level; }
+void media_set_log_level(int level) { media_level = level; }
 
 media_status_t *media_status() { return &st; }
 uint8_t media_get_device_state() { return st.device_state; }
@@ -522,11 +525,11 @@ void media_tick()
         }
         if (now - st.scan_request_tick > SCAN_RETRY_MS) {
             if (st.step == 1) {
-                media_log(LOG_INFO, "#### retry read item ####\n");
+                media_log(LOG_INFO, "#### retry read item ####");
                 st.retries++;
                 request_query(st.query_item);
             } else if (st.step == 0) {
-                media_log(LOG_INFO, "#### retry enter folder ####\n");
+                media_log(LOG_INFO, "#### retry enter folder ####");
                 st.retries++;
                 request_enter(st.current->id);
             }
@@ -580,14 +583,14 @@ void media_play_file(uint32_t id)
 void media_scan_start()
 {
     if (st.scanning) {
-        media_log(LOG_WARNING, "scanner is working!\n");
+        media_log(LOG_WARN, "scanner is working!");
         return;
     }
     media_record_t root{};
     std::strcpy(root.name, "ROOT");
     st.root = node_new(nullptr, root);
     if (!st.root) {
-        media_log(LOG_ERROR, "alloc node fail!\n");
+        media_log(LOG_ERROR, "alloc node fail!");
         st.scanning = true;
         scan_finish(MEDIA_SCAN_NO_MEMORY);
         return;

@@ -110,6 +110,8 @@ struct media_callbacks_t {
 
 void media_init();
 void media_set_callbacks(const media_callbacks_t *table);
+// Which of the link's lines reach the program's log ("-log6951"): 0 none,
+// 1 errors, 2 warnings too (the start), 3 all.
 void media_set_log_level(int level);
 
 // The protocol pass's entries: a command-113 frame, and every pass.

@@ -50,6 +50,17 @@ int write_blocks(const char *path, const uint8_t *block, size_t size)
     return plat_write_whole(path, data.get(), size * PRESET_BLOCKS) == 0 ? 1 : -1;
 }
 
+// What the user can do about a preset file that cannot be written: in a
+// shared temporary folder it is mostly another user's copy.
+std::string unwritable_advice(const char *path)
+{
+    std::string owner;
+    if (plat_file_owner(path, &owner) == 1)
+        return "it belongs to " + owner + ": remove it (as " + owner +
+               " or root), or start the program with TMPDIR naming a folder of your own";
+    return "start the program with TMPDIR naming a folder you can write";
+}
+
 } // namespace
 
 // Kept with the preset file so that linking the store's start-up brings the
@@ -132,7 +143,9 @@ int preset_file_sync_path(const char *path, std::string *note, bool claim)
     }
     errno = 0;
     if (write_blocks(path, block, size) == 1) return 1;
-    say(note, "cannot write " + std::string(path) + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+    const int err = errno;
+    say(note, "cannot write " + std::string(path) + (err ? std::string(": ") + std::strerror(err) : std::string()) + "; " +
+                  unwritable_advice(path));
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/fifo.h"
 #include "protocol/frame.h"
 #include "base/i18n.h"
+#include "base/log.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
 #include "protocol/media.h"
@@ -283,14 +284,14 @@ void proto_dispatch(const uint8_t *frame, int len)
             uint32_t n = s.scene_call_pending;
             on_scene_confirmed(s.scene_call_pending, s.scene_call_tries, s.scene_call_countdown, st.call_done);
             proto_query_all();
-            printf("call scene %u success!\n", static_cast<unsigned>(n));
+            log_print(LOG_INFO, "call scene %u success!", static_cast<unsigned>(n));
         }
         break;
     case PROTO_CMD_SAVE_SCENE:
         // Only the reply for the scene being saved confirms it.
         if (plen >= 1 && p[0] != 0 && p[0] == s.scene_save_pending) {
             on_scene_confirmed(s.scene_save_pending, s.scene_save_tries, s.scene_save_countdown, st.save_done);
-            printf("save scene success!\n");
+            log_print(LOG_INFO, "save scene success!");
         }
         break;
     case PROTO_CMD_SET:
@@ -563,7 +564,7 @@ void proto_on_read_finished()
     }
     if (engine.read_done_handled) return;
     engine.read_done_handled = true;
-    printf("read finished!\n");
+    log_print(LOG_INFO, "read finished!");
     surface_leds_refresh_all();
     surface_faders_refresh();
     proto_config_get("DEVNAME=");

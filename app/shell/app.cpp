@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "widgets/navbar.h"
@@ -85,10 +84,10 @@ void load_id_names()
 {
     const std::string name = g_edition.id_header_name;
     for (const std::string &path : {name, "../../app/protocol/" + name}) {
-        if (!std::ifstream(path)) continue;
+        if (!plat_path_exists(path.c_str())) continue;
         app_id_names_load(path.c_str());
-        std::printf("parse id enum %s!!!!\n",
-                    std::strcmp(app_id_name(g_edition.id_end_index), "ID_M0_END") == 0 ? "success" : "fail");
+        const bool ok = std::strcmp(app_id_name(g_edition.id_end_index), "ID_M0_END") == 0;
+        log_print(ok ? LOG_INFO : LOG_WARN, "parse id enum %s!!!!", ok ? "success" : "fail");
         return;
     }
 }
@@ -115,13 +114,12 @@ int app_init(int argc, char **argv)
     select_language();
 
     local_device = link_probe_local();
-    std::printf("local device: %s\r\n", local_device ? "true" : "false");
+    log_print(LOG_INFO, "local device: %s", local_device ? "true" : "false");
 
-    std::puts("parsing cmdline...");
+    log_print(LOG_INFO, "parsing cmdline...");
     int rc = app_cmdline_second_pass(argc, argv);
     if (rc != APP_RUN) return rc;
-    std::puts("parse cmdline finished!");
-    std::fflush(stdout);
+    log_print(LOG_INFO, "parse cmdline finished!");
 
     app_freetype_start();
     app_fonts_init();

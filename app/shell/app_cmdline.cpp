@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "base/log.h"
 #include "protocol/preset.h"
 #include "protocol/link.h"
 #include "protocol/media.h"
@@ -28,7 +29,7 @@ int opt_mkdef(int)
 {
     std::string why;
     if (preset_file_sync("preset.bin", &why, true) >= 0) return 0;
-    std::fprintf(stderr, "-mkdef: %s\n", why.c_str());
+    log_print(LOG_ERROR, "-mkdef: %s", why.c_str());
     return 1;
 }
 

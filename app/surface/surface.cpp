@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/log.h"
 #include "protocol/edition.h"
 #include "views/editors/editors.h"
 #include "views/dialogs/lock_dialog.h"
@@ -219,14 +220,14 @@ void key_event(uint16_t code)
     if (surface_scene_blinking() || surface_panel_locked()) return;
     const panel_map_t &m = panel_map();
     if (is_scene_key(code) && set_scene_key_locked()) {
-        std::printf("scene key is locked!\n");
+        log_print(LOG_INFO, "scene key is locked!");
         return;
     }
     if (code & PANEL_KEY_LONG) {
         if (!is_scene_key(code)) return;
         const int n = (code & ~PANEL_KEY_LONG) - m.key_scene_first + 1;
         if (set_scene_key_save(n - 1)) surface_scene_blink_start(n - 1);
-        std::printf("save scene %d\n", n);
+        log_print(LOG_INFO, "save scene %d", n);
         return;
     }
     if (code == m.key_prev) {

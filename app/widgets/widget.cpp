@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/log.h"
+
 namespace {
 
 enum size_class_t { SIZE_SMALL, SIZE_MEDIUM, SIZE_LARGE };
@@ -109,9 +111,8 @@ const char *widget_class_name(const lv_obj_class_t *cls)
 
 void widget_class_mismatch(const lv_obj_t *obj, const lv_obj_class_t *cls, widget_at_t at)
 {
-    std::fprintf(stderr, "%s: expected a %s, got a %s\n", at.function_name(), widget_class_name(cls),
-                 widget_class_name(obj ? lv_obj_get_class(obj) : nullptr));
-    std::fflush(stderr);
+    log_print(LOG_ERROR, "%s: expected a %s, got a %s", at.function_name(), widget_class_name(cls),
+              widget_class_name(obj ? lv_obj_get_class(obj) : nullptr));
     std::abort();
 }
 

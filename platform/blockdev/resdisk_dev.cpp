@@ -27,7 +27,7 @@ size_t resdisk_size(void) { return size_t(kSectorCount) * kSectorSize; }
 uint8_t *resdisk_base(void)
 {
     if (size_t(resdisk_image_end - resdisk_image_begin) < resdisk_size()) {
-        std::printf("RAMDISK ERROR!\n");
+        std::fputs("RAMDISK ERROR!\n", stderr); // below the log: the platform never calls up
         return nullptr;
     }
     return resdisk_image_begin;

@@ -64,6 +64,12 @@ int plat_write_whole(const char *path, const void *data, size_t len);
 // -2 when it holds more than max bytes, -3 when path is not a regular file
 // (opened without blocking: a FIFO is never waited on); *out is then empty.
 int plat_read_whole(const char *path, size_t max, std::string *out);
+// True when anything (a file, a folder, a FIFO) is at path.
+bool plat_path_exists(const char *path);
+// Who owns what is at path: 1 another user (*name: theirs, "uid N" when
+// the system has no name for it), 0 the caller, -1 nothing there or not
+// known on this system.
+int plat_file_owner(const char *path, std::string *name);
 
 // ---------------------------------------------------------------- settings file
 
@@ -82,6 +88,9 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
 int plat_ini_set_in(const char *section, const char *key, const char *value);
 // Uses another settings file (tests); null restores "nativecfg.ini".
 void plat_ini_set_path(const char *path);
+// True when the settings file is there but cannot be read (not a regular
+// file, no permission), which reads as missing; *why names it and says why.
+bool plat_ini_unreadable(std::string *why);
 
 // ---------------------------------------------------------------- main window
 
@@ -290,3 +299,7 @@ enum : size_t { plat_scene_file_max = 512 * 1024 };
 
 // The file-dialog program (zenity-compatible command line) comes from the
 // settings key "FILE_DIALOG"; "zenity" when missing.
+// False when the file chooser cannot be started because its program is not
+// installed (not found where the system looks for programs); *program then
+// names it. The system's own dialogs are always there.
+bool plat_scene_dialog_ready(std::string *program);

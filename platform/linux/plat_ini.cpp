@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -154,6 +155,16 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     std::string data;
     for (const std::string &l : lines) data += l + (crlf ? "\r\n" : "\n");
     return plat_write_whole(ini_path.c_str(), data.data(), data.size());
+}
+
+bool plat_ini_unreadable(std::string *why)
+{
+    std::lock_guard lock(ini_mutex);
+    const int fd = plat_open_regular(ini_path.c_str());
+    if (fd >= 0) close(fd);
+    if (fd >= 0 || (fd == -1 && errno == ENOENT)) return false;
+    if (why) *why = ini_path + (fd == -2 ? " is not a regular file" : " cannot be read: " + std::string(std::strerror(errno)));
+    return true;
 }
 
 void plat_ini_set_path(const char *path)

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,24 @@ namespace {
 
 constexpr size_t dialog_output_max = 4096;
 
+std::string dialog_program()
+{
+    char program[256];
+    return plat_ini_get("FILE_DIALOG", program, sizeof program) ? program : "zenity";
+}
+
+bool runnable(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 // Runs the file-dialog program with an argument vector (never a shell, so a
 // file name is only ever data) and takes the chosen path from its output.
 plat_dialog_result run_dialog(bool save, std::string *path)
 {
-    char program[256];
-    if (!plat_ini_get("FILE_DIALOG", program, sizeof program)) std::strcpy(program, "zenity");
-    std::vector<const char *> argv = {program, "--file-selection"};
+    const std::string program = dialog_program();
+    std::vector<const char *> argv = {program.c_str(), "--file-selection"};
     if (save) {
         argv.insert(argv.end(), {"--save", "--confirm-overwrite", "--title=Export scene", "--filename=scene.scn"});
     } else {
@@ -41,7 +54,7 @@ plat_dialog_result run_dialog(bool save, std::string *path)
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     pid_t pid;
-    int err = posix_spawnp(&pid, program, &fa, nullptr, const_cast<char *const *>(argv.data()), environ);
+    int err = posix_spawnp(&pid, program.c_str(), &fa, nullptr, const_cast<char *const *>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);
     if (err != 0) {
@@ -81,6 +94,22 @@ void add_default_extension(std::string *path)
 }
 
 } // namespace
+
+// Looked up as posix_spawnp will: a name with a '/' as it is, else in PATH.
+bool plat_scene_dialog_ready(std::string *program)
+{
+    const std::string name = dialog_program();
+    bool found = false;
+    if (name.find('/') != std::string::npos) {
+        found = runnable(name);
+    } else {
+        const char *path = std::getenv("PATH");
+        std::istringstream dirs(path ? path : "/bin:/usr/bin");
+        for (std::string dir; !found && std::getline(dirs, dir, ':');) found = runnable((dir.empty() ? "." : dir) + "/" + name);
+    }
+    if (!found && program) *program = name;
+    return found;
+}
 
 plat_dialog_result plat_scene_dialog(bool save, std::string *path)
 {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -97,6 +98,26 @@ void plat_sleep(uint32_t ms)
 }
 
 static std::atomic<uint32_t> tick_skipped{0};
+
+bool plat_path_exists(const char *path)
+{
+    struct stat st;
+    return path && lstat(path, &st) == 0;
+}
+
+int plat_file_owner(const char *path, std::string *name)
+{
+    struct stat st;
+    if (!path || !name || stat(path, &st) != 0) return -1;
+    if (st.st_uid == geteuid()) return 0;
+    passwd pw, *found = nullptr;
+    char buf[1024];
+    if (getpwuid_r(st.st_uid, &pw, buf, sizeof buf, &found) == 0 && found)
+        *name = found->pw_name;
+    else
+        *name = "uid " + std::to_string(st.st_uid);
+    return 1;
+}
 
 uint32_t plat_tick_ms()
 {

@@ -258,7 +258,7 @@ void sync_edit_box()
     lv_obj_set_style_text_font(drv.edit_label, drv.edit_font, 0);
     // Selected text is shown inverted; otherwise a bar marks the caret.
     std::string shown = v.text;
-    if (!v.all_selected) shown.insert(std::min(v.caret, shown.size()), "|");
+    if (!v.all_selected) shown.insert(std::min(v.caret, shown.size()), 1, '|');
     lv_label_set_text(drv.edit_label, shown.c_str());
     lv_obj_set_style_bg_opa(drv.edit_label, v.all_selected && !shown.empty() ? LV_OPA_COVER : LV_OPA_TRANSP, 0);
     lv_obj_set_style_bg_color(drv.edit_label, lv_color_hex(0x3390FF), 0);

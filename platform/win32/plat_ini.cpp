@@ -35,6 +35,25 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
     return len > 0;
 }
 
+bool plat_ini_unreadable(std::string *why)
+{
+    std::lock_guard lock(ini_mutex);
+    const DWORD attributes = GetFileAttributesW(ini_path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    std::string reason = " is not a regular file";
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        HANDLE f = CreateFileW(ini_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f != INVALID_HANDLE_VALUE) {
+            CloseHandle(f);
+            return false;
+        }
+        reason = " cannot be read: error " + std::to_string(GetLastError());
+    }
+    if (why) *why = plat_utf8(ini_path.c_str()) + reason;
+    return true;
+}
+
 int plat_ini_set_in(const char *section, const char *key, const char *value)
 {
     if (!plat_ini_valid_name(section) || !plat_ini_valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;

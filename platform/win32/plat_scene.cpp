@@ -16,6 +16,8 @@ const COMDLG_FILTERSPEC filters[] = {{L"SCN Files (*.scn)", L"*.scn"}, {L"All Fi
 } // namespace
 
 // The save or open dialog, owned by the main window.
+bool plat_scene_dialog_ready(std::string *) { return true; }
+
 plat_dialog_result plat_scene_dialog(bool save, std::string *path)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) return plat_dialog_failed;

@@ -142,6 +142,14 @@ int plat_write_whole(const char *path, const void *data, size_t len)
     return 0;
 }
 
+bool plat_path_exists(const char *path)
+{
+    return path && *path && GetFileAttributesW(plat_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Files on Windows are shared by their folder's rights, not by an owner.
+int plat_file_owner(const char *, std::string *) { return -1; }
+
 int plat_read_whole(const char *path, size_t max, std::string *out)
 {
     if (!out) return -1;

@@ -23,6 +23,10 @@ void plat_start_window_done(bool) {}
 
 void plat_start_console(bool debug)
 {
-    if (debug && AllocConsole()) std::freopen("CONOUT$", "w", stdout);
+    // The log goes to standard error: the console shows it with the traces.
+    if (debug && AllocConsole()) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     SetConsoleOutputCP(CP_UTF8);
 }

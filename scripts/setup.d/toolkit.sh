@@ -6,6 +6,11 @@ set -euo pipefail
 # The build runs lv_font_conv with Node.js.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ -n "$sudo" ] && ! command -v sudo >/dev/null; then
+    echo "setup: Node.js and npm are missing (the build makes the toolkit's fonts with them);" \
+      "as root: apt-get install nodejs npm" >&2
+    exit 1
+  fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)

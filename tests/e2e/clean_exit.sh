@@ -15,7 +15,7 @@ pid=$!
 # Start-up is well on its way once the command line is parsed; the main loop
 # runs a moment later.
 i=0
-while ! grep -q '^parse cmdline finished' out.txt 2>/dev/null; do
+while ! grep -q '^\[Info\] parse cmdline finished' err.txt 2>/dev/null; do
     i=$((i + 1))
     if [ $i -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
         echo "the program did not come up"; cat out.txt err.txt; kill -KILL $pid 2>/dev/null; exit 1

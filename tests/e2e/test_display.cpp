@@ -86,6 +86,10 @@ pid_t start_program(const std::vector<std::string> &env, const plat_tempdir &dir
         int out = open(std_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || fd < 0 || dup2(out, 1) < 0 || dup2(fd, 2) < 0 || chdir(dir.path.c_str()) != 0) _exit(127);
+        // As a user starts it, whatever this test inherited (nohup, a
+        // background shell ignore SIGINT).
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         char *argv[] = {const_cast<char *>(UI_PROGRAM), nullptr};
         execve(UI_PROGRAM, argv, envp.data());
         _exit(127);
@@ -281,18 +285,21 @@ TEST(StartUp, QuitDuringTheSplashEndsTheProgram)
         int rc = wait_exit(pid, 2500); // the splash alone stays 3 s
         if (rc < 0) end_program(pid, SIGKILL, &rc);
         EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
-        EXPECT_EQ(plat_read_all(dir.file("stdout")).find(main_window_up), std::string::npos);
+        EXPECT_EQ((plat_read_all(dir.file("stdout")) + plat_read_all(dir.file("stderr"))).find(main_window_up),
+                  std::string::npos);
     }
 }
 
-// Start-up with the preset file's folder missing, and with FIFOs where the
-// preset file and the settings file belong: it goes on to the main window
-// and says what it could not write.
+// Start-up with the preset file's folder missing, with FIFOs where the
+// preset file and the settings file belong, and with a settings file that
+// cannot be read: it goes on to the main window and says what it could not
+// read or write.
 struct file_case_t {
     const char *name;
     std::vector<std::string> fifos; // made in the working (and temporary) folder
     const char *tmp_sub;            // the temporary folder, under the working one; "" for the same
-    const char *said;               // on standard error; %s: the preset file's path
+    std::vector<std::string> said;  // on standard error; %s: the preset file's path
+    bool looped_settings = false;   // "nativecfg.ini" a link to itself: unreadable even for root
 };
 
 void PrintTo(const file_case_t &c, std::ostream *os) { *os << c.name; }
@@ -305,12 +312,18 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
     ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
     plat_tempdir dir;
     for (const std::string &f : c.fifos) ASSERT_EQ(mkfifo(dir.file(f).c_str(), 0600), 0) << f;
+    if (c.looped_settings) {
+        ASSERT_EQ(symlink("nativecfg.ini", dir.file("nativecfg.ini").c_str()), 0);
+    }
     const std::string tmp = *c.tmp_sub ? dir.file(c.tmp_sub) : dir.path.string();
     pid_t pid = start_program(program_env({"TMPDIR=" + tmp}, dir), dir);
     ASSERT_GT(pid, 0);
-    std::string text = c.said;
-    text.replace(text.find("%s"), 2, tmp + "/preset.bin");
-    EXPECT_TRUE(wait_output(pid, dir, {"preset file: " + text, main_window_up}, 60000)) << plat_read_all(dir.file("stderr"));
+    std::vector<std::string> said = c.said;
+    for (std::string &text : said) {
+        if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, tmp + "/preset.bin");
+    }
+    said.push_back(main_window_up);
+    EXPECT_TRUE(wait_output(pid, dir, said, 60000)) << plat_read_all(dir.file("stderr"));
     int rc = 0;
     end_program(pid, SIGTERM, &rc);
     EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
@@ -322,8 +335,18 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Program, StartUpFiles,
-    ::testing::Values(file_case_t{"TemporaryFolderMissing", {}, "none", "cannot write %s: No such file or directory"},
-                      file_case_t{"Fifos", {"preset.bin", "nativecfg.ini"}, "", "%s is not a regular file; left as it is"}),
+    ::testing::Values(
+        file_case_t{"TemporaryFolderMissing", {}, "none", {"preset file: cannot write %s: No such file or directory"}},
+        file_case_t{"Fifos",
+                    {"preset.bin", "nativecfg.ini"},
+                    "",
+                    {"preset file: %s is not a regular file; left as it is",
+                     "settings: nativecfg.ini is not a regular file; the defaults are used"}},
+        file_case_t{"SettingsUnreadable",
+                    {},
+                    "",
+                    {"settings: nativecfg.ini cannot be read: Too many levels of symbolic links; the defaults are used"},
+                    true}),
     [](const ::testing::TestParamInfo<file_case_t> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -99,6 +99,9 @@ TEST(Splash, AQuitRequestClosesIt)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
+        // SDL catches only a signal left at its default: under nohup or in a
+        // background shell SIGINT comes ignored.
+        const auto inherited = signal(sig, SIG_DFL);
         std::thread sender([sig] {
             // SDL turns the signal into its quit event once the splash has
             // set up its window system.
@@ -113,6 +116,7 @@ TEST(Splash, AQuitRequestClosesIt)
         sender.join();
         EXPECT_LT(took, std::chrono::milliseconds(plat_splash_fade_ms + plat_splash_hold_ms));
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        signal(sig, inherited);
     }
     unsetenv("SDL_VIDEODRIVER");
 }

@@ -3,9 +3,11 @@
 // simulator's disk over real sockets on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "protocol/edition.h"
 #include "protocol/fifo.h"
 #include "protocol/link.h"
@@ -64,9 +66,10 @@ void listing(const std::vector<uint8_t> &stream, size_t chunk = 10)
 {
     for (size_t at = 0; at < stream.size(); at += chunk) {
         size_t n = std::min(chunk, stream.size() - at);
-        std::vector<uint8_t> p = {MEDIA_STATUS_LISTING, static_cast<uint8_t>(n)};
-        p.insert(p.end(), stream.begin() + static_cast<long>(at), stream.begin() + static_cast<long>(at + n));
-        p.resize(12, 0);
+        std::vector<uint8_t> p(12, 0);
+        p[0] = MEDIA_STATUS_LISTING;
+        p[1] = static_cast<uint8_t>(n);
+        std::copy_n(stream.begin() + static_cast<long>(at), n, p.begin() + 2);
         status(p);
     }
 }
@@ -243,6 +246,37 @@ TEST_F(MediaLink, StartDuringAScanOnlyWarns)
     fx.run_for(30);
     EXPECT_EQ(requests().size(), 1u);
     EXPECT_TRUE(media_scan_running());
+}
+
+// "-log6951" filters the link's lines on their way into the program's log.
+std::vector<std::pair<log_level_t, std::string>> g_logged;
+
+TEST_F(MediaLink, ItsLinesReachTheLogByTheLevelSet)
+{
+    struct Case {
+        int level;
+        bool warning, info;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
+    fx.sim().answer_media = false;
+    log_set_sink([](log_level_t level, const char *line) { g_logged.emplace_back(level, line); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        g_logged.clear();
+        media_set_log_level(c.level);
+        media_scan_start(); // asks for the root folder
+        media_scan_start(); // refused while it runs
+        media_scan_stop();
+        bool warning = false, info = false;
+        for (const auto &[level, line] : g_logged) {
+            warning = warning || (level == LOG_WARN && line == "media: scanner is working!");
+            info = info || level == LOG_INFO;
+        }
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_EQ(info, c.info);
+    }
+    log_set_sink(nullptr);
+    media_set_log_level(2);
 }
 
 TEST_F(MediaLink, UnansweredRequestsAreRetriedThenTheScanGivesUp)

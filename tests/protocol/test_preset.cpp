@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,7 +172,8 @@ TEST_F(PresetFile, UnwritableFolderLeavesNothingAndReports)
     const std::string missing = dir + "/no/such/folder/preset.bin";
     std::string note;
     EXPECT_EQ(preset_file_sync_path(missing.c_str(), &note), -1);
-    EXPECT_EQ(note, "cannot write " + missing + ": No such file or directory");
+    EXPECT_EQ(note, "cannot write " + missing +
+                        ": No such file or directory; start the program with TMPDIR naming a folder you can write");
     if (geteuid() != 0) { // root writes anyway
         ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
         EXPECT_EQ(preset_file_sync_path(path.c_str()), -1);
@@ -178,6 +182,46 @@ TEST_F(PresetFile, UnwritableFolderLeavesNothingAndReports)
     EXPECT_TRUE(entries(dir).empty());
     EXPECT_EQ(preset_file_sync_path(""), -1);
     EXPECT_EQ(preset_file_sync_path(nullptr), -1);
+}
+
+// Root without CAP_FOWNER, in a folder shared like /tmp (sticky, another
+// user's): another user's file there cannot be replaced, as for anyone else.
+struct without_fowner {
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    bool dropped = false;
+    without_fowner()
+    {
+        if (syscall(SYS_capget, &head, caps) != 0) return;
+        __user_cap_data_struct less[2] = {caps[0], caps[1]};
+        less[CAP_FOWNER / 32].effective &= ~(1u << (CAP_FOWNER % 32));
+        dropped = syscall(SYS_capset, &head, less) == 0; // this thread only
+    }
+    ~without_fowner()
+    {
+        if (dropped) syscall(SYS_capset, &head, caps);
+    }
+};
+
+TEST_F(PresetFile, AnotherUsersFileIsNamedWithWhatToDo)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "giving the file another owner needs root";
+    const uid_t other = 65534;
+    const passwd *pw = getpwuid(other);
+    const std::string owner = pw ? pw->pw_name : "uid " + std::to_string(other);
+    std::ofstream(path, std::ios::binary) << "not a preset";
+    ASSERT_EQ(chown(path.c_str(), other, other), 0);
+    ASSERT_EQ(chown(dir.c_str(), other, other), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    std::string note;
+    {
+        without_fowner guard;
+        ASSERT_TRUE(guard.dropped);
+        EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), -1);
+    }
+    EXPECT_EQ(note, "cannot write " + path + ": Operation not permitted; it belongs to " + owner + ": remove it (as " + owner +
+                        " or root), or start the program with TMPDIR naming a folder of your own");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
 }
 
 TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)

@@ -223,14 +223,14 @@ TEST_F(Discover, ScanListsEachAnsweringConsoleOnce)
                          reply("Other model", edition_code(), static_cast<uint8_t>(edition_type() + 1))});
     discover_port = console.port();
     std::vector<discover_entry_t> out(DISCOVER_MAX_ENTRIES);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     int n = discover_scan_run(out.data(), DISCOVER_MAX_ENTRIES);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_EQ(n, 1);
     EXPECT_STREQ(out[0].name, "FOH");
     EXPECT_EQ(out[0].addr, ip("127.0.0.1"));
     EXPECT_EQ(console.requests(), 1);
-    EXPECT_EQ(printed, "discover 127.0.0.1\n");
+    EXPECT_EQ(printed, "[Info] discover 127.0.0.1\n");
 }
 
 TEST_F(Discover, ScanWithoutAdaptersSendsNothingAndFindsNothing)
@@ -268,10 +268,10 @@ TEST_F(Discover, DeviceRowKeepsTheAddressAtItsRightEnd)
         proto_init();
         FakeConsole console({reply(r.name, edition_code(), edition_type())});
         discover_port = console.port();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         discover_open_dialog();
         shell_test_run(200); // the search runs 100 ms after the list opens
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         lv_obj_t *list = discover_dialog_list();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(lv_obj_get_child_cnt(list), 1u);

@@ -230,6 +230,7 @@ const char *const k_keys_24ch[] = {
     "Line breaks and control characters are not allowed.",
     "Device name is too long.",
     "No answer from the console. Factory reset not confirmed.",
+    "Cannot open the file chooser: %s is not installed.",
 };
 const char *const k_keys_32ch_extra[] = {"LAMP", "SELECT RTA COLOR", "SELECT CHANNEL COLOR", "COLOR"};
 
@@ -294,7 +295,7 @@ TEST_F(I18n, PacksListEnglishFirstThenChineseWithTheKeysInOrder)
         EXPECT_EQ(keys_of(zh->phrases), c.keys);
         EXPECT_EQ(c.pack[2], nullptr);
     }
-    EXPECT_EQ(std::size(k_keys_24ch), 217u); // the reference list itself is complete
+    EXPECT_EQ(std::size(k_keys_24ch), 218u); // the reference list itself is complete
 }
 
 TEST_F(I18n, EveryTranslationIsNonEmptyAndKeepsItsPlaceholdersInOrder)

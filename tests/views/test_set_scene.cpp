@@ -408,12 +408,12 @@ TEST_F(SetSceneTest, ExportFailsWhenTheConsoleIsSilentOrTheFileIsNotWritten)
         std::string dialog_program; // "" the stub
         std::string path;
         int code;
-        const char *toast; // "" none
+        std::string toast; // "" none
     };
-    const std::string missing_dir = dir.file("no/such/folder/show.scn");
+    const std::string missing_dir = dir.file("no/such/folder/show.scn"), no_program = dir.file("no-such-program");
     const Case cases[] = {
         {"silent console", false, "", dir.file("a.scn"), 0, "EXPORT SCENE FAIL!"},
-        {"no dialog program", true, dir.file("no-such-program"), "", 0, "EXPORT SCENE FAIL!"},
+        {"no dialog program", true, no_program, "", 0, "Cannot open the file chooser: " + no_program + " is not installed."},
         {"folder missing", true, "", missing_dir, 0, "EXPORT SCENE FAIL!"},
         {"dialog cancelled", true, "", "", 1, ""},
     };
@@ -430,7 +430,7 @@ TEST_F(SetSceneTest, ExportFailsWhenTheConsoleIsSilentOrTheFileIsNotWritten)
         click(page()->export_);
         ASSERT_TRUE(run_until([&] { return page()->export_state == SET_SCENE_EXPORT_IDLE; }));
         EXPECT_EQ(toast_text(), c.toast);
-        if (*c.toast) {
+        if (!c.toast.empty()) {
             EXPECT_EQ(toast_colour(), UI_TOAST_ERROR);
         }
         EXPECT_EQ(overlay_text(), "");
@@ -439,6 +439,23 @@ TEST_F(SetSceneTest, ExportFailsWhenTheConsoleIsSilentOrTheFileIsNotWritten)
         }
         EXPECT_FALSE(std::filesystem::exists(dir.file("a.scn")));
     }
+}
+
+// Without its file chooser an import says why at once, and nothing starts.
+TEST_F(SetSceneTest, ImportWithoutTheFileChooserSaysWhy)
+{
+    console_sim &sim = connect();
+    show("set_scene");
+    const std::string program = dir.file("no-such-program");
+    plat_ini_set("FILE_DIALOG", program.c_str());
+    pick(3);
+    click(page()->import);
+    EXPECT_EQ(toast_text(), "Cannot open the file chooser: " + program + " is not installed.");
+    EXPECT_EQ(toast_colour(), UI_TOAST_ERROR);
+    EXPECT_FALSE(plat_scene_import_busy());
+    run_for(200);
+    EXPECT_EQ(scene_transfer_running(), SCENE_TRANSFER_NONE);
+    EXPECT_TRUE(sim.frames_of(PROTO_CMD_BLOCK_WRITE).empty());
 }
 
 // Files made here, each refused with its own message; nothing reaches the

@@ -16,6 +16,7 @@
 #include "widgets/disc.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
+#include "base/log.h"
 #include "widgets/listbox.h"
 #include "widgets/looks.h"
 #include "protocol/media.h"
@@ -346,33 +347,33 @@ void load_cache(player_state_t *st)
 {
     std::string text;
     const int rc = plat_read_whole(g_cache_path.c_str(), PLAYLIST_TEXT_MAX, &text);
-    std::printf("play list file size: %d\n", rc == -2 ? -1 : static_cast<int>(text.size()));
+    log_print(LOG_INFO, "play list file size: %d", rc == -2 ? -1 : static_cast<int>(text.size()));
     st->cached_count = 0;
     if (text.empty()) return;
-    std::puts("parsing play list file...");
+    log_print(LOG_INFO, "parsing play list file...");
     const uint32_t t0 = lv_tick_get();
     std::vector<playlist_folder_t> folders;
-    if (!playlist_parse(text.data(), text.size(), &folders)) std::puts("play list file damaged, a scan rebuilds it");
+    if (!playlist_parse(text.data(), text.size(), &folders)) log_print(LOG_WARN, "play list file damaged, a scan rebuilds it");
     for (auto &f : folders) {
         auto *copy = new (std::nothrow) playlist_folder_t(std::move(f));
         if (!copy) break;
         const size_t n = copy->files.size();
         if (add_folder(st->cached, copy)) st->cached_count += static_cast<uint32_t>(n);
     }
-    std::printf("parse play list file finished!  elapsed time: %ums\n", static_cast<unsigned>(lv_tick_get() - t0));
+    log_print(LOG_INFO, "parse play list file finished!  elapsed time: %ums", static_cast<unsigned>(lv_tick_get() - t0));
 }
 
 void save_cache(player_state_t *st)
 {
-    std::puts("saving play list...");
+    log_print(LOG_INFO, "saving play list...");
     std::vector<const playlist_folder_t *> folders;
     for (int32_t i = 0; i < listbox_count(st->folders); ++i)
         if (const playlist_folder_t *f = folder_of(st->folders, i)) folders.push_back(f);
     const std::string text = playlist_print(folders);
     if (text.empty() || plat_write_whole(g_cache_path.c_str(), text.data(), text.size()) != 0)
-        std::puts("play list not saved");
+        log_print(LOG_WARN, "play list not saved");
     else
-        std::puts("save play list finish!");
+        log_print(LOG_INFO, "save play list finish!");
 }
 
 void start_scan(player_state_t *st)
@@ -870,14 +871,14 @@ const char *player_cache_path() { return g_cache_path.c_str(); }
 
 void player_on_usb_plug_in()
 {
-    std::puts("==== usb disk plug in ====");
+    log_print(LOG_INFO, "==== usb disk plug in ====");
     g_scan_blocked = false;
     g_disk_present = true;
 }
 
 void player_on_usb_pull_out()
 {
-    std::puts("==== usb disk pull out ====");
+    log_print(LOG_INFO, "==== usb disk pull out ====");
     g_scan_blocked = true;
     g_disk_present = false;
     if (media_scan_running()) media_scan_stop();
@@ -892,7 +893,7 @@ void player_on_usb_pull_out()
 void player_on_play_device(uint8_t source)
 {
     if (source != TYPE_PLAYER && media_scan_running()) media_scan_stop();
-    std::printf("play device: %s\n", media_source_name(source));
+    log_print(LOG_INFO, "play device: %s", media_source_name(source));
 }
 
 void player_on_record_state(uint8_t state) { apply_record_state(player_state, state); }
@@ -912,7 +913,7 @@ void player_on_play_status(uint16_t songs, uint16_t current, uint8_t minutes, ui
     if (play == MEDIA_PLAY_PLAYING || play == 3) {
         if (current != st->current_song) {
             st->current_song = current;
-            std::printf("song change: %d\n", current);
+            log_print(LOG_INFO, "song change: %d", current);
         }
         set_label(st->current, "%d", current);
         set_label(st->songs, "%d", songs);
@@ -997,7 +998,7 @@ void player_on_scan_item(const media_node_t *folder, const char *name, uint32_t 
                 return;
             }
         } else {
-            std::puts("play list of another disk, scanning");
+            log_print(LOG_INFO, "play list of another disk, scanning");
             free_cached(st);
         }
     }
@@ -1035,7 +1036,7 @@ void player_on_scan_item(const media_node_t *folder, const char *name, uint32_t 
 
 void player_on_scan_done(uint32_t found, int code)
 {
-    std::printf("scan finished! count: %d    err: %d\n", static_cast<int>(found), code);
+    log_print(LOG_INFO, "scan finished! count: %d    err: %d", static_cast<int>(found), code);
     player_state_t *st = player_state;
     if (st) {
         scan_spinner(st, false);

@@ -48,13 +48,26 @@ void toast(const char *text, uint16_t colour, uint32_t ms, bool modal)
     ui_toast_show(i18n_get_text(text), colour, ms, toast_font(), modal);
 }
 
-// A translated text with its "%d" replaced by n (never used as a format).
-std::string with_number(const char *key, int n)
+// A translated text with its mark ("%d", "%s") replaced by value (never used
+// as a format).
+std::string filled(const char *key, const char *mark, const std::string &value)
 {
     std::string s = i18n_get_text(key);
-    size_t at = s.find("%d");
-    if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
+    size_t at = s.find(mark);
+    if (at != std::string::npos) s.replace(at, 2, value);
     return s;
+}
+
+std::string with_number(const char *key, int n) { return filled(key, "%d", std::to_string(n)); }
+
+// Export and import need the file chooser: without it they say so at once.
+bool file_chooser_ready()
+{
+    std::string program;
+    if (plat_scene_dialog_ready(&program)) return true;
+    ui_toast_show(filled("Cannot open the file chooser: %s is not installed.", "%s", program).c_str(), UI_TOAST_ERROR, 3000,
+                  toast_font(), false);
+    return false;
 }
 
 void overlay_show(const std::string &text, uint16_t colour)
@@ -272,6 +285,8 @@ void set_scene_btn_cb(lv_event_t *e)
                        param_scene_name(n));
     } else if (b == st->call || b == st->save) {
         if (!call_or_save_running()) start_progress(n, b == st->save);
+    } else if ((b == st->import || b == st->export_) && !file_chooser_ready()) {
+        return;
     } else if (b == st->import) {
         st->import_scene = static_cast<uint8_t>(n);
         app_scene_import_set(nullptr);
