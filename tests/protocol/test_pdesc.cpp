@@ -434,7 +434,7 @@ TEST(PdescRows, EveryRowAsTabled)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.vt);
-        const pdesc_type_row_t &row = pdesc_type_row(r.vt);
+        const pdesc_type_row_t &row = pdesc_type_row(pdesc_value_type_t(r.vt));
         EXPECT_EQ(row.scale, r.scale);
         EXPECT_EQ(row.step, r.step);
         EXPECT_EQ(row.min, r.min);
@@ -503,7 +503,8 @@ TEST(PdescConvert, RawToValue)
         {VALUE_TYPE_LAMP_BRIGHTNESS, 15, 15},
         {45, 1234, 1234},
     };
-    for (const auto &c : cases) EXPECT_NEAR(pdesc_raw_to_value(c.vt, c.raw), c.value, 1e-5) << c.vt << " raw " << c.raw;
+    for (const auto &c : cases)
+        EXPECT_NEAR(pdesc_raw_to_value(pdesc_value_type_t(c.vt), c.raw), c.value, 1e-5) << c.vt << " raw " << c.raw;
 }
 
 TEST(PdescConvert, ValueToRaw)
@@ -552,7 +553,8 @@ TEST(PdescConvert, ValueToRaw)
         {VALUE_TYPE_INPUT_GAIN, 7, 7.9},
         {VALUE_TYPE_PERCENT, 100, 100},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+    for (const auto &c : cases)
+        EXPECT_EQ(pdesc_value_to_raw(pdesc_value_type_t(c.vt), c.value), c.raw) << c.vt << " value " << c.value;
 }
 
 // Values from a fader or a text field far outside a type's range still
@@ -573,11 +575,12 @@ TEST(PdescConvert, ValuesFarOutsideTheRange)
         {VALUE_TYPE_COMP_RATIO, 0, nan},
         {VALUE_TYPE_COMP_THRESHOLD, 0, nan},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+    for (const auto &c : cases)
+        EXPECT_EQ(pdesc_value_to_raw(pdesc_value_type_t(c.vt), c.value), c.raw) << c.vt << " value " << c.value;
     for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
         for (double v : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, nan}) {
-            pdesc_value_to_raw(vt, v);
-            pdesc_value_to_scaled(vt, v);
+            pdesc_value_to_raw(pdesc_value_type_t(vt), v);
+            pdesc_value_to_scaled(pdesc_value_type_t(vt), v);
         }
 }
 
@@ -593,14 +596,14 @@ TEST(PdescConvert, ScaledFormsAndOctaveIndex)
         {VALUE_TYPE_GATE_DECAY, 5, 32},        {VALUE_TYPE_GATE_DECAY, 9, 32},    {VALUE_TYPE_COMP_RATIO, 150, 1.5},
         {VALUE_TYPE_FADER_LEVEL, -1200, -120}, {VALUE_TYPE_INPUT_DELAY, 100, 10}, {VALUE_TYPE_FX_PARAM1, 7, 7},
     };
-    for (const auto &c : to_value) EXPECT_DOUBLE_EQ(pdesc_scaled_to_value(c.vt, c.scaled), c.value) << c.vt;
+    for (const auto &c : to_value) EXPECT_DOUBLE_EQ(pdesc_scaled_to_value(pdesc_value_type_t(c.vt), c.scaled), c.value) << c.vt;
     const scaled_case_t to_scaled[] = {
         {VALUE_TYPE_GATE_DECAY, 0, 2},          {VALUE_TYPE_GATE_DECAY, 0, 3.9}, {VALUE_TYPE_GATE_DECAY, 1, 4},
         {VALUE_TYPE_GATE_DECAY, 2, 6},          {VALUE_TYPE_GATE_DECAY, 3, 8},   {VALUE_TYPE_GATE_DECAY, 4, 16},
         {VALUE_TYPE_GATE_DECAY, 5, 32},         {VALUE_TYPE_GATE_DECAY, 5, 64},  {VALUE_TYPE_COMP_RATIO, 150, 1.5},
         {VALUE_TYPE_FADER_LEVEL, -483, -48.3f}, {VALUE_TYPE_EQ_GAIN, -120, -12},
     };
-    for (const auto &c : to_scaled) EXPECT_EQ(pdesc_value_to_scaled(c.vt, c.value), c.scaled) << c.vt;
+    for (const auto &c : to_scaled) EXPECT_EQ(pdesc_value_to_scaled(pdesc_value_type_t(c.vt), c.value), c.scaled) << c.vt;
 }
 
 TEST(PdescConvert, LevelWord)
@@ -699,8 +702,9 @@ TEST(PdescText, FormatValueAndBareForm)
         {VALUE_TYPE_FX_TYPE, 33, "", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_STREQ(pdesc_format_value_to(c.vt, c.raw, tb, sizeof tb), c.text) << c.vt << " raw " << c.raw;
-        EXPECT_STREQ(pdesc_format_value_bare_to(c.vt, c.raw, tb, sizeof tb), c.bare) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_to(pdesc_value_type_t(c.vt), c.raw, tb, sizeof tb), c.text) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_bare_to(pdesc_value_type_t(c.vt), c.raw, tb, sizeof tb), c.bare)
+            << c.vt << " raw " << c.raw;
     }
     EXPECT_STREQ(pdesc_format_freq_to(0x80C5, tb, sizeof tb), "19.7Hz");
 }
@@ -737,7 +741,7 @@ TEST(PdescText, FilterCodes)
             EXPECT_EQ(slope, c.slope) << c.code;
         }
         for (int vt : {VALUE_TYPE_HIGH_PASS_FILTER, VALUE_TYPE_LOW_PASS_FILTER}) {
-            const char *t = pdesc_format_value_to(vt, c.code, tb, sizeof tb);
+            const char *t = pdesc_format_value_to(pdesc_value_type_t(vt), c.code, tb, sizeof tb);
             EXPECT_STREQ(t, c.type_text) << c.code;
             EXPECT_STREQ(t + std::strlen(t) + 1, c.slope_text) << c.code;
         }
@@ -813,7 +817,8 @@ TEST(PdescText, TextsNeverOverrunTheBuffer)
     char tb[PDESC_TEXT_SIZE];
     for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
         for (uint32_t raw : {0u, 1u, 99u, 100u, 0x7FFFu, 0x8000u, 0xC4B0u, 0xFFFFu})
-            EXPECT_LT(std::strlen(pdesc_format_value_to(vt, uint16_t(raw), tb, sizeof tb)), 24u) << vt << " " << raw;
+            EXPECT_LT(std::strlen(pdesc_format_value_to(pdesc_value_type_t(vt), uint16_t(raw), tb, sizeof tb)), 24u)
+                << vt << " " << raw;
     EXPECT_STREQ(pdesc_fx_param1_text_to(9, 0xFFFF, tb, sizeof tb), "327675ms");
 }
 
@@ -842,7 +847,7 @@ TEST(PdescTables, StepTablesAsTabled)
     };
     for (const auto &c : cases) {
         const float *p = nullptr;
-        ASSERT_EQ(pdesc_step_table(c.vt, &p), c.count) << c.vt;
+        ASSERT_EQ(pdesc_step_table(pdesc_value_type_t(c.vt), &p), c.count) << c.vt;
         EXPECT_FLOAT_EQ(p[0], c.first) << c.vt;
         EXPECT_FLOAT_EQ(p[c.count - 1], c.last) << c.vt;
     }
@@ -850,7 +855,7 @@ TEST(PdescTables, StepTablesAsTabled)
                    VALUE_TYPE_GATE_DECAY, VALUE_TYPE_COMP_ATTACK, VALUE_TYPE_COMP_GAIN, VALUE_TYPE_HIGH_PASS_FILTER,
                    VALUE_TYPE_FX_TYPE, VALUE_TYPE_FX_PARAM1, VALUE_TYPE_PERCENT, VALUE_TYPE_LAMP_BRIGHTNESS}) {
         const float *p = reinterpret_cast<const float *>(1);
-        EXPECT_EQ(pdesc_step_table(vt, &p), 0) << vt;
+        EXPECT_EQ(pdesc_step_table(pdesc_value_type_t(vt), &p), 0) << vt;
         EXPECT_EQ(p, nullptr) << vt;
     }
     const float *f;
@@ -894,7 +899,7 @@ TEST(PdescTables, NearestPointTieGoesUp)
         {VALUE_TYPE_EQ_FREQ, 25000, 235},       {VALUE_TYPE_COMP_RATIO, 100, 40},
         {VALUE_TYPE_SWITCH, 0.5, -1},           {VALUE_TYPE_RAW, 3, -1},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_step_index(c.vt, c.value), c.index) << c.vt << " " << c.value;
+    for (const auto &c : cases) EXPECT_EQ(pdesc_step_index(pdesc_value_type_t(c.vt), c.value), c.index) << c.vt << " " << c.value;
 }
 
 TEST(PdescTables, SliderPositions)
@@ -932,7 +937,8 @@ TEST(PdescTables, SliderPositions)
         {VALUE_TYPE_COMP_THRESHOLD, 0x8320, 0},
         {VALUE_TYPE_COMP_THRESHOLD, 0, 100},
     };
-    for (const auto &c : to_pct) EXPECT_EQ(pdesc_value_to_percent(c.vt, c.raw), c.pct) << c.vt << " " << c.raw;
+    for (const auto &c : to_pct)
+        EXPECT_EQ(pdesc_value_to_percent(pdesc_value_type_t(c.vt), c.raw), c.pct) << c.vt << " " << c.raw;
     const pct_case_t to_raw[] = {
         // pct holds the fraction in per cent
         {VALUE_TYPE_FADER_LEVEL, 1300, 100}, {VALUE_TYPE_FADER_LEVEL, 0, 0},     {VALUE_TYPE_SEND_LEVEL, 967, 50},
@@ -940,7 +946,8 @@ TEST(PdescTables, SliderPositions)
         {VALUE_TYPE_FADER_LEVEL, 0, -100},   {VALUE_TYPE_COMP_RATIO, 100, 0},    {VALUE_TYPE_COMP_THRESHOLD, 0x8320, 0},
         {VALUE_TYPE_EQ_FREQ, 0x80C5, 0},
     };
-    for (const auto &c : to_raw) EXPECT_EQ(pdesc_percent_to_value(c.vt, c.pct / 100.0), c.raw) << c.vt << " " << c.pct;
+    for (const auto &c : to_raw)
+        EXPECT_EQ(pdesc_percent_to_value(pdesc_value_type_t(c.vt), c.pct / 100.0), c.raw) << c.vt << " " << c.pct;
 }
 
 } // namespace
