@@ -1553,12 +1553,15 @@ void edit_input_on_panel_key(int kind)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    if (kind == 46) {
+    const kinds_t &k = K();
+    if (kind == k.eq_on) {
         edit_input_show_tab(st, EDIT_INPUT_EQ);
         return;
     }
-    static const int k_focusable[] = {2, 8, 11, 39, 40, 41, 42, 43, 49, 51, 53, 57, 61, 65};
-    if (std::find(std::begin(k_focusable), std::end(k_focusable), kind) == std::end(k_focusable)) return;
+    // the four bands' frequencies follow their switches
+    const int focusable[] = {k.gate_on,  k.gain, k.pan, k.comp_on,  k.ratio,    k.comp_att, k.comp_rel,
+                             k.comp_thr, k.hp,   k.lp,  k.band + 1, k.band + 5, k.band + 9, k.band + 13};
+    if (std::find(std::begin(focusable), std::end(focusable), kind) == std::end(focusable)) return;
     const edit_input_focus_t *f = nullptr;
     for (int i = 0; i < st->focus_count && !f; ++i)
         if (st->focus[i].what == EDIT_FOCUS_KIND && st->focus[i].kind == kind) f = &st->focus[i];
