@@ -898,7 +898,7 @@ uint16_t step_level_raw(pdesc_value_type_t vt, uint16_t raw, int delta, int mode
     }
 }
 
-uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
+uint16_t step_filter_raw(pdesc_value_type_t vt, uint16_t raw, int delta, int mode)
 {
     int table = vt == VALUE_TYPE_LOW_PASS_FILTER ? 1 : 0;
     int type, slope;
