@@ -20,7 +20,7 @@ void check_frame(const uint8_t *buf, int n, size_t size)
     FUZZ_REQUIRE(proto_frame_check(buf, n));
     FUZZ_REQUIRE(buf[1] + 2 == n);
     uint8_t again[PROTO_FRAME_MAX + 8];
-    int m = proto_frame_build(again, sizeof again, buf[2], buf + 3, n - 5);
+    int m = proto_frame_build(again, sizeof again, proto_cmd_t(buf[2]), buf + 3, n - 5);
     FUZZ_REQUIRE(m == n && memcmp(again, buf, n) == 0);
 }
 

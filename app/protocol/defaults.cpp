@@ -188,12 +188,12 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
     // 2-3. faders and sends start closed
     for (int i = 0; i < f.inputs; ++i) {
         img.put(id(STRIP_INPUT, i, n.kind_fader), 0);
-        for (int kind = 13; kind < 13 + f.aux; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
-        for (int kind = k(25); kind < k(25) + f.fx; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
+        for (int kind = k(KIND_IN_AUX_SEND); kind < k(KIND_IN_AUX_SEND) + f.aux; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
+        for (int kind = k(KIND_IN_FX_SEND); kind < k(KIND_IN_FX_SEND) + f.fx; ++kind) img.put(id(STRIP_INPUT, i, kind), 0);
     }
     for (int i = 0; i < f.fx; ++i) {
         img.put(id(STRIP_FX, i, n.kind_fader), 0);
-        for (int kind = k(173); kind < k(173) + f.aux; ++kind) img.put(id(STRIP_FX, i, kind), 0);
+        for (int kind = k(KIND_FX_AUX_SEND); kind < k(KIND_FX_AUX_SEND) + f.aux; ++kind) img.put(id(STRIP_FX, i, kind), 0);
     }
     for (int i = 0; i < f.aux; ++i) img.put(id(STRIP_OUTPUT, i, n.kind_fader), 0);
     for (int i = 0; i < f.dcas; ++i) img.put(id(STRIP_DCA, i, n.kind_fader), 0);
@@ -202,32 +202,32 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
         for (int m = im.meter_first; m <= im.meter_last; ++m) img.put(m, 0x8080);
     // 5. filters off, solo words clear
     for (int i = 0; i < f.inputs; ++i) {
-        img.put(id(STRIP_INPUT, i, k(39)), HPF_OFF);
-        img.put(id(STRIP_INPUT, i, k(23)), 0);
-        img.put(id(STRIP_INPUT, i, k(24)), 0);
-        img.put(id(STRIP_INPUT, i, k(31)), 100);
+        img.put(id(STRIP_INPUT, i, k(KIND_IN_HP_FREQ)), HPF_OFF);
+        img.put(id(STRIP_INPUT, i, k(KIND_IN_SOLO)), 0);
+        img.put(id(STRIP_INPUT, i, k(KIND_IN_SOLO + 1)), 0);
+        img.put(id(STRIP_INPUT, i, k(KIND_IN_COMP_ATTACK)), 100);
     }
     for (int i = 0; i < f.fx; ++i) {
-        img.put(id(STRIP_FX, i, k(188)), HPF_OFF);
-        img.put(id(STRIP_FX, i, k(183)), 0);
-        img.put(id(STRIP_FX, i, k(184)), 0);
+        img.put(id(STRIP_FX, i, k(KIND_FX_HP_FREQ)), HPF_OFF);
+        img.put(id(STRIP_FX, i, k(KIND_FX_SOLO)), 0);
+        img.put(id(STRIP_FX, i, k(KIND_FX_SOLO + 1)), 0);
     }
     for (int i = 0; i < f.outputs; ++i) {
-        img.put(id(STRIP_OUTPUT, i, k(80)), HPF_OFF);
-        img.put(id(STRIP_OUTPUT, i, k(74)), 0);
-        img.put(id(STRIP_OUTPUT, i, k(75)), 0);
-        img.put(id(STRIP_OUTPUT, i, k(70)), 100);
+        img.put(id(STRIP_OUTPUT, i, k(KIND_OUT_HP_FREQ)), HPF_OFF);
+        img.put(id(STRIP_OUTPUT, i, k(KIND_OUT_SOLO)), 0);
+        img.put(id(STRIP_OUTPUT, i, k(KIND_OUT_SOLO + 1)), 0);
+        img.put(id(STRIP_OUTPUT, i, k(KIND_OUT_COMP_ATTACK)), 100);
     }
     // 6. a fixed pair's halves send to their own side only
     for (int p = 0; p < l.pair_count; ++p) {
-        img.put(id(STRIP_INPUT, l.pairs[p].left, k(22)), 0);
-        img.put(id(STRIP_INPUT, l.pairs[p].left + 1, k(21)), 0);
+        img.put(id(STRIP_INPUT, l.pairs[p].left, k(KIND_IN_MAIN_SEND + 1)), 0);
+        img.put(id(STRIP_INPUT, l.pairs[p].left + 1, k(KIND_IN_MAIN_SEND)), 0);
     }
     // 7. the main outputs solo to their own side
-    img.put(id(STRIP_OUTPUT, f.main_left, k(74)), UNITY);
-    img.put(id(STRIP_OUTPUT, f.main_left, k(75)), 0);
-    img.put(id(STRIP_OUTPUT, f.main_right, k(74)), 0);
-    img.put(id(STRIP_OUTPUT, f.main_right, k(75)), UNITY);
+    img.put(id(STRIP_OUTPUT, f.main_left, k(KIND_OUT_SOLO)), UNITY);
+    img.put(id(STRIP_OUTPUT, f.main_left, k(KIND_OUT_SOLO + 1)), 0);
+    img.put(id(STRIP_OUTPUT, f.main_right, k(KIND_OUT_SOLO)), 0);
+    img.put(id(STRIP_OUTPUT, f.main_right, k(KIND_OUT_SOLO + 1)), UNITY);
     // 8. stored effect-type blocks
     for (int b = 0; b < 4 && n.screen.fx_type_block_ids[b]; ++b) {
         const auto &params = b % 2 ? fx_params_second : fx_params_first;

@@ -109,13 +109,13 @@ constexpr edition_config_t derived(const strip_layout_t &l)
     // Pair-link rules, in the 24-channel kinds they were written in.
     auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
     e.aux_send_kinds = {n.screen.in_aux_send_kind, uint16_t(n.screen.in_aux_send_kind + f.aux - 1)};
-    e.fixed_left_keep_kinds[0] = k(21); // main left send
-    e.fixed_left_keep_kinds[1] = k(23); // solo
-    e.fixed_right_keep_kinds[0] = k(22);
-    e.fixed_right_keep_kinds[1] = k(24);
+    e.fixed_left_keep_kinds[0] = k(KIND_IN_MAIN_SEND);
+    e.fixed_left_keep_kinds[1] = k(KIND_IN_SOLO);
+    e.fixed_right_keep_kinds[0] = k(KIND_IN_MAIN_SEND + 1);
+    e.fixed_right_keep_kinds[1] = k(KIND_IN_SOLO + 1);
     e.aux_cross_kinds[0] = n.virtual_solo[STRIP_OUTPUT - 1];
     e.aux_cross_kinds[1] = n.screen.out_solo_right_kind;
-    e.phantom_power_kind = k(1);
+    e.phantom_power_kind = k(KIND_IN_PHANTOM);
     return e;
 }
 

@@ -8,6 +8,8 @@
 
 struct i18n_lang_t;
 
+#include "protocol/view_ids.h"
+
 // Parameter numbering an edition uses.
 enum edition_numbering_t : uint8_t { NUMBERING_ID_24CH = 0, NUMBERING_ID_32CH = 1 };
 
@@ -27,7 +29,7 @@ constexpr bool edition_in_range(uint32_t v, edition_id_range_t r) { return v >= 
 // One tab of the settings page: the view it shows and its texts (English,
 // translated when shown).
 struct setting_tab_t {
-    int32_t view_id;
+    view_id_t view_id;
     const char *icon;      // null: none
     const char *label;     // null: "UNDEF"
     const char *sub_label; // null: none

@@ -5,7 +5,7 @@
 #include "protocol/crc16.h"
 #include "protocol/fifo.h"
 
-int proto_frame_build(uint8_t *buf, size_t size, uint8_t cmd, const uint8_t *payload, size_t len)
+int proto_frame_build(uint8_t *buf, size_t size, proto_cmd_t cmd, const uint8_t *payload, size_t len)
 {
     if (len > PROTO_PAYLOAD_MAX || len + 5 > size) return 0;
     if (len && payload != buf + 3) memmove(buf + 3, payload, len);

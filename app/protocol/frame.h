@@ -6,6 +6,36 @@
 
 struct fifo_t;
 
+// The commands a frame carries.
+enum proto_cmd_t : uint8_t {
+    PROTO_CMD_IDENTIFY = 0,
+    PROTO_CMD_CALL_SCENE = 1,
+    PROTO_CMD_SET = 3,
+    PROTO_CMD_SCENE_NAME_GET = 4,
+    PROTO_CMD_GET = 6,
+    PROTO_CMD_SCENE_NAME_SET = 16,
+    PROTO_CMD_SAVE_SCENE = 17,
+    PROTO_CMD_CONSOLE_CHANGE = 37,
+    PROTO_CMD_DEMO = 38,
+    PROTO_CMD_STRIP_NAME_GET = 46,
+    PROTO_CMD_STRIP_NAME_SET = 47,
+    PROTO_CMD_WIFI_SCAN = 56,
+    PROTO_CMD_CONFIG_GET = 57,
+    PROTO_CMD_CONFIG_SET = 58,
+    PROTO_CMD_SPECTRUM = 70,
+    PROTO_CMD_BLOCK_READ = 90,
+    PROTO_CMD_BLOCK_WRITE = 91,
+    PROTO_CMD_COMMIT = 92,
+    PROTO_CMD_STORED_NAME_GET = 93,
+    PROTO_CMD_STORED_NAME_SET = 94,
+    PROTO_CMD_SURFACE_EVENT = 96,
+    PROTO_CMD_SURFACE_OUTPUT = 99,
+    PROTO_CMD_STRING_GET = 106,
+    PROTO_CMD_STRING_SET = 107,
+    PROTO_CMD_MEDIA_STATUS = 113,
+    PROTO_CMD_MEDIA_REQUEST = 114,
+};
+
 constexpr uint8_t PROTO_FRAME_START = 0x80;
 constexpr int PROTO_FRAME_MAX = 256;   // the engine's frame buffer
 constexpr int PROTO_PAYLOAD_MAX = 251; // what fits a 256-byte frame
@@ -22,7 +52,7 @@ struct proto_frame_t {
 
 // Writes a frame of len payload bytes into buf; the payload may already lie
 // at buf + 3. Gives len + 5, or 0 when it does not fit (nothing written).
-int proto_frame_build(uint8_t *buf, size_t size, uint8_t cmd, const uint8_t *payload, size_t len);
+int proto_frame_build(uint8_t *buf, size_t size, proto_cmd_t cmd, const uint8_t *payload, size_t len);
 
 // True when the len bytes at buf begin with a complete valid frame.
 bool proto_frame_check(const uint8_t *buf, size_t len);

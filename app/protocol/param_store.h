@@ -2,11 +2,14 @@
 // strip names, with the read and write marks and retry bytes that the
 // senders work through. Main thread only.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-constexpr int PARAM_MAX_COUNT = 5863; // the larger numbering
-constexpr int PARAM_MAX_BITMAP = 184; // 32-bit words of marks for it
+#include "protocol/pdesc_layout.h"
+
+constexpr int PARAM_MAX_COUNT = std::max(pdesc_layout_24.count, pdesc_layout_32.count);
+constexpr int PARAM_MAX_BITMAP = (PARAM_MAX_COUNT + 31) / 32; // 32-bit words of marks for it
 constexpr int PARAM_SCENES = 16;
 constexpr int PARAM_STRIP_NAMES = 60;
 constexpr int PARAM_NAME_SIZE = 32; // 31 characters and NUL

@@ -199,8 +199,8 @@ constexpr std::array<pdesc_t, N> build_table(const pdesc_numbering_t &n, const s
     return t;
 }
 
-constexpr auto table_24 = build_table<3518>(pdesc_layout_24, kind_types_24, loose_24);
-constexpr auto table_32 = build_table<5863>(pdesc_layout_32, kind_types_32, loose_32);
+constexpr auto table_24 = build_table<pdesc_layout_24.count>(pdesc_layout_24, kind_types_24, loose_24);
+constexpr auto table_32 = build_table<pdesc_layout_32.count>(pdesc_layout_32, kind_types_32, loose_32);
 
 constexpr pdesc_numbering_t with_table(pdesc_numbering_t n, const pdesc_t *t)
 {
@@ -452,7 +452,7 @@ const char *format_freq(uint16_t raw, bool bare, char *buf, size_t size)
     return put_text(buf, size, "%.3gk%s", std::lround(v) / 1000.0, unit);
 }
 
-const char *format_value(int vt, uint16_t raw, bool bare, char *buf, size_t size)
+const char *format_value(pdesc_value_type_t vt, uint16_t raw, bool bare, char *buf, size_t size)
 {
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     switch (vt) {
@@ -512,15 +512,15 @@ pdesc_t pdesc_get(uint16_t id) { return pdesc_get_in(pdesc_numbering(), id); }
 uint8_t pdesc_strip_index(uint16_t id) { return pdesc_get(id).strip_index; }
 uint8_t pdesc_strip_type(uint16_t id) { return pdesc_get(id).strip_type; }
 uint8_t pdesc_kind(uint16_t id) { return pdesc_get(id).kind; }
-uint8_t pdesc_value_type(uint16_t id) { return pdesc_get(id).value_type; }
+pdesc_value_type_t pdesc_value_type(uint16_t id) { return pdesc_value_type_t(pdesc_get(id).value_type); }
 int pdesc_kind_from_24(int kind24) { return pdesc_kind_from_24_in(pdesc_numbering(), kind24); }
 int pdesc_kind_to_24(int kind) { return pdesc_kind_to_24_in(pdesc_numbering(), kind); }
 
 uint16_t pdesc_invalid_id() { return pdesc_numbering().invalid_id; }
 
-const pdesc_type_row_t &pdesc_type_row(int value_type)
+const pdesc_type_row_t &pdesc_type_row(pdesc_value_type_t value_type)
 {
-    if (value_type < 0 || value_type >= PDESC_VALUE_TYPES || type_rows[value_type].scale == 0) return type_rows[0];
+    if (value_type >= PDESC_VALUE_TYPES || type_rows[value_type].scale == 0) return type_rows[0];
     return type_rows[value_type];
 }
 
@@ -564,7 +564,7 @@ int pdesc_level_db_add(int8_t db, uint16_t word)
 
 // ---- conversions ----
 
-double pdesc_raw_to_value(int vt, uint16_t raw)
+double pdesc_raw_to_value(pdesc_value_type_t vt, uint16_t raw)
 {
     switch (vt) {
     case VALUE_TYPE_PAN: {
@@ -610,7 +610,7 @@ long whole(double x) { return std::isnan(x) ? 0 : long(std::clamp(x, -1e9, 1e9))
 uint16_t word(double x) { return uint16_t(whole(x)); }
 } // namespace
 
-uint16_t pdesc_value_to_raw(int vt, double v)
+uint16_t pdesc_value_to_raw(pdesc_value_type_t vt, double v)
 {
     switch (vt) {
     case VALUE_TYPE_PAN:
@@ -659,19 +659,19 @@ namespace {
 constexpr double octave_values[6] = {2, 4, 6, 8, 16, 32};
 }
 
-double pdesc_scaled_to_value(int vt, int32_t scaled)
+double pdesc_scaled_to_value(pdesc_value_type_t vt, int32_t scaled)
 {
     if (vt == VALUE_TYPE_GATE_DECAY) return octave_values[scaled < 1 ? 0 : scaled > 4 ? 5 : scaled];
     return double(scaled) / pdesc_type_row(vt).scale;
 }
 
-int32_t pdesc_value_to_scaled(int vt, double v)
+int32_t pdesc_value_to_scaled(pdesc_value_type_t vt, double v)
 {
     if (vt == VALUE_TYPE_GATE_DECAY) return v < 4 ? 0 : v < 6 ? 1 : v < 8 ? 2 : v < 16 ? 3 : v < 32 ? 4 : 5;
     return int32_t(whole(std::round(v * pdesc_type_row(vt).scale)));
 }
 
-int pdesc_step_table(int vt, const float **points)
+int pdesc_step_table(pdesc_value_type_t vt, const float **points)
 {
     const float *p = nullptr;
     int n = 0;
@@ -736,14 +736,14 @@ int nearest(const float *p, int n, double v)
     return p[i] - v > v - p[i - 1] ? i - 1 : i;
 }
 
-bool is_table_type(int vt)
+bool is_table_type(pdesc_value_type_t vt)
 {
     return vt == VALUE_TYPE_COMP_THRESHOLD || vt == VALUE_TYPE_COMP_RATIO || vt == VALUE_TYPE_FADER_LEVEL ||
            vt == VALUE_TYPE_SEND_LEVEL || (vt >= VALUE_TYPE_HIGH_PASS_FREQ && vt <= VALUE_TYPE_EQ2_Q);
 }
 } // namespace
 
-int pdesc_step_index(int vt, double v)
+int pdesc_step_index(pdesc_value_type_t vt, double v)
 {
     const float *p;
     int n = pdesc_step_table(vt, &p);
@@ -756,7 +756,7 @@ const float *pdesc_tenths_table(int *count)
     return tenths_table.data();
 }
 
-int pdesc_value_to_percent(int vt, uint16_t raw)
+int pdesc_value_to_percent(pdesc_value_type_t vt, uint16_t raw)
 {
     double v = pdesc_raw_to_value(vt, raw);
     if (is_table_type(vt)) {
@@ -770,7 +770,7 @@ int pdesc_value_to_percent(int vt, uint16_t raw)
     return pos < 0 ? 0 : pos > 100 ? 100 : int(pos); // a slider never leaves its travel
 }
 
-uint16_t pdesc_percent_to_value(int vt, double f)
+uint16_t pdesc_percent_to_value(pdesc_value_type_t vt, double f)
 {
     if (!is_table_type(vt)) return 0;
     const float *p;
@@ -782,12 +782,12 @@ uint16_t pdesc_percent_to_value(int vt, double f)
 
 // ---- texts ----
 
-const char *pdesc_format_value_to(int vt, uint16_t raw, char *buf, size_t size)
+const char *pdesc_format_value_to(pdesc_value_type_t vt, uint16_t raw, char *buf, size_t size)
 {
     return format_value(vt, raw, false, buf, size);
 }
 
-const char *pdesc_format_value_bare_to(int vt, uint16_t raw, char *buf, size_t size)
+const char *pdesc_format_value_bare_to(pdesc_value_type_t vt, uint16_t raw, char *buf, size_t size)
 {
     return format_value(vt, raw, true, buf, size);
 }
@@ -865,7 +865,7 @@ namespace pdesc_detail {
 
 int step_dir(int delta) { return delta >= 0 ? 1 : -1; }
 
-uint16_t step_table_raw(int vt, uint16_t raw, int delta)
+uint16_t step_table_raw(pdesc_value_type_t vt, uint16_t raw, int delta)
 {
     const float *p;
     int n = pdesc_step_table(vt, &p);
@@ -882,7 +882,7 @@ uint16_t step_table_raw(int vt, uint16_t raw, int delta)
     return pdesc_value_to_raw(vt, p[i]);
 }
 
-uint16_t step_level_raw(int vt, uint16_t raw, int delta, int mode)
+uint16_t step_level_raw(pdesc_value_type_t vt, uint16_t raw, int delta, int mode)
 {
     switch (mode) {
     case 0: {
@@ -898,7 +898,7 @@ uint16_t step_level_raw(int vt, uint16_t raw, int delta, int mode)
     }
 }
 
-uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
+uint16_t step_filter_raw(pdesc_value_type_t vt, uint16_t raw, int delta, int mode)
 {
     int table = vt == VALUE_TYPE_LOW_PASS_FILTER ? 1 : 0;
     int type, slope;
@@ -922,7 +922,7 @@ uint16_t step_filter_raw(int vt, uint16_t raw, int delta, int mode)
     return filter_rows[slope].code[table][type];
 }
 
-uint16_t step_linear_scaled(int vt, int32_t scaled, int delta)
+uint16_t step_linear_scaled(pdesc_value_type_t vt, int32_t scaled, int delta)
 {
     const pdesc_type_row_t &row = pdesc_type_row(vt);
     int64_t s = int64_t(scaled) + (delta >= 0 ? row.step : -row.step);

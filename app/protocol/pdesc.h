@@ -89,6 +89,84 @@ enum strip_type_t : uint8_t {
     STRIP_PHANTOM_GROUP = 6,
 };
 
+// The strips' parameter kinds as the 24-channel numbering numbers them;
+// pdesc_kind_from_24 gives the build's kind. Where a name stands for a run
+// (sends, equaliser bands), the next kinds follow it.
+enum strip_kind_t : uint8_t {
+    // input
+    KIND_IN_HIZ = 0,
+    KIND_IN_PHANTOM = 1,
+    KIND_IN_GATE_ON = 2,
+    KIND_IN_GATE_THRESHOLD = 3,
+    KIND_IN_GATE_ATTACK = 5,
+    KIND_IN_GATE_DECAY = 6,
+    KIND_IN_GATE_HOLD = 7,
+    KIND_IN_GAIN = 8,
+    KIND_IN_PHASE = 9,
+    KIND_IN_ON = 10,
+    KIND_IN_PAN = 11,
+    KIND_IN_LEVEL = 12,
+    KIND_IN_AUX_SEND = 13,
+    KIND_IN_MAIN_SEND = 21, // left; right follows
+    KIND_IN_SOLO = 23,      // left; right follows
+    KIND_IN_FX_SEND = 25,
+    KIND_IN_DELAY = 28,
+    KIND_IN_COMP_ON = 29,
+    KIND_IN_COMP_RATIO = 30,
+    KIND_IN_COMP_ATTACK = 31,
+    KIND_IN_COMP_RELEASE = 32,
+    KIND_IN_COMP_THRESHOLD = 33,
+    KIND_IN_COMP_GAIN = 35,
+    KIND_IN_EQ_ON = 36,
+    KIND_IN_HP_FILTER = 38,
+    KIND_IN_HP_FREQ = 39,
+    KIND_IN_LP_FILTER = 40,
+    KIND_IN_LP_FREQ = 41,
+    KIND_IN_EQ_BAND = 42, // the first band's switch
+    KIND_IN_LAST = 61,
+    // output
+    KIND_OUT_LEVEL = 62,
+    KIND_OUT_PHASE = 63,
+    KIND_OUT_ON = 64,
+    KIND_OUT_DELAY = 67,
+    KIND_OUT_COMP_ON = 68,
+    KIND_OUT_COMP_RATIO = 69,
+    KIND_OUT_COMP_ATTACK = 70,
+    KIND_OUT_COMP_RELEASE = 71,
+    KIND_OUT_COMP_THRESHOLD = 72,
+    KIND_OUT_COMP_GAIN = 73,
+    KIND_OUT_SOLO = 74, // left; right follows
+    KIND_OUT_GEQ_ON = 76,
+    KIND_OUT_EQ_ON = 77,
+    KIND_OUT_HP_FILTER = 79,
+    KIND_OUT_HP_FREQ = 80,
+    KIND_OUT_LP_FILTER = 81,
+    KIND_OUT_LP_FREQ = 82,
+    KIND_OUT_EQ_BAND = 83,
+    KIND_OUT_EQ_LAST = 110,
+    KIND_OUT_GEQ_BAND = 111, // the second set's first band switch
+    KIND_OUT_GEQ_FREQ = 112,
+    KIND_OUT_LAST = 170,
+    // FX return
+    KIND_FX_LEVEL = 171,
+    KIND_FX_ON = 172,
+    KIND_FX_AUX_SEND = 173,
+    KIND_FX_MAIN_SEND = 181, // left; right follows
+    KIND_FX_SOLO = 183,
+    KIND_FX_EQ_ON = 185,
+    KIND_FX_HP_FILTER = 187,
+    KIND_FX_HP_FREQ = 188,
+    KIND_FX_LP_FILTER = 189,
+    KIND_FX_LP_FREQ = 190,
+    KIND_FX_EQ_BAND = 191,
+    KIND_FX_EQ_LAST = 210,
+    KIND_FX_TYPE = 211,
+    KIND_FX_PARAM1 = 212,
+    KIND_FX_PARAM2 = 213,
+    KIND_FX_PARAM_LAST = 215,
+    KIND_FX_POSITION = 216, // the second 1..32 word, outside the FX block
+};
+
 // Where one strip type's ids lie: id = base + stride * index + kind, for
 // kinds first_kind..last_kind of strips 0..count-1.
 struct pdesc_block_t {
@@ -169,8 +247,8 @@ pdesc_t pdesc_get(uint16_t id); // zero descriptor beyond the store
 uint8_t pdesc_strip_index(uint16_t id);
 uint8_t pdesc_strip_type(uint16_t id);
 uint8_t pdesc_kind(uint16_t id);
-uint8_t pdesc_value_type(uint16_t id);
-const pdesc_type_row_t &pdesc_type_row(int value_type);
+pdesc_value_type_t pdesc_value_type(uint16_t id);
+const pdesc_type_row_t &pdesc_type_row(pdesc_value_type_t value_type);
 const pdesc_type_row_t &pdesc_row(uint16_t id);
 uint16_t pdesc_param_id(int strip_type, int index, int kind);
 uint16_t pdesc_invalid_id();
@@ -198,20 +276,20 @@ int pdesc_level_on(uint16_t word);
 int pdesc_level_db_add(int8_t db, uint16_t word);
 
 // ---- conversions ----
-double pdesc_raw_to_value(int value_type, uint16_t raw);
-uint16_t pdesc_value_to_raw(int value_type, double value);
-double pdesc_scaled_to_value(int value_type, int32_t scaled);
-int32_t pdesc_value_to_scaled(int value_type, double value);
-int pdesc_value_to_percent(int value_type, uint16_t raw);
-uint16_t pdesc_percent_to_value(int value_type, double fraction);
-int pdesc_step_table(int value_type, const float **points);
-int pdesc_step_index(int value_type, double value);
+double pdesc_raw_to_value(pdesc_value_type_t value_type, uint16_t raw);
+uint16_t pdesc_value_to_raw(pdesc_value_type_t value_type, double value);
+double pdesc_scaled_to_value(pdesc_value_type_t value_type, int32_t scaled);
+int32_t pdesc_value_to_scaled(pdesc_value_type_t value_type, double value);
+int pdesc_value_to_percent(pdesc_value_type_t value_type, uint16_t raw);
+uint16_t pdesc_percent_to_value(pdesc_value_type_t value_type, double fraction);
+int pdesc_step_table(pdesc_value_type_t value_type, const float **points);
+int pdesc_step_index(pdesc_value_type_t value_type, double value);
 const float *pdesc_tenths_table(int *count);
 
 // A console may send words outside their type's range: the word with its
 // value held at the nearer end (a level word keeps its flags). Shown values
 // (param_get_value, param_format_to) go through it; the store keeps the word.
-uint16_t pdesc_word_in_range(int value_type, uint16_t raw);
+uint16_t pdesc_word_in_range(pdesc_value_type_t value_type, uint16_t raw);
 double param_get_value(uint16_t id);
 int32_t param_get_scaled(uint16_t id);
 int param_get_percent(uint16_t id);
@@ -221,8 +299,8 @@ uint16_t param_level_with_trim(uint16_t id);
 // Larger than the 24 bytes of the English texts: translated filter and
 // effect names need room for whole UTF-8 characters.
 constexpr size_t PDESC_TEXT_SIZE = 64;
-const char *pdesc_format_value_to(int value_type, uint16_t raw, char *buf, size_t size);
-const char *pdesc_format_value_bare_to(int value_type, uint16_t raw, char *buf, size_t size);
+const char *pdesc_format_value_to(pdesc_value_type_t value_type, uint16_t raw, char *buf, size_t size);
+const char *pdesc_format_value_bare_to(pdesc_value_type_t value_type, uint16_t raw, char *buf, size_t size);
 const char *param_format_to(uint16_t id, char *buf, size_t size);
 const char *param_format_bare_to(uint16_t id, char *buf, size_t size);
 const char *pdesc_format_freq_to(uint16_t raw, char *buf, size_t size);

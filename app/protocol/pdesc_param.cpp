@@ -23,7 +23,7 @@ bool writable(uint16_t id) { return id < pdesc_numbering().count && id != pdesc_
 
 } // namespace
 
-uint16_t pdesc_word_in_range(int vt, uint16_t raw)
+uint16_t pdesc_word_in_range(pdesc_value_type_t vt, uint16_t raw)
 {
     // Types whose row is a physical range that the conversions turn back
     // exactly; codes, switches, tables of names and "OFF" ends are left.
@@ -45,14 +45,14 @@ uint16_t pdesc_word_in_range(int vt, uint16_t raw)
 
 double param_get_value(uint16_t id)
 {
-    const int vt = pdesc_value_type(id);
+    const pdesc_value_type_t vt = pdesc_value_type(id);
     return pdesc_raw_to_value(vt, pdesc_word_in_range(vt, param_get(id)));
 }
 
 // Stepping starts from the stored word as it is.
 int32_t param_get_scaled(uint16_t id)
 {
-    const int vt = pdesc_value_type(id);
+    const pdesc_value_type_t vt = pdesc_value_type(id);
     return pdesc_value_to_scaled(vt, pdesc_raw_to_value(vt, param_get(id)));
 }
 
@@ -60,7 +60,7 @@ int param_get_percent(uint16_t id) { return pdesc_value_to_percent(pdesc_value_t
 
 const char *param_format_to(uint16_t id, char *buf, size_t size)
 {
-    int vt = pdesc_value_type(id);
+    pdesc_value_type_t vt = pdesc_value_type(id);
     if (vt == VALUE_TYPE_FX_PARAM1) return pdesc_fx_param1_text_to(fx_type_of(id), param_get(id), buf, size);
     if (vt == VALUE_TYPE_FX_PARAM2) return pdesc_fx_param2_text_to(fx_type_of(id), param_get(id), buf, size);
     return pdesc_format_value_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
@@ -68,7 +68,7 @@ const char *param_format_to(uint16_t id, char *buf, size_t size)
 
 const char *param_format_bare_to(uint16_t id, char *buf, size_t size)
 {
-    int vt = pdesc_value_type(id);
+    pdesc_value_type_t vt = pdesc_value_type(id);
     if (vt == VALUE_TYPE_FX_PARAM1 || vt == VALUE_TYPE_FX_PARAM2) return param_format_to(id, buf, size);
     return pdesc_format_value_bare_to(vt, pdesc_word_in_range(vt, param_get(id)), buf, size);
 }

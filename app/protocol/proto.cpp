@@ -171,7 +171,7 @@ void on_wifi_list(const uint8_t *payload, int plen)
     proto_on_wifi_list(names, count);
 }
 
-void send_config(uint8_t cmd, const char *text, size_t max)
+void send_config(proto_cmd_t cmd, const char *text, size_t max)
 {
     size_t n = strlen(text);
     if (n <= max) proto_send_frame(cmd, reinterpret_cast<const uint8_t *>(text), n);

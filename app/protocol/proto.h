@@ -5,36 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-struct fifo_t;
+#include "protocol/frame.h"
+#include "protocol/param_store.h"
 
-enum proto_cmd_t : uint8_t {
-    PROTO_CMD_IDENTIFY = 0,
-    PROTO_CMD_CALL_SCENE = 1,
-    PROTO_CMD_SET = 3,
-    PROTO_CMD_SCENE_NAME_GET = 4,
-    PROTO_CMD_GET = 6,
-    PROTO_CMD_SCENE_NAME_SET = 16,
-    PROTO_CMD_SAVE_SCENE = 17,
-    PROTO_CMD_CONSOLE_CHANGE = 37,
-    PROTO_CMD_DEMO = 38,
-    PROTO_CMD_STRIP_NAME_GET = 46,
-    PROTO_CMD_STRIP_NAME_SET = 47,
-    PROTO_CMD_WIFI_SCAN = 56,
-    PROTO_CMD_CONFIG_GET = 57,
-    PROTO_CMD_CONFIG_SET = 58,
-    PROTO_CMD_SPECTRUM = 70,
-    PROTO_CMD_BLOCK_READ = 90,
-    PROTO_CMD_BLOCK_WRITE = 91,
-    PROTO_CMD_COMMIT = 92,
-    PROTO_CMD_STORED_NAME_GET = 93,
-    PROTO_CMD_STORED_NAME_SET = 94,
-    PROTO_CMD_SURFACE_EVENT = 96,
-    PROTO_CMD_SURFACE_OUTPUT = 99,
-    PROTO_CMD_STRING_GET = 106,
-    PROTO_CMD_STRING_SET = 107,
-    PROTO_CMD_MEDIA_STATUS = 113,
-    PROTO_CMD_MEDIA_REQUEST = 114,
-};
+struct fifo_t;
 
 constexpr int PROTO_BANDS = 31;
 
@@ -57,9 +31,9 @@ extern proto_status_t proto_status;
 // The scene transfer buffers the scene page shares with the engine: one
 // word per parameter id, 60 stored strip names and the scene name.
 struct scene_xfer_t {
-    uint16_t words[5863];
-    char lines[60][32];
-    char name[32];
+    uint16_t words[PARAM_MAX_COUNT];
+    char lines[PARAM_STRIP_NAMES][PARAM_NAME_SIZE];
+    char name[PARAM_NAME_SIZE];
 };
 extern scene_xfer_t scene_xfer;
 
@@ -102,7 +76,7 @@ void proto_on_config_set_reply(const char *text, size_t len);
 constexpr uint16_t PROTO_FACTORY_RESET_GUARD = 0x5AA5;
 
 // Builds a frame in the engine's frame buffer and sends it over the link.
-void proto_send_frame(uint8_t cmd, const uint8_t *payload, size_t len);
+void proto_send_frame(proto_cmd_t cmd, const uint8_t *payload, size_t len);
 
 // Set by the copy engine before its first write; cleared here once the
 // store's pending writes have drained.

@@ -96,7 +96,7 @@ template <typename M, typename Send> void send_first_due_name(M &m, int slots, s
         renew_marks(m.bits, m.retry, slots);
 }
 
-void send_name(uint8_t cmd, uint8_t number, const char *name)
+void send_name(proto_cmd_t cmd, uint8_t number, const char *name)
 {
     size_t n = strlen(name);
     tx_payload[0] = number;
@@ -107,7 +107,7 @@ void send_name(uint8_t cmd, uint8_t number, const char *name)
 // Scene call and save: three tries, 101 sender runs apart. After the last
 // try the request stays pending for one more wait, so that the reply to it
 // can still confirm it.
-void send_scene_request(uint8_t cmd, uint32_t &pending, uint8_t &tries, uint8_t &countdown)
+void send_scene_request(proto_cmd_t cmd, uint32_t &pending, uint8_t &tries, uint8_t &countdown)
 {
     if (!pending) return;
     if (countdown) {
@@ -126,7 +126,7 @@ void send_scene_request(uint8_t cmd, uint32_t &pending, uint8_t &tries, uint8_t 
 
 } // namespace
 
-void proto_send_frame(uint8_t cmd, const uint8_t *payload, size_t len)
+void proto_send_frame(proto_cmd_t cmd, const uint8_t *payload, size_t len)
 {
     int n = proto_frame_build(tx_frame, sizeof tx_frame, cmd, payload, len);
     if (n > 0) link_send(tx_frame, static_cast<size_t>(n));

@@ -3,10 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// The screens' numbers. They index the view table and the setting tabs and
-// may be stored, so they never change. From set_input on the 32-channel
-// numbering counts one further than the 24-channel one (the lamp page sits
-// before them there).
+// The screens' numbers in the 24-channel numbering, the lamp page's in the
+// 32-channel one (the 24-channel editions have none). They index the view
+// table and the setting tabs and may be stored, so they never change.
 enum view_id_t : int32_t {
     VIEW_NONE = -1,
     VIEW_HOME = 1,
@@ -30,13 +29,18 @@ enum view_id_t : int32_t {
     VIEW_SET_MONITOR = 23,
     VIEW_NETWORK = 24,
     VIEW_SIGNAL = 25,
-    VIEW_LAMP = 26, // 32-channel numbering only
+    VIEW_LAMP = 26,
     VIEW_SET_INPUT = 27,
     VIEW_SET_OUTPUT = 28,
     VIEW_SET_SYS = 30,
     VIEW_FACTORY_MODE = 32,
-    VIEW_SET_INPUT_32CH = 28,
-    VIEW_SET_OUTPUT_32CH = 29,
-    VIEW_SET_SYS_32CH = 31,
-    VIEW_FACTORY_MODE_32CH = 33,
 };
+
+// A screen's number in the 32-channel numbering: from set_input on it
+// counts one further (the lamp page sits before them there).
+constexpr view_id_t view_id_32ch(view_id_t id) { return id >= VIEW_SET_INPUT ? view_id_t(id + 1) : id; }
+
+constexpr view_id_t VIEW_SET_INPUT_32CH = view_id_32ch(VIEW_SET_INPUT);
+constexpr view_id_t VIEW_SET_OUTPUT_32CH = view_id_32ch(VIEW_SET_OUTPUT);
+constexpr view_id_t VIEW_SET_SYS_32CH = view_id_32ch(VIEW_SET_SYS);
+constexpr view_id_t VIEW_FACTORY_MODE_32CH = view_id_32ch(VIEW_FACTORY_MODE);

@@ -157,7 +157,7 @@ void app_ui_init(void)
     ui_busy_create();
     if (app_navbar_enabled) app_navbar = navbar_create(root);
 
-    const int32_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : VIEW_HOME;
+    const view_id_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : VIEW_HOME;
     lv_obj_t *cont = view_container_create(root, &home, 1);
     lv_obj_set_flex_grow(cont, 1);
     view_host_set_slots(root, &cont, 1);

@@ -52,7 +52,7 @@ void view_host_destroy(const lv_obj_class_t *, lv_obj_t *obj)
 
 void view_host_event_cb(const lv_obj_class_t *, lv_event_t *e) { widget_event_base_only(&view_host_class, e); }
 
-const view_desc_t *desc_of(int32_t id) { return id >= 0 && id < VIEW_TABLE_SIZE ? view_table[id] : nullptr; }
+const view_desc_t *desc_of(view_id_t id) { return id >= 0 && id < VIEW_TABLE_SIZE ? view_table[id] : nullptr; }
 
 void plain_look(lv_obj_t *obj)
 {
@@ -97,14 +97,14 @@ void view_register_all(void)
     }
 }
 
-int32_t view_id_by_name(const char *name)
+view_id_t view_id_by_name(const char *name)
 {
     for (int32_t id = 0; id < VIEW_TABLE_SIZE; ++id)
-        if (view_table[id] && view_table[id]->name && name && std::strcmp(view_table[id]->name, name) == 0) return id;
-    return -1;
+        if (view_table[id] && view_table[id]->name && name && std::strcmp(view_table[id]->name, name) == 0) return view_id_t(id);
+    return VIEW_NONE;
 }
 
-lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n)
+lv_obj_t *view_container_create(lv_obj_t *parent, const view_id_t *ids, uint32_t n)
 {
     lv_obj_t *cont = lv_obj_create(parent);
     if (!cont) return nullptr;
@@ -129,7 +129,7 @@ lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n
     return cont;
 }
 
-void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg)
+void view_container_switch(lv_obj_t *cont, view_id_t id, int32_t arg)
 {
     view_container_t *c = cont_of(cont);
     if (!c) return;
@@ -197,7 +197,7 @@ bool view_host_set_slots(lv_obj_t *host, lv_obj_t *const *containers, uint32_t n
     return true;
 }
 
-lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, int32_t id, int32_t arg)
+lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, view_id_t id, int32_t arg)
 {
     view_host_t *h = host_of(host);
     if (!h || slot >= h->slot_count) return nullptr;
@@ -219,7 +219,7 @@ void view_set_root(lv_obj_t *host) { g_root = host; }
 
 lv_obj_t *view_root(void) { return g_root; }
 
-lv_obj_t *view_show(int32_t id, int32_t arg) { return view_host_show(g_root, 0, id, arg); }
+lv_obj_t *view_show(view_id_t id, int32_t arg) { return view_host_show(g_root, 0, id, arg); }
 
 const view_desc_t *view_current(lv_obj_t **obj) { return view_host_current(g_root, 0, obj); }
 

@@ -10,9 +10,9 @@
 // One static record per screen; the manager never writes it. Callers skip
 // null slots; ui_noop fills a slot that does nothing.
 struct view_desc_t {
-    int32_t id;
+    view_id_t id;
     const char *name;
-    void (*create)(lv_obj_t *obj, int32_t id);
+    void (*create)(lv_obj_t *obj, view_id_t id);
     void (*on_leave)(lv_obj_t *obj);
     void (*on_enter)(lv_obj_t *obj);
     void (*on_select)(lv_obj_t *obj, int32_t arg);
@@ -38,30 +38,31 @@ extern const view_desc_t *view_table[VIEW_TABLE_SIZE];
 // A screen and its number in each numbering; VIEW_NONE: not there.
 struct view_reg_t {
     const view_desc_t *desc;
-    int32_t id_24ch, id_32ch;
+    view_id_t id_24ch, id_32ch;
 };
 // The screens the program has, handed over by the top at start-up (the
 // table stays the caller's); null and 0 leave none.
 void view_set_screens(const view_reg_t *screens, uint32_t count);
 // Enters every screen handed over under its number in the build's edition.
 void view_register_all(void);
-// Number of a registered view by its registry name; -1 when there is none.
-int32_t view_id_by_name(const char *name);
+// Number of a registered view by its registry name; VIEW_NONE when there
+// is none.
+view_id_t view_id_by_name(const char *name);
 
 // Container: shows one of a fixed list of views at a time.
 struct view_container_entry_t {
     lv_obj_t *obj; // null until first shown
-    int32_t id;
+    view_id_t id;
 };
 struct view_container_t {
     view_container_entry_t *entries;
     uint32_t count;
     lv_obj_t *current;
-    int32_t current_id;
+    view_id_t current_id;
 };
 
-lv_obj_t *view_container_create(lv_obj_t *parent, const int32_t *ids, uint32_t n);
-void view_container_switch(lv_obj_t *cont, int32_t id, int32_t arg);
+lv_obj_t *view_container_create(lv_obj_t *parent, const view_id_t *ids, uint32_t n);
+void view_container_switch(lv_obj_t *cont, view_id_t id, int32_t arg);
 const view_desc_t *view_container_current(lv_obj_t *cont, lv_obj_t **obj);
 lv_obj_t *view_container_current_obj(lv_obj_t *cont);
 
@@ -76,14 +77,14 @@ void view_host_theme_cb(lv_theme_t *theme, lv_obj_t *obj);
 
 lv_obj_t *view_host_create(lv_obj_t *parent);
 bool view_host_set_slots(lv_obj_t *host, lv_obj_t *const *containers, uint32_t n);
-lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, int32_t id, int32_t arg);
+lv_obj_t *view_host_show(lv_obj_t *host, uint32_t slot, view_id_t id, int32_t arg);
 const view_desc_t *view_host_current(lv_obj_t *host, uint32_t slot, lv_obj_t **obj);
 
 // Root view host the two calls below start from (made by start-up).
 void view_set_root(lv_obj_t *host);
 // The root view host; null before start-up sets it.
 lv_obj_t *view_root(void);
-lv_obj_t *view_show(int32_t id, int32_t arg);
+lv_obj_t *view_show(view_id_t id, int32_t arg);
 const view_desc_t *view_current(lv_obj_t **obj);
 
 // What the view manager tells the screens above it, registered at start-up;

@@ -27,7 +27,7 @@ enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };
 // ---- view paths ----
 
 // The view shown in slot 0 of holder, when it is the view numbered id.
-lv_obj_t *shown_in(lv_obj_t *holder, int32_t id)
+lv_obj_t *shown_in(lv_obj_t *holder, view_id_t id)
 {
     if (!holder || id < 0 || id >= VIEW_TABLE_SIZE || !view_table[id]) return nullptr;
     lv_obj_t *obj = nullptr;
@@ -42,10 +42,10 @@ lv_obj_t *home_shown()
     return d && d == view_table[VIEW_HOME] ? obj : nullptr;
 }
 
-bool path_shown(int32_t container, int32_t page) { return shown_in(shown_in(home_shown(), container), page) != nullptr; }
+bool path_shown(view_id_t container, view_id_t page) { return shown_in(shown_in(home_shown(), container), page) != nullptr; }
 
 // Shows home, then container (with its argument), then page (with its argument).
-void show_path(int32_t container, int32_t container_arg, int32_t page, int32_t page_arg)
+void show_path(view_id_t container, int32_t container_arg, view_id_t page, int32_t page_arg)
 {
     lv_obj_t *home = view_show(VIEW_HOME, VIEW_NO_ARG);
     if (!home) return;
@@ -60,7 +60,7 @@ void goto_media(int source) { show_path(VIEW_BRIEF_CONT, TAB_MEDIA, VIEW_PLAYER,
 void goto_strip_edit(int type, int index)
 {
     if (type < STRIP_INPUT || type > STRIP_DCA) return;
-    show_path(VIEW_EDIT_CONT, strip_position(type, index), VIEW_EDIT_CONT + type, index);
+    show_path(VIEW_EDIT_CONT, strip_position(type, index), view_id_t(VIEW_EDIT_CONT + type), index);
 }
 
 // ---- strips ----

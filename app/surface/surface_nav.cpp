@@ -16,21 +16,24 @@
 
 namespace {
 
-// The kind a key aims at in each editor; -1: none there.
+// The kind a key aims at in each editor, as the 24-channel numbering
+// names it; -1: none there.
 struct nav_t {
     int input, fx, output;
 };
 
 constexpr int k_none = -1;
-constexpr int k_pan = 11;
+
+// The build's kind of a 24-channel kind; k_none stays none.
+int real_kind(int kind24) { return kind24 == k_none ? k_none : pdesc_kind_from_24(kind24); }
 
 // Equaliser sections (switches, filters, bands) reset by PANEL_KEY_EQ_RESET.
 struct range_t {
     int type, first, last;
 };
-constexpr range_t k_eq_ranges[] = {{.type = STRIP_INPUT, .first = 46, .last = 71},
-                                   {.type = STRIP_FX, .first = 203, .last = 228},
-                                   {.type = STRIP_OUTPUT, .first = 87, .last = 120}};
+constexpr range_t k_eq_ranges[] = {{.type = STRIP_INPUT, .first = KIND_IN_EQ_ON, .last = KIND_IN_LAST},
+                                   {.type = STRIP_FX, .first = KIND_FX_EQ_ON, .last = KIND_FX_EQ_LAST},
+                                   {.type = STRIP_OUTPUT, .first = KIND_OUT_EQ_ON, .last = KIND_OUT_EQ_LAST}};
 
 void toggle(int type, int index, int kind)
 {
@@ -45,7 +48,8 @@ void reset_eq()
     if (!surface_current_edit_strip(&type, &index)) return;
     for (const range_t &r : k_eq_ranges) {
         if (r.type != type) continue;
-        const uint16_t first = pdesc_param_id(type, index, r.first), last = pdesc_param_id(type, index, r.last);
+        const uint16_t first = pdesc_param_id(type, index, real_kind(r.first));
+        const uint16_t last = pdesc_param_id(type, index, real_kind(r.last));
         if (first == pdesc_invalid_id() || last == pdesc_invalid_id()) return;
         for (uint32_t id = first; id <= last; ++id)
             param_set(static_cast<uint16_t>(id), preset_default_value(static_cast<uint16_t>(id)));
@@ -88,7 +92,7 @@ void surface_route_edit_key(int input_kind, int fx_kind, int output_kind)
         return;
     }
     // Pan is not steered on a linked input.
-    if (type == STRIP_INPUT && input_kind == k_pan && strip_linked(STRIP_INPUT, index)) return;
+    if (type == STRIP_INPUT && input_kind == real_kind(KIND_IN_PAN) && strip_linked(STRIP_INPUT, index)) return;
     surface_goto_strip_edit(type, index);
     if (type == STRIP_INPUT)
         edit_input_on_panel_key(input_kind);
@@ -106,24 +110,25 @@ void surface_panel_nav_key(uint16_t code)
         nav_t nav;
     };
     static const key_nav_t k_nav[] = {
-        {PANEL_KEY_GAIN, {.input = 8, .fx = k_none, .output = k_none}},
-        {PANEL_KEY_HIGH_PASS, {.input = 49, .fx = 206, .output = 90}},
-        {PANEL_KEY_LOW_PASS, {.input = 51, .fx = 208, .output = 92}},
-        {PANEL_KEY_PAN, {.input = k_pan, .fx = k_none, .output = k_none}},
-        {PANEL_KEY_EQ_ON, {.input = 46, .fx = 203, .output = 87}},
-        {PANEL_KEY_EQ_BAND1, {.input = 53, .fx = 210, .output = 94}},
-        {PANEL_KEY_EQ_BAND2, {.input = 57, .fx = 214, .output = 98}},
-        {PANEL_KEY_EQ_BAND3, {.input = 61, .fx = 218, .output = 102}},
-        {PANEL_KEY_EQ_BAND4, {.input = 65, .fx = 222, .output = 106}},
-        {PANEL_KEY_THRESHOLD, {.input = 43, .fx = k_none, .output = 82}},
-        {PANEL_KEY_RATIO, {.input = 40, .fx = k_none, .output = 79}},
-        {PANEL_KEY_ATTACK, {.input = 41, .fx = k_none, .output = 80}},
-        {PANEL_KEY_RELEASE, {.input = 42, .fx = k_none, .output = 81}},
+        {PANEL_KEY_GAIN, {.input = KIND_IN_GAIN, .fx = k_none, .output = k_none}},
+        {PANEL_KEY_HIGH_PASS, {.input = KIND_IN_HP_FREQ, .fx = KIND_FX_HP_FREQ, .output = KIND_OUT_HP_FREQ}},
+        {PANEL_KEY_LOW_PASS, {.input = KIND_IN_LP_FREQ, .fx = KIND_FX_LP_FREQ, .output = KIND_OUT_LP_FREQ}},
+        {PANEL_KEY_PAN, {.input = KIND_IN_PAN, .fx = k_none, .output = k_none}},
+        {PANEL_KEY_EQ_ON, {.input = KIND_IN_EQ_ON, .fx = KIND_FX_EQ_ON, .output = KIND_OUT_EQ_ON}},
+        // a band key aims at the band's frequency, the word after its switch
+        {PANEL_KEY_EQ_BAND1, {.input = KIND_IN_EQ_BAND + 1, .fx = KIND_FX_EQ_BAND + 1, .output = KIND_OUT_EQ_BAND + 1}},
+        {PANEL_KEY_EQ_BAND2, {.input = KIND_IN_EQ_BAND + 5, .fx = KIND_FX_EQ_BAND + 5, .output = KIND_OUT_EQ_BAND + 5}},
+        {PANEL_KEY_EQ_BAND3, {.input = KIND_IN_EQ_BAND + 9, .fx = KIND_FX_EQ_BAND + 9, .output = KIND_OUT_EQ_BAND + 9}},
+        {PANEL_KEY_EQ_BAND4, {.input = KIND_IN_EQ_BAND + 13, .fx = KIND_FX_EQ_BAND + 13, .output = KIND_OUT_EQ_BAND + 13}},
+        {PANEL_KEY_THRESHOLD, {.input = KIND_IN_COMP_THRESHOLD, .fx = k_none, .output = KIND_OUT_COMP_THRESHOLD}},
+        {PANEL_KEY_RATIO, {.input = KIND_IN_COMP_RATIO, .fx = k_none, .output = KIND_OUT_COMP_RATIO}},
+        {PANEL_KEY_ATTACK, {.input = KIND_IN_COMP_ATTACK, .fx = k_none, .output = KIND_OUT_COMP_ATTACK}},
+        {PANEL_KEY_RELEASE, {.input = KIND_IN_COMP_RELEASE, .fx = k_none, .output = KIND_OUT_COMP_RELEASE}},
     };
     const auto row = std::find_if(std::begin(k_nav), std::end(k_nav), [code](const key_nav_t &r) { return r.key == code; });
     const nav_t *nav = row == std::end(k_nav) ? nullptr : &row->nav;
     auto navigate = [nav] {
-        if (nav) surface_route_edit_key(nav->input, nav->fx, nav->output);
+        if (nav) surface_route_edit_key(real_kind(nav->input), real_kind(nav->fx), real_kind(nav->output));
     };
     int type = 0, index = 0;
     switch (code) {
@@ -141,12 +146,12 @@ void surface_panel_nav_key(uint16_t code)
         return;
     case PANEL_KEY_EQ_ON:
         if (surface_current_edit_strip(&type, &index) && type >= STRIP_INPUT && type <= STRIP_OUTPUT)
-            toggle(type, index, type == STRIP_INPUT ? nav->input : type == STRIP_FX ? nav->fx : nav->output);
+            toggle(type, index, real_kind(type == STRIP_INPUT ? nav->input : type == STRIP_FX ? nav->fx : nav->output));
         navigate();
         return;
     case PANEL_KEY_COMP_ON:
         if (surface_current_edit_strip(&type, &index) && (type == STRIP_INPUT || type == STRIP_OUTPUT))
-            toggle(type, index, type == STRIP_INPUT ? 39 : 78);
+            toggle(type, index, real_kind(type == STRIP_INPUT ? KIND_IN_COMP_ON : KIND_OUT_COMP_ON));
         surface_leds_update();
         return;
     case PANEL_KEY_GATE_ON:

@@ -22,7 +22,7 @@ struct fifo_holder {
 bytes frame(uint8_t cmd, const bytes &payload)
 {
     uint8_t buf[PROTO_FRAME_MAX];
-    int n = proto_frame_build(buf, sizeof buf, cmd, payload.data(), payload.size());
+    int n = proto_frame_build(buf, sizeof buf, proto_cmd_t(cmd), payload.data(), payload.size());
     return bytes(buf, buf + n);
 }
 
@@ -56,19 +56,19 @@ TEST(FrameBuild, RefusesPayloadsThatDoNotFit)
     uint8_t buf[PROTO_FRAME_MAX + 8];
     bytes payload(252, 0x55);
     memset(buf, 0xEE, sizeof buf);
-    EXPECT_EQ(proto_frame_build(buf, 256, 3, payload.data(), 251), 256);
+    EXPECT_EQ(proto_frame_build(buf, 256, PROTO_CMD_SET, payload.data(), 251), 256);
     memset(buf, 0xEE, sizeof buf);
-    EXPECT_EQ(proto_frame_build(buf, 256, 3, payload.data(), 252), 0);
+    EXPECT_EQ(proto_frame_build(buf, 256, PROTO_CMD_SET, payload.data(), 252), 0);
     EXPECT_EQ(buf[0], 0xEE);
     // Even with room to spare, the length byte cannot say more than 251.
-    EXPECT_EQ(proto_frame_build(buf, sizeof buf, 3, payload.data(), 253), 0);
-    EXPECT_EQ(proto_frame_build(buf, 9, 3, payload.data(), 5), 0);
+    EXPECT_EQ(proto_frame_build(buf, sizeof buf, PROTO_CMD_SET, payload.data(), 253), 0);
+    EXPECT_EQ(proto_frame_build(buf, 9, PROTO_CMD_SET, payload.data(), 5), 0);
 }
 
 TEST(FrameBuild, PayloadAlreadyInPlace)
 {
     uint8_t buf[16] = {0, 0, 0, 0x0A, 0xCF, 0x03, 0x84};
-    ASSERT_EQ(proto_frame_build(buf, sizeof buf, 3, buf + 3, 4), 9);
+    ASSERT_EQ(proto_frame_build(buf, sizeof buf, PROTO_CMD_SET, buf + 3, 4), 9);
     EXPECT_EQ(bytes(buf, buf + 9), (bytes{0x80, 0x07, 0x03, 0x0A, 0xCF, 0x03, 0x84, 0x0B, 0xEC}));
 }
 

@@ -153,9 +153,9 @@ TEST_F(RulesTest, SilentSetStoresAndSendsAlike)
 namespace {
 
 // A shown view that logs every id it is told about.
-constexpr int32_t LOG_VIEW = 10;
+constexpr view_id_t LOG_VIEW = view_id_t(10);
 std::vector<uint16_t> g_told;
-void log_create(lv_obj_t *, int32_t) {}
+void log_create(lv_obj_t *, view_id_t) {}
 void log_param(lv_obj_t *, uint16_t id, uint16_t, uint8_t) { g_told.push_back(id); }
 constexpr view_desc_t log_desc = {LOG_VIEW, "log",   log_create, nullptr,   nullptr, nullptr,
                                   nullptr,  nullptr, nullptr,    log_param, nullptr, nullptr};

@@ -146,6 +146,90 @@ TEST(PdescNumbering, KindMapKeepsStripAndValueType)
     }
 }
 
+// Each named kind stands, in either numbering, on a word of its strip with
+// the value type its name says.
+TEST(PdescNumbering, NamedKindsLandOnTheirValueTypes)
+{
+    struct {
+        int kind, type;
+        pdesc_value_type_t vt;
+    } rows[] = {
+        {KIND_IN_PHANTOM, STRIP_INPUT, VALUE_TYPE_RAW},
+        {KIND_IN_GATE_ON, STRIP_INPUT, VALUE_TYPE_SWITCH},
+        {KIND_IN_GATE_THRESHOLD, STRIP_INPUT, VALUE_TYPE_GATE_THRESHOLD},
+        {KIND_IN_GATE_ATTACK, STRIP_INPUT, VALUE_TYPE_GATE_ATTACK},
+        {KIND_IN_GATE_DECAY, STRIP_INPUT, VALUE_TYPE_GATE_DECAY},
+        {KIND_IN_GATE_HOLD, STRIP_INPUT, VALUE_TYPE_GATE_HOLD},
+        {KIND_IN_GAIN, STRIP_INPUT, VALUE_TYPE_INPUT_GAIN},
+        {KIND_IN_PAN, STRIP_INPUT, VALUE_TYPE_PAN},
+        {KIND_IN_LEVEL, STRIP_INPUT, VALUE_TYPE_FADER_LEVEL},
+        {KIND_IN_AUX_SEND, STRIP_INPUT, VALUE_TYPE_SEND_LEVEL},
+        {KIND_IN_MAIN_SEND + 1, STRIP_INPUT, VALUE_TYPE_SEND_LEVEL},
+        {KIND_IN_SOLO + 1, STRIP_INPUT, VALUE_TYPE_SEND_LEVEL},
+        {KIND_IN_FX_SEND + 1, STRIP_INPUT, VALUE_TYPE_SEND_LEVEL},
+        {KIND_IN_DELAY, STRIP_INPUT, VALUE_TYPE_INPUT_DELAY},
+        {KIND_IN_COMP_ON, STRIP_INPUT, VALUE_TYPE_SWITCH},
+        {KIND_IN_COMP_RATIO, STRIP_INPUT, VALUE_TYPE_COMP_RATIO},
+        {KIND_IN_COMP_ATTACK, STRIP_INPUT, VALUE_TYPE_COMP_ATTACK},
+        {KIND_IN_COMP_RELEASE, STRIP_INPUT, VALUE_TYPE_COMP_RELEASE},
+        {KIND_IN_COMP_THRESHOLD, STRIP_INPUT, VALUE_TYPE_COMP_THRESHOLD},
+        {KIND_IN_COMP_GAIN, STRIP_INPUT, VALUE_TYPE_COMP_GAIN},
+        {KIND_IN_EQ_ON, STRIP_INPUT, VALUE_TYPE_SWITCH},
+        {KIND_IN_HP_FILTER, STRIP_INPUT, VALUE_TYPE_HIGH_PASS_FILTER},
+        {KIND_IN_HP_FREQ, STRIP_INPUT, VALUE_TYPE_HIGH_PASS_FREQ},
+        {KIND_IN_LP_FILTER, STRIP_INPUT, VALUE_TYPE_LOW_PASS_FILTER},
+        {KIND_IN_LP_FREQ, STRIP_INPUT, VALUE_TYPE_LOW_PASS_FREQ},
+        {KIND_IN_EQ_BAND + 1, STRIP_INPUT, VALUE_TYPE_EQ_FREQ},
+        {KIND_OUT_LEVEL, STRIP_OUTPUT, VALUE_TYPE_FADER_LEVEL},
+        {KIND_OUT_PHASE, STRIP_OUTPUT, VALUE_TYPE_PHASE},
+        {KIND_OUT_DELAY, STRIP_OUTPUT, VALUE_TYPE_OUTPUT_DELAY},
+        {KIND_OUT_COMP_ON, STRIP_OUTPUT, VALUE_TYPE_SWITCH},
+        {KIND_OUT_COMP_RATIO, STRIP_OUTPUT, VALUE_TYPE_COMP_RATIO},
+        {KIND_OUT_COMP_ATTACK, STRIP_OUTPUT, VALUE_TYPE_COMP_ATTACK},
+        {KIND_OUT_COMP_RELEASE, STRIP_OUTPUT, VALUE_TYPE_COMP_RELEASE},
+        {KIND_OUT_COMP_THRESHOLD, STRIP_OUTPUT, VALUE_TYPE_COMP_THRESHOLD},
+        {KIND_OUT_COMP_GAIN, STRIP_OUTPUT, VALUE_TYPE_COMP_GAIN},
+        {KIND_OUT_SOLO + 1, STRIP_OUTPUT, VALUE_TYPE_SEND_LEVEL},
+        {KIND_OUT_GEQ_ON, STRIP_OUTPUT, VALUE_TYPE_SWITCH},
+        {KIND_OUT_EQ_ON, STRIP_OUTPUT, VALUE_TYPE_SWITCH},
+        {KIND_OUT_HP_FILTER, STRIP_OUTPUT, VALUE_TYPE_HIGH_PASS_FILTER},
+        {KIND_OUT_HP_FREQ, STRIP_OUTPUT, VALUE_TYPE_HIGH_PASS_FREQ},
+        {KIND_OUT_LP_FILTER, STRIP_OUTPUT, VALUE_TYPE_LOW_PASS_FILTER},
+        {KIND_OUT_LP_FREQ, STRIP_OUTPUT, VALUE_TYPE_LOW_PASS_FREQ},
+        {KIND_OUT_EQ_BAND + 1, STRIP_OUTPUT, VALUE_TYPE_EQ_FREQ},
+        {KIND_OUT_EQ_LAST, STRIP_OUTPUT, VALUE_TYPE_EQ_Q},
+        {KIND_OUT_GEQ_FREQ, STRIP_OUTPUT, VALUE_TYPE_EQ2_FREQ},
+        {KIND_OUT_LAST, STRIP_OUTPUT, VALUE_TYPE_EQ2_Q},
+        {KIND_FX_LEVEL, STRIP_FX, VALUE_TYPE_FADER_LEVEL},
+        {KIND_FX_AUX_SEND, STRIP_FX, VALUE_TYPE_SEND_LEVEL},
+        {KIND_FX_MAIN_SEND + 1, STRIP_FX, VALUE_TYPE_SEND_LEVEL},
+        {KIND_FX_SOLO + 1, STRIP_FX, VALUE_TYPE_SEND_LEVEL},
+        {KIND_FX_EQ_ON, STRIP_FX, VALUE_TYPE_SWITCH},
+        {KIND_FX_HP_FILTER, STRIP_FX, VALUE_TYPE_HIGH_PASS_FILTER},
+        {KIND_FX_HP_FREQ, STRIP_FX, VALUE_TYPE_HIGH_PASS_FREQ},
+        {KIND_FX_LP_FILTER, STRIP_FX, VALUE_TYPE_LOW_PASS_FILTER},
+        {KIND_FX_LP_FREQ, STRIP_FX, VALUE_TYPE_LOW_PASS_FREQ},
+        {KIND_FX_EQ_BAND + 1, STRIP_FX, VALUE_TYPE_EQ_FREQ},
+        {KIND_FX_EQ_LAST, STRIP_FX, VALUE_TYPE_EQ_Q},
+        {KIND_FX_TYPE, STRIP_FX, VALUE_TYPE_FX_TYPE},
+        {KIND_FX_PARAM1, STRIP_FX, VALUE_TYPE_FX_PARAM1},
+        {KIND_FX_PARAM2, STRIP_FX, VALUE_TYPE_FX_PARAM2},
+        {KIND_FX_PARAM_LAST, STRIP_FX, VALUE_TYPE_FX_RAW2},
+        {KIND_FX_POSITION, STRIP_FX, VALUE_TYPE_FX_SECOND},
+    };
+    for (const pdesc_numbering_t *n : {&id_24ch, &id_32ch}) {
+        SCOPED_TRACE(n->name);
+        for (const auto &r : rows) {
+            const int kind = pdesc_kind_from_24_in(*n, r.kind);
+            const pdesc_t d = pdesc_get_in(*n, pdesc_param_id_in(*n, r.type, 1, kind));
+            EXPECT_EQ(d.strip_type, r.type) << r.kind;
+            EXPECT_EQ(d.strip_index, 1) << r.kind;
+            EXPECT_EQ(d.kind, kind) << r.kind;
+            EXPECT_EQ(d.value_type, r.vt) << r.kind;
+        }
+    }
+}
+
 // The kinds the screens name agree with the kind map, and the ids lie in
 // the store.
 TEST(PdescNumbering, ScreenKindsAndIdsAgreeWithTheNumbering)
@@ -434,7 +518,7 @@ TEST(PdescRows, EveryRowAsTabled)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.vt);
-        const pdesc_type_row_t &row = pdesc_type_row(r.vt);
+        const pdesc_type_row_t &row = pdesc_type_row(pdesc_value_type_t(r.vt));
         EXPECT_EQ(row.scale, r.scale);
         EXPECT_EQ(row.step, r.step);
         EXPECT_EQ(row.min, r.min);
@@ -503,7 +587,8 @@ TEST(PdescConvert, RawToValue)
         {VALUE_TYPE_LAMP_BRIGHTNESS, 15, 15},
         {45, 1234, 1234},
     };
-    for (const auto &c : cases) EXPECT_NEAR(pdesc_raw_to_value(c.vt, c.raw), c.value, 1e-5) << c.vt << " raw " << c.raw;
+    for (const auto &c : cases)
+        EXPECT_NEAR(pdesc_raw_to_value(pdesc_value_type_t(c.vt), c.raw), c.value, 1e-5) << c.vt << " raw " << c.raw;
 }
 
 TEST(PdescConvert, ValueToRaw)
@@ -552,7 +637,8 @@ TEST(PdescConvert, ValueToRaw)
         {VALUE_TYPE_INPUT_GAIN, 7, 7.9},
         {VALUE_TYPE_PERCENT, 100, 100},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+    for (const auto &c : cases)
+        EXPECT_EQ(pdesc_value_to_raw(pdesc_value_type_t(c.vt), c.value), c.raw) << c.vt << " value " << c.value;
 }
 
 // Values from a fader or a text field far outside a type's range still
@@ -573,11 +659,12 @@ TEST(PdescConvert, ValuesFarOutsideTheRange)
         {VALUE_TYPE_COMP_RATIO, 0, nan},
         {VALUE_TYPE_COMP_THRESHOLD, 0, nan},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_value_to_raw(c.vt, c.value), c.raw) << c.vt << " value " << c.value;
+    for (const auto &c : cases)
+        EXPECT_EQ(pdesc_value_to_raw(pdesc_value_type_t(c.vt), c.value), c.raw) << c.vt << " value " << c.value;
     for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
         for (double v : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, nan}) {
-            pdesc_value_to_raw(vt, v);
-            pdesc_value_to_scaled(vt, v);
+            pdesc_value_to_raw(pdesc_value_type_t(vt), v);
+            pdesc_value_to_scaled(pdesc_value_type_t(vt), v);
         }
 }
 
@@ -593,14 +680,14 @@ TEST(PdescConvert, ScaledFormsAndOctaveIndex)
         {VALUE_TYPE_GATE_DECAY, 5, 32},        {VALUE_TYPE_GATE_DECAY, 9, 32},    {VALUE_TYPE_COMP_RATIO, 150, 1.5},
         {VALUE_TYPE_FADER_LEVEL, -1200, -120}, {VALUE_TYPE_INPUT_DELAY, 100, 10}, {VALUE_TYPE_FX_PARAM1, 7, 7},
     };
-    for (const auto &c : to_value) EXPECT_DOUBLE_EQ(pdesc_scaled_to_value(c.vt, c.scaled), c.value) << c.vt;
+    for (const auto &c : to_value) EXPECT_DOUBLE_EQ(pdesc_scaled_to_value(pdesc_value_type_t(c.vt), c.scaled), c.value) << c.vt;
     const scaled_case_t to_scaled[] = {
         {VALUE_TYPE_GATE_DECAY, 0, 2},          {VALUE_TYPE_GATE_DECAY, 0, 3.9}, {VALUE_TYPE_GATE_DECAY, 1, 4},
         {VALUE_TYPE_GATE_DECAY, 2, 6},          {VALUE_TYPE_GATE_DECAY, 3, 8},   {VALUE_TYPE_GATE_DECAY, 4, 16},
         {VALUE_TYPE_GATE_DECAY, 5, 32},         {VALUE_TYPE_GATE_DECAY, 5, 64},  {VALUE_TYPE_COMP_RATIO, 150, 1.5},
         {VALUE_TYPE_FADER_LEVEL, -483, -48.3f}, {VALUE_TYPE_EQ_GAIN, -120, -12},
     };
-    for (const auto &c : to_scaled) EXPECT_EQ(pdesc_value_to_scaled(c.vt, c.value), c.scaled) << c.vt;
+    for (const auto &c : to_scaled) EXPECT_EQ(pdesc_value_to_scaled(pdesc_value_type_t(c.vt), c.value), c.scaled) << c.vt;
 }
 
 TEST(PdescConvert, LevelWord)
@@ -699,8 +786,9 @@ TEST(PdescText, FormatValueAndBareForm)
         {VALUE_TYPE_FX_TYPE, 33, "", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_STREQ(pdesc_format_value_to(c.vt, c.raw, tb, sizeof tb), c.text) << c.vt << " raw " << c.raw;
-        EXPECT_STREQ(pdesc_format_value_bare_to(c.vt, c.raw, tb, sizeof tb), c.bare) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_to(pdesc_value_type_t(c.vt), c.raw, tb, sizeof tb), c.text) << c.vt << " raw " << c.raw;
+        EXPECT_STREQ(pdesc_format_value_bare_to(pdesc_value_type_t(c.vt), c.raw, tb, sizeof tb), c.bare)
+            << c.vt << " raw " << c.raw;
     }
     EXPECT_STREQ(pdesc_format_freq_to(0x80C5, tb, sizeof tb), "19.7Hz");
 }
@@ -737,7 +825,7 @@ TEST(PdescText, FilterCodes)
             EXPECT_EQ(slope, c.slope) << c.code;
         }
         for (int vt : {VALUE_TYPE_HIGH_PASS_FILTER, VALUE_TYPE_LOW_PASS_FILTER}) {
-            const char *t = pdesc_format_value_to(vt, c.code, tb, sizeof tb);
+            const char *t = pdesc_format_value_to(pdesc_value_type_t(vt), c.code, tb, sizeof tb);
             EXPECT_STREQ(t, c.type_text) << c.code;
             EXPECT_STREQ(t + std::strlen(t) + 1, c.slope_text) << c.code;
         }
@@ -813,7 +901,8 @@ TEST(PdescText, TextsNeverOverrunTheBuffer)
     char tb[PDESC_TEXT_SIZE];
     for (int vt = 0; vt <= PDESC_VALUE_TYPES; ++vt)
         for (uint32_t raw : {0u, 1u, 99u, 100u, 0x7FFFu, 0x8000u, 0xC4B0u, 0xFFFFu})
-            EXPECT_LT(std::strlen(pdesc_format_value_to(vt, uint16_t(raw), tb, sizeof tb)), 24u) << vt << " " << raw;
+            EXPECT_LT(std::strlen(pdesc_format_value_to(pdesc_value_type_t(vt), uint16_t(raw), tb, sizeof tb)), 24u)
+                << vt << " " << raw;
     EXPECT_STREQ(pdesc_fx_param1_text_to(9, 0xFFFF, tb, sizeof tb), "327675ms");
 }
 
@@ -842,7 +931,7 @@ TEST(PdescTables, StepTablesAsTabled)
     };
     for (const auto &c : cases) {
         const float *p = nullptr;
-        ASSERT_EQ(pdesc_step_table(c.vt, &p), c.count) << c.vt;
+        ASSERT_EQ(pdesc_step_table(pdesc_value_type_t(c.vt), &p), c.count) << c.vt;
         EXPECT_FLOAT_EQ(p[0], c.first) << c.vt;
         EXPECT_FLOAT_EQ(p[c.count - 1], c.last) << c.vt;
     }
@@ -850,7 +939,7 @@ TEST(PdescTables, StepTablesAsTabled)
                    VALUE_TYPE_GATE_DECAY, VALUE_TYPE_COMP_ATTACK, VALUE_TYPE_COMP_GAIN, VALUE_TYPE_HIGH_PASS_FILTER,
                    VALUE_TYPE_FX_TYPE, VALUE_TYPE_FX_PARAM1, VALUE_TYPE_PERCENT, VALUE_TYPE_LAMP_BRIGHTNESS}) {
         const float *p = reinterpret_cast<const float *>(1);
-        EXPECT_EQ(pdesc_step_table(vt, &p), 0) << vt;
+        EXPECT_EQ(pdesc_step_table(pdesc_value_type_t(vt), &p), 0) << vt;
         EXPECT_EQ(p, nullptr) << vt;
     }
     const float *f;
@@ -894,7 +983,7 @@ TEST(PdescTables, NearestPointTieGoesUp)
         {VALUE_TYPE_EQ_FREQ, 25000, 235},       {VALUE_TYPE_COMP_RATIO, 100, 40},
         {VALUE_TYPE_SWITCH, 0.5, -1},           {VALUE_TYPE_RAW, 3, -1},
     };
-    for (const auto &c : cases) EXPECT_EQ(pdesc_step_index(c.vt, c.value), c.index) << c.vt << " " << c.value;
+    for (const auto &c : cases) EXPECT_EQ(pdesc_step_index(pdesc_value_type_t(c.vt), c.value), c.index) << c.vt << " " << c.value;
 }
 
 TEST(PdescTables, SliderPositions)
@@ -932,7 +1021,8 @@ TEST(PdescTables, SliderPositions)
         {VALUE_TYPE_COMP_THRESHOLD, 0x8320, 0},
         {VALUE_TYPE_COMP_THRESHOLD, 0, 100},
     };
-    for (const auto &c : to_pct) EXPECT_EQ(pdesc_value_to_percent(c.vt, c.raw), c.pct) << c.vt << " " << c.raw;
+    for (const auto &c : to_pct)
+        EXPECT_EQ(pdesc_value_to_percent(pdesc_value_type_t(c.vt), c.raw), c.pct) << c.vt << " " << c.raw;
     const pct_case_t to_raw[] = {
         // pct holds the fraction in per cent
         {VALUE_TYPE_FADER_LEVEL, 1300, 100}, {VALUE_TYPE_FADER_LEVEL, 0, 0},     {VALUE_TYPE_SEND_LEVEL, 967, 50},
@@ -940,7 +1030,8 @@ TEST(PdescTables, SliderPositions)
         {VALUE_TYPE_FADER_LEVEL, 0, -100},   {VALUE_TYPE_COMP_RATIO, 100, 0},    {VALUE_TYPE_COMP_THRESHOLD, 0x8320, 0},
         {VALUE_TYPE_EQ_FREQ, 0x80C5, 0},
     };
-    for (const auto &c : to_raw) EXPECT_EQ(pdesc_percent_to_value(c.vt, c.pct / 100.0), c.raw) << c.vt << " " << c.pct;
+    for (const auto &c : to_raw)
+        EXPECT_EQ(pdesc_percent_to_value(pdesc_value_type_t(c.vt), c.pct / 100.0), c.raw) << c.vt << " " << c.pct;
 }
 
 } // namespace

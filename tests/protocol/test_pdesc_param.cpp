@@ -181,8 +181,8 @@ TEST_F(ParamValue, RangeEndsAndWordsJustOutside)
     const pdesc_numbering_t &n = pdesc_numbering();
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.vt << " raw " << c.raw);
-        EXPECT_STREQ(pdesc_format_value_to(c.vt, c.raw, tb, sizeof tb), c.text);
-        EXPECT_EQ(pdesc_value_to_percent(c.vt, c.raw), c.pct);
+        EXPECT_STREQ(pdesc_format_value_to(pdesc_value_type_t(c.vt), c.raw, tb, sizeof tb), c.text);
+        EXPECT_EQ(pdesc_value_to_percent(pdesc_value_type_t(c.vt), c.raw), c.pct);
         int id = -1; // any id of this value type
         for (int i = 0; i < n.count && id < 0; ++i)
             if (pdesc_get(uint16_t(i)).value_type == c.vt) id = i;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t FAKE_VIEW = 12; // a number no screen uses
+constexpr view_id_t FAKE_VIEW = view_id_t(12); // a number no screen uses
 
 std::vector<std::string> events;
 
@@ -25,7 +25,7 @@ void on_param(lv_obj_t *, uint16_t id, uint16_t value, uint8_t flag)
 }
 void on_name(lv_obj_t *, uint8_t index, const char *text) { events.push_back("name " + std::to_string(index) + " " + text); }
 void on_scene(lv_obj_t *, uint8_t index, const char *text) { events.push_back("scene " + std::to_string(index) + " " + text); }
-void create(lv_obj_t *, int32_t) {}
+void create(lv_obj_t *, view_id_t) {}
 void tap(const uint8_t *data, size_t) { events.push_back("sent " + std::to_string(data[2])); }
 
 const view_desc_t fake_view = {FAKE_VIEW, "fake",  create,  nullptr,  nullptr, nullptr,

@@ -30,31 +30,28 @@ namespace {
 
 std::vector<std::string> events;
 
-// Numbers of the views the panel navigates by.
-enum : int32_t { HOME = 1, BRIEF_CONT = 2, BRIEF_CHANNEL = 3, EDIT_CONT = 5, EDIT_INPUT = 6, PLAYER = 14, SETTING = 15 };
-
-const char *view_name(int32_t id)
+const char *view_name(view_id_t id)
 {
     switch (id) {
-    case 1:
+    case VIEW_HOME:
         return "home";
-    case 2:
+    case VIEW_BRIEF_CONT:
         return "brief_cont";
-    case 3:
+    case VIEW_BRIEF_CHANNEL:
         return "brief_channel";
-    case 4:
+    case VIEW_BRIEF_FADER:
         return "brief_fader";
-    case 5:
+    case VIEW_EDIT_CONT:
         return "edit_cont";
-    case 6:
+    case VIEW_EDIT_INPUT:
         return "edit_input";
-    case 7:
+    case VIEW_EDIT_EFX:
         return "edit_efx";
-    case 8:
+    case VIEW_EDIT_OUTPUT:
         return "edit_output";
-    case 9:
+    case VIEW_EDIT_DCA:
         return "edit_dca";
-    case 14:
+    case VIEW_PLAYER:
         return "player";
     default:
         return "setting";
@@ -63,39 +60,43 @@ const char *view_name(int32_t id)
 
 // Containers hold their views as the real ones do; every view logs its
 // select, key and step calls, containers pass keys and steps down.
-template <int32_t ID> void fake_create(lv_obj_t *obj, int32_t)
+template <view_id_t ID> void fake_create(lv_obj_t *obj, view_id_t)
 {
-    static const int32_t home[] = {2, 5}, brief[] = {3, 4, 14, 15}, edit[] = {6, 8, 7, 9};
-    const int32_t *ids = ID == 1 ? home : ID == 2 ? brief : ID == 5 ? edit : nullptr;
+    static const view_id_t home[] = {VIEW_BRIEF_CONT, VIEW_EDIT_CONT},
+                           brief[] = {VIEW_BRIEF_CHANNEL, VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING},
+                           edit[] = {VIEW_EDIT_INPUT, VIEW_EDIT_OUTPUT, VIEW_EDIT_EFX, VIEW_EDIT_DCA};
+    const view_id_t *ids = ID == VIEW_HOME ? home : ID == VIEW_BRIEF_CONT ? brief : ID == VIEW_EDIT_CONT ? edit : nullptr;
     if (!ids) return;
-    lv_obj_t *cont = view_container_create(obj, ids, ID == 1 ? 2 : 4);
+    lv_obj_t *cont = view_container_create(obj, ids, ID == VIEW_HOME ? 2 : 4);
     view_host_set_slots(obj, &cont, 1);
 }
-template <int32_t ID> void fake_select(lv_obj_t *, int32_t arg)
+template <view_id_t ID> void fake_select(lv_obj_t *, int32_t arg)
 {
     events.push_back(std::string("select ") + view_name(ID) + " " + std::to_string(arg));
 }
-template <int32_t ID> void fake_key(lv_obj_t *obj, uint16_t code)
+template <view_id_t ID> void fake_key(lv_obj_t *obj, uint16_t code)
 {
     events.push_back(std::string("key ") + view_name(ID) + " " + std::to_string(code));
     lv_obj_t *o = nullptr;
     const view_desc_t *d = view_host_current(obj, 0, &o);
     if (d && o && d->on_key) d->on_key(o, code);
 }
-template <int32_t ID> void fake_step(lv_obj_t *obj, uint16_t enc, int16_t delta)
+template <view_id_t ID> void fake_step(lv_obj_t *obj, uint16_t enc, int16_t delta)
 {
     events.push_back(std::string("step ") + view_name(ID) + " " + std::to_string(enc) + " " + std::to_string(delta));
     lv_obj_t *o = nullptr;
     const view_desc_t *d = view_host_current(obj, 0, &o);
     if (d && o && d->on_step) d->on_step(o, enc, delta);
 }
-template <int32_t ID> constexpr view_desc_t fake()
+template <view_id_t ID> constexpr view_desc_t fake()
 {
     return {ID,           view_name(ID), fake_create<ID>, nullptr, nullptr, fake_select<ID>,
             fake_key<ID>, fake_step<ID>, nullptr,         nullptr, nullptr, nullptr};
 }
-const view_desc_t k_fakes[] = {fake<1>(), fake<2>(), fake<3>(), fake<4>(),  fake<5>(), fake<6>(),
-                               fake<7>(), fake<8>(), fake<9>(), fake<14>(), fake<15>()};
+const view_desc_t k_fakes[] = {fake<VIEW_HOME>(),        fake<VIEW_BRIEF_CONT>(),  fake<VIEW_BRIEF_CHANNEL>(),
+                               fake<VIEW_BRIEF_FADER>(), fake<VIEW_EDIT_CONT>(),   fake<VIEW_EDIT_INPUT>(),
+                               fake<VIEW_EDIT_EFX>(),    fake<VIEW_EDIT_OUTPUT>(), fake<VIEW_EDIT_DCA>(),
+                               fake<VIEW_PLAYER>(),      fake<VIEW_SETTING>()};
 
 bool wide() { return edition_is_32ch(); }
 
@@ -140,11 +141,11 @@ protected:
             view_table[d.id] = &d;
         }
         lv_obj_t *root = view_host_create(lv_scr_act());
-        const int32_t home = HOME;
+        const view_id_t home = VIEW_HOME;
         lv_obj_t *cont = view_container_create(root, &home, 1);
         view_host_set_slots(root, &cont, 1);
         view_set_root(root);
-        view_show(HOME, VIEW_NO_ARG);
+        view_show(VIEW_HOME, VIEW_NO_ARG);
         proto_send_identify();
         ASSERT_TRUE(fx->sim().wait_until([&] { return fx->sim().peer_port() != 0; }));
         fx->run_for(30);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lvgl.h"
+#include "protocol/view_ids.h"
 
 struct shot_t {
     const char *name; // docs/screens/<name>.png
@@ -35,7 +36,7 @@ void shots_console_defaults();
 // A root view host filling the screen on the window's ground, its one
 // container holding the views ids; views show in it from now on. Returns
 // the host; *cont gets the container when asked.
-lv_obj_t *shots_view_host(lv_obj_t *screen, const int32_t *ids, uint32_t n, lv_obj_t **cont = nullptr);
+lv_obj_t *shots_view_host(lv_obj_t *screen, const view_id_t *ids, uint32_t n, lv_obj_t **cont = nullptr);
 // Start-up's screens: the console's defaults and the root host with home,
 // nothing shown yet.
 void shots_start_up(lv_obj_t *screen);

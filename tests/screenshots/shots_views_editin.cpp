@@ -19,7 +19,7 @@ lv_obj_t *editor(lv_obj_t *screen, int page)
     res_init_builtin_images();
     lv_obj_t *root = view_host_create(screen);
     ui_style_box(root, 1280, 720, 0, LV_OPA_COVER, k_shots_screen_bg, 0, 0);
-    const int32_t id = 6;
+    const view_id_t id = VIEW_EDIT_INPUT;
     lv_obj_t *cont = view_container_create(root, &id, 1);
     lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
     view_host_set_slots(root, &cont, 1);

@@ -16,7 +16,7 @@ namespace {
 bool wide() { return edition_is_32ch(); }
 
 // The editor shown alone in a root view host, filling the screen.
-void editor(lv_obj_t *screen, int32_t id, int32_t index)
+void editor(lv_obj_t *screen, view_id_t id, int32_t index)
 {
     shots_console_defaults();
     const int o = wide() ? 10 : 0;
@@ -47,7 +47,7 @@ void press(lv_obj_t *obj) { lv_event_send(obj, LV_EVENT_SHORT_CLICKED, nullptr);
 
 template <int Page> lv_obj_t *output_shot(lv_obj_t *screen)
 {
-    editor(screen, 8, Page == 4 ? strip_main_left_index() : 0);
+    editor(screen, VIEW_EDIT_OUTPUT, Page == 4 ? strip_main_left_index() : 0);
     edit_output_state_t *st = edit_output_state;
     if (!st) return nullptr;
     lv_obj_t *const buttons[] = {st->peq_panel, st->comp_panel, st->geq_btn, st->fader_btn, st->peq_panel};
@@ -57,7 +57,7 @@ template <int Page> lv_obj_t *output_shot(lv_obj_t *screen)
 
 template <int Page> lv_obj_t *efx_shot(lv_obj_t *screen)
 {
-    editor(screen, 7, Page == 3 ? 1 : 0);
+    editor(screen, VIEW_EDIT_EFX, Page == 3 ? 1 : 0);
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return nullptr;
     lv_obj_t *const buttons[] = {st->types_btn, st->peq_panel, st->fader_btn, st->types_btn};

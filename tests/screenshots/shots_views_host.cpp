@@ -26,7 +26,7 @@ void shots_console_defaults()
     link_online = false;
 }
 
-lv_obj_t *shots_view_host(lv_obj_t *screen, const int32_t *ids, uint32_t n, lv_obj_t **cont)
+lv_obj_t *shots_view_host(lv_obj_t *screen, const view_id_t *ids, uint32_t n, lv_obj_t **cont)
 {
     program_wire();
     view_register_all();
@@ -45,7 +45,7 @@ void shots_start_up(lv_obj_t *screen)
 {
     shots_console_defaults();
     ui_current_layer = 0;
-    const int32_t home = 1;
+    const view_id_t home = VIEW_HOME;
     shots_view_host(screen, &home, 1);
 }
 

@@ -15,7 +15,7 @@ lv_obj_t *lamp_shot(lv_obj_t *screen)
     view_register_all();
     lv_obj_t *root = view_host_create(screen);
     ui_style_box(root, 1000, 640, 4, LV_OPA_COVER, 0x2125, 0, 0); // the settings page behind it
-    static const int32_t id = 26;
+    static const view_id_t id = VIEW_LAMP;
     lv_obj_t *cont = view_container_create(root, &id, 1);
     lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
     view_host_set_slots(root, &cont, 1);

@@ -32,7 +32,7 @@ void media_root(lv_obj_t *screen)
     media_init();
     player_set_cache_path("/nonexistent/playlist.json");
     ui_current_layer = 0;
-    const int32_t home = 1;
+    const view_id_t home = VIEW_HOME;
     shots_view_host(screen, &home, 1);
     surface_goto_strip(0);
     surface_goto_media(MEDIA_SOURCE_PLAYER);
@@ -170,7 +170,7 @@ lv_obj_t *page(lv_obj_t *screen, const view_desc_t &d)
     lv_obj_set_size(obj, 1280, 800);
     lv_obj_set_style_bg_opa(obj, LV_OPA_TRANSP, 0);
     lv_obj_set_style_border_width(obj, 0, 0);
-    d.create(obj, 0);
+    d.create(obj, d.id);
     if (d.on_select) d.on_select(obj, 0);
     return obj;
 }

@@ -26,7 +26,7 @@ bool wide() { return edition_is_32ch(); }
 void page(lv_obj_t *screen, const char *name, int32_t arg = VIEW_NO_ARG)
 {
     view_register_all();
-    const int32_t id = view_id_by_name(name);
+    const view_id_t id = view_id_by_name(name);
     shots_view_host(screen, &id, 1);
     view_show(id, arg);
 }

@@ -32,7 +32,7 @@ lv_obj_t *page_in_column(lv_obj_t *screen, const char *name)
     lv_obj_t *root = view_host_create(screen);
     ui_style_box(root, 1050, 792, 0, LV_OPA_COVER, settings_bg, 0, 0);
     lv_obj_align(root, LV_ALIGN_RIGHT_MID, -4, 0);
-    const int32_t id = view_id_by_name(name);
+    const view_id_t id = view_id_by_name(name);
     lv_obj_t *cont = view_container_create(root, &id, 1);
     lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
     view_host_set_slots(root, &cont, 1);

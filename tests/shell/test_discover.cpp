@@ -50,7 +50,8 @@ std::vector<uint8_t> reply(const std::string &name, uint16_t code, uint8_t type,
     std::vector<uint8_t> payload{0x00, static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code), type, 0x01};
     payload.insert(payload.end(), name.begin(), name.end());
     std::vector<uint8_t> frame(payload.size() + 5);
-    frame.resize(static_cast<size_t>(proto_frame_build(frame.data(), frame.size(), cmd, payload.data(), payload.size())));
+    frame.resize(
+        static_cast<size_t>(proto_frame_build(frame.data(), frame.size(), proto_cmd_t(cmd), payload.data(), payload.size())));
     return frame;
 }
 
@@ -188,8 +189,8 @@ TEST_F(Discover, ReplyIsListedOnlyWhenItIsThisModelsIdentifyAnswer)
     truncated.pop_back();
     // Valid check word, but too short to hold the device code and type.
     std::vector<uint8_t> short_frame(8);
-    short_frame.resize(static_cast<size_t>(
-        proto_frame_build(short_frame.data(), short_frame.size(), 0, std::vector<uint8_t>{0x00, 0xE0}.data(), 2)));
+    short_frame.resize(static_cast<size_t>(proto_frame_build(short_frame.data(), short_frame.size(), PROTO_CMD_IDENTIFY,
+                                                             std::vector<uint8_t>{0x00, 0xE0}.data(), 2)));
     const Row rows[] = {
         {"named console", reply("Stage", code, type), true, "Stage"},
         {"empty name", reply("", code, type), true, ""},

@@ -15,12 +15,12 @@
 namespace {
 
 // Views at numbers no screen of the program uses, each logging its calls.
-constexpr int32_t A = 10, B = 11, C = 12, OUTER = 13, UNREGISTERED = 18;
+constexpr view_id_t A = view_id_t(10), B = view_id_t(11), C = view_id_t(12), OUTER = view_id_t(13), UNREGISTERED = view_id_t(18);
 
 std::vector<std::string> g_log;
 
 template <int N> struct logging_view {
-    static void create(lv_obj_t *, int32_t id) { g_log.push_back("create " + std::to_string(id)); }
+    static void create(lv_obj_t *, view_id_t id) { g_log.push_back("create " + std::to_string(id)); }
     static void on_leave(lv_obj_t *) { g_log.push_back("leave " + std::to_string(N)); }
     static void on_enter(lv_obj_t *) { g_log.push_back("enter " + std::to_string(N)); }
     static void on_select(lv_obj_t *, int32_t arg) { g_log.push_back("select " + std::to_string(N) + " " + std::to_string(arg)); }
@@ -29,16 +29,16 @@ template <int N> struct logging_view {
         g_log.push_back("param " + std::to_string(N) + " " + std::to_string(id) + "=" + std::to_string(value) + " " +
                         std::to_string(flag));
     }
-    static constexpr view_desc_t desc = {N,       "test",  create,  on_leave, on_enter, on_select,
-                                         nullptr, nullptr, ui_noop, on_param, nullptr,  nullptr};
+    static constexpr view_desc_t desc = {view_id_t(N), "test",  create,  on_leave, on_enter, on_select,
+                                         nullptr,      nullptr, ui_noop, on_param, nullptr,  nullptr};
 };
 
 // A view holding a container of A and B, passing parameter calls to the
 // view it shows, as the program's container views do.
 lv_obj_t *g_outer_cont;
-void outer_create(lv_obj_t *obj, int32_t)
+void outer_create(lv_obj_t *obj, view_id_t)
 {
-    const int32_t ids[] = {A, B};
+    const view_id_t ids[] = {A, B};
     g_outer_cont = view_container_create(obj, ids, 2);
     view_host_set_slots(obj, &g_outer_cont, 1);
 }
@@ -64,7 +64,7 @@ protected:
         view_table[OUTER] = &outer_desc;
         view_table[UNREGISTERED] = nullptr;
         root_ = view_host_create(lv_scr_act());
-        const int32_t ids[] = {A, B, C, UNREGISTERED};
+        const view_id_t ids[] = {A, B, C, UNREGISTERED};
         cont_ = view_container_create(root_, ids, 4);
         ASSERT_TRUE(view_host_set_slots(root_, &cont_, 1));
         view_set_root(root_);
@@ -74,7 +74,7 @@ protected:
     {
         view_set_root(nullptr);
         if (root_) lv_obj_del(root_);
-        for (int32_t id : {A, B, C, OUTER}) view_table[id] = nullptr;
+        for (view_id_t id : {A, B, C, OUTER}) view_table[id] = nullptr;
         param_no_notify = false;
         ShellTest::TearDown();
     }
@@ -87,7 +87,8 @@ protected:
 TEST_F(ViewManager, SlotsRunInOrderOnFirstShowSwitchAndReselect)
 {
     struct Step {
-        int32_t id, arg;
+        view_id_t id;
+        int32_t arg;
         std::vector<std::string> calls;
     };
     const Step steps[] = {
@@ -172,7 +173,7 @@ TEST_F(ViewManager, ParameterNotificationReachesOnlyTheShownPath)
     EXPECT_EQ(g_log, (std::vector<std::string>{"param 10 7=" + std::to_string(param_get(7)) + " 0"}));
 
     lv_obj_t *root2 = view_host_create(lv_scr_act());
-    const int32_t ids[] = {OUTER};
+    const view_id_t ids[] = {OUTER};
     lv_obj_t *cont2 = view_container_create(root2, ids, 1);
     view_host_set_slots(root2, &cont2, 1);
     view_set_root(root2);

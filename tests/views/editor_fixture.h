@@ -71,10 +71,10 @@ inline ::testing::AssertionResult text_fits(lv_obj_t *label, lv_obj_t *box)
 class EditorTest : public PageTest {
 protected:
     std::unique_ptr<link_fixture> fx;
-    int32_t view_id = 0;
+    view_id_t view_id = VIEW_NONE;
 
     // Shows the editor of view id with strip index.
-    void open(int32_t id, int32_t index)
+    void open(view_id_t id, int32_t index)
     {
         fx = link_default_console();
         ASSERT_FALSE(HasFailure());

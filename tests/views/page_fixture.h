@@ -97,7 +97,7 @@ protected:
     }
     // The root view host filling the window, its one container holding the
     // views ids; views show in it from now on.
-    void show_host(const int32_t *ids, uint32_t n)
+    void show_host(const view_id_t *ids, uint32_t n)
     {
         root = view_host_create(scr);
         lv_obj_set_size(root, 1280, 800);

@@ -26,7 +26,8 @@ protected:
         EXPECT_TRUE(console_hears_us(*link));
         link->drain(20);
         sim().clear_log();
-        static const int32_t ids[] = {19, 20, 21, 22, 23, 24, 25};
+        static const view_id_t ids[] = {VIEW_SET_MUTE_GROUP, VIEW_SET_PHANTOM_GROUP, VIEW_SET_RECORD, VIEW_SET_PHONES,
+                                        VIEW_SET_MONITOR,    VIEW_NETWORK,           VIEW_SIGNAL};
         show_host(ids, sizeof ids / sizeof ids[0]);
     }
     void TearDown() override
@@ -39,7 +40,7 @@ protected:
 
     lv_obj_t *show(const char *name, int32_t arg = VIEW_NO_ARG)
     {
-        const int32_t id = view_id_by_name(name);
+        const view_id_t id = view_id_by_name(name);
         EXPECT_GE(id, 0) << name;
         lv_obj_t *o = view_show(id, arg);
         refresh();

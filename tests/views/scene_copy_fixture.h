@@ -34,7 +34,7 @@ protected:
         copy_busy = false;
         ui_busy_create();
         surface_leds_reset();
-        const int32_t ids[] = {view_id_by_name("set_scene"), view_id_by_name("set_copy")};
+        const view_id_t ids[] = {view_id_by_name("set_scene"), view_id_by_name("set_copy")};
         show_host(ids, 2);
 
         plat_ini_set_path(dir.file("nativecfg.ini").c_str());

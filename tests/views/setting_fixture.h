@@ -59,9 +59,9 @@ protected:
     void spy_on(const char *name)
     {
         static view_desc_t spy = {
-            0,
+            view_id_t{},
             "spy",
-            [](lv_obj_t *obj, int32_t) {
+            [](lv_obj_t *obj, view_id_t) {
                 lv_label_set_text(lv_label_create(obj), "spy");
                 spy_log.push_back("create");
             },
@@ -77,7 +77,7 @@ protected:
             [](lv_obj_t *, uint8_t index, const char *text) { spy_log.push_back("name " + std::to_string(index) + " " + text); },
             nullptr,
         };
-        const int32_t id = view_id_by_name(name);
+        const view_id_t id = view_id_by_name(name);
         ASSERT_GE(id, 0) << name;
         spy.name = view_table[id]->name;
         view_table[id] = &spy;

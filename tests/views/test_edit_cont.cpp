@@ -29,7 +29,7 @@ titlepanel_t *panel(lv_obj_t *o) { return titlepanel_state(o); }
 
 int bar_value(lv_obj_t *bank, int i) { return lv_slider_get_value(panel(bank)->bars[i]); }
 
-void rec_create(lv_obj_t *obj, int32_t id)
+void rec_create(lv_obj_t *obj, view_id_t id)
 {
     lv_obj_set_size(obj, lv_pct(100), lv_pct(100));
     g_log.calls.push_back("create " + std::to_string(id));
@@ -48,10 +48,10 @@ void rec_param(lv_obj_t *, uint16_t id, uint16_t value, uint8_t flag)
 void rec_name(lv_obj_t *, uint8_t pos, const char *text) { g_log.calls.push_back("name " + std::to_string(pos) + " " + text); }
 
 // An input editor that records what reaches it.
-const view_desc_t k_recording_input = {6,       "edit_input", rec_create, ui_noop,   ui_noop,  rec_select,
-                                       rec_key, rec_step,     ui_noop,    rec_param, rec_name, nullptr};
+const view_desc_t k_recording_input = {VIEW_EDIT_INPUT, "edit_input", rec_create, ui_noop,   ui_noop,  rec_select,
+                                       rec_key,         rec_step,     ui_noop,    rec_param, rec_name, nullptr};
 // An output editor that cannot be shown yet.
-const view_desc_t k_no_output = {8, "edit_output"};
+const view_desc_t k_no_output = {VIEW_EDIT_OUTPUT, "edit_output"};
 
 struct expected_list_t {
     const char *edition;

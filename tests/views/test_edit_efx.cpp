@@ -28,7 +28,7 @@ protected:
     edit_efx_state_t *st = nullptr;
     void open_fx(int index)
     {
-        open(7, index);
+        open(VIEW_EDIT_EFX, index);
         st = edit_efx_state;
         ASSERT_NE(st, nullptr);
     }

@@ -44,7 +44,7 @@ protected:
         ViewsTest::SetUp();
         // The editor alone in the root, as the editor container would show it.
         lv_obj_t *home = lv_obj_get_child(root, 0);
-        const int32_t id = 6;
+        const view_id_t id = VIEW_EDIT_INPUT;
         lv_obj_t *cont = view_container_create(root, &id, 1);
         lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
         view_host_set_slots(root, &cont, 1);
@@ -298,8 +298,8 @@ TEST_F(EditInputTest, TouchingABoxFocusesItsParameterInTheMatchingFaderMode)
     EXPECT_GT(param_get(id), 1200);
     EXPECT_TRUE(console_has(id, param_get(id)));
     // The delay box edits on the tenths table.
-    EXPECT_EQ(edit_fader_mode_of(4), EDIT_FADER_FIXED);
-    EXPECT_EQ(edit_fader_mode_of(15), EDIT_FADER_TAPER);
+    EXPECT_EQ(edit_fader_mode_of(VALUE_TYPE_INPUT_DELAY), EDIT_FADER_FIXED);
+    EXPECT_EQ(edit_fader_mode_of(VALUE_TYPE_FADER_LEVEL), EDIT_FADER_TAPER);
 }
 
 // Dragging a band's handle writes where it went: its frequency into the

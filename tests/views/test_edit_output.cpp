@@ -23,7 +23,7 @@ protected:
     edit_output_state_t *st = nullptr;
     void open_output(int index)
     {
-        open(8, index);
+        open(VIEW_EDIT_OUTPUT, index);
         st = edit_output_state;
         ASSERT_NE(st, nullptr);
     }

@@ -22,7 +22,7 @@ protected:
         ViewsTest::SetUp();
         if (!g_edition.lamp_brightness_id) GTEST_SKIP() << "no lamp in this edition";
         // The page alone on the shown path, as the settings page would hold it.
-        static const int32_t id = 26;
+        static const view_id_t id = VIEW_LAMP;
         lv_obj_t *host = view_host_create(scr);
         lv_obj_set_size(host, 1000, 600);
         lv_obj_t *cont = view_container_create(host, &id, 1);

@@ -32,7 +32,7 @@ constexpr uint16_t k_no_focus = 0xFFFF;
 // The id the big fader edits after each key's kind.
 TEST_F(PanelKeys, InputEditorFocusesTheAimedControl)
 {
-    open(6, 2);
+    open(VIEW_EDIT_INPUT, 2);
     edit_input_state_t *st = edit_input_state;
     ASSERT_NE(st, nullptr);
     for (int kind : {8, 11, 49, 51, 53, 65, 43, 40}) {
@@ -50,7 +50,7 @@ TEST_F(PanelKeys, InputEditorFocusesTheAimedControl)
 
 TEST_F(PanelKeys, OutputEditorShowsThePageAndFocuses)
 {
-    open(8, 1);
+    open(VIEW_EDIT_OUTPUT, 1);
     edit_output_state_t *st = edit_output_state;
     ASSERT_NE(st, nullptr);
     struct row_t {
@@ -74,7 +74,7 @@ TEST_F(PanelKeys, OutputEditorShowsThePageAndFocuses)
 
 TEST_F(PanelKeys, EffectEditorShowsTheEqualiserAndFocuses)
 {
-    open(7, 0);
+    open(VIEW_EDIT_EFX, 0);
     edit_efx_state_t *st = edit_efx_state;
     ASSERT_NE(st, nullptr);
     for (int kind : {206, 208, 210, 214, 218, 222}) {

@@ -19,7 +19,7 @@ protected:
         PageTest::SetUp();
         link_online = false;
         ui_current_layer = 0;
-        const int32_t home = 1;
+        const view_id_t home = VIEW_HOME;
         show_host(&home, 1);
         surface_goto_strip(0);
         refresh();

@@ -237,8 +237,8 @@ TEST_F(Fader, MovingOneStepRedrawsOnlyTheFader)
 // The step tables of the value types, as the editors hand them over.
 TEST_F(Fader, StepTablesOfTheValueTypesDragEndToEnd)
 {
-    for (int vt : {VALUE_TYPE_INPUT_GAIN, VALUE_TYPE_COMP_THRESHOLD, VALUE_TYPE_COMP_RATIO, VALUE_TYPE_HIGH_PASS_FREQ,
-                   VALUE_TYPE_EQ_GAIN, VALUE_TYPE_EQ_Q}) {
+    for (pdesc_value_type_t vt : {VALUE_TYPE_INPUT_GAIN, VALUE_TYPE_COMP_THRESHOLD, VALUE_TYPE_COMP_RATIO,
+                                  VALUE_TYPE_HIGH_PASS_FREQ, VALUE_TYPE_EQ_GAIN, VALUE_TYPE_EQ_Q}) {
         SCOPED_TRACE(vt);
         const float *t = nullptr;
         int n = pdesc_step_table(vt, &t);

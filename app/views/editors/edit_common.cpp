@@ -11,10 +11,13 @@
 #include "protocol/strip.h"
 
 namespace {
-bool is_fx_param(int value_type) { return value_type == VALUE_TYPE_FX_PARAM1 || value_type == VALUE_TYPE_FX_PARAM2; }
+bool is_fx_param(pdesc_value_type_t value_type)
+{
+    return value_type == VALUE_TYPE_FX_PARAM1 || value_type == VALUE_TYPE_FX_PARAM2;
+}
 } // namespace
 
-edit_fader_mode_t edit_fader_mode_of(int value_type)
+edit_fader_mode_t edit_fader_mode_of(pdesc_value_type_t value_type)
 {
     if (value_type == VALUE_TYPE_FADER_LEVEL) return EDIT_FADER_TAPER;
     if (value_type == VALUE_TYPE_INPUT_DELAY || value_type == VALUE_TYPE_OUTPUT_DELAY) return EDIT_FADER_FIXED;
@@ -23,7 +26,7 @@ edit_fader_mode_t edit_fader_mode_of(int value_type)
     return EDIT_FADER_INT;
 }
 
-void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type)
+void edit_fader_set_mode(lv_obj_t *fader, pdesc_value_type_t value_type, int fx_type)
 {
     const float *pts = nullptr;
     int n = 0;
@@ -52,7 +55,7 @@ void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type)
     }
 }
 
-uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type)
+uint16_t edit_fader_raw(const lv_obj_t *fader, pdesc_value_type_t value_type)
 {
     if (fader_mode(fader) == FADER_INT) {
         const int32_t v = fader_value_int(fader);
@@ -65,7 +68,7 @@ uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type)
 
 void edit_fader_show(lv_obj_t *fader, uint16_t id)
 {
-    const int vt = pdesc_value_type(id);
+    const pdesc_value_type_t vt = pdesc_value_type(id);
     if (is_fx_param(vt))
         fader_set_value(fader, static_cast<float>(param_get(id)));
     else if (vt == VALUE_TYPE_GATE_DECAY || vt == VALUE_TYPE_COMP_ATTACK || vt == VALUE_TYPE_COMP_RELEASE ||

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lvgl.h"
+#include "protocol/pdesc.h"
 
 // How the big fader spreads a value type over its travel.
 enum edit_fader_mode_t : uint8_t {
@@ -16,13 +17,13 @@ enum edit_fader_mode_t : uint8_t {
     EDIT_FADER_INT = 3,   // the type's minimum..maximum in scaled units
 };
 
-edit_fader_mode_t edit_fader_mode_of(int value_type);
+edit_fader_mode_t edit_fader_mode_of(pdesc_value_type_t value_type);
 // Puts the fader into the value type's mode; fx_type: the effect type whose
 // range the two effect parameters (28, 29) take.
-void edit_fader_set_mode(lv_obj_t *fader, int value_type, int fx_type = 0);
+void edit_fader_set_mode(lv_obj_t *fader, pdesc_value_type_t value_type, int fx_type = 0);
 // The fader's position as a raw word of the value type (level flags not
 // included).
-uint16_t edit_fader_raw(const lv_obj_t *fader, int value_type);
+uint16_t edit_fader_raw(const lv_obj_t *fader, pdesc_value_type_t value_type);
 // Moves the fader to the stored value of id (scaled for the integer types
 // whose scale is not 1).
 void edit_fader_show(lv_obj_t *fader, uint16_t id);

@@ -27,7 +27,7 @@ edit_cont_state_t *edit_cont_state;
 
 namespace {
 
-constexpr int32_t k_editors[] = {VIEW_EDIT_INPUT, VIEW_EDIT_OUTPUT, VIEW_EDIT_EFX, VIEW_EDIT_DCA};
+constexpr view_id_t k_editors[] = {VIEW_EDIT_INPUT, VIEW_EDIT_OUTPUT, VIEW_EDIT_EFX, VIEW_EDIT_DCA};
 constexpr int k_selector_before_bank = 3;
 constexpr intptr_t k_no_position = -1;
 
@@ -242,7 +242,7 @@ void build_banks(edit_cont_state_t *st, lv_obj_t *header)
     }
 }
 
-void edit_cont_create(lv_obj_t *obj, int32_t)
+void edit_cont_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) edit_cont_state_t{};
     if (!st) return;
@@ -310,7 +310,7 @@ void edit_cont_on_select(lv_obj_t *, int32_t position)
     char nb[STRIP_NAME_SIZE];
     int type = 0, index = 0;
     if (strip_at_position(position, &type, &index) && type >= STRIP_INPUT && type <= STRIP_DCA) {
-        view_host_show(st->root, 0, VIEW_EDIT_INPUT + (type - STRIP_INPUT), index);
+        view_host_show(st->root, 0, view_id_t(VIEW_EDIT_INPUT + (type - STRIP_INPUT)), index);
         lv_label_set_text(st->type_label, k_type_words[type - 1]);
         set_title(st, strip_name_to(type, index, nb, sizeof nb));
     }

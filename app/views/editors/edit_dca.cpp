@@ -330,7 +330,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void edit_dca_create(lv_obj_t *obj, int32_t)
+void edit_dca_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) edit_dca_state_t{};
     if (!st) return;

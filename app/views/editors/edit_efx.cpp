@@ -35,24 +35,6 @@ uint32_t edit_efx_tap_tick;
 
 namespace {
 
-// Effect-return kinds of the 24-channel numbering; the 32-channel ones are
-// 10 higher up to the AUX sends and 18 higher from the main sends on.
-enum : int {
-    K_LEVEL = 171,
-    K_ON = 172,
-    K_AUX_SEND = 173,
-    K_MAIN_SEND = 181,
-    K_EQ_ON = 185,
-    K_HP_FILTER = 187,
-    K_EQ_LAST = 210,
-    K_TYPE = 211,
-    K_PARAM1 = 212,
-    K_PARAM2 = 213,
-    K_PARAM_LAST = 215,
-    K_POSITION = 216,
-    K_LAST = 216,
-};
-
 int fk(int kind) { return pdesc_kind_from_24(kind); }
 int unfk(int kind) { return pdesc_kind_to_24(kind); }
 int in_fx_send() { return pdesc_numbering().screen.in_fx_send_kind; }
@@ -85,13 +67,13 @@ int send_id(const edit_frame_t *st, lv_obj_t *strip)
     if (!edit_strip_ref(strip, &type, &index)) return -1;
     if (type == STRIP_OUTPUT) {
         const bool counts = index < fam().aux || index == strip_main_left_index() || index == strip_main_right_index();
-        return counts ? pdesc_param_id(STRIP_FX, st->index, fk(K_AUX_SEND) + index) : -1;
+        return counts ? pdesc_param_id(STRIP_FX, st->index, fk(KIND_FX_AUX_SEND) + index) : -1;
     }
     if (type == STRIP_INPUT && st->index < fam().fx) return pdesc_param_id(STRIP_INPUT, index, in_fx_send() + st->index);
     return -1;
 }
 
-int current_type(const edit_frame_t *st) { return param_get(pdesc_param_id(STRIP_FX, st->index, fk(K_TYPE))); }
+int current_type(const edit_frame_t *st) { return param_get(pdesc_param_id(STRIP_FX, st->index, fk(KIND_FX_TYPE))); }
 
 void set_tap(edit_efx_state_t *st)
 {
@@ -101,9 +83,9 @@ void set_tap(edit_efx_state_t *st)
 
 void param_focus_range(edit_efx_state_t *st)
 {
-    if (st->focus == fx_id(st, K_PARAM1))
+    if (st->focus == fx_id(st, KIND_FX_PARAM1))
         edit_fader_set_mode(st->fader, VALUE_TYPE_FX_PARAM1, current_type(st));
-    else if (st->focus == fx_id(st, K_PARAM2))
+    else if (st->focus == fx_id(st, KIND_FX_PARAM2))
         edit_fader_set_mode(st->fader, VALUE_TYPE_FX_PARAM2, current_type(st));
 }
 
@@ -144,10 +126,10 @@ const char *bank_name(int layer)
 int focus_kind(const edit_frame_t *f, lv_obj_t *obj)
 {
     const auto *st = static_cast<const edit_efx_state_t *>(f);
-    if (obj == st->param1) return fk(K_PARAM1);
-    if (obj == st->param2) return fk(K_PARAM2);
+    if (obj == st->param1) return fk(KIND_FX_PARAM1);
+    if (obj == st->param2) return fk(KIND_FX_PARAM2);
     const int eq_kind = edit_eq_focus_kind(&st->eq, obj);
-    return eq_kind >= 0 ? fk(K_HP_FILTER + eq_kind) : -1;
+    return eq_kind >= 0 ? fk(KIND_FX_HP_FILTER + eq_kind) : -1;
 }
 
 const edit_frame_ops_t k_ops = {focus_kind, send_id, current_type, bank_stop, replay_sends};
@@ -181,7 +163,7 @@ void type_cb(ui_btngroup_t *, lv_obj_t *obj)
     for (int i = 0; i < EDIT_FX_TYPES; ++i)
         if (st->type_btn[i] == obj) p = i + 1;
     if (p == 0) return;
-    const uint16_t pos_id = fx_id(st, K_POSITION);
+    const uint16_t pos_id = fx_id(st, KIND_FX_POSITION);
     param_set_local(pos_id, static_cast<uint16_t>(p));
     proto_send_set_now(pos_id, static_cast<uint16_t>(p));
     view_notify_param(pos_id);
@@ -192,12 +174,12 @@ void type_cb(ui_btngroup_t *, lv_obj_t *obj)
         const uint16_t type = static_cast<uint16_t>(param_get(at) + type_offset(st->index));
         const uint16_t p1 = param_get(static_cast<uint16_t>(at + 1)), p2 = param_get(static_cast<uint16_t>(at + 2));
         st->type_guard = 1;
-        param_set_local(fx_id(st, K_TYPE), type);
-        view_notify_param(fx_id(st, K_TYPE));
-        param_set_local(fx_id(st, K_PARAM1), p1);
-        view_notify_param(fx_id(st, K_PARAM1));
-        param_set_local(fx_id(st, K_PARAM2), p2);
-        view_notify_param(fx_id(st, K_PARAM2));
+        param_set_local(fx_id(st, KIND_FX_TYPE), type);
+        view_notify_param(fx_id(st, KIND_FX_TYPE));
+        param_set_local(fx_id(st, KIND_FX_PARAM1), p1);
+        view_notify_param(fx_id(st, KIND_FX_PARAM1));
+        param_set_local(fx_id(st, KIND_FX_PARAM2), p2);
+        view_notify_param(fx_id(st, KIND_FX_PARAM2));
         st->type_guard = 0;
     }
     param_focus_range(st);
@@ -213,7 +195,7 @@ void tap_press(edit_efx_state_t *st)
     const int type = current_type(st);
     if (!is_delay_type(st->index, type)) return;
     const uint32_t ms = std::min<uint32_t>(interval, static_cast<uint32_t>(tap_cap(type)));
-    param_set(fx_id(st, K_PARAM1), static_cast<uint16_t>(ms / 5));
+    param_set(fx_id(st, KIND_FX_PARAM1), static_cast<uint16_t>(ms / 5));
 }
 
 // ---- clicks ----
@@ -232,7 +214,7 @@ void click_cb(lv_event_t *e)
         edit_faders_fill(&st->faders, strip_position(STRIP_FX, st->index));
     } else if (t == st->tap) {
         tap_press(st);
-    } else if (!edit_eq_click(&st->eq, t, STRIP_FX, st->index, fk(K_EQ_ON), fk(K_EQ_LAST), fk(K_HP_FILTER))) {
+    } else if (!edit_eq_click(&st->eq, t, STRIP_FX, st->index, fk(KIND_FX_EQ_ON), fk(KIND_FX_EQ_LAST), fk(KIND_FX_HP_FILTER))) {
         edit_groups_click(t, st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_FX, st->index));
     }
 }
@@ -257,7 +239,7 @@ void rename_cb(lv_event_t *e)
 int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
 {
     edit_efx_state_t *st = edit_efx_state;
-    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_FX, st->index, fk(K_HP_FILTER));
+    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_FX, st->index, fk(KIND_FX_HP_FILTER));
     return 0;
 }
 
@@ -355,14 +337,14 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void edit_efx_create(lv_obj_t *obj, int32_t)
+void edit_efx_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) edit_efx_state_t{};
     if (!st) return;
     st->send_skip = STRIP_FX;
     st->send_fixed = 2; // the main outputs
     edit_efx_state = st;
-    edit_frame_init(st, obj, &k_ops, STRIP_FX, fk(K_LEVEL), delete_cb);
+    edit_frame_init(st, obj, &k_ops, STRIP_FX, fk(KIND_FX_LEVEL), delete_cb);
     build_left(st);
     edit_frame_add_stack(st);
     build_fx_page(st);
@@ -432,7 +414,7 @@ void edit_efx_on_select(lv_obj_t *, int32_t index)
     char nb[STRIP_NAME_SIZE];
     edit_name_show(st->vol, st->name_btn, strip_name_to(STRIP_FX, index, nb, sizeof nb));
     // Up to the return's last kind: later kinds map to no parameter.
-    for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(fx_id(st, k));
+    for (int k = KIND_FX_LEVEL; k <= KIND_FX_POSITION; ++k) view_notify_param(fx_id(st, k));
     replay_sends(st);
     edit_groups_notify();
     if (!st->meter_timer) st->meter_timer = lv_timer_create(meter_timer_cb, 50, st);
@@ -444,8 +426,8 @@ void edit_efx_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     if (!st || !edit_frame_may_step(st)) return;
     const pdesc_t d = pdesc_get(st->focus);
     const bool own = d.strip_type == STRIP_FX && d.strip_index == st->index;
-    const bool allowed =
-        encoder == 0 || (own && edit_eq_step_allowed(encoder, unfk(d.kind) - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER));
+    const bool allowed = encoder == 0 || (own && edit_eq_step_allowed(encoder, unfk(d.kind) - KIND_FX_HP_FILTER,
+                                                                      KIND_FX_EQ_LAST - KIND_FX_HP_FILTER));
     if (allowed) edit_frame_step(st, delta, st->focus);
 }
 
@@ -457,7 +439,7 @@ void show_type(edit_efx_state_t *st, uint16_t value)
     valuebox_set_title(st->param1, pdesc_fx_param1_name(value));
     valuebox_set_title(st->param2, pdesc_fx_param2_name(value));
     if (!st->type_guard)
-        for (int k = K_PARAM1; k <= K_PARAM_LAST; ++k) proto_query_param(fx_id(st, k));
+        for (int k = KIND_FX_PARAM1; k <= KIND_FX_PARAM_LAST; ++k) proto_query_param(fx_id(st, k));
     set_tap(st);
     param_focus_range(st);
 }
@@ -467,22 +449,22 @@ void show_own(edit_efx_state_t *st, int kind, uint16_t id, uint16_t value)
 {
     char tb[PDESC_TEXT_SIZE];
     auto *strip = chstrip_state(st->strip);
-    const bool aux_send = kind >= fk(K_AUX_SEND) && kind < fk(K_AUX_SEND) + fam().aux;
-    const bool main_send = kind == fk(K_MAIN_SEND) || kind == fk(K_MAIN_SEND) + 1;
-    if (kind == fk(K_LEVEL)) {
+    const bool aux_send = kind >= fk(KIND_FX_AUX_SEND) && kind < fk(KIND_FX_AUX_SEND) + fam().aux;
+    const bool main_send = kind == fk(KIND_FX_MAIN_SEND) || kind == fk(KIND_FX_MAIN_SEND) + 1;
+    if (kind == fk(KIND_FX_LEVEL)) {
         valuebox_set_value(st->vol, param_format_to(id, tb, sizeof tb));
-    } else if (kind == fk(K_ON)) {
+    } else if (kind == fk(KIND_FX_ON)) {
         widget_set_checked(strip->mute, value == 0);
-    } else if (kind == fk(K_TYPE)) {
+    } else if (kind == fk(KIND_FX_TYPE)) {
         show_type(st, value);
-    } else if (kind == fk(K_PARAM1) || kind == fk(K_PARAM2)) {
-        valuebox_set_value(kind == fk(K_PARAM1) ? st->param1 : st->param2, param_format_to(id, tb, sizeof tb));
+    } else if (kind == fk(KIND_FX_PARAM1) || kind == fk(KIND_FX_PARAM2)) {
+        valuebox_set_value(kind == fk(KIND_FX_PARAM1) ? st->param1 : st->param2, param_format_to(id, tb, sizeof tb));
     } else if (aux_send || main_send) {
         const int first = main_send ? std::max(st->sends.count - 2, 0) : 0;
         for (int i = first; i < st->sends.count; ++i)
             if (send_id(st, st->sends.strips[i]) == id) edit_send_show(&st->sends, st->sends.strips[i], id, value);
     } else {
-        edit_eq_show(&st->eq, st->peq_mini, id, kind, fk(K_EQ_ON), fk(K_HP_FILTER));
+        edit_eq_show(&st->eq, st->peq_mini, id, kind, fk(KIND_FX_EQ_ON), fk(KIND_FX_HP_FILTER));
     }
     if (id == strip_solo_word(STRIP_FX, st->index)) widget_set_checked(strip->solo, pdesc_level_active(value));
 }
@@ -524,8 +506,8 @@ void edit_efx_on_panel_key(int kind)
 {
     edit_efx_state_t *st = edit_efx_state;
     if (!st) return;
-    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, fk(K_HP_FILTER));
-    if (kind != fk(K_EQ_ON) && !box) return;
+    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, fk(KIND_FX_HP_FILTER));
+    if (kind != fk(KIND_FX_EQ_ON) && !box) return;
     edit_frame_show_page(st, st->eq.page, true, EDIT_SENDS_KEEP);
     if (!box) return;
     ui_btngroup_select(st->group, box);

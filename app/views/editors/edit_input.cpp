@@ -60,8 +60,36 @@ struct kinds_t {
 constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
 {
     auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
-    return {k(0),  k(1),  k(2),  k(3),  k(5),  k(6),  k(7),  k(8),  k(9),  k(10), k(11), k(12), k(13), k(21), k(23),
-            k(25), k(28), k(29), k(30), k(31), k(32), k(33), k(35), k(36), k(38), k(39), k(40), k(41), k(42), k(61)};
+    return {.hiz = k(KIND_IN_HIZ),
+            .phantom = k(KIND_IN_PHANTOM),
+            .gate_on = k(KIND_IN_GATE_ON),
+            .gate_thr = k(KIND_IN_GATE_THRESHOLD),
+            .gate_att = k(KIND_IN_GATE_ATTACK),
+            .gate_dec = k(KIND_IN_GATE_DECAY),
+            .gate_hold = k(KIND_IN_GATE_HOLD),
+            .gain = k(KIND_IN_GAIN),
+            .phase = k(KIND_IN_PHASE),
+            .on = k(KIND_IN_ON),
+            .pan = k(KIND_IN_PAN),
+            .level = k(KIND_IN_LEVEL),
+            .aux = k(KIND_IN_AUX_SEND),
+            .main = k(KIND_IN_MAIN_SEND),
+            .solo = k(KIND_IN_SOLO),
+            .fx = k(KIND_IN_FX_SEND),
+            .delay = k(KIND_IN_DELAY),
+            .comp_on = k(KIND_IN_COMP_ON),
+            .ratio = k(KIND_IN_COMP_RATIO),
+            .comp_att = k(KIND_IN_COMP_ATTACK),
+            .comp_rel = k(KIND_IN_COMP_RELEASE),
+            .comp_thr = k(KIND_IN_COMP_THRESHOLD),
+            .comp_gain = k(KIND_IN_COMP_GAIN),
+            .eq_on = k(KIND_IN_EQ_ON),
+            .hp_code = k(KIND_IN_HP_FILTER),
+            .hp = k(KIND_IN_HP_FREQ),
+            .lp_code = k(KIND_IN_LP_FILTER),
+            .lp = k(KIND_IN_LP_FREQ),
+            .band = k(KIND_IN_EQ_BAND),
+            .eq_last = k(KIND_IN_LAST)};
 }
 constexpr kinds_t k_kinds[] = {kinds_in(pdesc_layout_for(NUMBERING_ID_24CH)), kinds_in(pdesc_layout_for(NUMBERING_ID_32CH))};
 
@@ -266,7 +294,7 @@ int page_of(const edit_input_state_t *st, lv_obj_t *page)
 void write_level(edit_input_state_t *st)
 {
     if (st->focus == EDIT_NO_FOCUS) return;
-    const int vt = pdesc_value_type(st->focus);
+    const pdesc_value_type_t vt = pdesc_value_type(st->focus);
     uint16_t raw = edit_fader_raw(st->fader, vt);
     // Levels keep their flag bits; a send the partner holds takes the partner's.
     if (vt == VALUE_TYPE_SEND_LEVEL || vt == VALUE_TYPE_FADER_LEVEL)
@@ -1037,7 +1065,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void edit_input_create(lv_obj_t *obj, int32_t)
+void edit_input_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) edit_input_state_t{};
     if (!st) return;
@@ -1473,17 +1501,20 @@ void edit_input_on_panel_key(int kind)
 {
     edit_input_state_t *st = S();
     if (!st) return;
-    if (kind == 46) {
+    const kinds_t &k = K();
+    if (kind == k.eq_on) {
         edit_input_show_tab(st, EDIT_INPUT_EQ);
         return;
     }
-    static const int k_focusable[] = {2, 8, 11, 39, 40, 41, 42, 43, 49, 51, 53, 57, 61, 65};
-    if (std::find(std::begin(k_focusable), std::end(k_focusable), kind) == std::end(k_focusable)) return;
+    // the four bands' frequencies follow their switches
+    const int focusable[] = {k.gate_on,  k.gain, k.pan, k.comp_on,  k.ratio,    k.comp_att, k.comp_rel,
+                             k.comp_thr, k.hp,   k.lp,  k.band + 1, k.band + 5, k.band + 9, k.band + 13};
+    if (std::find(std::begin(focusable), std::end(focusable), kind) == std::end(focusable)) return;
     const edit_input_focus_t *f = nullptr;
     for (int i = 0; i < st->focus_count && !f; ++i)
         if (st->focusable[i].what == EDIT_FOCUS_KIND && st->focusable[i].kind == kind) f = &st->focusable[i];
     if (!f) return;
-    if (kind == 2)
+    if (kind == k.gate_on)
         for (int p = 0; p < EDIT_INPUT_PAGES; ++p)
             for (lv_obj_t *o = f->obj; o; o = lv_obj_get_parent(o))
                 if (o == st->pages[p]) {

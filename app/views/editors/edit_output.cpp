@@ -41,28 +41,6 @@ namespace {
 // The compressor thumbnail's curve.
 constexpr uint16_t k_comp_mini_curve = 0xFFE0;
 
-// Output kinds of the 24-channel numbering; the 32-channel ones are 10
-// higher. Input and FX-return kinds that differ are given in pairs.
-enum : int {
-    K_LEVEL = 62,
-    K_PHASE = 63,
-    K_ON = 64,
-    K_DELAY = 67,
-    K_COMP_ON = 68,
-    K_RATIO = 69,
-    K_ATTACK = 70,
-    K_RELEASE = 71,
-    K_THRESHOLD = 72,
-    K_GAIN = 73,
-    K_GEQ_ON = 76,
-    K_EQ_ON = 77,
-    K_HP_FILTER = 79,
-    K_EQ_LAST = 110,
-    K_GEQ_FIRST = 111,
-    K_GEQ_FREQ = 112,
-    K_LAST = 170,
-};
-
 int ok(int kind) { return pdesc_kind_from_24(kind); }
 const pdesc_screen_ids_t &ids() { return pdesc_numbering().screen; }
 int in_main_send() { return ids().in_main_send_kind; }
@@ -176,19 +154,19 @@ int focus_kind(const edit_frame_t *f, lv_obj_t *obj)
     const auto *st = static_cast<const edit_output_state_t *>(f);
     int kind = -1;
     if (obj == st->delay)
-        kind = K_DELAY;
+        kind = KIND_OUT_DELAY;
     else if (obj == st->comp_gain)
-        kind = K_GAIN;
+        kind = KIND_OUT_COMP_GAIN;
     else if (obj == st->comp_attack)
-        kind = K_ATTACK;
+        kind = KIND_OUT_COMP_ATTACK;
     else if (obj == st->comp_release)
-        kind = K_RELEASE;
+        kind = KIND_OUT_COMP_RELEASE;
     else if (obj == st->comp_threshold)
-        kind = K_THRESHOLD;
+        kind = KIND_OUT_COMP_THRESHOLD;
     else if (obj == st->comp_ratio)
-        kind = K_RATIO;
+        kind = KIND_OUT_COMP_RATIO;
     else if (const int eq_kind = edit_eq_focus_kind(&st->eq, obj); eq_kind >= 0)
-        kind = K_HP_FILTER + eq_kind;
+        kind = KIND_OUT_HP_FILTER + eq_kind;
     return kind >= 0 ? ok(kind) : -1;
 }
 
@@ -244,9 +222,9 @@ void click_cb(lv_event_t *e)
     lv_obj_t *t = lv_event_get_current_target(e);
     const edit_eq_page_t &eq = st->eq;
     // The equaliser's RESET leaves the graphic equaliser's bands alone.
-    if (edit_eq_click(&eq, t, STRIP_OUTPUT, st->index, ok(K_EQ_ON), ok(K_EQ_LAST), ok(K_HP_FILTER))) return;
+    if (edit_eq_click(&eq, t, STRIP_OUTPUT, st->index, ok(KIND_OUT_EQ_ON), ok(KIND_OUT_EQ_LAST), ok(KIND_OUT_HP_FILTER))) return;
     if (t == st->phase) {
-        toggle(out_id(st, K_PHASE));
+        toggle(out_id(st, KIND_OUT_PHASE));
     } else if (t == st->peq_panel || t == st->parameters) {
         edit_frame_show_page(st, eq.page, true, EDIT_SENDS_SHOW);
     } else if (t == st->geq_btn) {
@@ -267,14 +245,14 @@ void click_cb(lv_event_t *e)
     } else if (t == eq.color) {
         bgcolor_popup_open();
     } else if (t == st->comp_on) {
-        toggle(out_id(st, K_COMP_ON));
+        toggle(out_id(st, KIND_OUT_COMP_ON));
     } else if (t == st->comp_reset) {
-        reset_kinds(st, K_COMP_ON, K_GAIN);
+        reset_kinds(st, KIND_OUT_COMP_ON, KIND_OUT_COMP_GAIN);
     } else if (t == st->geq_reset) {
-        reset_kinds(st, K_GEQ_ON, K_GEQ_ON);
-        reset_kinds(st, K_GEQ_FIRST, K_LAST);
+        reset_kinds(st, KIND_OUT_GEQ_ON, KIND_OUT_GEQ_ON);
+        reset_kinds(st, KIND_OUT_GEQ_BAND, KIND_OUT_LAST);
     } else if (t == st->geq_on) {
-        toggle(out_id(st, K_GEQ_ON));
+        toggle(out_id(st, KIND_OUT_GEQ_ON));
     } else {
         edit_groups_click(t, st->dca, st->dca_count, st->mute, st->mute_count, strip_position(STRIP_OUTPUT, st->index));
     }
@@ -301,7 +279,7 @@ void rename_cb(lv_event_t *e)
 int eq_drag_cb(lv_obj_t *view, eqview_handle_t *h, void *)
 {
     edit_output_state_t *st = edit_output_state;
-    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_OUTPUT, st->index, ok(K_HP_FILTER));
+    if (st && h) edit_eq_drag(&st->eq, view, h, STRIP_OUTPUT, st->index, ok(KIND_OUT_HP_FILTER));
     return 0;
 }
 
@@ -309,8 +287,9 @@ void comp_drag_cb(lv_event_t *)
 {
     edit_output_state_t *st = edit_output_state;
     if (!st) return;
-    param_set(out_id(st, K_THRESHOLD), pdesc_value_to_raw(VALUE_TYPE_COMP_THRESHOLD, compgraph_threshold(st->comp_graph)));
-    param_set(out_id(st, K_RATIO), pdesc_value_to_raw(VALUE_TYPE_COMP_RATIO, compgraph_ratio(st->comp_graph)));
+    param_set(out_id(st, KIND_OUT_COMP_THRESHOLD),
+              pdesc_value_to_raw(VALUE_TYPE_COMP_THRESHOLD, compgraph_threshold(st->comp_graph)));
+    param_set(out_id(st, KIND_OUT_COMP_RATIO), pdesc_value_to_raw(VALUE_TYPE_COMP_RATIO, compgraph_ratio(st->comp_graph)));
 }
 
 void geq_slider_cb(lv_event_t *e)
@@ -321,7 +300,7 @@ void geq_slider_cb(lv_event_t *e)
     const auto b = reinterpret_cast<intptr_t>(lv_obj_get_user_data(t));
     if (b < 0 || b >= EDIT_GEQ_BANDS) return;
     st->geq_guard = 1;
-    param_set(out_id(st, K_GEQ_FREQ + 1 + 4 * static_cast<int>(b)),
+    param_set(out_id(st, KIND_OUT_GEQ_FREQ + 1 + 4 * static_cast<int>(b)),
               pdesc_value_to_raw(VALUE_TYPE_EQ2_GAIN, fader_value_int(t) / 100.0));
     st->geq_guard = 0;
 }
@@ -533,7 +512,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void edit_output_create(lv_obj_t *obj, int32_t)
+void edit_output_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) edit_output_state_t{};
     if (!st) return;
@@ -546,7 +525,7 @@ void edit_output_create(lv_obj_t *obj, int32_t)
     }
     std::memset(st->send_map, 0xFF, static_cast<size_t>(st->send_map_size));
     edit_output_state = st;
-    edit_frame_init(st, obj, &k_ops, STRIP_OUTPUT, ok(K_LEVEL), delete_cb);
+    edit_frame_init(st, obj, &k_ops, STRIP_OUTPUT, ok(KIND_OUT_LEVEL), delete_cb);
     build_left(st, st->upper);
     edit_frame_add_stack(st);
     edit_eq_build(&st->eq, st->stack, EDIT_BANDS_OUT, click_cb, nullptr);
@@ -630,7 +609,7 @@ void edit_output_on_select(lv_obj_t *, int32_t index)
                             strip_display_index(STRIP_OUTPUT, even + 1) + 1);
     }
     edit_faders_fill(&st->faders, strip_position(STRIP_OUTPUT, index));
-    for (int k = K_LEVEL; k <= K_LAST; ++k) view_notify_param(out_id(st, k));
+    for (int k = KIND_OUT_LEVEL; k <= KIND_OUT_LAST; ++k) view_notify_param(out_id(st, k));
     edit_groups_notify();
     view_notify_param(ids().rta_id);
     view_notify_param(ids().rta_colour_id);
@@ -653,9 +632,9 @@ void edit_output_on_step(lv_obj_t *, uint16_t encoder, int16_t delta)
     const bool own = d.strip_type == STRIP_OUTPUT;
     bool allowed = encoder == 0;
     if (encoder == 5)
-        allowed = own && kind >= K_RATIO && kind <= K_THRESHOLD;
+        allowed = own && kind >= KIND_OUT_COMP_RATIO && kind <= KIND_OUT_COMP_THRESHOLD;
     else if (encoder != 0)
-        allowed = own && edit_eq_step_allowed(encoder, kind - K_HP_FILTER, K_EQ_LAST - K_HP_FILTER);
+        allowed = own && edit_eq_step_allowed(encoder, kind - KIND_OUT_HP_FILTER, KIND_OUT_EQ_LAST - KIND_OUT_HP_FILTER);
     if (!allowed) return;
     const bool partner = d.strip_type == STRIP_INPUT && partner_holds(d.strip_index, st->index);
     edit_frame_step(st, delta, partner ? pdesc_param_id(STRIP_INPUT, d.strip_index + 1, d.kind) : st->focus);
@@ -690,56 +669,58 @@ void show_own(edit_output_state_t *st, int kind, uint16_t id, uint16_t value)
     char tb[PDESC_TEXT_SIZE];
     auto *strip = chstrip_state(st->strip);
     switch (kind) {
-    case K_LEVEL:
+    case KIND_OUT_LEVEL:
         valuebox_set_value(st->vol, param_format_to(id, tb, sizeof tb));
         break;
-    case K_PHASE:
+    case KIND_OUT_PHASE:
         // An output's phase word is 0 for 180 degrees, unlike an input's.
         lv_img_set_src(st->phase_img,
                        res_path(value == 0 ? "res/common/img_phase_negative.png" : "res/common/img_phase_positive.png"));
         break;
-    case K_ON:
+    case KIND_OUT_ON:
         widget_set_checked(strip->mute, value == 0);
         break;
-    case K_DELAY:
+    case KIND_OUT_DELAY:
         valuebox_set_value(st->delay, param_format_to(id, tb, sizeof tb));
         break;
-    case K_COMP_ON:
+    case KIND_OUT_COMP_ON:
         widget_set_checked(st->comp_on, value != 0);
         button_set_text(st->comp_on, i18n_get_text(value != 0 ? "ON" : "OFF"));
         compgraph_set_enabled(st->comp_graph, value != 0);
         compgraph_set_enabled(st->comp_mini, value != 0);
         break;
-    case K_RATIO:
-    case K_THRESHOLD:
-    case K_GAIN: {
-        lv_obj_t *b = kind == K_RATIO ? st->comp_ratio : kind == K_THRESHOLD ? st->comp_threshold : st->comp_gain;
+    case KIND_OUT_COMP_RATIO:
+    case KIND_OUT_COMP_THRESHOLD:
+    case KIND_OUT_COMP_GAIN: {
+        lv_obj_t *b = kind == KIND_OUT_COMP_RATIO       ? st->comp_ratio
+                      : kind == KIND_OUT_COMP_THRESHOLD ? st->comp_threshold
+                                                        : st->comp_gain;
         button_set_text(b, param_format_to(id, tb, sizeof tb));
         button_set_bar(b, param_get_percent(id));
         const double v = param_get_value(id);
         for (lv_obj_t *g : {st->comp_graph, st->comp_mini}) {
-            if (kind == K_RATIO)
+            if (kind == KIND_OUT_COMP_RATIO)
                 compgraph_set_ratio(g, v);
-            else if (kind == K_THRESHOLD)
+            else if (kind == KIND_OUT_COMP_THRESHOLD)
                 compgraph_set_threshold(g, v);
             else
                 compgraph_set_gain(g, v);
         }
         break;
     }
-    case K_ATTACK:
-    case K_RELEASE: {
-        lv_obj_t *b = kind == K_ATTACK ? st->comp_attack : st->comp_release;
+    case KIND_OUT_COMP_ATTACK:
+    case KIND_OUT_COMP_RELEASE: {
+        lv_obj_t *b = kind == KIND_OUT_COMP_ATTACK ? st->comp_attack : st->comp_release;
         button_set_text(b, param_format_to(id, tb, sizeof tb));
         button_set_bar(b, param_get_percent(id));
         break;
     }
-    case K_GEQ_ON:
+    case KIND_OUT_GEQ_ON:
         lv_obj_set_style_bg_color(st->geq_led, ui_rgb565(value != 0 ? pal::bar_lit : pal::black), 0);
         button_set_text(st->geq_on, i18n_get_text(value != 0 ? "ON" : "OFF"));
         break;
     default:
-        if (edit_eq_show(&st->eq, st->peq_mini, id, ok(kind), ok(K_EQ_ON), ok(K_HP_FILTER))) break;
+        if (edit_eq_show(&st->eq, st->peq_mini, id, ok(kind), ok(KIND_OUT_EQ_ON), ok(KIND_OUT_HP_FILTER))) break;
         if (pdesc_value_type(id) == VALUE_TYPE_EQ2_FREQ) {
             const int b = pdesc_eq2_band(ok(kind));
             if (b >= 0 && b < st->geq_count) lv_label_set_text(st->geq_freq[b], param_format_bare_to(id, tb, sizeof tb));
@@ -817,11 +798,11 @@ void edit_output_on_panel_key(int kind)
     const struct {
         int kind;
         lv_obj_t *box;
-    } dyn[] = {{K_COMP_ON, nullptr},
-               {K_RATIO, st->comp_ratio},
-               {K_ATTACK, st->comp_attack},
-               {K_RELEASE, st->comp_release},
-               {K_THRESHOLD, st->comp_threshold}};
+    } dyn[] = {{KIND_OUT_COMP_ON, nullptr},
+               {KIND_OUT_COMP_RATIO, st->comp_ratio},
+               {KIND_OUT_COMP_ATTACK, st->comp_attack},
+               {KIND_OUT_COMP_RELEASE, st->comp_release},
+               {KIND_OUT_COMP_THRESHOLD, st->comp_threshold}};
     for (const auto &d : dyn)
         if (kind == ok(d.kind)) {
             ui_pagestack_show(st->stack, st->comp_page);
@@ -834,8 +815,8 @@ void edit_output_on_panel_key(int kind)
             }
             return;
         }
-    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, ok(K_HP_FILTER));
-    if (kind != ok(K_EQ_ON) && !box) return;
+    lv_obj_t *box = edit_eq_key_box(&st->eq, kind, ok(KIND_OUT_HP_FILTER));
+    if (kind != ok(KIND_OUT_EQ_ON) && !box) return;
     edit_frame_show_page(st, st->eq.page, true, EDIT_SENDS_SHOW);
     if (!box) return;
     ui_btngroup_select(st->group, box);

@@ -161,7 +161,7 @@ void edit_strip_key(lv_obj_t *strip, uint8_t code, int type, int index)
 
 uint16_t edit_fader_word(const lv_obj_t *fader, uint16_t focus)
 {
-    const int vt = pdesc_value_type(focus);
+    const pdesc_value_type_t vt = pdesc_value_type(focus);
     const uint16_t raw = edit_fader_raw(fader, vt);
     if (vt != VALUE_TYPE_SEND_LEVEL) return raw;
     return static_cast<uint16_t>((raw & LEVEL_PART_MASK) | (param_get(focus) & LEVEL_FLAGS_MASK));
@@ -399,7 +399,7 @@ bool edit_eq_show(edit_eq_page_t *eq, lv_obj_t *mini, uint16_t id, int kind, int
                 eqview_handle_set_freq(h, param_get_value(id));
         return true;
     }
-    const int vt = pdesc_value_type(id);
+    const pdesc_value_type_t vt = pdesc_value_type(id);
     if (vt < VALUE_TYPE_EQ_FREQ || vt > VALUE_TYPE_EQ_Q) return false;
     const int band = pdesc_eq_band(kind);
     if (band < 0 || band >= eq->bands) return false;
@@ -465,7 +465,8 @@ bool edit_eq_step_allowed(int encoder, int kind, int last)
 
 void edit_eq_drag(const edit_eq_page_t *eq, lv_obj_t *view, eqview_handle_t *h, int type, int index, int hp_kind)
 {
-    int kind = -1, vt = VALUE_TYPE_EQ_FREQ;
+    int kind = -1;
+    pdesc_value_type_t vt = VALUE_TYPE_EQ_FREQ;
     if (h == eqview_lowcut(view)) {
         kind = 1;
         vt = VALUE_TYPE_HIGH_PASS_FREQ;

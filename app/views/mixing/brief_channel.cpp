@@ -55,15 +55,15 @@ struct kinds_t {
 constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
 {
     auto k = [&](int kind24) { return uint8_t(pdesc_kind_from_24_in(n, kind24)); };
-    return {k(1),
-            k(2),
-            k(8),
-            k(11),
-            k(13),
+    return {k(KIND_IN_PHANTOM),
+            k(KIND_IN_GATE_ON),
+            k(KIND_IN_GAIN),
+            k(KIND_IN_PAN),
+            k(KIND_IN_AUX_SEND),
             n.screen.in_main_send_kind,
             n.screen.in_fx_send_kind,
-            k(29),
-            k(68),
+            k(KIND_IN_COMP_ON),
+            k(KIND_OUT_COMP_ON),
             {n.virtual_on[0], n.virtual_on[1], n.virtual_on[2]},
             {n.virtual_fader[0], n.virtual_fader[1], n.virtual_fader[2]},
             {n.virtual_solo[0], n.virtual_solo[1], n.virtual_solo[2]},
@@ -76,10 +76,10 @@ constexpr kinds_t kinds_in(const pdesc_numbering_t &n)
             {n.input.last_kind, n.fx_second_kind, n.output.last_kind},
             n.dca.first_kind,
             n.dca.last_kind,
-            {k(38), k(187), k(79)},
-            {k(39), k(188), k(80)},
-            {k(40), k(189), k(81)},
-            {k(41), k(190), k(82)}};
+            {k(KIND_IN_HP_FILTER), k(KIND_FX_HP_FILTER), k(KIND_OUT_HP_FILTER)},
+            {k(KIND_IN_HP_FREQ), k(KIND_FX_HP_FREQ), k(KIND_OUT_HP_FREQ)},
+            {k(KIND_IN_LP_FILTER), k(KIND_FX_LP_FILTER), k(KIND_OUT_LP_FILTER)},
+            {k(KIND_IN_LP_FREQ), k(KIND_FX_LP_FREQ), k(KIND_OUT_LP_FREQ)}};
 }
 constexpr kinds_t k_kinds[] = {kinds_in(pdesc_layout_for(NUMBERING_ID_24CH)), kinds_in(pdesc_layout_for(NUMBERING_ID_32CH))};
 
@@ -561,7 +561,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void brief_channel_create(lv_obj_t *obj, int32_t)
+void brief_channel_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) brief_channel_state_t{};
     if (!st) return;

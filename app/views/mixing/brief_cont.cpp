@@ -23,7 +23,7 @@ brief_cont_state_t *brief_cont_state;
 
 namespace {
 
-constexpr int32_t k_pages[] = {VIEW_BRIEF_CHANNEL, VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
+constexpr view_id_t k_pages[] = {VIEW_BRIEF_CHANNEL, VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
 constexpr uint16_t k_link_box_bg = 0x1106;
 constexpr uint16_t k_link_online = 0x57EF, k_link_offline = 0xF800;
 
@@ -75,7 +75,7 @@ void link_icon_cb(lv_event_t *)
     discover_open_dialog();
 }
 
-void brief_cont_create(lv_obj_t *obj, int32_t)
+void brief_cont_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) brief_cont_state_t{};
     if (!st) return;
@@ -156,7 +156,7 @@ void brief_cont_on_select(lv_obj_t *, int32_t tab)
 
 } // namespace
 
-lv_obj_t *brief_cont_show(int32_t id, int32_t arg)
+lv_obj_t *brief_cont_show(view_id_t id, int32_t arg)
 {
     return brief_cont_state ? view_host_show(brief_cont_state->root, 0, id, arg) : nullptr;
 }

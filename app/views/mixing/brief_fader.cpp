@@ -649,7 +649,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void brief_fader_create(lv_obj_t *obj, int32_t)
+void brief_fader_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) brief_fader_state_t{};
     if (!st) return;

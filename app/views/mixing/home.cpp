@@ -12,7 +12,7 @@ home_state_t *home_state;
 
 namespace {
 
-constexpr int32_t k_home_views[] = {VIEW_BRIEF_CONT, VIEW_EDIT_CONT};
+constexpr view_id_t k_home_views[] = {VIEW_BRIEF_CONT, VIEW_EDIT_CONT};
 
 void home_delete_cb(lv_event_t *e)
 {
@@ -21,7 +21,7 @@ void home_delete_cb(lv_event_t *e)
     delete st;
 }
 
-void home_create(lv_obj_t *obj, int32_t)
+void home_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) home_state_t{};
     if (!st) return;
@@ -46,7 +46,7 @@ void home_on_select(lv_obj_t *obj, int32_t arg)
 
 } // namespace
 
-lv_obj_t *home_show(int32_t id, int32_t arg)
+lv_obj_t *home_show(view_id_t id, int32_t arg)
 {
     if (!home_state) return nullptr;
     return view_host_show(home_state->root, 0, id, arg);

@@ -19,7 +19,7 @@ struct home_state_t {
 };
 extern home_state_t *home_state;
 // Shows a view in home's container; null while home does not exist.
-lv_obj_t *home_show(int32_t id, int32_t arg);
+lv_obj_t *home_show(view_id_t id, int32_t arg);
 
 // brief_cont: layer tabs, "FADER", "MEDIA", "SYSTEM", logo, link icon.
 struct brief_cont_state_t {
@@ -32,7 +32,7 @@ struct brief_cont_state_t {
 };
 extern brief_cont_state_t *brief_cont_state;
 // Shows a page in the container; null while the container does not exist.
-lv_obj_t *brief_cont_show(int32_t id, int32_t arg);
+lv_obj_t *brief_cont_show(view_id_t id, int32_t arg);
 
 // edit_cont: the editor container. Header (close box, link icon, type and
 // name), a bank button per fader layer plus "MAIN", previous/next, editors.

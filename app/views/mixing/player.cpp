@@ -716,7 +716,7 @@ void apply_bt_state(player_state_t *st, bool connected, bool playing)
     lv_obj_set_style_text_color(st->bt_label, ui_rgb565(connected ? look::connected : pal::white), 0);
 }
 
-void player_create(lv_obj_t *obj, int32_t)
+void player_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) player_state_t{};
     if (!st) return;

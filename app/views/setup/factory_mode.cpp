@@ -80,7 +80,7 @@ lv_obj_t *text_button(lv_obj_t *parent, const char *text)
     return b;
 }
 
-void factory_mode_create(lv_obj_t *obj, int32_t)
+void factory_mode_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) factory_mode_state_t{};
     if (!st) return;

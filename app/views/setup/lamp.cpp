@@ -57,7 +57,7 @@ lv_obj_t *number(lv_obj_t *parent, int32_t v)
 
 lamp_state_t *state_of(lv_obj_t *obj) { return static_cast<lamp_state_t *>(lv_obj_get_user_data(obj)); }
 
-void lamp_create(lv_obj_t *obj, int32_t)
+void lamp_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) lamp_state_t{};
     if (!st) return;

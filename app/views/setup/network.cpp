@@ -461,7 +461,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void network_create(lv_obj_t *obj, int32_t)
+void network_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) network_state_t{};
     if (!st) return;

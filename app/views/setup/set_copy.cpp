@@ -553,7 +553,7 @@ void set_copy_on_delete(lv_event_t *e)
     delete st;
 }
 
-void set_copy_create(lv_obj_t *obj, int32_t)
+void set_copy_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) set_copy_state_t{};
     if (!st) return;

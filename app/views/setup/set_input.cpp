@@ -245,7 +245,7 @@ void patch_on_name_changed(patch_page_t *p, uint8_t position, const char *name)
 
 namespace {
 
-void set_input_create(lv_obj_t *obj, int32_t) { patch_create(obj, false); }
+void set_input_create(lv_obj_t *obj, view_id_t) { patch_create(obj, false); }
 void set_input_on_select(lv_obj_t *obj, int32_t) { patch_on_select(static_cast<patch_page_t *>(lv_obj_get_user_data(obj))); }
 void set_input_on_param_changed(lv_obj_t *obj, uint16_t id, uint16_t, uint8_t)
 {

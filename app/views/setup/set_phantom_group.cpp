@@ -88,7 +88,7 @@ void delete_cb(lv_event_t *e)
     group_page_free(p);
 }
 
-void set_phantom_group_create(lv_obj_t *obj, int32_t)
+void set_phantom_group_create(lv_obj_t *obj, view_id_t)
 {
     auto *p = new (std::nothrow) group_page_t{};
     if (!p) return;

@@ -216,7 +216,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void set_record_create(lv_obj_t *obj, int32_t)
+void set_record_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) set_record_state_t{};
     if (!st) return;

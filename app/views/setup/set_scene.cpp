@@ -359,7 +359,7 @@ lv_obj_t *make_action(lv_obj_t *column, const char *text)
     return b;
 }
 
-void set_scene_create(lv_obj_t *obj, int32_t)
+void set_scene_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) set_scene_state_t{};
     if (!st) return;

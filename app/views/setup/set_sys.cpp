@@ -255,7 +255,7 @@ void build_content(set_sys_state_t *st)
     lv_obj_set_style_text_color(st->fw_ver, lv_color_white(), 0);
 }
 
-void set_sys_create(lv_obj_t *obj, int32_t)
+void set_sys_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) set_sys_state_t{};
     if (!st) return;
@@ -291,7 +291,7 @@ void set_sys_create(lv_obj_t *obj, int32_t)
     for (int i = 0; i < SET_SYS_SUB_COUNT; ++i) {
         const lv_coord_t gap = i == SET_SYS_INPUT ? 24 : 12;
         st->subs[i] = set_sys_add_subpage(st, k_subs[i].title, gap);
-        st->subs[i].view_id = -1;
+        st->subs[i].view_id = VIEW_NONE;
         if (k_subs[i].view) add_container(st->subs[i], k_subs[i].view);
     }
     build_content(st);

@@ -6,6 +6,7 @@
 
 #include "lvgl.h"
 #include "base/ui.h"
+#include "protocol/view_ids.h"
 
 enum set_sys_sub_t : uint8_t {
     SET_SYS_NETWORK,
@@ -22,7 +23,7 @@ enum set_sys_sub_t : uint8_t {
 struct set_sys_subpage_t {
     lv_obj_t *page, *header, *title, *close;
     lv_obj_t *cont; // null where no view is embedded
-    int32_t view_id;
+    view_id_t view_id;
 };
 
 constexpr int SET_SYS_MENU_ITEMS = 9;

@@ -80,7 +80,7 @@ void setting_translate(setting_state_t *st)
     if (i < st->tab_count) lv_label_set_text(st->title, st->titles[i]);
 }
 
-void setting_create(lv_obj_t *obj, int32_t)
+void setting_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) setting_state_t{};
     if (!st) return;

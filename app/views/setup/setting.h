@@ -6,6 +6,7 @@
 
 #include "lvgl.h"
 #include "base/ui.h"
+#include "protocol/view_ids.h"
 
 constexpr int SETTING_MAX_TABS = 8;
 
@@ -13,7 +14,7 @@ struct setting_state_t {
     lv_obj_t *root, *heading_row, *heading;
     lv_obj_t *tabs[SETTING_MAX_TABS], *tab_lines[SETTING_MAX_TABS], *tab_labels[SETTING_MAX_TABS];
     const char *titles[SETTING_MAX_TABS]; // translated
-    int32_t ids[SETTING_MAX_TABS];
+    view_id_t ids[SETTING_MAX_TABS];
     uint32_t tab_count;
     lv_obj_t *title_bar, *title;
     lv_obj_t *cont;

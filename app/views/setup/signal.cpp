@@ -111,7 +111,7 @@ void slider_cb(lv_event_t *)
     signal_state_t *st = signal_state;
     if (!st || st->knob < 0) return;
     const auto id = static_cast<uint16_t>(st->knob);
-    const int vt = pdesc_value_type(id);
+    const pdesc_value_type_t vt = pdesc_value_type(id);
     const double value =
         fader_mode(st->slider) == FADER_INT ? pdesc_scaled_to_value(vt, fader_value_int(st->slider)) : fader_value(st->slider);
     st->guard = true;
@@ -139,7 +139,7 @@ void delete_cb(lv_event_t *e)
     delete st;
 }
 
-void signal_create(lv_obj_t *obj, int32_t)
+void signal_create(lv_obj_t *obj, view_id_t)
 {
     auto *st = new (std::nothrow) signal_state_t{};
     if (!st) return;
