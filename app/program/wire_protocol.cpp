@@ -15,10 +15,10 @@
 namespace {
 
 constexpr proto_shell_hooks_t k_shell_hooks = {
-    .view_shown = proto_view_shown,
-    .view_param = proto_view_param,
-    .view_name = proto_view_name,
-    .view_scene_name = proto_view_scene_name,
+    .view_shown = view_any_shown,
+    .view_param = view_console_param,
+    .view_name = view_console_name,
+    .view_scene_name = view_console_scene_name,
     .notify_param = view_notify_param,
     .notify_meter = view_notify_meter,
     .wake = app_wake,

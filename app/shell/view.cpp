@@ -240,13 +240,13 @@ void view_notify_meter(uint16_t id)
 }
 
 // The protocol engine's calls down the shown views.
-bool proto_view_shown()
+bool view_any_shown()
 {
     lv_obj_t *obj = nullptr;
     return view_current(&obj) && obj;
 }
 
-void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
+void view_console_param(uint16_t id, uint16_t value, uint8_t from_console)
 {
     ui_thread_check(__func__);
     lv_obj_t *obj = nullptr;
@@ -254,7 +254,7 @@ void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console)
     if (d && obj && d->on_param_changed) d->on_param_changed(obj, id, value, from_console);
 }
 
-void proto_view_name(uint8_t pos, const char *text)
+void view_console_name(uint8_t pos, const char *text)
 {
     ui_thread_check(__func__);
     if (g_callbacks.strip_name) g_callbacks.strip_name(pos, text);
@@ -263,7 +263,7 @@ void proto_view_name(uint8_t pos, const char *text)
     if (d && obj && d->on_name_changed) d->on_name_changed(obj, pos, text);
 }
 
-void proto_view_scene_name(uint8_t n, const char *text)
+void view_console_scene_name(uint8_t n, const char *text)
 {
     ui_thread_check(__func__);
     lv_obj_t *obj = nullptr;

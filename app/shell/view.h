@@ -105,7 +105,7 @@ void view_notify_meter(uint16_t id);
 
 // The protocol engine's reports to the shown view; program_wire registers
 // them with the engine.
-bool proto_view_shown();
-void proto_view_param(uint16_t id, uint16_t value, uint8_t from_console);
-void proto_view_name(uint8_t pos, const char *text);
-void proto_view_scene_name(uint8_t n, const char *text);
+bool view_any_shown();
+void view_console_param(uint16_t id, uint16_t value, uint8_t from_console);
+void view_console_name(uint8_t pos, const char *text);
+void view_console_scene_name(uint8_t n, const char *text);

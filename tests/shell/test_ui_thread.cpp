@@ -39,8 +39,8 @@ const OffThread k_calls[] = {
      }},
     {"app_scene_import_take", [] { std::free(app_scene_import_take()); }},
     {"link_poll_rx", [] { link_poll_rx(nullptr); }},
-    {"proto_view_param", [] { proto_view_param(0, 0, 1); }},
-    {"proto_view_scene_name", [] { proto_view_scene_name(1, "Scene1"); }},
+    {"view_console_param", [] { view_console_param(0, 0, 1); }},
+    {"view_console_scene_name", [] { view_console_scene_name(1, "Scene1"); }},
 };
 
 class UiThreadTest : public ShellTest, public ::testing::WithParamInterface<OffThread> {};

@@ -177,7 +177,7 @@ TEST_F(SendSel, RenamedBusesRelabelTheItems)
         const std::string name = "Bus" + std::to_string(r.item);
         const int pos = strip_position(r.type, r.index);
         param_store_strip_name(pos, name.c_str(), name.size());
-        proto_view_name(static_cast<uint8_t>(pos), name.c_str());
+        view_console_name(static_cast<uint8_t>(pos), name.c_str());
         run_timers(150);
         EXPECT_EQ(item_text(r.list, r.item), name) << "position " << pos;
     }

@@ -177,7 +177,7 @@ TEST_F(SettingTest, ParameterChangesReachTheEmbeddedPageOnlyWhileItsSubPageIsSho
     EXPECT_EQ(spy_log, (std::vector<std::string>{"create", "enter", "select 0"}));
     spy_log.clear();
     console_sets(7, 3);
-    proto_view_name(2, "VOX");
+    view_console_name(2, "VOX");
     EXPECT_EQ(spy_log, (std::vector<std::string>{"param 7=3/0", "name 2 VOX"}));
     spy_log.clear();
     click(sys->subs[SET_SYS_RECORD].close);
