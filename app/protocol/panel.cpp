@@ -106,6 +106,10 @@ constexpr panel_map_t PANEL_32 = {
     .led_recording = 4,
     .led_bluetooth = 5,
     .led_media_player = 3,
+    .led_edit_phantom = 103,
+    .led_edit_gate = 115,
+    .led_edit_comp = 114,
+    .led_edit_eq_off = 109,
 };
 
 struct panel_state_t {

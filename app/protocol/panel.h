@@ -22,6 +22,9 @@ struct panel_map_t {
     uint8_t led_off, led_solo, led_strip_stride;
     uint8_t led_main_left_off, led_main_left_solo, led_main_right_off, led_main_right_solo;
     uint8_t led_playing, led_recording, led_bluetooth, led_media_player;
+    // The channel being edited (0: the panel has none): lit while the switch
+    // is on, the equaliser's while it is off.
+    uint8_t led_edit_phantom, led_edit_gate, led_edit_comp, led_edit_eq_off;
 };
 
 const panel_map_t &panel_map();

@@ -128,7 +128,11 @@ void selection_leds_24(led_setter_t set)
     if (i >= 0) set(m.led_select + i, true);
 }
 
-bool kind_nonzero(int type, int index, int kind) { return param_get(strip_id(type, index, kind)) != 0; }
+// kind24 in the 24-channel terms of strip_kind_t.
+bool kind_nonzero(int type, int index, strip_kind_t kind24)
+{
+    return param_get(strip_id(type, index, pdesc_kind_from_24(kind24))) != 0;
+}
 
 void selection_leds_32(led_setter_t set)
 {
@@ -148,16 +152,16 @@ void selection_leds_32(led_setter_t set)
     }
     if (surface_on_edit_input()) {
         int in = edit_input_current_index();
-        set(103, kind_nonzero(STRIP_INPUT, in, 1));
-        set(115, kind_nonzero(STRIP_INPUT, in, 2));
-        set(114, kind_nonzero(STRIP_INPUT, in, 39));
-        set(109, !kind_nonzero(STRIP_INPUT, in, 46));
+        set(m.led_edit_phantom, kind_nonzero(STRIP_INPUT, in, KIND_IN_PHANTOM));
+        set(m.led_edit_gate, kind_nonzero(STRIP_INPUT, in, KIND_IN_GATE_ON));
+        set(m.led_edit_comp, kind_nonzero(STRIP_INPUT, in, KIND_IN_COMP_ON));
+        set(m.led_edit_eq_off, !kind_nonzero(STRIP_INPUT, in, KIND_IN_EQ_ON));
     } else if (surface_on_edit_output()) {
         int out = edit_output_current_index();
-        set(114, kind_nonzero(STRIP_OUTPUT, out, 78));
-        set(109, !kind_nonzero(STRIP_OUTPUT, out, 87));
+        set(m.led_edit_comp, kind_nonzero(STRIP_OUTPUT, out, KIND_OUT_COMP_ON));
+        set(m.led_edit_eq_off, !kind_nonzero(STRIP_OUTPUT, out, KIND_OUT_EQ_ON));
     } else if (surface_on_edit_efx()) {
-        set(109, !kind_nonzero(STRIP_FX, edit_efx_current_index(), 203));
+        set(m.led_edit_eq_off, !kind_nonzero(STRIP_FX, edit_efx_current_index(), KIND_FX_EQ_ON));
     }
 }
 

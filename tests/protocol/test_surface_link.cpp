@@ -585,6 +585,33 @@ TEST_F(SurfaceLink, ChannelKeysOfTheEditorSwitchAndNavigate)
     }
 }
 
+// The 32-channel panels' LEDs of the channel being edited, strip 0 shown:
+// (editor, kind switched on) -> the LED that changes; the equaliser's LED
+// is lit while its switch is off.
+TEST_F(SurfaceLink, ChannelLedsOfTheEditorFollowItsSwitches)
+{
+    if (!g_edition.panel_nav_keys) GTEST_SKIP() << "no channel LEDs on this panel";
+    struct row_t {
+        int type, kind, led;
+        bool lit_when_on;
+    } const rows[] = {
+        {STRIP_INPUT, 1, 103, true},   {STRIP_INPUT, 2, 115, true},   {STRIP_INPUT, 39, 114, true},
+        {STRIP_INPUT, 46, 109, false}, {STRIP_OUTPUT, 78, 114, true}, {STRIP_OUTPUT, 87, 109, false},
+        {STRIP_FX, 203, 109, false},
+    };
+    const char *editor[] = {"", "edit_input", "edit_efx", "edit_output"};
+    for (const row_t &r : rows) {
+        const std::string where = std::string(editor[r.type]) + ", kind " + std::to_string(r.kind);
+        param_store_reset();
+        surface_goto_strip_edit(r.type, 0);
+        for (bool on : {false, true}) {
+            param_set_local(id_of(r.type, 0, r.kind), on ? 1 : 0);
+            surface_leds_refresh_all();
+            EXPECT_EQ(surface_led_get(r.led), on == r.lit_when_on) << where << (on ? " on" : " off");
+        }
+    }
+}
+
 TEST_F(SurfaceLink, ChannelKeysKeepTheirLimits)
 {
     if (!g_edition.panel_nav_keys) GTEST_SKIP() << "no channel keys on this panel";
