@@ -31,9 +31,13 @@ say "display $DISPLAY"
 (cd "$work" && exec nice wine "$exe" -pr 1 >"$work/ui.log" 2>&1) &
 ui=$!
 say "waiting for the window (Wine starts slowly)"
+# The window is titled with the model name; the editions are listed once,
+# in CMakeLists.txt.
+titles=$(sed -n 's/^set(UI_EDITIONS \(.*\))$/\1/p' "$here/../CMakeLists.txt" | tr ' ' '|')
+[ -n "$titles" ] || { say "no edition list in CMakeLists.txt"; exit 1; }
 wid=""
 for _ in $(seq 300); do
-  wid=$(xdotool search --name '^(SELVAN20E|NEXOR16E|NEXOR24E|VX32-KTR|NEXOR32)$' 2>/dev/null | head -n1 || true)
+  wid=$(xdotool search --name "^($titles)\$" 2>/dev/null | head -n1 || true)
   [ -n "$wid" ] && break
   kill -0 "$ui" 2>/dev/null || { say "the program ended early"; cat "$work/ui.log"; exit 1; }
   sleep 0.5
