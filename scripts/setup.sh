@@ -41,7 +41,7 @@ mapfile -t need < <(missing_of "${required[@]}")
 want=()
 ((${#optional[@]})) && mapfile -t want < <(missing_of "${optional[@]}")
 if ((${#need[@]} + ${#want[@]})); then
-  echo "setup: installing $(names "${need[@]}" "${want[@]}")"
+  echo "setup: missing $(names "${need[@]}" "${want[@]}")" >&2
   if ! install $(names "${need[@]}" "${want[@]}"); then
     why="not root, and sudo is missing or failed"
     [ "$(id -u)" -eq 0 ] && why="apt-get failed"
