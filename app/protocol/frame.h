@@ -40,7 +40,7 @@ constexpr uint8_t PROTO_FRAME_START = 0x80;
 constexpr int PROTO_FRAME_MAX = 256;   // the engine's frame buffer
 constexpr int PROTO_PAYLOAD_MAX = 251; // what fits a 256-byte frame
 // The read request for parameter 0, which is also the local-service probe.
-constexpr uint8_t PROTO_PROBE_FRAME[7] = {0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5};
+constexpr uint8_t PROTO_PROBE_FRAME[7] = {0x80, 0x05, PROTO_CMD_GET, 0x00, 0x00, 0x13, 0xC5};
 
 // A frame's layout, for reading fields of a received frame.
 struct proto_frame_t {
