@@ -1,4 +1,5 @@
 // The console widgets in their states.
+#include <cstdlib>
 #include <initializer_list>
 
 #include "shell/app.h"
@@ -210,6 +211,8 @@ SHOT("compactstrip", 0, compacts);
 
 lv_obj_t *cards(lv_obj_t *scr)
 {
+    // The demo curves draw random gains: the same picture whatever ran before.
+    std::srand(7);
     lv_obj_t *row = dark_row(scr);
     for (int i = 0; i < 3; ++i) {
         lv_obj_t *c = chcard_create(row);
