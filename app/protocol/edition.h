@@ -1,14 +1,13 @@
-// The build's edition: every value that differs between the five editions,
+// The build's edition: every value that differs between the editions,
 // the build settings block and the start-up switches.
 #pragma once
 #include <cstdint>
 #include <iterator>
 
 #include "protocol/edition_names.h" // UI_EDITION_NAME_LIST, from the build's edition list
+#include "protocol/view_ids.h"
 
 struct i18n_lang_t;
-
-#include "protocol/view_ids.h"
 
 // Parameter numbering an edition uses.
 enum edition_numbering_t : uint8_t { NUMBERING_ID_24CH = 0, NUMBERING_ID_32CH = 1 };

@@ -155,7 +155,7 @@ void surface_panel_nav_key(uint16_t code)
         surface_leds_update();
         return;
     case PANEL_KEY_GATE_ON:
-        if (surface_current_edit_strip(&type, &index) && type == STRIP_INPUT) toggle(type, index, 2);
+        if (surface_current_edit_strip(&type, &index) && type == STRIP_INPUT) toggle(type, index, real_kind(KIND_IN_GATE_ON));
         surface_leds_update();
         return;
     default:
