@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t TAB_MEDIA = 6, TAB_SETTING = 7;
-
 enum row_t { ROW_SELECT = 0, ROW_SOLO = 1, ROW_ON = 2 };
 
 // ---- view paths ----
@@ -55,7 +53,7 @@ void show_path(view_id_t container, int32_t container_arg, view_id_t page, int32
 
 bool on_player() { return path_shown(VIEW_BRIEF_CONT, VIEW_PLAYER); }
 
-void goto_media(int source) { show_path(VIEW_BRIEF_CONT, TAB_MEDIA, VIEW_PLAYER, source); }
+void goto_media(int source) { show_path(VIEW_BRIEF_CONT, brief_cont_tab(BRIEF_TAB_MEDIA), VIEW_PLAYER, source); }
 
 void goto_strip_edit(int type, int index)
 {
@@ -429,7 +427,7 @@ void media_leds_update(void)
 
 // ---- navigation ----
 
-void surface_goto_settings(void) { show_path(VIEW_BRIEF_CONT, TAB_SETTING, VIEW_SETTING, VIEW_NO_ARG); }
+void surface_goto_settings(void) { show_path(VIEW_BRIEF_CONT, brief_cont_tab(BRIEF_TAB_SYSTEM), VIEW_SETTING, VIEW_NO_ARG); }
 void surface_show_media(int source) { goto_media(source); }
 
 bool surface_on_edit_input(void) { return path_shown(VIEW_EDIT_CONT, VIEW_EDIT_INPUT); }

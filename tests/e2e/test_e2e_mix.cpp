@@ -77,9 +77,10 @@ protected:
         const int c = brief_channel_card_of(strip_position(STRIP_INPUT, 0));
         return c >= 0 ? chcard_state(brief_channel_state->cards[c]) : nullptr;
     }
-    // Drags input 1's fader knob down with the mouse and stops stepping the
+    // Drags input 1's fader knob with the mouse, away from the end it stands
+    // nearer (editions differ in the default level), and stops stepping the
     // main loop in the pass that changed the store.
-    void drag_fader_down(uint16_t level)
+    void drag_fader(uint16_t level)
     {
         chcard_t *c = first_card();
         ASSERT_NE(c, nullptr);
@@ -88,13 +89,14 @@ protected:
         fader_knob_area(c->fader, &ka);
         const int x = c->fader->coords.x1 + (ka.x1 + ka.x2) / 2;
         const int y = c->fader->coords.y1 + (ka.y1 + ka.y2) / 2;
+        const int dir = y > (c->fader->coords.y1 + c->fader->coords.y2) / 2 ? -1 : 1;
         const uint16_t before = param_get(level);
         push_mouse(SDL_MOUSEMOTION, x, y);
         run_for(40);
         push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
         run_for(40);
         for (int dy = 5; dy <= 40 && param_get(level) == before; dy += 5) {
-            push_mouse(SDL_MOUSEMOTION, x, y + dy);
+            push_mouse(SDL_MOUSEMOTION, x, y + dir * dy);
             for (int i = 0; i < 10 && param_get(level) == before; ++i) app_main_loop_step();
         }
         ASSERT_NE(param_get(level), before);
@@ -119,7 +121,7 @@ TEST_F(Mix, ConnectedFaderDragAndConsolePush)
 
     const uint16_t level = pdesc_param_id(STRIP_INPUT, 0, pdesc_numbering().kind_fader);
     sim.clear_log();
-    drag_fader_down(level);
+    drag_fader(level);
     // The pass that changed the store, or the one after it, sends the change.
     bool sent = sim.wait_until([&] { return set_frame_has(sim, level); }, 300);
     if (!sent) {
@@ -153,7 +155,7 @@ TEST_F(Mix, DemoChangesTheStoreAndSendsNothing)
     ASSERT_NE(brief_channel_state, nullptr);
     const uint16_t level = pdesc_param_id(STRIP_INPUT, 0, pdesc_numbering().kind_fader);
     sim.clear_log();
-    drag_fader_down(level);
+    drag_fader(level);
     push_mouse(SDL_MOUSEBUTTONUP, 0, 0);
     run_for(300);
     EXPECT_TRUE(sim.frames_of(PROTO_CMD_SET).empty());

@@ -241,7 +241,9 @@ TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)
 TEST_F(PresetFile, AnotherEditionsFileIsLeftToIt)
 {
     const int self = edition_index(g_edition.model_name);
-    for (int e = 0; e < 5; ++e) {
+    std::vector<uint8_t> mine(preset_block_size_for(self));
+    preset_make_block(self, mine.data());
+    for (int e = 0; e < EDITION_COUNT; ++e) {
         if (e == self) continue;
         SCOPED_TRACE(edition_records[e].model_name);
         const size_t size = preset_block_size_for(e);
@@ -250,11 +252,16 @@ TEST_F(PresetFile, AnotherEditionsFileIsLeftToIt)
         for (int b = 0; b < PRESET_BLOCKS; ++b) theirs.insert(theirs.end(), one.begin(), one.end());
         write_file(path, theirs);
         std::string note;
+        if (one == mine) { // an edition with the same defaults: the file is this one's too
+            EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 0);
+            EXPECT_EQ(read_file(path), theirs);
+            continue;
+        }
         EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 2);
         EXPECT_EQ(read_file(path), theirs);
         EXPECT_NE(note.find(path), std::string::npos) << note;
         bool named = false; // NEXOR16E and NEXOR24E share their defaults
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < EDITION_COUNT; ++k) {
             if (preset_block_size_for(k) != size || note.find(edition_records[k].model_name) == std::string::npos) continue;
             std::vector<uint8_t> other(size);
             preset_make_block(k, other.data());

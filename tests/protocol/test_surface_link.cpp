@@ -332,7 +332,9 @@ TEST_F(SurfaceLink, TransportKeysDriveTheMediaUnit)
     events.clear();
     key(keys().player);
     EXPECT_TRUE(surface_on_player());
-    EXPECT_EQ(events, (std::vector<std::string>{"select brief_cont 6", "select player 2"}));
+    // The media tab follows the layer tabs and "FADER".
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"select brief_cont " + std::to_string(strip_layer_count() + 1), "select player 2"}));
 }
 
 TEST_F(SurfaceLink, EncodersStepTheMonitorOrReachTheShownView)

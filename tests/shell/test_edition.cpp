@@ -56,15 +56,15 @@ TEST(Edition, ScreenFactsOfEachEdition)
     struct {
         const char *model;
         uint8_t mute_rows, phantom_rows, record_main_left, meter_rows;
-        bool selector, player_led_on_page, lamp_view_slot;
+        bool selector, player_led_on_page, lamp_view_slot, scene_key_lock;
         uint16_t lamp_switch;
         const char *colour_title;
     } want[] = {
-        {"SELVAN20E", 2, 4, 25, 1, false, false, false, 0, "Please select background color"},
-        {"NEXOR16E", 2, 2, 25, 1, false, false, false, 0, "Please select background color"},
-        {"NEXOR24E", 3, 3, 25, 1, false, false, false, 0, "Please select background color"},
-        {"VX32-KTR", 4, 4, 29, 2, true, true, true, 5198, "SELECT RTA COLOR"},
-        {"NEXOR32", 4, 4, 33, 2, true, true, true, 5198, "SELECT RTA COLOR"},
+        {"SELVAN20E", 2, 4, 25, 1, false, false, false, true, 0, "Please select background color"},
+        {"NEXOR16E", 2, 2, 25, 1, false, false, false, false, 0, "Please select background color"},
+        {"NEXOR24E", 3, 3, 25, 1, false, false, false, false, 0, "Please select background color"},
+        {"VX32-KTR", 4, 4, 29, 2, true, true, true, true, 5198, "SELECT RTA COLOR"},
+        {"NEXOR32", 4, 4, 33, 2, true, true, true, false, 5198, "SELECT RTA COLOR"},
     };
     ASSERT_EQ(std::size(want), std::size(edition_records));
     for (auto &w : want) {
@@ -79,6 +79,7 @@ TEST(Edition, ScreenFactsOfEachEdition)
         EXPECT_EQ(e.bus_send_selector, w.selector);
         EXPECT_EQ(e.player_led_on_page, w.player_led_on_page);
         EXPECT_EQ(e.lamp_view_slot, w.lamp_view_slot);
+        EXPECT_EQ(e.scene_key_lock_button, w.scene_key_lock);
         EXPECT_EQ(e.lamp_switch_id, w.lamp_switch);
         EXPECT_STREQ(e.colour_picker_title, w.colour_title);
         EXPECT_EQ(e.language_pack, edition_is_32ch(e) ? i18n_pack_32ch : i18n_pack_24ch);

@@ -17,25 +17,38 @@ struct word_t {
     bool opens;
 };
 
+// Inputs the page opens: those with a strip and, where the edition opens
+// only what its fader layers show, in a layer (a pair's right half with its
+// left).
+bool input_opens(int i)
+{
+    if (strip_is_hidden(STRIP_INPUT, i)) return false;
+    if (!g_edition.factory_layer_inputs_only) return true;
+    auto in_layer = [](int input) { return strip_layer_of_position(strip_position(STRIP_INPUT, input)) >= 0; };
+    return in_layer(i) || (strip_is_stereo_right(STRIP_INPUT, i) && in_layer(i - 1));
+}
+
 std::vector<word_t> table()
 {
+    // The first send kinds of each numbering; the counts are the family's.
     const bool wide = edition_is_32ch();
+    const int in_aux = 13, in_fx = wide ? 33 : 25, fx_aux = wide ? 183 : 173;
     const strip_family_t &f = *strip_layout().family;
     const int fader = pdesc_numbering().kind_fader;
     std::vector<word_t> out;
     auto add = [&](int type, int index, int kind, bool opens) { out.push_back({pdesc_param_id(type, index, kind), opens}); };
     for (int i = 0; i < f.inputs; ++i) {
-        const bool present = !strip_is_hidden(STRIP_INPUT, i);
-        add(STRIP_INPUT, i, fader, present);
-        for (int k = 13; k <= (wide ? 26 : 20); ++k) add(STRIP_INPUT, i, k, present);
-        for (int k = wide ? 33 : 25; k <= (wide ? 36 : 26); ++k) add(STRIP_INPUT, i, k, present);
+        const bool opens = input_opens(i);
+        add(STRIP_INPUT, i, fader, opens);
+        for (int s = 0; s < f.aux; ++s) add(STRIP_INPUT, i, in_aux + s, opens);
+        for (int s = 0; s < f.fx; ++s) add(STRIP_INPUT, i, in_fx + s, opens);
     }
-    for (int i = 0; i < (wide ? 4 : 2); ++i) {
+    for (int i = 0; i < f.fx; ++i) {
         add(STRIP_FX, i, fader, true);
-        for (int k = wide ? 183 : 173; k <= (wide ? 196 : 180); ++k) add(STRIP_FX, i, k, true);
+        for (int s = 0; s < f.aux; ++s) add(STRIP_FX, i, fx_aux + s, true);
     }
-    for (int i = 0; i < (wide ? 14 : 8); ++i) add(STRIP_OUTPUT, i, fader, !strip_is_hidden(STRIP_OUTPUT, i));
-    for (int i = 0; i < (wide ? 8 : 4); ++i) add(STRIP_DCA, i, fader, true);
+    for (int i = 0; i < f.aux; ++i) add(STRIP_OUTPUT, i, fader, !strip_is_hidden(STRIP_OUTPUT, i));
+    for (int i = 0; i < f.dcas; ++i) add(STRIP_DCA, i, fader, true);
     add(STRIP_OUTPUT, strip_main_left_index(), fader, true);
     add(STRIP_OUTPUT, strip_main_right_index(), fader, true);
     return out;

@@ -49,6 +49,33 @@ TEST_F(ViewsTest, StartUpShowsTheOverviewOfTheFirstLayer)
     EXPECT_TRUE(lv_obj_has_state(brief_cont_state->tabs[0], LV_STATE_CHECKED));
 }
 
+// The panel's player and settings keys land on the container's "MEDIA" and
+// "SYSTEM" tabs, which follow however many layer tabs the edition has.
+TEST_F(ViewsTest, PanelNavigationHighlightsTheTabOfThePageItShows)
+{
+    const struct {
+        const char *tab;
+        std::function<void()> go;
+        std::function<bool()> shown;
+    } rows[] = {
+        {"MEDIA", [] { surface_show_media(2); }, [] { return surface_on_player(); }},
+        {"SYSTEM", [] { surface_goto_settings(); }, [] { return surface_on_setting(); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.tab);
+        r.go();
+        refresh();
+        EXPECT_TRUE(r.shown());
+        int checked = 0;
+        for (uint32_t i = 0; i < brief_cont_state->tab_count; ++i) {
+            if (!lv_obj_has_state(brief_cont_state->tabs[i], LV_STATE_CHECKED)) continue;
+            ++checked;
+            EXPECT_STREQ(button_text(brief_cont_state->tabs[i]), r.tab);
+        }
+        EXPECT_EQ(checked, 1);
+    }
+}
+
 // Every layer of the build's edition: the cards show its strips (in type
 // order), every strip's position leads to its card, and the DCA layer shows
 // the DCA strips instead of cards.
@@ -429,10 +456,16 @@ TEST_F(ViewsTest, WordsOutOfRangeShowAtTheirEnds)
 // one step per tick.
 TEST_F(ViewsTest, MeterBridgeEntriesAndMotion)
 {
-    const int expected = is_32ch() ? (std::string(g_edition.model_name) == "NEXOR32" ? 53 : 51)
-                                   : (std::string(g_edition.model_name) == "SELVAN20E" ? 31 : 0);
-    if (expected) {
-        EXPECT_EQ(meterbridge_chan_count, expected);
+    // Every input with a strip (a pair once), the digital pair, the effect
+    // returns, the AUX buses and the two mains.
+    const struct {
+        const char *model;
+        int entries;
+    } want[] = {{"SELVAN20E", 31}, {"NEXOR16E", 29}, {"NEXOR24E", 37}, {"VX32-KTR", 51}, {"NEXOR32", 53}};
+    for (const auto &w : want) {
+        if (edition_index(w.model) == edition_index(g_edition.model_name)) {
+            EXPECT_EQ(meterbridge_chan_count, w.entries);
+        }
     }
     ASSERT_NE(meterbridge_get(), nullptr);
     meterbridge_entry_t &e = meterbridge_chan_table[0];

@@ -283,9 +283,12 @@ TEST_F(SetCopyTest, ThePageListsTheTargetsOfTheEdition)
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(cols, (c.count + c.rows - 1) / c.rows);
         EXPECT_LE(cols, SET_COPY_MAX_COLUMNS);
-        // Buttons fill the cells row by row.
+        // Buttons fill the cells row by row: the next row starts below the first.
         EXPECT_LT(p.targets[0]->coords.x1, p.targets[1]->coords.x1);
-        EXPECT_GT(p.targets[cols]->coords.y1, p.targets[0]->coords.y1);
+        if (cols < c.count)
+            EXPECT_GT(p.targets[cols]->coords.y1, p.targets[0]->coords.y1);
+        else
+            EXPECT_EQ(p.targets[c.count - 1]->coords.y1, p.targets[0]->coords.y1);
     }
     // Both panels fit on the page: the last output is above its bottom,
     // and buttons are only lowered as far as needed for that.

@@ -124,8 +124,6 @@ TEST_F(SetSceneTest, ListsTheTwelveScenesAndFollowsTheConsole)
     }
     EXPECT_EQ(picked(), 5);
     EXPECT_EQ(hidden(page()->lock), !g_edition.scene_key_lock_button);
-    EXPECT_EQ(g_edition.scene_key_lock_button,
-              !std::strcmp(g_edition.model_name, "SELVAN20E") || !std::strcmp(g_edition.model_name, "VX32-KTR"));
 
     // The console's current scene and names; scenes 13..16 are not listed.
     param_set_local(g_edition.current_scene_id, 9);

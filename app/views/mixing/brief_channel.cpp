@@ -272,7 +272,7 @@ void select_strip(ui_btngroup_t *, lv_obj_t *card)
 {
     brief_channel_state_t *st = brief_channel_state;
     if (!st) return;
-    if (st->layer >= 0 && st->layer < 4) st->remembered[st->layer] = card;
+    if (st->layer >= 0 && st->layer < strip_layer_count()) st->remembered[st->layer] = card;
     if (st->group && ui_btngroup_selected(st->group) != card) ui_btngroup_select(st->group, card);
     mark_selection(st);
     sendsel_select_strip(st);
@@ -558,6 +558,7 @@ void delete_cb(lv_event_t *e)
     if (st->relabel_timer) lv_timer_del(st->relabel_timer);
     ui_btngroup_free(st->group);
     delete[] st->pos_map;
+    delete[] st->remembered;
     delete st;
 }
 
@@ -567,7 +568,10 @@ void brief_channel_create(lv_obj_t *obj, view_id_t)
     if (!st) return;
     st->pos_count = strip_layout().family->positions;
     st->pos_map = new (std::nothrow) uint8_t[static_cast<size_t>(st->pos_count)];
-    if (!st->pos_map) {
+    st->remembered = new (std::nothrow) lv_obj_t *[static_cast<size_t>(strip_layer_count())]();
+    if (!st->pos_map || !st->remembered) {
+        delete[] st->pos_map;
+        delete[] st->remembered;
         delete st;
         return;
     }
@@ -710,7 +714,8 @@ void brief_channel_on_select(lv_obj_t *, int32_t position)
     const int card = brief_channel_card_of(position);
     if (card >= 0 && visible(st->cards[card])) sel = st->cards[card];
     if (!sel && st->group) sel = ui_btngroup_selected(st->group);
-    if (!sel && st->layer >= 0 && st->layer < 4 && visible(st->remembered[st->layer])) sel = st->remembered[st->layer];
+    if (!sel && st->layer >= 0 && st->layer < strip_layer_count() && visible(st->remembered[st->layer]))
+        sel = st->remembered[st->layer];
     if (!sel && st->card_rec[0].used) sel = st->cards[0];
     if (sel)
         select_strip(st->group, sel);

@@ -48,14 +48,11 @@ void tab_cb(ui_btngroup_t *group, lv_obj_t *tab)
     auto *st = static_cast<brief_cont_state_t *>(ui_btngroup_get_user_data(group));
     uint32_t i = 0;
     while (i < st->tab_count && st->tabs[i] != tab) ++i;
-    const uint32_t n = st->tab_count;
-    if (i >= n) return;
-    if (i == n - 1)
-        view_host_show(st->root, 0, VIEW_SETTING, 0);
-    else if (i == n - 2)
-        view_host_show(st->root, 0, VIEW_PLAYER, 0);
-    else if (i == n - 3)
-        view_host_show(st->root, 0, VIEW_BRIEF_FADER, 0);
+    if (i >= st->tab_count) return;
+    const int layers = strip_layer_count();
+    static constexpr view_id_t k_tab_pages[BRIEF_EXTRA_TABS] = {VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
+    if (static_cast<int>(i) >= layers)
+        view_host_show(st->root, 0, k_tab_pages[i - layers], 0);
     else {
         if (static_cast<int>(i) != ui_current_layer) {
             ui_current_layer = static_cast<int>(i);
@@ -80,7 +77,7 @@ void brief_cont_create(lv_obj_t *obj, view_id_t)
     auto *st = new (std::nothrow) brief_cont_state_t{};
     if (!st) return;
     const int layers = strip_layer_count();
-    st->tab_count = static_cast<uint32_t>(layers + 3);
+    st->tab_count = static_cast<uint32_t>(layers + BRIEF_EXTRA_TABS);
     st->tabs = new (std::nothrow) lv_obj_t *[st->tab_count];
     if (!st->tabs) {
         delete st;
@@ -103,7 +100,7 @@ void brief_cont_create(lv_obj_t *obj, view_id_t)
         lv_obj_set_flex_grow(b, 1);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         const int k = static_cast<int>(i) - layers;
-        static const char *const k_extra[] = {"FADER", "MEDIA", "SYSTEM"};
+        static const char *const k_extra[BRIEF_EXTRA_TABS] = {"FADER", "MEDIA", "SYSTEM"};
         button_set_text(b, k < 0 ? strip_layer_name(static_cast<int>(i)) : i18n_get_text(k_extra[k]));
         st->tabs[i] = b;
     }
@@ -147,14 +144,15 @@ void brief_cont_on_select(lv_obj_t *, int32_t tab)
 {
     brief_cont_state_t *st = brief_cont_state;
     if (!st || !st->group) return;
-    const int32_t n = static_cast<int32_t>(st->tab_count);
-    if (tab == n - 1 || tab == n - 2 || tab == n - 3)
+    if (tab >= strip_layer_count() && tab < static_cast<int32_t>(st->tab_count))
         ui_btngroup_select(st->group, st->tabs[tab]);
     else if (ui_current_layer >= 0 && ui_current_layer < strip_layer_count())
         ui_btngroup_select(st->group, st->tabs[ui_current_layer]);
 }
 
 } // namespace
+
+int32_t brief_cont_tab(brief_tab_t tab) { return strip_layer_count() + tab; }
 
 lv_obj_t *brief_cont_show(view_id_t id, int32_t arg)
 {

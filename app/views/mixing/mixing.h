@@ -31,6 +31,10 @@ struct brief_cont_state_t {
     lv_obj_t *link_icon;
 };
 extern brief_cont_state_t *brief_cont_state;
+// The tabs after the layer tabs, in their order.
+enum brief_tab_t { BRIEF_TAB_FADER, BRIEF_TAB_MEDIA, BRIEF_TAB_SYSTEM, BRIEF_EXTRA_TABS };
+// The container's number of such a tab: it follows the edition's layer tabs.
+int32_t brief_cont_tab(brief_tab_t tab);
 // Shows a page in the container; null while the container does not exist.
 lv_obj_t *brief_cont_show(view_id_t id, int32_t arg);
 
@@ -83,7 +87,7 @@ struct brief_channel_state_t {
     lv_obj_t *root;
     int layer;
     lv_obj_t *main_row, *grid, *dca_row;
-    lv_obj_t *remembered[4];
+    lv_obj_t **remembered; // the card last selected in each fader layer
     int cols, rows;
     lv_coord_t col_dsc[BRIEF_MAX_CARDS / 2 + 1], row_dsc[3];
     lv_obj_t *cards[BRIEF_MAX_CARDS];
