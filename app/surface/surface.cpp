@@ -1,6 +1,7 @@
 #include "surface/surface.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "base/log.h"
 #include "protocol/edition.h"
@@ -393,7 +394,7 @@ void leds_compute(bool force)
             set(m.led_player, true);
     }
     surface_scene_led(force);
-    if (surface_layer >= 0 && surface_layer < 5)
+    if (surface_layer >= 0 && surface_layer < static_cast<int>(std::size(m.led_layers)))
         for (uint8_t led : m.led_layers[surface_layer])
             if (led) set(led, true);
     int type = 0, index = 0;
