@@ -8,6 +8,10 @@
 # UI_CONSOLE_ADDR); it stops when COMMAND ends.
 set -euo pipefail
 if [ "${UI_NETNS_INSIDE:-}" != 1 ]; then
+  # Mapped to root in there, a program would look for its caches (the
+  # graphics driver's shader cache) in root's home, which it cannot write:
+  # keep the user's own.
+  [ -n "${XDG_CACHE_HOME:-}" ] || [ -z "${HOME:-}" ] || export XDG_CACHE_HOME=$HOME/.cache
   UI_NETNS_INSIDE=1 exec unshare --net --map-root-user "$0" "$@"
 fi
 sim=""

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# user_cache.sh PROGRAM: a user who is not root starts the program on a
+# private X server through scripts/netns.sh, as run.sh does; the namespace
+# maps the user to root, and the program must still find a cache folder it
+# can write (the graphics driver otherwise says it cannot create one).
+# Needs root to become another user; skipped (77) otherwise.
+set -euo pipefail
+program=$(realpath "$1")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+[ "$(id -u)" = 0 ] || { echo "skipped: needs root to run as another user"; exit 77; }
+command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
+# The other user's home lies in the test's temporary folder, which that user
+# may pass through for as long as the test runs.
+parent=${TMPDIR:-/tmp}
+mode=$(stat -c %a "$parent")
+home=$(mktemp -d)
+xpid=""
+cleanup() {
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
+  rm -rf "$home"
+  chmod "$mode" "$parent"
+}
+trap cleanup EXIT
+chmod o+x "$parent"
+chown 65534:65534 "$home"
+# The X libraries' own leaks are not the program's.
+as_user() {
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CACHE_HOME HOME="$home" TMPDIR="$home" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
+}
+display=""
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  display=:$n
+  break
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+as_user Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+cd "$home"
+rc=0
+as_user env DISPLAY="$display" timeout -s TERM 4 "$root/scripts/netns.sh" "$program" >"$home/out" 2>"$home/err" || rc=$?
+if grep -qi "cache" "$home/err"; then
+  echo "the program could not write a cache folder:"
+  cat "$home/err"
+  exit 1
+fi
+# Still running when told to stop: it opened its window and ran.
+[ "$rc" = 124 ] || { echo "the program ended by itself (exit $rc):"; cat "$home/err"; exit 1; }
+echo "ok"
