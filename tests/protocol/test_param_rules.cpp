@@ -104,6 +104,8 @@ TEST_F(RulesTest, LinkedAuxPairCrossesOverItsCrossKinds)
     EXPECT_EQ(param_get(output(0, a + 2)), 33);
 }
 
+namespace {
+
 // Groups switched off and the group that still holds the shared member:
 // the first and the edition's last group on either side.
 struct GroupPair {
@@ -115,6 +117,8 @@ constexpr GroupPair group_pairs[] = {
     {"group 1 off, the last group holds", false, true},
     {"the last group off, group 1 holds", true, false},
 };
+
+} // namespace
 
 TEST_F(RulesTest, MuteGroupSwitchMutesMembersAndReleasesOnlyThoseNoOtherGroupHolds)
 {
