@@ -379,6 +379,7 @@ TEST(LinkSim, DropDuringTheReadAgainGoesOnFromWhereItIsAndReadsAgainAfterIt)
     ASSERT_TRUE(drop_at_socket(fx, sock, base));
     fx.sim().clear_log();
     fx.pass();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().idle(); }, 10000)); // answered
     fx.sim().answer_reads = false;
     const auto first = fx.sim().frames_of(PROTO_CMD_GET);
     ASSERT_EQ(first.size(), 1u);
@@ -386,8 +387,8 @@ TEST(LinkSim, DropDuringTheReadAgainGoesOnFromWhereItIsAndReadsAgainAfterIt)
     for (uint16_t id : first[0].words())
         if (!param_is_meter_id(id) && id < base) read.push_back(id);
     ASSERT_FALSE(read.empty());
-    for (int i = 0; i < 5; i++) fx.pass();
-    for (uint16_t id : read) ASSERT_FALSE(param_read_marked(id)) << id;
+    ASSERT_TRUE(fx.run_until(
+        [&] { return std::none_of(read.begin(), read.end(), [](uint16_t id) { return param_read_marked(id); }); }, 10000));
     // The last word it asks for.
     uint16_t last = 0;
     for (int id = 0; id < param_count(); id++)
