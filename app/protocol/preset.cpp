@@ -55,9 +55,11 @@ int write_blocks(const char *path, const uint8_t *block, size_t size)
 std::string unwritable_advice(const char *path)
 {
     std::string owner;
-    if (plat_file_owner(path, &owner) == 1)
-        return "it belongs to " + owner + ": remove it (as " + owner +
-               " or root), or start the program with TMPDIR naming a folder of your own";
+    if (plat_file_owner(path, &owner) == 1) {
+        const std::string who = owner == "root" ? owner : owner + " or root"; // root can remove any file
+        return "it belongs to " + owner + ": remove it (as " + who +
+               "), or start the program with TMPDIR naming a folder of your own";
+    }
     return "start the program with TMPDIR naming a folder you can write";
 }
 

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -72,6 +74,19 @@ std::string without_leak_check()
     return std::string("ASAN_OPTIONS=") + (v && *v ? std::string(v) + ":" : "") + "detect_leaks=0";
 }
 
+// The window system's libraries are loaded even when the display cannot be
+// opened: what D-Bus keeps is not counted as a leak of the program's.
+std::string dbus_leaks_allowed(const plat_tempdir &dir)
+{
+    const std::string file = dir.file("lsan.supp");
+    if (FILE *f = std::fopen(file.c_str(), "w")) {
+        std::fputs("leak:libdbus-1.so\n", f);
+        std::fclose(f);
+    }
+    const char *v = std::getenv("LSAN_OPTIONS");
+    return std::string("LSAN_OPTIONS=") + (v && *v ? std::string(v) + ":" : "") + "suppressions=" + file;
+}
+
 // Starts the program in dir; its standard output and error go to
 // dir/stdout and dir/stderr.
 pid_t start_program(const std::vector<std::string> &env, const plat_tempdir &dir)
@@ -117,7 +132,9 @@ TEST_P(DisplayChoice, OpensNamedDisplayOrEndsWithMessage)
     ASSERT_TRUE(loopback_only()) << "run in a network namespace of its own";
     plat_tempdir dir;
     ASSERT_FALSE(dir.path.empty());
-    pid_t pid = start_program(program_env(c.env, dir), dir);
+    std::vector<std::string> env = c.env;
+    env.push_back(dbus_leaks_allowed(dir));
+    pid_t pid = start_program(program_env(env, dir), dir);
     ASSERT_GT(pid, 0);
     // Ending takes well under a second (a sanitizer's report at the end can
     // take several on a busy machine); a headless program is still running
@@ -129,7 +146,7 @@ TEST_P(DisplayChoice, OpensNamedDisplayOrEndsWithMessage)
     }
     const std::string err = plat_read_all(dir.file("stderr"));
     if (c.ends) {
-        EXPECT_GT(rc, 0) << err;
+        EXPECT_EQ(rc, 255) << err;
         for (const std::string &part : c.message) EXPECT_NE(err.find(part), std::string::npos) << part << " in " << err;
     } else {
         EXPECT_EQ(rc, -1) << err;
@@ -293,13 +310,14 @@ TEST(StartUp, QuitDuringTheSplashEndsTheProgram)
 // Start-up with the preset file's folder missing, with FIFOs where the
 // preset file and the settings file belong, and with a settings file that
 // cannot be read: it goes on to the main window and says what it could not
-// read or write.
+// read or write. No settings file at all is the first start: nothing to say.
 struct file_case_t {
     const char *name;
-    std::vector<std::string> fifos; // made in the working (and temporary) folder
-    const char *tmp_sub;            // the temporary folder, under the working one; "" for the same
-    std::vector<std::string> said;  // on standard error; %s: the preset file's path
-    bool looped_settings = false;   // "nativecfg.ini" a link to itself: unreadable even for root
+    std::vector<std::string> fifos;  // made in the working (and temporary) folder
+    const char *tmp_sub;             // the temporary folder, under the working one; "" for the same
+    std::vector<std::string> said;   // on standard error; %s: the preset file's path
+    bool looped_settings = false;    // "nativecfg.ini" a link to itself: unreadable even for root
+    std::vector<std::string> unsaid; // never on standard error
 };
 
 void PrintTo(const file_case_t &c, std::ostream *os) { *os << c.name; }
@@ -326,7 +344,9 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
     EXPECT_TRUE(wait_output(pid, dir, said, 60000)) << plat_read_all(dir.file("stderr"));
     int rc = 0;
     end_program(pid, SIGTERM, &rc);
-    EXPECT_EQ(rc, 0) << plat_read_all(dir.file("stderr"));
+    const std::string err = plat_read_all(dir.file("stderr"));
+    EXPECT_EQ(rc, 0) << err;
+    for (const std::string &part : c.unsaid) EXPECT_EQ(err.find(part), std::string::npos) << part << " in " << err;
     for (const std::string &f : c.fifos) {
         struct stat st;
         EXPECT_TRUE(stat(dir.file(f).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << f << " was replaced";
@@ -335,18 +355,24 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Program, StartUpFiles,
-    ::testing::Values(
-        file_case_t{"TemporaryFolderMissing", {}, "none", {"preset file: cannot write %s: No such file or directory"}},
-        file_case_t{"Fifos",
-                    {"preset.bin", "nativecfg.ini"},
-                    "",
-                    {"preset file: %s is not a regular file; left as it is",
-                     "settings: nativecfg.ini is not a regular file; the defaults are used"}},
-        file_case_t{"SettingsUnreadable",
-                    {},
-                    "",
-                    {"settings: nativecfg.ini cannot be read: Too many levels of symbolic links; the defaults are used"},
-                    true}),
+    ::testing::Values(file_case_t{"NoSettingsFile", {}, "", {}, false, {"settings:", "nativecfg.ini"}},
+                      file_case_t{"TemporaryFolderMissing",
+                                  {},
+                                  "none",
+                                  {"preset file: cannot write %s: No such file or directory"},
+                                  false,
+                                  {"settings:"}},
+                      file_case_t{"Fifos",
+                                  {"preset.bin", "nativecfg.ini"},
+                                  "",
+                                  {"preset file: %s is not a regular file; left as it is",
+                                   "settings: nativecfg.ini is not a regular file; the defaults are used"}},
+                      file_case_t{
+                          "SettingsUnreadable",
+                          {},
+                          "",
+                          {"settings: nativecfg.ini cannot be read: Too many levels of symbolic links; the defaults are used"},
+                          true}),
     [](const ::testing::TestParamInfo<file_case_t> &i) { return std::string(i.param.name); });
 
 } // namespace

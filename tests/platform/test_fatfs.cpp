@@ -299,6 +299,14 @@ TEST_F(fatfs_names, an_orphan_long_name_is_not_attached_to_the_next_short_entry)
              return slots{s[1], s[2]};
          },
          false},
+        {"every part's checksum not the 8.3 entry's",
+         [](const slots &s) {
+             slots o = s;
+             o[0][13] ^= 0x5A;
+             o[1][13] ^= 0x5A;
+             return o;
+         },
+         false},
         {"parts out of order",
          [](const slots &s) {
              return slots{s[1], s[0], s[2]};

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -286,6 +287,18 @@ std::set<uint16_t> reads_asked(console_sim &sim)
     return asked;
 }
 
+// Pushes of words base..base+199 faster than the receive thread takes them
+// from a tiny socket buffer: the system drops some while the ring has room.
+// False when none was dropped.
+bool drop_at_socket(link_fixture &fx, int sock, uint16_t base)
+{
+    const uint32_t socket_drops = plat_net_rx_drops(sock);
+    if (plat_net_set_rcvbuf(sock, 1) != 0) return false;
+    for (uint16_t round = 1; round <= 30 && plat_net_rx_drops(sock) == socket_drops; round++)
+        for (uint16_t i = 0; i < 200; i++) fx.sim().push_change({{static_cast<uint16_t>(base + i), round}});
+    return plat_net_set_rcvbuf(sock, 1 << 20) == 0 && plat_net_rx_drops(sock) > socket_drops;
+}
+
 struct socket_loss_case {
     const char *loop;
     // A loop slower than the meter bridge's timer asks for meters before
@@ -318,15 +331,9 @@ TEST(LinkSim, DropAtTheSocketMakesThePassReadTheConsoleAgainOnce)
         fx.sim().ack_sets = false;
         param_set(users, 777);
         pass();
-        // Pushes faster than the receive thread takes them from a tiny
-        // socket buffer: the system drops some while the ring has room.
-        const uint32_t ring_drops = link_rx_dropped, socket_drops = plat_net_rx_drops(sock);
-        ASSERT_EQ(plat_net_set_rcvbuf(sock, 1), 0);
+        const uint32_t ring_drops = link_rx_dropped;
         const uint16_t base = 1000;
-        for (uint16_t round = 1; round <= 30 && plat_net_rx_drops(sock) == socket_drops; round++)
-            for (uint16_t i = 0; i < 200; i++) fx.sim().push_change({{static_cast<uint16_t>(base + i), round}});
-        ASSERT_EQ(plat_net_set_rcvbuf(sock, 1 << 20), 0);
-        ASSERT_GT(plat_net_rx_drops(sock), socket_drops);
+        ASSERT_TRUE(drop_at_socket(fx, sock, base));
         fx.sim().clear_log();
 
         // Every word but the user's is read again (a pushed one only while
@@ -355,6 +362,64 @@ TEST(LinkSim, DropAtTheSocketMakesThePassReadTheConsoleAgainOnce)
         for (int i = 0; i < 20; i++) pass();
         for (uint16_t id : reads_asked(fx.sim())) EXPECT_TRUE(param_is_meter_id(id)) << id;
     }
+}
+
+TEST(LinkSim, DropDuringTheReadAgainGoesOnFromWhereItIsAndReadsAgainAfterIt)
+{
+    link_fixture fx;
+    proto_send_identify();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
+    ASSERT_TRUE(fx.drain());
+    const int sock = fx.udp_socket();
+    ASSERT_GE(sock, 0);
+    const uint16_t base = 1000;
+
+    // The first drop: the read again starts, and the console answers only
+    // its first request.
+    ASSERT_TRUE(drop_at_socket(fx, sock, base));
+    fx.sim().clear_log();
+    fx.pass();
+    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().idle(); }, 10000)); // answered
+    fx.sim().answer_reads = false;
+    const auto first = fx.sim().frames_of(PROTO_CMD_GET);
+    ASSERT_EQ(first.size(), 1u);
+    std::vector<uint16_t> read;
+    for (uint16_t id : first[0].words())
+        if (!param_is_meter_id(id) && id < base) read.push_back(id);
+    ASSERT_FALSE(read.empty());
+    ASSERT_TRUE(fx.run_until(
+        [&] { return std::none_of(read.begin(), read.end(), [](uint16_t id) { return param_read_marked(id); }); }, 10000));
+    // The last word it asks for.
+    uint16_t last = 0;
+    for (int id = 0; id < param_count(); id++)
+        if (param_read_marked(static_cast<uint16_t>(id))) last = static_cast<uint16_t>(id);
+    ASSERT_GT(last, base + 200);
+
+    // The second drop while it is under way: the words already read are
+    // not asked for again until it is through.
+    ASSERT_TRUE(drop_at_socket(fx, sock, base));
+    fx.sim().clear_log();
+    for (int i = 0; i < 5; i++) fx.pass();
+    int asked_again = 0;
+    for (uint16_t id : read) asked_again += param_read_marked(id);
+    EXPECT_EQ(asked_again, 0);
+
+    // Then everything is read once more, from the first word.
+    fx.sim().answer_reads = true;
+    ASSERT_TRUE(fx.run_until([&] { return !param_store.reads_pending; }, 10000));
+    auto gets = fx.sim().frames_of(PROTO_CMD_GET);
+    auto asks = [&](size_t f, uint16_t id) {
+        auto w = gets[f].words();
+        return std::find(w.begin(), w.end(), id) != w.end();
+    };
+    size_t last_at = gets.size(), again_at = gets.size();
+    for (size_t f = 0; f < gets.size(); f++) {
+        if (last_at == gets.size() && asks(f, last)) last_at = f;
+        if (again_at == gets.size() && asks(f, read.front())) again_at = f;
+    }
+    ASSERT_LT(last_at, gets.size());
+    ASSERT_LT(again_at, gets.size());
+    EXPECT_LT(last_at, again_at);
 }
 
 TEST(LinkSim, UsersChangeLeavesBeforeTheReceivedBacklogIsHandled)

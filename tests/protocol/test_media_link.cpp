@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,19 @@
 #include "protocol/media.h"
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
+
+// While set, allocations that may fail do (the scanner's folder nodes).
+std::atomic<bool> g_fail_nothrow_new{false};
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    if (g_fail_nothrow_new.load()) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -255,23 +271,30 @@ TEST_F(MediaLink, ItsLinesReachTheLogByTheLevelSet)
 {
     struct Case {
         int level;
-        bool warning, info;
+        bool error, warning, info;
     };
-    const Case cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
+    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, true, true}};
     fx.sim().answer_media = false;
     log_set_sink([](log_level_t level, const char *line) { g_logged.emplace_back(level, line); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
         g_logged.clear();
+        hooks.clear();
         media_set_log_level(c.level);
+        g_fail_nothrow_new = true;
+        media_scan_start(); // no memory for the root folder
+        g_fail_nothrow_new = false;
+        EXPECT_EQ(only("done"), (std::vector<std::string>{"done 0 " + std::to_string(MEDIA_SCAN_NO_MEMORY)}));
         media_scan_start(); // asks for the root folder
         media_scan_start(); // refused while it runs
         media_scan_stop();
-        bool warning = false, info = false;
+        bool error = false, warning = false, info = false;
         for (const auto &[level, line] : g_logged) {
+            error = error || (level == LOG_ERROR && line == "media: alloc node fail!");
             warning = warning || (level == LOG_WARN && line == "media: scanner is working!");
             info = info || level == LOG_INFO;
         }
+        EXPECT_EQ(error, c.error);
         EXPECT_EQ(warning, c.warning);
         EXPECT_EQ(info, c.info);
     }

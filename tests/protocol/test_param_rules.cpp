@@ -104,42 +104,82 @@ TEST_F(RulesTest, LinkedAuxPairCrossesOverItsCrossKinds)
     EXPECT_EQ(param_get(output(0, a + 2)), 33);
 }
 
+namespace {
+
+// Groups switched off and the group that still holds the shared member:
+// the first and the edition's last group on either side.
+struct GroupPair {
+    const char *what;
+    bool off_last, holder_last; // else group 1 (index 0) or group 2
+};
+constexpr GroupPair group_pairs[] = {
+    {"group 1 off, group 2 holds", false, false},
+    {"group 1 off, the last group holds", false, true},
+    {"the last group off, group 1 holds", true, false},
+};
+
+} // namespace
+
 TEST_F(RulesTest, MuteGroupSwitchMutesMembersAndReleasesOnlyThoseNoOtherGroupHolds)
 {
     const edition_config_t &e = g_edition;
+    const int last = e.mute_groups - 1;
+    ASSERT_GE(last, 2);
     const int shared = strip_position(STRIP_INPUT, 2);
     const int alone = strip_position(STRIP_INPUT, 3);
-    strip_mute_group_member_set(0, shared, true);
-    strip_mute_group_member_set(0, alone, true);
-    strip_mute_group_member_set(1, shared, true);
-    const uint16_t g0 = pdesc_param_id(STRIP_MUTE_GROUP, 0, e.mute_on_kind);
-    const uint16_t g1 = pdesc_param_id(STRIP_MUTE_GROUP, 1, e.mute_on_kind);
     const uint16_t shared_on = input(2, e.kind_on);
     const uint16_t alone_on = input(3, e.kind_on);
-    param_set(g1, 1);
-    param_set(g0, 1);
-    EXPECT_EQ(param_get(shared_on), 0);
-    EXPECT_EQ(param_get(alone_on), 0);
-    param_set(g0, 0);
-    EXPECT_EQ(param_get(shared_on), 0); // group 1 still holds it muted
-    EXPECT_EQ(param_get(alone_on), 1);
+    for (const GroupPair &c : group_pairs) {
+        SCOPED_TRACE(c.what);
+        proto_init();
+        strip_model_init();
+        const int off = c.off_last ? last : 0;
+        const int holder = c.holder_last ? last : c.off_last ? 0 : 1;
+        strip_mute_group_member_set(off, shared, true);
+        strip_mute_group_member_set(off, alone, true);
+        strip_mute_group_member_set(holder, shared, true);
+        const uint16_t g_off = pdesc_param_id(STRIP_MUTE_GROUP, off, e.mute_on_kind);
+        const uint16_t g_holder = pdesc_param_id(STRIP_MUTE_GROUP, holder, e.mute_on_kind);
+        param_set(g_holder, 1);
+        param_set(g_off, 1);
+        EXPECT_EQ(param_get(shared_on), 0);
+        EXPECT_EQ(param_get(alone_on), 0);
+        param_set(g_off, 0);
+        EXPECT_EQ(param_get(shared_on), 0); // the other group still holds it muted
+        EXPECT_EQ(param_get(alone_on), 1);
+        param_set(g_holder, 0);
+        EXPECT_EQ(param_get(shared_on), 1);
+    }
 }
 
 TEST_F(RulesTest, PhantomGroupSwitchPowersMembersAndKeepsThoseAnotherGroupPowers)
 {
     const edition_config_t &e = g_edition;
-    strip_phantom_group_member_set(0, 4, true);
-    strip_phantom_group_member_set(0, 5, true);
-    strip_phantom_group_member_set(1, 4, true);
-    const uint16_t g0 = pdesc_param_id(STRIP_PHANTOM_GROUP, 0, e.phantom_on_kind);
-    const uint16_t g1 = pdesc_param_id(STRIP_PHANTOM_GROUP, 1, e.phantom_on_kind);
-    param_set(g1, 1);
-    param_set(g0, 1);
-    EXPECT_EQ(param_get(input(4, e.phantom_power_kind)), 1);
-    EXPECT_EQ(param_get(input(5, e.phantom_power_kind)), 1);
-    param_set(g0, 0);
-    EXPECT_EQ(param_get(input(4, e.phantom_power_kind)), 1);
-    EXPECT_EQ(param_get(input(5, e.phantom_power_kind)), 0);
+    const int last = e.phantom_groups - 1;
+    ASSERT_GE(last, 2);
+    const uint16_t shared_ph = input(4, e.phantom_power_kind);
+    const uint16_t alone_ph = input(5, e.phantom_power_kind);
+    for (const GroupPair &c : group_pairs) {
+        SCOPED_TRACE(c.what);
+        proto_init();
+        strip_model_init();
+        const int off = c.off_last ? last : 0;
+        const int holder = c.holder_last ? last : c.off_last ? 0 : 1;
+        strip_phantom_group_member_set(off, 4, true);
+        strip_phantom_group_member_set(off, 5, true);
+        strip_phantom_group_member_set(holder, 4, true);
+        const uint16_t g_off = pdesc_param_id(STRIP_PHANTOM_GROUP, off, e.phantom_on_kind);
+        const uint16_t g_holder = pdesc_param_id(STRIP_PHANTOM_GROUP, holder, e.phantom_on_kind);
+        param_set(g_holder, 1);
+        param_set(g_off, 1);
+        EXPECT_EQ(param_get(shared_ph), 1);
+        EXPECT_EQ(param_get(alone_ph), 1);
+        param_set(g_off, 0);
+        EXPECT_EQ(param_get(shared_ph), 1); // the other group still powers it
+        EXPECT_EQ(param_get(alone_ph), 0);
+        param_set(g_holder, 0);
+        EXPECT_EQ(param_get(shared_ph), 0);
+    }
 }
 
 TEST_F(RulesTest, SilentSetStoresAndSendsAlike)

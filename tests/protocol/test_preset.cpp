@@ -224,6 +224,56 @@ TEST_F(PresetFile, AnotherUsersFileIsNamedWithWhatToDo)
     EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
 }
 
+// This thread acting as another user (the effective user only, so root
+// comes back at the end).
+struct as_user {
+    bool switched = false;
+    explicit as_user(uid_t uid) { switched = syscall(SYS_setresuid, -1, uid, -1) == 0; }
+    ~as_user()
+    {
+        if (switched) syscall(SYS_setresuid, -1, 0, -1);
+    }
+};
+
+// Seen by a user who is not root: a file of root's is named with root
+// alone as the one who can remove it; the user's own file that cannot be
+// replaced names no owner at all.
+TEST_F(PresetFile, TheNoteNamesAnOwnerOnlyForAnotherUsersFile)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "giving files owners and acting as another user needs root";
+    const uid_t user = 65534;
+    struct {
+        const char *what;
+        uid_t file_owner, dir_owner;
+        mode_t dir_mode;
+        std::string tail; // of the note, after "cannot write <path>: "
+    } cases[] = {
+        {"root's file in a shared folder", 0, 0, 01777,
+         "Operation not permitted; it belongs to root: remove it (as root), or start the program with TMPDIR naming a folder of "
+         "your own"},
+        {"the user's own file in a folder the user cannot write", user, user, 0555,
+         "Permission denied; start the program with TMPDIR naming a folder you can write"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        chmod(dir.c_str(), 0700);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a preset";
+        ASSERT_EQ(chown(path.c_str(), c.file_owner, c.file_owner), 0);
+        ASSERT_EQ(chown(dir.c_str(), c.dir_owner, c.dir_owner), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
+        std::string note;
+        int rc = 0;
+        {
+            as_user guard(user);
+            ASSERT_TRUE(guard.switched);
+            rc = preset_file_sync_path(path.c_str(), &note);
+        }
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(note, "cannot write " + path + ": " + c.tail);
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
+    }
+}
+
 TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)
 {
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);

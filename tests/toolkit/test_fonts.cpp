@@ -1,6 +1,8 @@
 // FreeType fonts: files by path or drive, sizes, glyph fallbacks, measuring.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit_fixture.h"
 
@@ -17,6 +19,27 @@ lv_fs_res_t h_read(lv_fs_drv_t *, void *f, void *buf, uint32_t n, uint32_t *br)
 {
     *br = (uint32_t)std::fread(buf, 1, n, (FILE *)f);
     return LV_FS_RES_OK;
+}
+// A code point as UTF-8.
+std::string utf8(uint32_t cp)
+{
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | cp >> 6);
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | cp >> 12);
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | cp >> 18);
+        s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
 }
 } // namespace
 
@@ -140,19 +163,32 @@ TEST_F(ToolkitTest, ALetterNoFontHasDrawsABoxInItsPlace)
     lv_obj_set_style_text_color(l, lv_color_white(), 0);
     lv_obj_set_pos(l, 10, 10);
     auto lit = [&](lv_coord_t x, lv_coord_t y) { return px(x, y).full != 0; };
-    struct {
-        const char *what, *text;
+    struct Case {
+        std::string what, text;
         bool box;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"Chinese in a Latin font", "\xE4\xB8\xAD", true}, {"private use", "\xEE\x80\x80", true},
         {"beyond the BMP", "\xF0\x9F\x8E\xB5", true},      {"zero-width space", "\xE2\x80\x8B", false},
         {"byte-order mark", "\xEF\xBB\xBF", false},        {"a control", "\x07", false},
         {"LV_SYMBOL_DUMMY", LV_SYMBOL_DUMMY, false},
     };
+    // Both ends of every range of letters that show nothing: controls, C1
+    // controls, zero-width and direction marks, line and paragraph
+    // separators and embeddings, invisible operators, variation selectors.
+    const std::pair<uint32_t, uint32_t> unseen[] = {
+        {0x01, 0x1F}, {0x7F, 0x9F}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0xFE00, 0xFE0F},
+    };
+    for (auto [first, last] : unseen)
+        for (uint32_t cp : {first, last}) {
+            char hex[16];
+            snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+            cases.push_back({hex, utf8(cp), false});
+        }
     const lv_coord_t base_y = 10 + lv_font_montserrat_14.line_height - lv_font_montserrat_14.base_line - 1;
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        lv_label_set_text(l, c.text);
+        lv_label_set_text(l, c.text.c_str());
         lv_obj_update_layout(l);
         refresh();
         lv_area_t box{LV_COORD_MAX, LV_COORD_MAX, -1, -1};
@@ -177,7 +213,7 @@ TEST_F(ToolkitTest, ALetterNoFontHasDrawsABoxInItsPlace)
         EXPECT_EQ(box.y2, base_y) << "on the base line";
         EXPECT_GT(lv_obj_get_width(l), box.x2 - box.x1) << "the box takes its room";
         lv_font_glyph_dsc_t g;
-        EXPECT_FALSE(lv_font_get_glyph_dsc(&lv_font_montserrat_14, &g, _lv_txt_encoded_next(c.text, nullptr), 0))
+        EXPECT_FALSE(lv_font_get_glyph_dsc(&lv_font_montserrat_14, &g, _lv_txt_encoded_next(c.text.c_str(), nullptr), 0))
             << "the font still lacks it";
         EXPECT_TRUE(g.is_placeholder);
     }
@@ -190,4 +226,33 @@ TEST_F(ToolkitTest, ALetterNoFontHasDrawsABoxInItsPlace)
     lv_txt_get_size(&without, "AB", &lv_font_montserrat_14, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
     EXPECT_EQ(with.x - without.x, lv_font_get_glyph_width(&lv_font_montserrat_14, 0x4E2D, 0));
     EXPECT_GT(with.x, without.x);
+}
+
+// An emoji's presentation selector (U+FE0F after "\u2764") adds nothing to the
+// box of the emoji the font lacks: the same pixels and the same room.
+TEST_F(ToolkitTest, ASelectorAfterAnEmojiDrawsNoBoxOfItsOwn)
+{
+    lv_obj_set_style_bg_color(lv_scr_act(), lv_color_black(), 0);
+    lv_obj_t *l = lv_label_create(lv_scr_act());
+    lv_obj_set_style_text_font(l, &lv_font_montserrat_14, 0);
+    lv_obj_set_style_text_color(l, lv_color_white(), 0);
+    lv_obj_set_pos(l, 10, 10);
+    auto shot = [&](const std::string &text) {
+        lv_label_set_text(l, text.c_str());
+        lv_obj_update_layout(l);
+        refresh();
+        std::vector<uint16_t> pixels;
+        for (lv_coord_t y = 0; y < 40; y++)
+            for (lv_coord_t x = 0; x < 80; x++) pixels.push_back(px(x, y).full);
+        return std::make_pair(lv_obj_get_width(l), pixels);
+    };
+    const std::string heart = utf8(0x2764), selector = utf8(0xFE0F);
+    for (const std::string &around : {std::string(), std::string("A")}) {
+        SCOPED_TRACE(around.empty() ? "alone" : "between letters");
+        const auto plain = shot(around + heart + around);
+        const auto selected = shot(around + heart + selector + around);
+        EXPECT_GT(plain.first, 0);
+        EXPECT_EQ(selected.first, plain.first);
+        EXPECT_TRUE(selected.second == plain.second);
+    }
 }
