@@ -7,6 +7,7 @@
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/proto.h"
+#include "protocol/proto_ui.h"
 #include "protocol/strip.h"
 
 int surface_layer;
@@ -211,7 +212,14 @@ void surface_mirror_led(uint16_t value)
         if (m.code == c) surface_led_set(m.led, (value & 0x4000) != 0);
 }
 
-bool surface_panel_locked(void) { return param_get(g_edition.panel_lock_id) != 0; }
+// The lock key's dialog locks before the console's word says so, and stays
+// locked if the word never comes.
+bool surface_panel_locked(void)
+{
+    if (param_get(g_edition.panel_lock_id) != 0) return true;
+    const auto dialog_locked = proto_screen_hooks().lock_panel_locked;
+    return dialog_locked && dialog_locked();
+}
 
 // ---- LEDs ----
 

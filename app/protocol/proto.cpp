@@ -49,6 +49,7 @@ struct engine_t {
     bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
     bool panel_locked;
+    bool identify_asked; // the next identify frame answers our own request
 };
 engine_t engine;
 
@@ -205,6 +206,25 @@ void run_senders(uint32_t now)
     proto_send_strip_name_sets();
 }
 
+bool our_model(uint16_t code, uint8_t type)
+{
+    return code == parse_uint(g_edition.device_code_text) && type == parse_uint(g_edition.device_type_text);
+}
+
+// Only the answer to our own request judges the model: another model's
+// identify at any other time, even from the console's address, is noted
+// and the session goes on.
+void on_identify(uint16_t code, uint8_t type, uint8_t rev)
+{
+    if (engine.identify_asked) {
+        engine.identify_asked = false;
+        proto_on_model_check(code, type, rev);
+    } else if (!our_model(code, type)) {
+        log_print(LOG_WARN, "identify of another model (device %u, type %u) not asked for: ignored", static_cast<unsigned>(code),
+                  static_cast<unsigned>(type));
+    }
+}
+
 void read_frames()
 {
     for (bool resync : {false, true}) {
@@ -277,7 +297,7 @@ void proto_dispatch(const uint8_t *frame, int len)
     proto_status_t &st = proto_status;
     switch (frame[2]) {
     case PROTO_CMD_IDENTIFY:
-        if (len >= 10) proto_on_model_check(wire_get16(p + 1), p[3], p[4]);
+        if (len >= 10) on_identify(wire_get16(p + 1), p[3], p[4]);
         break;
     case PROTO_CMD_CALL_SCENE:
         if (plen >= 1 && p[0] != 0 && p[0] == s.scene_call_pending) {
@@ -423,6 +443,7 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console)
 void proto_send_identify()
 {
     uint8_t zero = 0;
+    engine.identify_asked = true;
     proto_send_frame(PROTO_CMD_IDENTIFY, &zero, 1);
 }
 
@@ -574,7 +595,7 @@ void proto_on_read_finished()
 
 void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev)
 {
-    if (code == parse_uint(g_edition.device_code_text) && type == parse_uint(g_edition.device_type_text)) return;
+    if (our_model(code, type)) return;
     debug_options.no_reconnect = 1;
     link_config.heartbeat_enabled = 0;
     debug_options.no_online_lock = 1;

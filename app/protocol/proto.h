@@ -45,6 +45,8 @@ fifo_t *proto_rx_fifo();
 void proto_dispatch(const uint8_t *frame, int len);
 void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console);
 
+// The next identify frame is taken as its answer and checked for the model;
+// identify frames not asked for are ignored.
 void proto_send_identify();
 void proto_request_spectrum();
 // 0 when sent, -1 when the text does not fit one frame.

@@ -380,8 +380,7 @@ void leds_compute(bool force)
     set(m.led_on[0], true);
     set(m.led_on[1], true);
     set(m.led_phones, phones_popup_pinned());
-    // The lock key's dialog locks before the console's word says so.
-    if (surface_panel_locked() || lock_dialog_panel_locked()) {
+    if (surface_panel_locked()) {
         set(m.led_locked, true);
     } else {
         if (g_edition.panel_nav_keys)

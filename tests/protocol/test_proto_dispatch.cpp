@@ -278,10 +278,12 @@ TEST_F(DispatchTest, IdentifyOfAnotherModelStopsTheLink)
 {
     const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
     const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    proto_send_identify();
     dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), type, 1, 'X'});
     EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
     EXPECT_NE(link_console_addr.load(), 0u);
 
+    proto_send_identify(); // a re-link asks again
     dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), uint8_t(type ^ 1), 1, 'X'});
     EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_STOPPED));
     EXPECT_EQ(link_console_addr.load(), 0u);
@@ -319,6 +321,7 @@ TEST_F(DispatchTest, WithNothingRegisteredTheEngineRunsAlone)
     EXPECT_EQ(param_get(30), 1);
     EXPECT_EQ(param_get(main_left) & LEVEL_PART_MASK, 900);
     const uint16_t code = static_cast<uint16_t>(parse_uint(e.device_code_text));
+    proto_send_identify();
     dispatch(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), uint8_t(parse_uint(e.device_type_text) ^ 1), 1, 'X'});
     EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_STOPPED));
     proto_set_shell_hooks(shell);

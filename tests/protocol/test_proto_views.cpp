@@ -99,6 +99,7 @@ TEST_F(ProtoViews, WrongModelCoversTheScreenWithTheNotice)
 {
     uint32_t before = lv_obj_get_child_cnt(lv_layer_sys());
     const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    proto_send_identify(); // the notice answers our own request only
     dispatch(PROTO_CMD_IDENTIFY, {0, 0xE0, 0x01, static_cast<uint8_t>(type + 1), 1});
     ASSERT_EQ(lv_obj_get_child_cnt(lv_layer_sys()), before + 1);
     lv_obj_t *panel = lv_obj_get_child(lv_layer_sys(), -1);

@@ -23,6 +23,7 @@
 #include "shell/shell_test.h"
 #include "protocol/strip.h"
 #include "surface/surface.h"
+#include "views/dialogs/lock_dialog.h"
 #include "views/mixing/mixing.h"
 #include "shell/view.h"
 
@@ -377,6 +378,56 @@ TEST_F(SurfaceLink, PanelLockDropsKeysFadersAndEncoders)
     EXPECT_EQ(param_get(level_id(t, x)), 0);
     EXPECT_EQ(param_get(g_edition.monitor_level_id), 1000);
     EXPECT_TRUE(events.empty());
+}
+
+// The panel's lock key locks the panel at once, whether or not the console
+// ever sets its word: every panel event is dropped until the dialog closes,
+// and then the same events act again.
+TEST_F(SurfaceLink, LockKeyDropsEveryPanelEventUntilTheDialogCloses)
+{
+    fx->sim().answer_reads = false; // the console's lock word never arrives
+    const panel_map_t &m = panel_map();
+    int t = 0, x = 0;
+    ASSERT_TRUE(strip_layer_entry(0, 0, &t, &x));
+    const uint16_t on = on_id(t, x), level = level_id(t, x), monitor = g_edition.monitor_level_id;
+    const uint16_t encoders = g_edition.panel_encoder_ids.first;
+    const struct {
+        const char *what;
+        std::pair<uint16_t, uint16_t> event;
+        std::function<bool()> acted;
+    } rows[] = {
+        {"on key of strip 1", {g_edition.panel_key_id, m.row_first[2]}, [&] { return param_get(on) != 1; }},
+        {"fader of strip 1", {g_edition.panel_fader_ids.first, 900}, [&] { return (param_get(level) & LEVEL_PART_MASK) == 900; }},
+        {"monitor encoder", {static_cast<uint16_t>(encoders + 1), 1}, [&] { return param_get(monitor) != 1000; }},
+        {"encoder of the shown view", {static_cast<uint16_t>(encoders + 4), 1}, [] { return !events.empty(); }},
+        {"mirrored LED", {0, 0x4000 | 60}, [] { return surface_led_get(120); }},
+    };
+    auto reset = [&] {
+        param_set_local(on, 1);
+        param_set_local(level, 0);
+        param_set_local(monitor, 1000);
+        surface_led_set(120, false);
+        events.clear();
+    };
+    ASSERT_TRUE(press({{g_edition.panel_key_id, m.key_lock}}, [] { return lock_dialog_panel_locked(); }));
+    ASSERT_EQ(param_get(g_edition.panel_lock_id), 0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (!r.event.first && !g_edition.panel_nav_keys) continue; // no mirrored LEDs on this panel
+        reset();
+        const size_t sets = fx->sim().frames_of(PROTO_CMD_SET).size();
+        ASSERT_TRUE(press({r.event}, [] { return true; }));
+        fx->run_for(30);
+        EXPECT_FALSE(r.acted());
+        EXPECT_EQ(fx->sim().frames_of(PROTO_CMD_SET).size(), sets) << "nothing goes to the console";
+    }
+    lock_dialog_hide();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (!r.event.first && !g_edition.panel_nav_keys) continue;
+        reset();
+        EXPECT_TRUE(press({r.event}, r.acted)) << "unlocked, the event acts";
+    }
 }
 
 // The lock LED follows the lock whichever way it comes: lit by the panel's

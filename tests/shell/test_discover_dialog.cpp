@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,9 +16,11 @@
 #include "console_sim.h"
 #include "plat.h"
 #include "protocol/discover.h"
+#include "protocol/kv_reader.h"
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "protocol/proto.h"
+#include "shell/app.h"
 #include "shell/discover_dialog.h"
 #include "protocol/edition.h"
 #include "shell_test.h"
@@ -51,6 +57,33 @@ bool row_address(lv_obj_t *row, in_addr *addr)
     return false;
 }
 
+// One datagram to the link's port from an address of the console's.
+void send_from(uint32_t host, uint16_t to_port, const std::vector<uint8_t> &bytes)
+{
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(host);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(to_port);
+    const bool bound = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    const long n = bound ? sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to) : -1;
+    close(s);
+    ASSERT_EQ(n, static_cast<long>(bytes.size()));
+}
+
+// The identify answer of a console that shares the edition's device code
+// but not its device type.
+std::vector<uint8_t> other_model_identify()
+{
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text) ^ 1);
+    return sim_build(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), type, 1, 'X'});
+}
+
 class DeviceList : public ShellTest {
 protected:
     void SetUp() override
@@ -66,6 +99,8 @@ protected:
         }
         discover_port = sims_[0]->udp_port();
         discover_limit_ms = 500;
+        saved_debug_ = debug_options;
+        saved_heartbeat_ = link_config.heartbeat_enabled;
         link_console_port = sims_[0]->udp_port();
         link_config.link_type = LINK_KIND_UDP;
         plat_adapter_set_source(console_adapters);
@@ -80,6 +115,8 @@ protected:
         plat_adapter_set_source(nullptr);
         discover_port = saved_port_;
         discover_limit_ms = saved_limit_;
+        debug_options = saved_debug_;
+        link_config.heartbeat_enabled = saved_heartbeat_;
         ShellTest::TearDown();
         sims_.clear();
     }
@@ -104,8 +141,47 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    bool run_link_until(const std::function<bool()> &pred, int ms = 3000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            proto_poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // Through the pointer: opens the list, checks the row of the console at
+    // host and taps "Connect"; true when the link then points at it.
+    bool connect_to(uint32_t host)
+    {
+        discover_open_dialog();
+        shell_test_run(150);
+        app_supervision_timer_cb(nullptr); // the supervision sees the link down
+        lv_obj_t *list = discover_dialog_list();
+        for (uint32_t i = 0; list && i < lv_obj_get_child_cnt(list); ++i) {
+            lv_obj_t *row = lv_obj_get_child(list, static_cast<int32_t>(i));
+            in_addr a{};
+            if (!row_address(row, &a) || a.s_addr != htonl(host)) continue;
+            tap(row);
+            tap(discover_dialog_button("Connect"));
+            shell_test_run(50);
+            return !discover_dialog_is_open() && link_console_addr.load() == htonl(host);
+        }
+        return false;
+    }
+    // The link comes up and the supervision identifies the console.
+    bool come_online(console_sim &sim)
+    {
+        if (!run_link_until([] { return link_online; })) return false;
+        const size_t asked = sim.frames_of(PROTO_CMD_IDENTIFY).size();
+        app_supervision_timer_cb(nullptr);
+        return run_link_until([&] { return sim.frames_of(PROTO_CMD_IDENTIFY).size() > asked; });
+    }
     uint16_t saved_port_ = 0;
     uint32_t saved_limit_ = 0;
+    debug_options_t saved_debug_{};
+    uint8_t saved_heartbeat_ = 0;
     std::vector<std::unique_ptr<console_sim>> sims_;
     lv_indev_t *pointer_ = nullptr;
 };
@@ -143,4 +219,45 @@ TEST_F(DeviceList, ConnectLinksToTheCheckedConsole)
         }
         shell_test_run(50); // the popup goes
     }
+}
+
+// Only the answer to the program's own identify judges the model: another
+// model's identify from the console's address later in the session is left
+// aside, and the session, the device list and "Connect" go on working.
+TEST_F(DeviceList, AStrayIdentifyOfAnotherModelLeavesTheSessionAlone)
+{
+    console_sim &sim = *sims_[0];
+    const uint32_t notices = lv_obj_get_child_cnt(lv_layer_sys());
+    ASSERT_TRUE(connect_to(0x7F000001));
+    ASSERT_TRUE(come_online(sim));
+    run_link(100); // the console's own answer
+
+    send_from(0x7F000001, sim.peer_port(), other_model_identify());
+    sim.push_change({{60, 4321}}); // arrives after the stray
+    ASSERT_TRUE(run_link_until([] { return param_get(60) == 4321; }));
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_sys()), notices) << "no notice";
+
+    param_set(61, 1234);
+    EXPECT_TRUE(run_link_until([&] { return sim.value(61) == 1234; })) << "sets still go out";
+
+    ASSERT_TRUE(connect_to(0x7F000002)) << "the list is reached and connects";
+    EXPECT_TRUE(run_link_until([&] { return !sims_[1]->frames_of(PROTO_CMD_GET).empty(); }));
+    shell_test_run(1100); // the rise's re-read
+}
+
+// A console listed as this model that answers the identify as another one is
+// shut out for the rest of the run, under the notice.
+TEST_F(DeviceList, AConsoleAnsweringAsAnotherModelIsShutOutUnderTheNotice)
+{
+    console_sim &sim = *sims_[1];
+    const uint32_t notices = lv_obj_get_child_cnt(lv_layer_sys());
+    ASSERT_TRUE(connect_to(0x7F000002));
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    sim.claim_model(static_cast<uint16_t>(parse_uint(g_edition.device_code_text)), static_cast<uint8_t>(type ^ 1));
+    ASSERT_TRUE(come_online(sim));
+    EXPECT_TRUE(run_link_until([] { return link_config.link_type == LINK_KIND_STOPPED; }));
+    EXPECT_EQ(link_console_addr.load(), 0u);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_sys()), notices + 1);
+    shell_test_run(1100);
 }

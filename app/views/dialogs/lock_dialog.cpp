@@ -30,7 +30,10 @@ bool g_panel_locked;
 void delete_cb(lv_event_t *e)
 {
     auto *d = static_cast<lock_dialog_t *>(lv_event_get_user_data(e));
-    if (lock_dialog == d) lock_dialog = nullptr;
+    if (lock_dialog == d) {
+        lock_dialog = nullptr;
+        g_panel_locked = false; // a dialog that is gone holds no lock
+    }
     ui_wipe(d->pwd, sizeof d->pwd);
     delete d;
 }
