@@ -6,8 +6,9 @@ are static libraries or object files. A layer may use the symbols of the
 layers before it, never those of a layer after it. Prints how many distinct
 symbols each layer takes from each other one; exits 1, naming them, when a
 lower layer takes any from a higher one. With --tree, also exits 1 on any
-include in DIR's app/, platform/ and toolkit/ that climbs out of its folder
-("../x.h"): each folder's include root must decide what it can reach.
+include in DIR's app/, platform/ and toolkit/ that climbs out of a folder
+anywhere in its path ("../x.h", "a/../b.h", <../x.h>): each folder's include
+root must decide what it can reach.
 """
 import pathlib
 import re
@@ -15,7 +16,7 @@ import subprocess
 import sys
 
 SOURCE_TOPS = ("app", "platform", "toolkit")
-CLIMBING_INCLUDE = re.compile(r'\s*#\s*include\s*"\.\.')
+INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>)')
 
 
 def symbols(files):
@@ -28,9 +29,11 @@ def symbols(files):
         if len(fields) < 2 or line.endswith(":"):
             continue  # an archive member's header
         name, kind = fields[0], fields[1]
-        if kind == "U":
+        # A weak definition is still one a caller can come to depend on; a
+        # weak reference is still a use.
+        if kind in "Uwv":
             undefined.add(name)
-        elif kind not in "wWvVN":  # weak and debug entries decide nothing
+        elif kind != "N":  # debug entries decide nothing
             defined.add(name)
     return defined, undefined
 
@@ -39,6 +42,12 @@ def demangle(names):
     out = subprocess.run(["c++filt"], input="\n".join(names), check=True,
                          capture_output=True, text=True).stdout
     return out.splitlines()
+
+
+def climbs(line):
+    """Whether an include line names '..' anywhere in its path."""
+    m = INCLUDE.match(line)
+    return bool(m) and ".." in re.split(r"[/\\]", m.group(1) or m.group(2))
 
 
 def climbing_includes(tree):
@@ -51,7 +60,7 @@ def climbing_includes(tree):
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
             for n, line in enumerate(text.splitlines(), 1):
-                if CLIMBING_INCLUDE.match(line):
+                if climbs(line):
                     found.append("%s:%d: %s" % (path.relative_to(tree), n,
                                                 line.strip()))
     return found

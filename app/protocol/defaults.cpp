@@ -4,6 +4,7 @@
 // 32-channel kinds by one mapping.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "protocol/pdesc_layout.h"
 #include "protocol/preset.h"
@@ -141,18 +142,28 @@ constexpr uint8_t fx_params_second[16][2] = {
 
 // One edition's facts of the image.
 struct image_edition_t {
+    const char *edition; // model name
     uint16_t headphone;
     bool record_routing; // the recorder's tracks start routed
     uint16_t zero_first, zero_last;
     uint16_t meter_first, meter_last; // 0, 0: no meter step
 };
 
-constexpr image_edition_t image_24(uint16_t headphone) { return {headphone, false, 2990, 3017, 2, 53}; }
-constexpr image_edition_t image_32(uint16_t headphone) { return {headphone, true, 4962, 4989, 0, 0}; }
-constexpr image_edition_t image_editions[] = {
-    image_24(900), image_24(1200), image_24(1200), image_32(900), image_32(1200),
+constexpr image_edition_t image_24(const char *edition, uint16_t headphone)
+{
+    return {edition, headphone, false, 2990, 3017, 2, 53};
+}
+constexpr image_edition_t image_32(const char *edition, uint16_t headphone)
+{
+    return {edition, headphone, true, 4962, 4989, 0, 0};
+}
+constexpr image_edition_t image_editions_named[] = {
+    image_24("SELVAN20E", 900), image_24("NEXOR16E", 1200), image_24("NEXOR24E", 1200),
+    image_32("VX32-KTR", 900),  image_32("NEXOR32", 1200),
 };
-static_assert(std::size(image_editions) == EDITION_COUNT);
+static_assert(edition_entries_complete(image_editions_named, &image_edition_t::edition),
+              "every edition the build lists needs exactly one image row");
+constexpr auto image_editions = edition_build_order(image_editions_named, &image_edition_t::edition);
 
 template <size_t N> struct image_t {
     std::array<uint16_t, N> w{};
@@ -272,21 +283,20 @@ template <size_t N> constexpr std::array<uint16_t, N> make_image(int edition)
 // An image holds its numbering's store words.
 constexpr size_t image_words(int edition) { return pdesc_layout_for(strip_layouts[edition].family->numbering).count; }
 
-constexpr auto image_selvan20e = make_image<image_words(0)>(0);
-constexpr auto image_nexor16e = make_image<image_words(1)>(1);
-constexpr auto image_nexor24e = make_image<image_words(2)>(2);
-constexpr auto image_vx32 = make_image<image_words(3)>(3);
-constexpr auto image_nexor32 = make_image<image_words(4)>(4);
+// The image of edition_names[E].
+template <int E> constexpr auto image = make_image<image_words(E)>(E);
 
 struct image_ref_t {
     const uint16_t *words;
     int count;
 };
 template <size_t N> constexpr image_ref_t ref(const std::array<uint16_t, N> &w) { return {.words = w.data(), .count = int(N)}; }
-constexpr image_ref_t images[] = {
-    ref(image_selvan20e), ref(image_nexor16e), ref(image_nexor24e), ref(image_vx32), ref(image_nexor32),
-};
-static_assert(std::size(images) == EDITION_COUNT);
+template <int... E> constexpr std::array<image_ref_t, sizeof...(E)> refs(std::integer_sequence<int, E...>)
+{
+    return {ref(image<E>)...};
+}
+// In edition_names order.
+constexpr auto images = refs(std::make_integer_sequence<int, EDITION_COUNT>{});
 
 } // namespace
 

@@ -229,12 +229,9 @@ constexpr edition_config_t edition(edition_config_t e, const char *type, edition
     return e;
 }
 
-} // namespace
-
-// Same order as edition_names. Constant so that a selector may read it
-// before this file's own initialisation.
-constexpr edition_config_t edition_records[EDITION_COUNT] = {
-    with_tabs(edition(family_24ch(strip_layouts[0]), "0x3B",
+// Every edition's record, each named by the strips it is made from.
+constexpr edition_config_t k_records[] = {
+    with_tabs(edition(family_24ch(strips_of("SELVAN20E")), "0x3B",
                       {.copy_input_rows = 4,
                        .copy_output_rows = 2,
                        .mute_page_rows = 2,
@@ -242,17 +239,17 @@ constexpr edition_config_t edition_records[EDITION_COUNT] = {
                        .scene_key_lock_button = true,
                        .optical_first = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(strip_layouts[1]), "0x3A",
+    with_tabs(edition(family_24ch(strips_of("NEXOR16E")), "0x3A",
                       {.copy_input_rows = 2,
                        .copy_output_rows = 1,
                        .mute_page_rows = 2,
                        .phantom_page_rows = 2,
                        .factory_layer_inputs_only = true}),
               k_tabs_24ch),
-    with_tabs(edition(family_24ch(strip_layouts[2]), "0x39",
+    with_tabs(edition(family_24ch(strips_of("NEXOR24E")), "0x39",
                       {.copy_input_rows = 3, .copy_output_rows = 1, .mute_page_rows = 3, .phantom_page_rows = 3}),
               k_tabs_24ch),
-    with_tabs(edition(family_32ch(strip_layouts[3]), "0x2D",
+    with_tabs(edition(family_32ch(strips_of("VX32-KTR")), "0x2D",
                       {.copy_input_rows = 4,
                        .copy_output_rows = 2,
                        .mute_page_rows = 4,
@@ -260,19 +257,35 @@ constexpr edition_config_t edition_records[EDITION_COUNT] = {
                        .scene_key_lock_button = true,
                        .optical_first = true}),
               k_tabs_vx32),
-    with_tabs(edition(family_32ch(strip_layouts[4]), "0x27",
+    with_tabs(edition(family_32ch(strips_of("NEXOR32")), "0x27",
                       {.copy_input_rows = 4, .copy_output_rows = 2, .mute_page_rows = 4, .phantom_page_rows = 4}),
               k_tabs_nexor32),
 };
+static_assert(edition_entries_complete(k_records, &edition_config_t::model_name),
+              "every edition the build lists needs exactly one record");
+
+constexpr const edition_config_t &record_of(const char *name)
+{
+    return k_records[edition_entry(k_records, &edition_config_t::model_name, name)];
+}
+
+} // namespace
+
+// In edition_names order. Constant so that a selector may read it before
+// this file's own initialisation.
+constexpr std::array<edition_config_t, EDITION_COUNT> edition_records =
+    edition_build_order(k_records, &edition_config_t::model_name);
 
 namespace {
-// No name is listed twice, and each record has the id names of its own
-// numbering.
+// No name is listed twice, each place holds the record of its name, and
+// each record has the id names of its own numbering.
 constexpr bool records_agree()
 {
     for (int i = 0; i < EDITION_COUNT; i++) {
-        const edition_config_t &e = edition_records[i];
+        const edition_config_t &e = edition_records[size_t(i)];
         if (edition_index(edition_names[i]) != i) return false;
+        if (!edition_name_is(e.model_name, edition_names[i]) || !edition_name_is(strip_layouts[size_t(i)].edition, e.model_name))
+            return false;
         if (e.id_end_index != (edition_is_32ch(e) ? int(ids_32ch::ID_M0_END) : int(ids_24ch::ID_M0_END))) return false;
     }
     return true;
@@ -280,8 +293,8 @@ constexpr bool records_agree()
 static_assert(records_agree());
 // The recorder names main left by the value after the mono inputs in both
 // 32-channel editions.
-static_assert(edition_records[edition_index("VX32-KTR")].record_main_left_value == 29);
-static_assert(edition_records[edition_index("NEXOR32")].record_main_left_value == 33);
+static_assert(record_of("VX32-KTR").record_main_left_value == 29);
+static_assert(record_of("NEXOR32").record_main_left_value == 33);
 } // namespace
 
 debug_options_t debug_options = {};

@@ -1,6 +1,8 @@
 // The build's edition: every value that differs between the editions,
 // the build settings block and the start-up switches.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -124,9 +126,52 @@ struct edition_config_t {
 inline constexpr const char *edition_names[] = {UI_EDITION_NAME_LIST};
 constexpr int EDITION_COUNT = int(std::size(edition_names));
 
+constexpr bool edition_name_is(const char *a, const char *b)
+{
+    if (!a || !b) return false;
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == 0 && *b == 0;
+}
+
+// A table of one entry per edition is written under the model names, in
+// any order, and bound to the build's list by name, so the order of the
+// list decides nothing. Where the entry of that name stands in the table,
+// -1 when no entry or more than one bears it.
+template <typename T, size_t N> constexpr int edition_entry(const T (&table)[N], const char *const T::*name_of, const char *name)
+{
+    int found = -1;
+    for (size_t i = 0; i < N; i++) {
+        if (!edition_name_is(table[i].*name_of, name)) continue;
+        if (found >= 0) return -1;
+        found = int(i);
+    }
+    return found;
+}
+
+// Every edition the build lists has exactly one entry in the table.
+template <typename T, size_t N> constexpr bool edition_entries_complete(const T (&table)[N], const char *const T::*name_of)
+{
+    for (const char *name : edition_names)
+        if (edition_entry(table, name_of, name) < 0) return false;
+    return true;
+}
+
+// The table's entries in edition_names order; does not compile when an
+// edition has no entry or more than one.
+template <typename T, size_t N>
+constexpr std::array<T, EDITION_COUNT> edition_build_order(const T (&table)[N], const char *const T::*name_of)
+{
+    std::array<T, EDITION_COUNT> out{};
+    for (int i = 0; i < EDITION_COUNT; i++) out[size_t(i)] = table[edition_entry(table, name_of, edition_names[i])];
+    return out;
+}
+
 // The records of every edition, in edition_names order, and the one this
 // build was made for (all zero until edition_use).
-extern const edition_config_t edition_records[EDITION_COUNT];
+extern const std::array<edition_config_t, EDITION_COUNT> edition_records;
 extern const edition_config_t &g_edition;
 
 constexpr bool edition_is_32ch(const edition_config_t &e) { return edition_is_32ch(e.numbering); }
@@ -190,14 +235,7 @@ extern debug_options_t debug_options;
 // Index into edition_records of an edition's model name, -1 when unknown.
 constexpr int edition_index(const char *name)
 {
-    for (int i = 0; i < EDITION_COUNT; i++) {
-        const char *a = edition_names[i];
-        const char *b = name;
-        while (*a && *a == *b) {
-            a++;
-            b++;
-        }
-        if (*a == 0 && *b == 0) return i;
-    }
+    for (int i = 0; i < EDITION_COUNT; i++)
+        if (edition_name_is(edition_names[i], name)) return i;
     return -1;
 }

@@ -2,6 +2,7 @@
 // compile time (the default image is built from them).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -189,15 +190,28 @@ constexpr strip_layout_t edition(const char *name, const strip_family_t &f, int 
             .layer_count = uint8_t(L)};
 }
 
-// Every edition's strips, in edition_names order.
-inline constexpr strip_layout_t strip_layouts[EDITION_COUNT] = {
-    edition(edition_names[0], family_24, 20, 23, 16, pairs_selvan20e, layers_selvan20e),
-    edition(edition_names[1], family_24, 16, 23, 16, pairs_digi_24, layers_nexor16e),
-    edition(edition_names[2], family_24, 1, 0, 24, pairs_digi_24, layers_nexor24e),
-    edition(edition_names[3], family_32, 1, 0, 28, pairs_vx32, layers_vx32),
-    edition(edition_names[4], family_32, 1, 0, 32, pairs_nexor32, layers_nexor32),
+// Every edition's strips, each under its model name.
+inline constexpr strip_layout_t strip_layouts_named[] = {
+    edition("SELVAN20E", family_24, 20, 23, 16, pairs_selvan20e, layers_selvan20e),
+    edition("NEXOR16E", family_24, 16, 23, 16, pairs_digi_24, layers_nexor16e),
+    edition("NEXOR24E", family_24, 1, 0, 24, pairs_digi_24, layers_nexor24e),
+    edition("VX32-KTR", family_32, 1, 0, 28, pairs_vx32, layers_vx32),
+    edition("NEXOR32", family_32, 1, 0, 32, pairs_nexor32, layers_nexor32),
 };
+static_assert(edition_entries_complete(strip_layouts_named, &strip_layout_t::edition),
+              "every edition the build lists needs exactly one strip layout");
+
+// The strips of the edition of that model name.
+constexpr const strip_layout_t &strips_of(const char *name)
+{
+    return strip_layouts_named[edition_entry(strip_layouts_named, &strip_layout_t::edition, name)];
+}
+
+// Every edition's strips, in edition_names order.
+inline constexpr std::array<strip_layout_t, EDITION_COUNT> strip_layouts =
+    edition_build_order(strip_layouts_named, &strip_layout_t::edition);
 
 } // namespace strip_tables
 
 using strip_tables::strip_layouts;
+using strip_tables::strips_of;

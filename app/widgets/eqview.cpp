@@ -513,7 +513,11 @@ void press(lv_obj_t *obj, eqview_t *s)
         if (!h || s->dragged) return;
         int32_t cx, cy;
         handle_centre(s, h, &cx, &cy);
-        if (std::abs(x - cx) <= s->label_h && std::abs(y - cy) <= s->label_h) {
+        // The square of half-side label height, its corner pixels left out.
+        const lv_area_t grab = {static_cast<lv_coord_t>(cx - s->label_h), static_cast<lv_coord_t>(cy - s->label_h),
+                                static_cast<lv_coord_t>(cx + s->label_h), static_cast<lv_coord_t>(cy + s->label_h)};
+        const lv_point_t p = {static_cast<lv_coord_t>(x), static_cast<lv_coord_t>(y)};
+        if (_lv_area_is_point_on(&grab, &p, 1)) {
             s->dragged = h;
             s->dragging = 1;
         }

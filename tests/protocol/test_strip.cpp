@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,45 +45,57 @@ TEST(StripLayers, EveryEditionsLayersAsTabled)
     auto fx = [](int a, int b) { return refs(STRIP_FX, a, b); };
     auto out = [](int a, int b) { return refs(STRIP_OUTPUT, a, b); };
     auto dca = [](int a, int b) { return refs(STRIP_DCA, a, b); };
-    const std::vector<layer_case_t> expected[5] = {
-        {{"CH1-8", in(0, 7)},
-         {"CH9-16", in(8, 15)},
-         {"ST-FX", in(16, 16) + in(18, 18) + fx(0, 1) + in(24, 24)},
-         {"AUX1-8", out(0, 7)},
-         {"DCA1-4", dca(0, 3)}},
-        {{"CH1-8", in(0, 7)},
-         {"CH9-16", in(8, 15)},
-         {"DIGI-FX", in(24, 24) + fx(0, 1)},
-         {"AUX1-8", out(0, 7)},
-         {"DCA1-4", dca(0, 3)}},
-        {{"CH1-8", in(0, 7)},
-         {"CH9-16", in(8, 15)},
-         {"CH17-24", in(16, 23)},
-         {"DIGI-FX", in(24, 24) + fx(0, 1)},
-         {"AUX1-8", out(0, 7)},
-         {"DCA1-4", dca(0, 3)}},
-        {{"CH1-14", in(0, 13)},
-         {"CH15-28", in(14, 27)},
-         {"ST-FX", in(28, 28) + in(30, 30) + fx(0, 3) + in(32, 32)},
-         {"AUX1-14", out(0, 13)},
-         {"DCA1-8", dca(0, 7)}},
-        {{"CH1-14", in(0, 13)},
-         {"CH15-28", in(14, 27)},
-         {"CH29-FX", in(28, 31) + fx(0, 3) + in(32, 32)},
-         {"AUX1-14", out(0, 13)},
-         {"DCA1-8", dca(0, 7)}},
+    const struct {
+        const char *model;
+        std::vector<layer_case_t> layers;
+    } expected[] = {
+        {"SELVAN20E",
+         {{"CH1-8", in(0, 7)},
+          {"CH9-16", in(8, 15)},
+          {"ST-FX", in(16, 16) + in(18, 18) + fx(0, 1) + in(24, 24)},
+          {"AUX1-8", out(0, 7)},
+          {"DCA1-4", dca(0, 3)}}},
+        {"NEXOR16E",
+         {{"CH1-8", in(0, 7)},
+          {"CH9-16", in(8, 15)},
+          {"DIGI-FX", in(24, 24) + fx(0, 1)},
+          {"AUX1-8", out(0, 7)},
+          {"DCA1-4", dca(0, 3)}}},
+        {"NEXOR24E",
+         {{"CH1-8", in(0, 7)},
+          {"CH9-16", in(8, 15)},
+          {"CH17-24", in(16, 23)},
+          {"DIGI-FX", in(24, 24) + fx(0, 1)},
+          {"AUX1-8", out(0, 7)},
+          {"DCA1-4", dca(0, 3)}}},
+        {"VX32-KTR",
+         {{"CH1-14", in(0, 13)},
+          {"CH15-28", in(14, 27)},
+          {"ST-FX", in(28, 28) + in(30, 30) + fx(0, 3) + in(32, 32)},
+          {"AUX1-14", out(0, 13)},
+          {"DCA1-8", dca(0, 7)}}},
+        {"NEXOR32",
+         {{"CH1-14", in(0, 13)},
+          {"CH15-28", in(14, 27)},
+          {"CH29-FX", in(28, 31) + fx(0, 3) + in(32, 32)},
+          {"AUX1-14", out(0, 13)},
+          {"DCA1-8", dca(0, 7)}}},
     };
-    for (int e = 0; e < EDITION_COUNT; ++e) {
-        const strip_layout_t &l = strip_layouts[e];
-        SCOPED_TRACE(l.edition);
-        EXPECT_STREQ(l.edition, edition_records[e].model_name);
-        ASSERT_EQ(l.layer_count, expected[e].size());
-        for (size_t k = 0; k < expected[e].size(); ++k) {
-            EXPECT_STREQ(l.layers[k].name, expected[e][k].name);
-            ASSERT_EQ(l.layers[k].count, expected[e][k].entries.size()) << k;
-            for (size_t i = 0; i < expected[e][k].entries.size(); ++i) {
-                EXPECT_EQ(l.layers[k].entries[i].type, expected[e][k].entries[i].type) << k << "/" << i;
-                EXPECT_EQ(l.layers[k].entries[i].index, expected[e][k].entries[i].index) << k << "/" << i;
+    ASSERT_EQ(std::size(expected), std::size(strip_layouts));
+    for (const auto &w : expected) {
+        SCOPED_TRACE(w.model);
+        const int e = edition_index(w.model);
+        ASSERT_GE(e, 0);
+        const strip_layout_t &l = strip_layouts[size_t(e)];
+        EXPECT_STREQ(l.edition, w.model);
+        EXPECT_STREQ(edition_records[size_t(e)].model_name, w.model);
+        ASSERT_EQ(l.layer_count, w.layers.size());
+        for (size_t k = 0; k < w.layers.size(); ++k) {
+            EXPECT_STREQ(l.layers[k].name, w.layers[k].name);
+            ASSERT_EQ(l.layers[k].count, w.layers[k].entries.size()) << k;
+            for (size_t i = 0; i < w.layers[k].entries.size(); ++i) {
+                EXPECT_EQ(l.layers[k].entries[i].type, w.layers[k].entries[i].type) << k << "/" << i;
+                EXPECT_EQ(l.layers[k].entries[i].index, w.layers[k].entries[i].index) << k << "/" << i;
                 EXPECT_EQ(l.layers[k].entries[i].hidden, 0);
             }
         }
@@ -196,8 +209,14 @@ TEST(StripLayers, BuildEditionCounts)
     EXPECT_EQ(strip_main_right_index(), wide() ? 17 : 9);
     EXPECT_EQ(strip_layer_max_size(), wide() ? 14 : 8);
     EXPECT_EQ(strip_visible_aux_count(), wide() ? 14 : 8);
-    const int mono[5] = {16, 16, 24, 28, 32}; // in edition order
-    EXPECT_EQ(strip_visible_input_count(), mono[edition_index(g_edition.model_name)]);
+    const struct {
+        const char *model;
+        int mono;
+    } monos[] = {{"SELVAN20E", 16}, {"NEXOR16E", 16}, {"NEXOR24E", 24}, {"VX32-KTR", 28}, {"NEXOR32", 32}};
+    int mono = -1;
+    for (const auto &m : monos)
+        if (std::string(m.model) == g_edition.model_name) mono = m.mono;
+    EXPECT_EQ(strip_visible_input_count(), mono);
     const int last = strip_layer_count() - 1;
     EXPECT_TRUE(strip_layer_on_surface(0));
     EXPECT_EQ(strip_layer_on_surface(last), wide()); // the DCA layer

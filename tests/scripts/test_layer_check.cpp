@@ -21,12 +21,37 @@ struct layer_case {
 const layer_case k_cases[] = {
     {"downward only", "int base() { return 1; }", "int base(); int top() { return base(); }", 0, nullptr},
     {"planted upward call", "int top(); int base() { return top(); }", "int top() { return 2; }", 1, "top()"},
-    // A weak definition in the higher layer, like the copy of an inline
-    // function or a template that any library using it may hold, decides
-    // nothing.
-    {"weak copy above", "int shared(); int base() { return shared(); }",
+    // A weak definition is one all the same: left to the higher layer
+    // alone, the lower one depends on it.
+    {"weak definition above", "int shared(); int base() { return shared(); }",
+     "__attribute__((weak)) int shared() { return 3; } int top() { return shared(); }", 1, "shared()"},
+    {"weak reference upward", "__attribute__((weak)) int top(); int base() { return top ? top() : 0; }",
+     "int top() { return 2; }", 1, "top()"},
+    // The copy of an inline function each layer using it holds.
+    {"weak copy in both", "__attribute__((weak)) int shared() { return 3; } int base() { return shared(); }",
      "__attribute__((weak)) int shared() { return 3; } int top() { return shared(); }", 0, nullptr},
 };
+
+struct include_case {
+    const char *name;
+    const char *file; // under the tree
+    const char *line;
+    bool refused;
+};
+
+// Only the include roots decide what a folder reaches, whatever the form
+// or the place of the climb and whichever top folder holds the file.
+const include_case k_includes[] = {
+    {"climb first", "app/protocol/link.cpp", "#include \"../shell/view.h\"", true},
+    {"climb inside", "app/protocol/link.cpp", "#include \"protocol/../widgets/palette.h\"", true},
+    {"angle climb", "app/protocol/link.cpp", "#include <../shell/view.h>", true},
+    {"angle climb inside platform", "platform/plat_file.cpp", "#include <sys/../../app/base/log.h>", true},
+    {"spaced climb inside toolkit", "toolkit/src/lv_draw.h", "#  include \"include/../../app/shell/view.h\"", true},
+    {"plain", "app/protocol/link.cpp", "#include \"protocol/link.h\"", false},
+    {"dots inside a name", "toolkit/src/lv_draw.h", "#include <lv..draw.h>", false},
+};
+
+void PrintTo(const include_case &c, std::ostream *os) { *os << c.name; }
 
 void PrintTo(const layer_case &c, std::ostream *os) { *os << c.name; }
 
@@ -55,16 +80,28 @@ protected:
 };
 
 class LayerCheck : public LayerCheckTree, public ::testing::WithParamInterface<layer_case> {};
+class LayerCheckIncludes : public LayerCheckTree, public ::testing::WithParamInterface<include_case> {};
+
+std::string test_name(const char *name)
+{
+    std::string n = name;
+    for (char &ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+}
 
 } // namespace
 
-TEST_F(LayerCheckTree, RefusesAnIncludeThatClimbsOutOfItsFolder)
+TEST_P(LayerCheckIncludes, RefusesOnlyIncludesThatClimb)
 {
-    std::filesystem::create_directories(dir_.path / "app/protocol");
-    plat_write_all(dir_.file("app/protocol/link.cpp"), "#include \"protocol/link.h\"\n#include \"../shell/view.h\"\n");
+    const include_case &c = GetParam();
+    const std::filesystem::path file = dir_.path / c.file;
+    std::filesystem::create_directories(file.parent_path());
+    plat_write_all(file.string(), std::string("#include <cstdio>\n") + c.line + "\n");
     std::string out;
-    EXPECT_EQ(run(std::string(UI_PYTHON) + " " + UI_LAYER_CHECK + " --tree " + dir_.path.string(), &out), 1);
-    EXPECT_NE(out.find("app/protocol/link.cpp:2:"), std::string::npos) << out;
+    EXPECT_EQ(run(std::string(UI_PYTHON) + " " + UI_LAYER_CHECK + " --tree " + dir_.path.string(), &out), c.refused ? 1 : 0)
+        << out;
+    EXPECT_EQ(out.find(std::string(c.file) + ":2:") != std::string::npos, c.refused) << out;
 }
 
 TEST_P(LayerCheck, FailsOnlyOnACallUpward)
@@ -82,9 +119,6 @@ TEST_P(LayerCheck, FailsOnlyOnACallUpward)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, LayerCheck, ::testing::ValuesIn(k_cases), [](const auto &info) {
-    std::string n = info.param.name;
-    for (char &ch : n)
-        if (ch == ' ') ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(, LayerCheck, ::testing::ValuesIn(k_cases), [](const auto &info) { return test_name(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LayerCheckIncludes, ::testing::ValuesIn(k_includes),
+                         [](const auto &info) { return test_name(info.param.name); });

@@ -199,6 +199,47 @@ TEST_F(EqView, DraggingABandReportsFrequencyGainAndLabel)
     EXPECT_DOUBLE_EQ(eqview_handle_gain(eqview_band(view, 1)), 6); // the other band kept
 }
 
+// A handle takes a press anywhere in the square of half-side label height
+// around its centre but on the square's corner pixels.
+TEST_F(EqView, AHandleTakesItsSquareButNotItsCorners)
+{
+    make();
+    eqview_add_band(view, 1000, 0, 1);
+    lv_test_run(200, 20);
+    eqview_handle_t *b = eqview_band(view, 0);
+    const lv_point_t c = at(1000, 0);
+    const int r = st()->label_h;
+    ASSERT_GT(r, 1);
+    struct Case {
+        const char *what;
+        int dx, dy;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"centre", 0, 0, true},
+        {"right edge", r, 0, true},
+        {"top edge", 0, -r, true},
+        {"beside the top-left corner", -r + 1, -r, true},
+        {"below the top-left corner", -r, -r + 1, true},
+        {"top-left corner", -r, -r, false},
+        {"top-right corner", r, -r, false},
+        {"bottom-left corner", -r, r, false},
+        {"bottom-right corner", r, r, false},
+        {"past the right edge", r + 1, 0, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto x = static_cast<lv_coord_t>(c.x + k.dx), y = static_cast<lv_coord_t>(c.y + k.dy);
+        touch(x, y, true);
+        EXPECT_EQ(st()->dragged, k.taken ? b : nullptr);
+        touch(x, y, false);
+        // A taken press moved the band under the finger: put it back.
+        eqview_handle_set_freq(b, 1000);
+        eqview_handle_set_gain(b, 0);
+        lv_test_run(200, 20);
+    }
+}
+
 TEST_F(EqView, DragsEndAtTheFrequencyLimits)
 {
     make();
