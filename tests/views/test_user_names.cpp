@@ -113,6 +113,11 @@ TEST_F(UserNames, EveryShownNameDrawsInAFontWithItsLetters)
              click(brief_fader_state->aux_btns[0]);
          }},
         {"sends on faders, levels", [&] { click(brief_fader_state->toggle); }},
+        {"input 1's editor", [] { surface_goto_strip_edit(STRIP_INPUT, 0); }},
+        {"the pair's editor", [&] { surface_goto_strip_edit(STRIP_INPUT, fam_pair); }},
+        {"FX 1's editor", [] { surface_goto_strip_edit(STRIP_FX, 0); }},
+        {"AUX 1's editor", [] { surface_goto_strip_edit(STRIP_OUTPUT, 0); }},
+        {"DCA 1's editor", [] { surface_goto_strip_edit(STRIP_DCA, 0); }},
     };
     std::set<std::string> seen;
     for (const scene_t &s : scenes) {
