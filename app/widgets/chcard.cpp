@@ -19,6 +19,8 @@ WIDGET_CB_HEAD_CHECK(chcard_t);
 
 namespace {
 
+constexpr lv_coord_t k_indicators_width = 32; // "G" and "C" each beside their dot
+
 void child_cb(lv_event_t *e)
 {
     char tb[PDESC_TEXT_SIZE];
@@ -164,7 +166,7 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     lv_obj_set_style_text_font(c->info, &lv_font_montserrat_12, 0);
     lv_obj_clear_flag(c->info, LV_OBJ_FLAG_SCROLLABLE);
     c->gain = small_label(c->info, "GAIN\n-119.9dB");
-    c->indicators = look_box(c->info, 32, LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW_WRAP);
+    c->indicators = look_box(c->info, k_indicators_width, LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW_WRAP);
     lv_obj_set_flex_align(c->indicators, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     lv_obj_set_style_pad_column(c->indicators, 3, 0);
     lv_obj_set_style_pad_row(c->indicators, 0, 0);
@@ -238,6 +240,16 @@ void chcard_set_gain(lv_obj_t *card, float db)
 void chcard_set_g(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->g_dot, on); }
 
 void chcard_set_c(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->c_dot, on); }
+
+void chcard_set_c_text(lv_obj_t *card, const char *text)
+{
+    chcard_t *c = chcard_state(card);
+    lv_label_set_text(c->c_label, text);
+    lv_point_t size;
+    lv_txt_get_size(&size, text, lv_obj_get_style_text_font(c->c_label, LV_PART_MAIN), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    // Cut at both ends in the narrow column; as wide as the row then needs.
+    lv_obj_set_width(c->indicators, size.x > k_indicators_width ? LV_SIZE_CONTENT : k_indicators_width);
+}
 
 void chcard_set_48v(lv_obj_t *card, bool on) { widget_set_checked(chcard_state(card)->phantom, on); }
 

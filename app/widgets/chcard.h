@@ -49,6 +49,8 @@ void chcard_set_color(lv_obj_t *card, uint16_t rgb565);
 void chcard_set_gain(lv_obj_t *card, float db);
 void chcard_set_g(lv_obj_t *card, bool on);
 void chcard_set_c(lv_obj_t *card, bool on);
+// The C dot's label; a word wider than the indicator column widens it.
+void chcard_set_c_text(lv_obj_t *card, const char *text);
 void chcard_set_48v(lv_obj_t *card, bool on);
 void chcard_set_mute(lv_obj_t *card, bool on);
 void chcard_set_solo(lv_obj_t *card, bool on);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/fonts.h"
 #include "widgets/button.h"
 
 namespace {
@@ -86,11 +87,27 @@ bool text_area(lv_obj_t *label, const char *text, lv_area_t *area, std::vector<s
     return true;
 }
 
+// Letters the UI font has that the label's font draws as the stand-in box.
+void check_letters(lv_obj_t *label, const char *text, std::vector<std::string> &out)
+{
+    const lv_font_t *ui = app_font_get(16, false), *font = lv_obj_get_style_text_font(label, LV_PART_MAIN);
+    std::string boxed;
+    for (uint32_t i = 0; text[i];) {
+        const uint32_t start = i, letter = _lv_txt_encoded_next(text, &i);
+        lv_font_glyph_dsc_t g;
+        if (!lv_font_get_glyph_dsc(ui, &g, letter, 0) || g.is_placeholder) continue;
+        if (!lv_font_get_glyph_dsc(font, &g, letter, 0) || g.is_placeholder) boxed.append(text + start, i - start);
+    }
+    if (!boxed.empty()) out.push_back("label " + quoted(text) + ": draws \"" + boxed + "\" as boxes, the UI font has them");
+}
+
 void check_label(lv_obj_t *label, std::vector<std::string> &out)
 {
     const char *text = lv_label_get_text(label);
     lv_area_t area;
-    if (!text || !*text || !text_area(label, text, &area, out)) return;
+    if (!text || !*text) return;
+    check_letters(label, text, out);
+    if (!text_area(label, text, &area, out)) return;
     // Each object clips what it holds, unless it lets it overflow.
     transform(label, &area);
     for (lv_obj_t *a = lv_obj_get_parent(label); a; transform(a, &area), a = lv_obj_get_parent(a)) {

@@ -1,6 +1,7 @@
 // The screenshot program's check of what a picture shows: every shown label's
-// text fits its box and is not cut by the objects it sits in, and no button
-// shows a scroll bar.
+// text fits its box and is not cut by the objects it sits in, draws every
+// letter the UI font has from a font that has it, and no button shows a
+// scroll bar.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fonts.h"
 #include "widgets/button.h"
 #include "shots_check.h"
 #include "widgets/widget_fixture.h"
@@ -41,6 +42,27 @@ void one_px_low(lv_obj_t *scr)
 {
     lv_obj_t *l = label_in(scr, "8", LV_LABEL_LONG_WRAP, LV_SIZE_CONTENT, 0);
     lv_obj_set_height(l, static_cast<lv_coord_t>(lv_font_get_line_height(LV_FONT_DEFAULT) - 1));
+}
+
+// A user's name in a built-in font without its letters, and in the UI font.
+void name_in_builtin_font(lv_obj_t *scr)
+{
+    lv_obj_t *l = lv_label_create(scr);
+    lv_obj_set_style_text_font(l, &lv_font_montserrat_14, 0);
+    lv_label_set_text(l, "\xC3\x84rger \xE9\xBC\x93");
+}
+void name_in_ui_font(lv_obj_t *scr)
+{
+    lv_obj_t *l = lv_label_create(scr);
+    lv_obj_set_style_text_font(l, app_font_get(16, false), 0);
+    lv_label_set_text(l, "\xC3\x84rger \xE9\xBC\x93");
+}
+// A letter no font has: its box is all anyone can draw.
+void letter_no_font_has(lv_obj_t *scr)
+{
+    lv_obj_t *l = lv_label_create(scr);
+    lv_obj_set_style_text_font(l, app_font_get(16, false), 0);
+    lv_label_set_text(l, "A\xEE\x80\x80");
 }
 
 // Rows of a list: the last one only partly scrolled into sight.
@@ -84,7 +106,7 @@ void scrolling_button(lv_obj_t *scr)
 
 class ShotsCheck : public WidgetTest {};
 
-TEST_F(ShotsCheck, ReportsCutTextsAndScrollBarsInButtons)
+TEST_F(ShotsCheck, ReportsCutTextsBoxedLettersAndScrollBarsInButtons)
 {
     struct Case {
         const char *what;
@@ -104,6 +126,9 @@ TEST_F(ShotsCheck, ReportsCutTextsAndScrollBarsInButtons)
         {"rows of a scrolling list", scroll_list, nullptr},
         {"turned title", turned, nullptr},
         {"button with a scroll bar", scrolling_button, "shows a scroll bar"},
+        {"a name in a built-in font without its letters", name_in_builtin_font, "draws \"\xC3\x84\xE9\xBC\x93\" as boxes"},
+        {"a name in the UI font", name_in_ui_font, nullptr},
+        {"a letter no font has", letter_no_font_has, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -161,4 +161,34 @@ TEST_F(LabelTest, ScrollModesMoveTheTextOverTime)
         lv_obj_del(l);
     }
 }
+
+// A scrolling text wider than its label starts at the left edge, its first
+// letter whole, whatever its alignment; one that fits keeps its alignment.
+TEST_F(LabelTest, AScrollingTextTooWideStartsAtTheLeftEdge)
+{
+    struct Case {
+        const char *name;
+        lv_label_long_mode_t mode;
+        lv_text_align_t align;
+        const char *text;
+        bool as_left; // drawn as the same label aligned left
+    } cases[] = {
+        {"scroll, centred", LV_LABEL_LONG_SCROLL, LV_TEXT_ALIGN_CENTER, long_text, true},
+        {"circular, centred", LV_LABEL_LONG_SCROLL_CIRCULAR, LV_TEXT_ALIGN_CENTER, long_text, true},
+        {"circular, right", LV_LABEL_LONG_SCROLL_CIRCULAR, LV_TEXT_ALIGN_RIGHT, long_text, true},
+        {"a text that fits stays centred", LV_LABEL_LONG_SCROLL_CIRCULAR, LV_TEXT_ALIGN_CENTER, "Mic", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lv_obj_t *l = make(c.mode, 90, LV_SIZE_CONTENT, c.text);
+        lv_obj_set_style_text_align(l, LV_TEXT_ALIGN_LEFT, 0);
+        render("label_scroll_left");
+        const auto left = pixels(disp, l);
+        EXPECT_LE(ink(l->coords).x1, l->coords.x1 + 2) << "the first letter starts at the edge";
+        lv_obj_set_style_text_align(l, c.align, 0);
+        render("label_scroll_aligned");
+        EXPECT_EQ(pixels(disp, l) == left, c.as_left);
+        lv_obj_del(l);
+    }
+}
 } // namespace

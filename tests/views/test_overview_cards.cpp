@@ -158,3 +158,28 @@ TEST_F(ViewsTest, ScaleMarksAndSendTitlesFitWithTheNavigationBar)
         }
     }
 }
+
+// The compressor's label and dot of every card stand whole inside their
+// column, the column inside the card: "COMP" on an AUX card too.
+TEST_F(ViewsTest, TheCompressorLabelIsNotCut)
+{
+    auto inside = [](const lv_obj_t *inner, const lv_obj_t *outer) {
+        return inner->coords.x1 >= outer->coords.x1 && inner->coords.x2 <= outer->coords.x2 &&
+               inner->coords.y1 >= outer->coords.y1 && inner->coords.y2 <= outer->coords.y2;
+    };
+    for (int type : {STRIP_INPUT, STRIP_OUTPUT}) {
+        pick_tab(layer_with(type, 0));
+        chcard_t *c = card_of(type, 0);
+        ASSERT_NE(c, nullptr);
+        const char *text = lv_label_get_text(c->c_label);
+        SCOPED_TRACE(text);
+        EXPECT_STREQ(text, type == STRIP_OUTPUT ? "COMP" : "C");
+        EXPECT_TRUE(inside(c->c_label, c->indicators));
+        EXPECT_TRUE(inside(c->c_dot, c->indicators));
+        EXPECT_TRUE(inside(c->indicators, c->info));
+        EXPECT_TRUE(inside(c->info, &c->obj));
+        lv_point_t size;
+        lv_txt_get_size(&size, text, lv_obj_get_style_text_font(c->c_label, LV_PART_MAIN), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        EXPECT_GE(lv_obj_get_width(c->c_label), size.x);
+    }
+}

@@ -192,7 +192,7 @@ void layout_layer(brief_channel_state_t *st, int layer)
         widget_show(c->g_dot, true);
         widget_show(c->buttons, true);
         widget_show(c->phantom, true);
-        lv_label_set_text(c->c_label, r.type == STRIP_OUTPUT ? "COMP" : "C");
+        chcard_set_c_text(o, r.type == STRIP_OUTPUT ? "COMP" : "C");
         place_mute_solo(st, i, false);
         if (c->eq) eqview_reset_demo_bands(c->eq, r.type == STRIP_OUTPUT ? k_demo_bands_out : k_demo_bands_in);
         if (c->sends) sendpanel_set_kind(c->sends, r.type, r.index);
@@ -620,6 +620,9 @@ void brief_channel_create(lv_obj_t *obj, view_id_t)
         lv_obj_set_parent(cr->name, st->name_rows[i]);
         lv_obj_set_size(cr->name, 0, lv_pct(100));
         lv_obj_set_flex_grow(cr->name, 2);
+        // Users name strips in any script: the UI font has their letters.
+        lv_obj_set_style_text_font(cr->name, app_font_get(16, false), 0);
+        lv_obj_set_style_text_font(cr->level, app_font_get(16, false), 0);
         if (cr->eq) {
             lv_obj_set_style_border_width(cr->eq, 0, 0);
             lv_obj_set_style_bg_color(cr->eq, ui_rgb565(look::eq_thumb), 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fonts.h"
 #include "views/editors/editors.h"
 #include "views/mixing/mixing.h"
 #include "widgets/chcard.h"
@@ -131,6 +132,8 @@ lv_obj_t *sendsel_create(brief_channel_state_t *st, lv_obj_t *parent)
     const send_kinds_t k = kinds();
     sendpanel_build(panel, k.aux, k.fx);
     lv_obj_set_size(panel, 160, lv_pct(100));
+    // Its title and items are strip names, in any script.
+    lv_obj_set_style_text_font(panel, app_font_get(12, false), 0);
     sendsel_mark_dirty(panel);
     sendsel_set_title(panel, "ROUTE");
     label_items(panel);

@@ -1,0 +1,148 @@
+// Names the console gives strips, in German, Greek and Chinese, on the mixing
+// screens: every label that shows one draws each letter the UI font has
+// from a font that has it, never as the stand-in box.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "protocol/edition.h"
+#include "protocol/frame.h"
+#include "views_fixture.h"
+
+namespace {
+
+// The letters of text that the UI font has and font lacks (drawn as boxes).
+std::string boxed_letters(const lv_font_t *font, const char *text)
+{
+    const lv_font_t *ui = app_font_get(16, false);
+    std::string out;
+    for (uint32_t i = 0; text[i];) {
+        const uint32_t start = i;
+        const uint32_t letter = _lv_txt_encoded_next(text, &i);
+        lv_font_glyph_dsc_t g;
+        if (!lv_font_get_glyph_dsc(ui, &g, letter, 0) || g.is_placeholder) continue;
+        if (!lv_font_get_glyph_dsc(font, &g, letter, 0) || g.is_placeholder) out.append(text + start, i - start);
+    }
+    return out;
+}
+
+void walk(lv_obj_t *obj, const std::function<void(lv_obj_t *)> &fn)
+{
+    fn(obj);
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) walk(lv_obj_get_child(obj, static_cast<int32_t>(i)), fn);
+}
+
+class UserNames : public ViewsTest {
+protected:
+    std::unique_ptr<link_fixture> fx;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        // The screen's font as start-up sets it.
+        lv_obj_set_style_text_font(scr, app_font_get(20, false), 0);
+        fx = link_console();
+    }
+    void TearDown() override
+    {
+        fx.reset();
+        ViewsTest::TearDown();
+    }
+    // The console's answer to a name read: the strip at pos is called name.
+    void console_names(int pos, const std::string &name)
+    {
+        std::vector<uint8_t> payload = {static_cast<uint8_t>(pos)};
+        payload.insert(payload.end(), name.begin(), name.end());
+        fx->sim().send_raw(sim_build(PROTO_CMD_STRIP_NAME_GET, payload));
+        ASSERT_TRUE(fx->run_until([&] { return param_strip_name_slot(pos) == name; })) << name;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            lv_tick_inc(50); // the relabel timers and the panels' later layout
+            lv_timer_handler();
+        }
+        refresh();
+    }
+};
+
+} // namespace
+
+TEST_F(UserNames, EveryShownNameDrawsInAFontWithItsLetters)
+{
+    const int fam_pair = [] {
+        for (int i = 0; i < strip_layout().family->inputs; ++i)
+            if (strip_exists(STRIP_INPUT, i) && strip_is_stereo_left(STRIP_INPUT, i)) return i;
+        return -1;
+    }();
+    ASSERT_GE(fam_pair, 0);
+    struct named_t {
+        int type, index;
+        const char *name;
+    } const named[] = {
+        {STRIP_INPUT, 0, "\xC3\x84rger"},                                    // Ärger
+        {STRIP_INPUT, fam_pair, "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"}, // Ωμέγα
+        {STRIP_FX, 0, "\xE6\xB7\xB1\xE5\xB1\x82\xE7\x9B\xAE\xE5\xBD\x95"},   // 深层目录
+        {STRIP_OUTPUT, 0, "\xE9\xBC\x93\xE7\xBB\x84\xE5\xB7\xA6"},           // 鼓组左
+        {STRIP_OUTPUT, strip_main_left_index(),
+         "Gr\xC3\xB6\xC3\x9F"
+         "e"},                                                                       // Größe
+        {STRIP_DCA, 0, "\xCE\xA6\xCF\x89\xCE\xBD\xCE\xAE \xE4\xBA\xBA\xE5\xA3\xB0"}, // Φωνή 人声
+    };
+    for (const named_t &n : named) console_names(strip_position(n.type, n.index), n.name);
+
+    // What the user does to see each name: the strip picked on the overview
+    // (its card, its layer's cards, the bus-send selector's title), the DCA
+    // layer, and the sends-on-faders page on its first bus.
+    const int fader_tab = static_cast<int>(brief_cont_state->tab_count) - 3;
+    struct scene_t {
+        const char *what;
+        std::function<void()> show;
+    } const scenes[] = {
+        {"input 1 picked", [] { surface_goto_strip(strip_position(STRIP_INPUT, 0)); }},
+        {"the pair picked", [&] { surface_goto_strip(strip_position(STRIP_INPUT, fam_pair)); }},
+        {"FX 1 picked", [] { surface_goto_strip(strip_position(STRIP_FX, 0)); }},
+        {"AUX layer", [&] { pick_tab(strip_layer_of_position(strip_position(STRIP_OUTPUT, 0))); }},
+        {"DCA layer", [&] { pick_tab(strip_layer_of_position(strip_position(STRIP_DCA, 0))); }},
+        {"sends on faders",
+         [&] {
+             click(brief_cont_state->tabs[fader_tab]);
+             refresh();
+             click(brief_fader_state->aux_btns[0]);
+         }},
+        {"sends on faders, levels", [&] { click(brief_fader_state->toggle); }},
+        {"input 1's editor", [] { surface_goto_strip_edit(STRIP_INPUT, 0); }},
+        {"the pair's editor", [&] { surface_goto_strip_edit(STRIP_INPUT, fam_pair); }},
+        {"FX 1's editor", [] { surface_goto_strip_edit(STRIP_FX, 0); }},
+        {"AUX 1's editor", [] { surface_goto_strip_edit(STRIP_OUTPUT, 0); }},
+        {"DCA 1's editor", [] { surface_goto_strip_edit(STRIP_DCA, 0); }},
+    };
+    std::set<std::string> seen;
+    for (const scene_t &s : scenes) {
+        SCOPED_TRACE(s.what);
+        s.show();
+        settle();
+        int shown = 0;
+        walk(scr, [&](lv_obj_t *o) {
+            if (!lv_obj_check_type(o, &lv_label_class) || !lv_obj_is_visible(o)) return;
+            const std::string text = lv_label_get_text(o);
+            for (const named_t &n : named) {
+                if (text.find(n.name) == std::string::npos) continue;
+                ++shown;
+                seen.insert(n.name);
+                EXPECT_EQ(boxed_letters(lv_obj_get_style_text_font(o, LV_PART_MAIN), text.c_str()), "")
+                    << "\"" << text << "\" at " << o->coords.x1 << "," << o->coords.y1;
+            }
+        });
+        EXPECT_GT(shown, 0) << "no name on screen";
+    }
+    // Main left's name labels an item of the bus-send selector only.
+    for (const named_t &n : named) {
+        const bool main_left = n.type == STRIP_OUTPUT && n.index == strip_main_left_index();
+        if (g_edition.bus_send_selector || !main_left) {
+            EXPECT_EQ(seen.count(n.name), 1u) << n.name << " never shown";
+        }
+    }
+}
