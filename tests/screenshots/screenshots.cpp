@@ -98,6 +98,7 @@ int main(int argc, char **argv)
         resdisk_lvfs_init();
         app_freetype_start();
         lv_obj_t *scr = lv_scr_act();
+        lv_obj_set_style_text_font(scr, app_font_get(20, false), 0); // as start-up sets it
         program_wire();
         lv_obj_t *target = s.build(scr);
         lv_test_run(100, 10);

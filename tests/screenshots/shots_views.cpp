@@ -40,7 +40,6 @@ void console_names(int type, int index, const char *name)
 // on the selector's first item.
 lv_obj_t *names_shot(lv_obj_t *screen)
 {
-    lv_obj_set_style_text_font(screen, app_font_get(20, false), 0); // as start-up sets it
     shots_start_up(screen);
     int pair = -1;
     for (int i = 0; i < strip_layout().family->inputs && pair < 0; ++i)

@@ -102,7 +102,6 @@ lv_obj_t *browser_shot(lv_obj_t *screen)
 // of them named with a letter the font lacks (shown as a box).
 lv_obj_t *names_shot(lv_obj_t *screen)
 {
-    lv_obj_set_style_text_font(screen, app_font_get(20, false), 0); // as start-up sets it
     media_root(screen);
     if (!player_state) return nullptr;
     static media_node_t root, deep;

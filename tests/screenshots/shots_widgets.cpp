@@ -26,7 +26,6 @@ namespace {
 
 lv_obj_t *dark_row(lv_obj_t *scr)
 {
-    lv_obj_set_style_text_font(scr, app_font_get(20, false), 0); // the program's text font
     lv_obj_t *row = shots_row(scr);
     lv_obj_set_style_bg_opa(row, LV_OPA_COVER, 0);
     lv_obj_set_style_bg_color(row, ui_rgb565(pal::navbar_bg), 0);
@@ -258,7 +257,6 @@ SHOT("chselect", 0, selectors);
 
 lv_obj_t *navigation(lv_obj_t *scr)
 {
-    lv_obj_set_style_text_font(scr, app_font_get(20, false), 0);
     lv_obj_t *bar = navbar_create(scr);
     for (uint8_t i = 0; i < 24; ++i) navbar_set_level(bar, 1, i, -60.0 + 3.0 * i);
     for (uint8_t i = 0; i < 10; ++i) navbar_set_level(bar, 3, i, -30.0 + 4.0 * i);

@@ -657,6 +657,9 @@ void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char
 {
     f->page = look_box(parent, lv_pct(100), lv_pct(100), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(f->page, 3, 0);
+    // The screen's 20-px text cuts names and buttons once a layer's strips
+    // share the page fourteen ways.
+    lv_obj_set_style_text_font(f->page, app_font_get(16, false), 0);
     f->guarded_id = -1;
     f->last_type = STRIP_OUTPUT;
     f->map_size = strip_layout().family->positions;
@@ -671,6 +674,8 @@ void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char
         lv_obj_set_width(s, 0);
         lv_obj_set_flex_grow(s, 1);
         chstrip_add_value_label(s);
+        // "-10.0dB" on one line in a fourteenth of the page.
+        lv_obj_set_style_text_font(chstrip_state(s)->value, app_font_get(12, false), 0);
         chstrip_set_name_fmt(s, fmt, i + 1);
         widget_set_callback(s, cb, user);
         edit_strip_ref_set(s, 0, 0);
