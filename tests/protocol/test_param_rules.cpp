@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "protocol/edition.h"
@@ -120,65 +121,50 @@ constexpr GroupPair group_pairs[] = {
 
 } // namespace
 
-TEST_F(RulesTest, MuteGroupSwitchMutesMembersAndReleasesOnlyThoseNoOtherGroupHolds)
+// A group's master switch engages its members (a mute group mutes, a
+// phantom group powers) and, switched off, releases only those no other
+// group holds.
+TEST_F(RulesTest, GroupSwitchEngagesMembersAndReleasesOnlyThoseNoOtherGroupHolds)
 {
     const edition_config_t &e = g_edition;
-    const int last = e.mute_groups - 1;
-    ASSERT_GE(last, 2);
-    const int shared = strip_position(STRIP_INPUT, 2);
-    const int alone = strip_position(STRIP_INPUT, 3);
-    const uint16_t shared_on = input(2, e.kind_on);
-    const uint16_t alone_on = input(3, e.kind_on);
-    for (const GroupPair &c : group_pairs) {
-        SCOPED_TRACE(c.what);
-        proto_init();
-        strip_model_init();
-        const int off = c.off_last ? last : 0;
-        const int holder = c.holder_last ? last : c.off_last ? 0 : 1;
-        strip_mute_group_member_set(off, shared, true);
-        strip_mute_group_member_set(off, alone, true);
-        strip_mute_group_member_set(holder, shared, true);
-        const uint16_t g_off = pdesc_param_id(STRIP_MUTE_GROUP, off, e.mute_on_kind);
-        const uint16_t g_holder = pdesc_param_id(STRIP_MUTE_GROUP, holder, e.mute_on_kind);
-        param_set(g_holder, 1);
-        param_set(g_off, 1);
-        EXPECT_EQ(param_get(shared_on), 0);
-        EXPECT_EQ(param_get(alone_on), 0);
-        param_set(g_off, 0);
-        EXPECT_EQ(param_get(shared_on), 0); // the other group still holds it muted
-        EXPECT_EQ(param_get(alone_on), 1);
-        param_set(g_holder, 0);
-        EXPECT_EQ(param_get(shared_on), 1);
-    }
-}
-
-TEST_F(RulesTest, PhantomGroupSwitchPowersMembersAndKeepsThoseAnotherGroupPowers)
-{
-    const edition_config_t &e = g_edition;
-    const int last = e.phantom_groups - 1;
-    ASSERT_GE(last, 2);
-    const uint16_t shared_ph = input(4, e.phantom_power_kind);
-    const uint16_t alone_ph = input(5, e.phantom_power_kind);
-    for (const GroupPair &c : group_pairs) {
-        SCOPED_TRACE(c.what);
-        proto_init();
-        strip_model_init();
-        const int off = c.off_last ? last : 0;
-        const int holder = c.holder_last ? last : c.off_last ? 0 : 1;
-        strip_phantom_group_member_set(off, 4, true);
-        strip_phantom_group_member_set(off, 5, true);
-        strip_phantom_group_member_set(holder, 4, true);
-        const uint16_t g_off = pdesc_param_id(STRIP_PHANTOM_GROUP, off, e.phantom_on_kind);
-        const uint16_t g_holder = pdesc_param_id(STRIP_PHANTOM_GROUP, holder, e.phantom_on_kind);
-        param_set(g_holder, 1);
-        param_set(g_off, 1);
-        EXPECT_EQ(param_get(shared_ph), 1);
-        EXPECT_EQ(param_get(alone_ph), 1);
-        param_set(g_off, 0);
-        EXPECT_EQ(param_get(shared_ph), 1); // the other group still powers it
-        EXPECT_EQ(param_get(alone_ph), 0);
-        param_set(g_holder, 0);
-        EXPECT_EQ(param_get(shared_ph), 0);
+    struct kind_t {
+        const char *what;
+        int groups, strip_type, on_kind;
+        void (*member_set)(int group, int member, bool on);
+        int shared, alone;                // members, as the group keeps them
+        uint16_t shared_word, alone_word; // what the group switches on them
+        uint16_t engaged;
+    } const kinds[] = {
+        {"mute", e.mute_groups, STRIP_MUTE_GROUP, e.mute_on_kind, strip_mute_group_member_set, strip_position(STRIP_INPUT, 2),
+         strip_position(STRIP_INPUT, 3), input(2, e.kind_on), input(3, e.kind_on), 0},
+        {"phantom", e.phantom_groups, STRIP_PHANTOM_GROUP, e.phantom_on_kind, strip_phantom_group_member_set, 4, 5,
+         input(4, e.phantom_power_kind), input(5, e.phantom_power_kind), 1},
+    };
+    for (const kind_t &k : kinds) {
+        const int last = k.groups - 1;
+        ASSERT_GE(last, 2) << k.what;
+        const uint16_t released = k.engaged ? 0 : 1;
+        for (const GroupPair &c : group_pairs) {
+            SCOPED_TRACE(std::string(k.what) + ": " + c.what);
+            proto_init();
+            strip_model_init();
+            const int off = c.off_last ? last : 0;
+            const int holder = c.holder_last ? last : c.off_last ? 0 : 1;
+            k.member_set(off, k.shared, true);
+            k.member_set(off, k.alone, true);
+            k.member_set(holder, k.shared, true);
+            const uint16_t g_off = pdesc_param_id(k.strip_type, off, k.on_kind);
+            const uint16_t g_holder = pdesc_param_id(k.strip_type, holder, k.on_kind);
+            param_set(g_holder, 1);
+            param_set(g_off, 1);
+            EXPECT_EQ(param_get(k.shared_word), k.engaged);
+            EXPECT_EQ(param_get(k.alone_word), k.engaged);
+            param_set(g_off, 0);
+            EXPECT_EQ(param_get(k.shared_word), k.engaged); // the other group still holds it
+            EXPECT_EQ(param_get(k.alone_word), released);
+            param_set(g_holder, 0);
+            EXPECT_EQ(param_get(k.shared_word), released);
+        }
     }
 }
 
