@@ -192,13 +192,6 @@ void lv_draw_label(lv_draw_ctx_t *ctx, const lv_draw_label_dsc_t *d, const lv_ar
     ctx->clip_area = &clip;
     int32_t w = lv_area_get_width(coords);
     lv_coord_t max_w = (d->flag & LV_TEXT_FLAG_EXPAND) ? LV_COORD_MAX : (lv_coord_t)w;
-    // Unbroken lines wider than the area align within the text's own width:
-    // the widest starts at the left edge, as a scrolling text must.
-    if ((d->flag & LV_TEXT_FLAG_EXPAND) && d->align != LV_TEXT_ALIGN_LEFT) {
-        lv_point_t size;
-        lv_txt_get_size(&size, txt, d->font, d->letter_space, d->line_space, LV_COORD_MAX, d->flag);
-        w = LV_MAX(w, (int32_t)size.x);
-    }
     int32_t line_h = d->font->line_height + d->line_space;
     int32_t y = coords->y1 + d->ofs_y;
     uint32_t pos = 0;

@@ -136,6 +136,10 @@ void lv__label_long_draw(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_draw_label_dsc_t 
         }
     }
     if (scrolls(l)) {
+        // A centred or right-aligned text too wide to fit scrolls from the left edge.
+        if ((d->align == LV_TEXT_ALIGN_CENTER || d->align == LV_TEXT_ALIGN_RIGHT) &&
+            measure(obj, l).size.x > lv_area_get_width(content))
+            d->align = LV_TEXT_ALIGN_LEFT;
         d->ofs_x = (lv_coord_t)(d->ofs_x + anim_value(obj, scroll_x_exec));
         d->ofs_y = (lv_coord_t)(d->ofs_y + anim_value(obj, scroll_y_exec));
     }
