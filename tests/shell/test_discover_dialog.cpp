@@ -100,7 +100,7 @@ protected:
         discover_port = sims_[0]->udp_port();
         discover_limit_ms = 500;
         saved_debug_ = debug_options;
-        saved_heartbeat_ = link_config.heartbeat_enabled;
+        saved_config_ = link_config; // a model check stops the link and its heartbeat
         link_console_port = sims_[0]->udp_port();
         link_config.link_type = LINK_KIND_UDP;
         plat_adapter_set_source(console_adapters);
@@ -116,7 +116,7 @@ protected:
         discover_port = saved_port_;
         discover_limit_ms = saved_limit_;
         debug_options = saved_debug_;
-        link_config.heartbeat_enabled = saved_heartbeat_;
+        link_config = saved_config_;
         ShellTest::TearDown();
         sims_.clear();
     }
@@ -181,7 +181,7 @@ protected:
     uint16_t saved_port_ = 0;
     uint32_t saved_limit_ = 0;
     debug_options_t saved_debug_{};
-    uint8_t saved_heartbeat_ = 0;
+    link_config_t saved_config_{};
     std::vector<std::unique_ptr<console_sim>> sims_;
     lv_indev_t *pointer_ = nullptr;
 };
