@@ -24,6 +24,15 @@ brief_cont_state_t *brief_cont_state;
 namespace {
 
 constexpr view_id_t k_pages[] = {VIEW_BRIEF_CHANNEL, VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
+// The tabs after the layer tabs: their texts (English) and pages.
+constexpr struct {
+    const char *text;
+    view_id_t page;
+} k_extra_tabs[BRIEF_EXTRA_TABS] = {
+    {"FADER", VIEW_BRIEF_FADER},
+    {"MEDIA", VIEW_PLAYER},
+    {"SYSTEM", VIEW_SETTING},
+};
 constexpr uint16_t k_link_box_bg = 0x1106;
 constexpr uint16_t k_link_online = 0x57EF, k_link_offline = 0xF800;
 
@@ -50,9 +59,8 @@ void tab_cb(ui_btngroup_t *group, lv_obj_t *tab)
     while (i < st->tab_count && st->tabs[i] != tab) ++i;
     if (i >= st->tab_count) return;
     const int layers = strip_layer_count();
-    static constexpr view_id_t k_tab_pages[BRIEF_EXTRA_TABS] = {VIEW_BRIEF_FADER, VIEW_PLAYER, VIEW_SETTING};
     if (static_cast<int>(i) >= layers)
-        view_host_show(st->root, 0, k_tab_pages[i - layers], 0);
+        view_host_show(st->root, 0, k_extra_tabs[i - layers].page, 0);
     else {
         if (static_cast<int>(i) != ui_current_layer) {
             ui_current_layer = static_cast<int>(i);
@@ -100,8 +108,7 @@ void brief_cont_create(lv_obj_t *obj, view_id_t)
         lv_obj_set_flex_grow(b, 1);
         lv_obj_clear_flag(b, LV_OBJ_FLAG_SCROLLABLE);
         const int k = static_cast<int>(i) - layers;
-        static const char *const k_extra[BRIEF_EXTRA_TABS] = {"FADER", "MEDIA", "SYSTEM"};
-        button_set_text(b, k < 0 ? strip_layer_name(static_cast<int>(i)) : i18n_get_text(k_extra[k]));
+        button_set_text(b, k < 0 ? strip_layer_name(static_cast<int>(i)) : i18n_get_text(k_extra_tabs[k].text));
         st->tabs[i] = b;
     }
     const char *splash = app_splash_enabled_text();
