@@ -135,18 +135,20 @@ void lv__label_long_draw(lv_obj_t *obj, lv_draw_ctx_t *ctx, lv_draw_label_dsc_t 
             return;
         }
     }
-    if (scrolls(l)) {
-        // A centred or right-aligned text too wide to fit scrolls from the left edge.
-        if ((d->align == LV_TEXT_ALIGN_CENTER || d->align == LV_TEXT_ALIGN_RIGHT) &&
-            measure(obj, l).size.x > lv_area_get_width(content))
-            d->align = LV_TEXT_ALIGN_LEFT;
-        d->ofs_x = (lv_coord_t)(d->ofs_x + anim_value(obj, scroll_x_exec));
-        d->ofs_y = (lv_coord_t)(d->ofs_y + anim_value(obj, scroll_y_exec));
+    if (!scrolls(l)) {
+        lv_draw_label(ctx, d, content, l->text, nullptr);
+        ctx->clip_area = old;
+        return;
     }
+    Text t = measure(obj, l);
+    // A centred or right-aligned text too wide to fit scrolls from the left edge.
+    if ((d->align == LV_TEXT_ALIGN_CENTER || d->align == LV_TEXT_ALIGN_RIGHT) && t.size.x > lv_area_get_width(content))
+        d->align = LV_TEXT_ALIGN_LEFT;
+    d->ofs_x = (lv_coord_t)(d->ofs_x + anim_value(obj, scroll_x_exec));
+    d->ofs_y = (lv_coord_t)(d->ofs_y + anim_value(obj, scroll_y_exec));
     lv_draw_label(ctx, d, content, l->text, nullptr);
     if (l->long_mode == LV_LABEL_LONG_SCROLL_CIRCULAR) {
         // The text's start follows its end round the circle.
-        Text t = measure(obj, l);
         if (lv_anim_get(obj, scroll_x_exec))
             d->ofs_x = (lv_coord_t)(d->ofs_x + t.size.x + t.gap);
         else if (lv_anim_get(obj, scroll_y_exec))
