@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/fonts.h"
+#include "support/boxed_letters.h"
 #include "widgets/button.h"
 
 namespace {
@@ -90,14 +90,7 @@ bool text_area(lv_obj_t *label, const char *text, lv_area_t *area, std::vector<s
 // Letters the UI font has that the label's font draws as the stand-in box.
 void check_letters(lv_obj_t *label, const char *text, std::vector<std::string> &out)
 {
-    const lv_font_t *ui = app_font_get(16, false), *font = lv_obj_get_style_text_font(label, LV_PART_MAIN);
-    std::string boxed;
-    for (uint32_t i = 0; text[i];) {
-        const uint32_t start = i, letter = _lv_txt_encoded_next(text, &i);
-        lv_font_glyph_dsc_t g;
-        if (!lv_font_get_glyph_dsc(ui, &g, letter, 0) || g.is_placeholder) continue;
-        if (!lv_font_get_glyph_dsc(font, &g, letter, 0) || g.is_placeholder) boxed.append(text + start, i - start);
-    }
+    const std::string boxed = boxed_letters(lv_obj_get_style_text_font(label, LV_PART_MAIN), text);
     if (!boxed.empty()) out.push_back("label " + quoted(text) + ": draws \"" + boxed + "\" as boxes, the UI font has them");
 }
 

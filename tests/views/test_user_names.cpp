@@ -9,24 +9,10 @@
 
 #include "protocol/edition.h"
 #include "protocol/frame.h"
+#include "support/boxed_letters.h"
 #include "views_fixture.h"
 
 namespace {
-
-// The letters of text that the UI font has and font lacks (drawn as boxes).
-std::string boxed_letters(const lv_font_t *font, const char *text)
-{
-    const lv_font_t *ui = app_font_get(16, false);
-    std::string out;
-    for (uint32_t i = 0; text[i];) {
-        const uint32_t start = i;
-        const uint32_t letter = _lv_txt_encoded_next(text, &i);
-        lv_font_glyph_dsc_t g;
-        if (!lv_font_get_glyph_dsc(ui, &g, letter, 0) || g.is_placeholder) continue;
-        if (!lv_font_get_glyph_dsc(font, &g, letter, 0) || g.is_placeholder) out.append(text + start, i - start);
-    }
-    return out;
-}
 
 void walk(lv_obj_t *obj, const std::function<void(lv_obj_t *)> &fn)
 {
