@@ -7,9 +7,24 @@
 # not stop the ones after it; the end lists each step's time and outcome.
 #   --quick  the daily loop: the edition-dependent suites in one edition
 #            only, no fuzz run and no Windows step.
-# Tests write only inside a temporary folder of this run, removed at the end.
+# Tests write only inside a temporary folder of this run, removed at the end,
+# and no process of the run outlives its step: one still running after it is
+# named, killed and fails the step. The last lines name what failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Every process of the run carries UI_TEST_RUN in its environment, whichever
+# user it runs as; and the run takes in the orphans of its steps (a child
+# subreaper), so that one that cleared its environment is found too.
+run_id=${UI_TEST_RUN:-}
+if [ "${run_id%%:*}" != $$ ]; then
+  UI_TEST_RUN=$$:$(date +%s%N)
+  export UI_TEST_RUN
+  if command -v python3 >/dev/null; then
+    exec python3 -c 'import ctypes, os, sys
+ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+os.execvp("bash", ["bash"] + sys.argv[1:])' "$0" "$@"
+  fi
+fi
 quick=0
 case ${1:-} in
   --quick) quick=1 ;;
@@ -22,23 +37,91 @@ jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
 
 # Another user's leftovers in the shared temporary folder cannot get in the way.
-TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/ui-test.XXXXXX")
-export TMPDIR
-trap 'rm -rf "$TMPDIR"' EXIT
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/ui-test.XXXXXX")
+trap 'rm -rf "$run_dir"' EXIT
+export TMPDIR=$run_dir/tmp
+logs=$run_dir/logs # each step's output
+mkdir "$TMPDIR" "$logs"
 
-steps=() failed=()
+steps=() failed=() names=()
 start=$SECONDS
-# step NAME COMMAND...: runs and times one step; a failure is noted.
+# step NAME COMMAND...: runs and times one step; a failure is noted with the
+# names of what failed in it, and so is a process it left running.
 step() {
-  local name=$1 t0=$SECONDS rc=0
+  local name=$1 t0=$SECONDS rc=0 pid
   shift
   echo "test: == $name"
-  "$@" || rc=$?
-  local line
+  # Shown as it comes and kept for the names; a process left behind that
+  # still holds the output holds up nothing.
+  "$@" >"$logs/$name" 2>&1 &
+  pid=$!
+  # Run apart, the step would not hear an interrupt: it is ended with the run.
+  trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
+  tail -n +1 -s 0.2 --pid=$pid -f "$logs/$name"
+  wait $pid || rc=$?
+  trap - INT TERM
+  ((rc == 0)) || failed_names "$name"
+  local left=0 line
+  left_running "$name" || left=1
   line=$(printf '%-12s %5d s  %s' "$name" $((SECONDS - t0)) "$([ $rc -eq 0 ] && echo ok || echo "FAILED ($rc)")")
+  ((left == 0)) || line+=", left processes running"
   steps+=("$line")
   echo "test: $line"
-  ((rc == 0)) || failed+=("$name")
+  ((rc == 0 && left == 0)) || failed+=("$name")
+}
+# failed_names STEP: the failed tests that the step's output names (CTest's
+# list, tsan.sh's and fuzz.sh's closing lines), else the step itself.
+failed_names() {
+  local found
+  found=$(sed -n -e '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]\+[0-9]\+ - \(.*\)$/\1/p' \
+    -e '/^tsan: failures or races in: /{s///;s/, /\n/g;p}' -e '/^fuzz: findings in /{s///;s/ /\n/g;p}' \
+    -e '/^format: these files differ/,${s/^  //p}' "$logs/$1" || true)
+  [ -n "$found" ] || found="(see its output above)"
+  while IFS= read -r n; do [ -z "$n" ] || names+=("$1: $n"); done <<<"$found"
+}
+# left_running STEP: processes of the run other than this script still
+# running, once a moment has passed for those on their way out: named,
+# killed, and false. Reads /proc with the shell's own built-ins, so that the
+# look starts none.
+run_processes() {
+  local p stat rest state ppid kv
+  local -a env
+  for p in /proc/[0-9]*; do
+    p=${p#/proc/}
+    [ "$p" != $$ ] && [ "$p" != "$BASHPID" ] || continue
+    { read -r stat </proc/$p/stat; } 2>/dev/null || continue
+    rest=${stat##*) }
+    state=${rest%% *} rest=${rest#* }
+    ppid=${rest%% *}
+    [ "$state" != Z ] || continue
+    if [ "$ppid" = $$ ]; then
+      echo "$p"
+      continue
+    fi
+    { mapfile -d '' env </proc/$p/environ; } 2>/dev/null || continue
+    for kv in "${env[@]}"; do
+      if [ "$kv" = "UI_TEST_RUN=$UI_TEST_RUN" ]; then
+        echo "$p"
+        break
+      fi
+    done
+  done
+}
+left_running() {
+  local pids p cmd
+  pids=$(run_processes)
+  [ -z "$pids" ] && return 0
+  sleep 2
+  pids=$(run_processes)
+  [ -z "$pids" ] && return 0
+  echo "test: $1 left these processes running (killed now):"
+  for p in $pids; do
+    cmd=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null || true)
+    echo "  $p $(stat -c %U "/proc/$p" 2>/dev/null || true) ${cmd% }"
+    names+=("$1: left running: ${cmd% }")
+  done
+  kill -KILL $pids 2>/dev/null || true
+  return 1
 }
 
 build() {
@@ -84,6 +167,7 @@ printf '  %s\n' "${steps[@]}"
 echo "test: $((SECONDS - start)) s in all"
 if ((${#failed[@]})); then
   echo "test: FAILED: ${failed[*]}"
+  printf '  %s\n' "${names[@]}"
   exit 1
 fi
 echo "test: all passed"

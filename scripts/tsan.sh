@@ -6,7 +6,8 @@
 # program) is left out: nothing to keep in step by hand. A test program's
 # cases run in one process (a start under ThreadSanitizer is slow); the
 # tests CTest starts otherwise (network namespaces, picture checks) run as
-# CTest would. Fails on any failed test or reported race.
+# CTest would; one that ends with its SKIP_RETURN_CODE counts as skipped, as
+# in CTest. Fails on any failed test or reported race.
 #   JOBS=N  compile jobs and programs run side by side (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +36,7 @@ for t in tests:
     if "--gtest_also_run_disabled_tests" in cmd and len(cases) == 1:
         cmd, label, timeout = [a for a in cmd if a not in cases], os.path.basename(cmd[0]), 900
     key = (tuple(cmd), tuple(props.get("ENVIRONMENT", [])), props.get("WORKING_DIRECTORY", "."))
-    run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0})
+    run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0, "skip": props.get("SKIP_RETURN_CODE")})
     run["timeout"] = max(run["timeout"], timeout)
     run["count"] += 1
 
@@ -61,17 +62,29 @@ def start(key):
 
 # The runs with the most cases first: they take longest.
 order = sorted(runs, key=lambda k: -runs[k]["count"])
-failed = []
+failed, skipped = [], []
 with ThreadPoolExecutor(max_workers=jobs) as pool:
     for done in as_completed([pool.submit(start, k) for k in order]):
         key, rc, out, secs = done.result()
         run = runs[key]
-        print(f"tsan: {secs:6.1f} s  {run['label']}{'' if rc == 0 else f'  FAILED ({rc})'}", flush=True)
-        if rc != 0:
+        text = out.decode(errors="replace")
+        if rc == 0:
+            outcome = ""
+        elif run["skip"] is not None and rc == int(run["skip"]):
+            # The reason is the test's last line.
+            lines = text.strip().splitlines()
+            outcome = "  skipped" + (f": {lines[-1]}" if lines else "")
+            skipped.append(run["label"])
+        else:
+            outcome = f"  FAILED ({rc})"
             failed.append(run["label"])
-            sys.stdout.write(out.decode(errors="replace"))
+        print(f"tsan: {secs:6.1f} s  {run['label']}{outcome}", flush=True)
+        if outcome.startswith("  FAILED"):
+            sys.stdout.write(text)
+if skipped:
+    print(f"tsan: {len(skipped)} skipped: {', '.join(skipped)}")
 if failed:
-    print("tsan: failures or races in " + ", ".join(failed))
+    print(f"tsan: failures or races in: {', '.join(failed)}")
     sys.exit(1)
 print(f"tsan: {len(tests)} tests in {len(runs)} runs passed")
 EOF

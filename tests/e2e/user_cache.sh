@@ -24,23 +24,27 @@ trap cleanup EXIT
 chmod o+x "$parent"
 chown 65534:65534 "$home"
 # The X libraries' own leaks are not the program's.
-as_user() {
-  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CACHE_HOME HOME="$home" TMPDIR="$home" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
-}
-display=""
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  display=:$n
-  break
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-as_user Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CACHE_HOME HOME="$home" TMPDIR="$home"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+"${as_user[@]}" test -x "$home" ||
+  { echo "skipped: another user cannot reach the temporary folder $parent"; exit 77; }
+# The checkout and the build may lie where the other user cannot go: it runs
+# copies (the program needs nothing of the tree at run time).
+mkdir "$home/bin"
+cp "$program" "$home/bin/ui"
+cp "$root/scripts/netns.sh" "$home/bin/netns.sh"
+chmod -R a+rX "$home/bin"
+# Without the sticky socket folder Xvfb, as that user, would make one of its own.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+# Exec'd throughout, so that $! is the server itself and the clean-up ends it.
+"${as_user[@]}" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
 xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$home/display" ] && break; kill -0 "$xpid" 2>/dev/null || break; sleep 0.05; done
+[ -s "$home/display" ] || { echo "Xvfb did not start"; exit 1; }
+display=:$(head -n1 "$home/display")
 cd "$home"
 rc=0
-as_user env DISPLAY="$display" timeout -s TERM 4 "$root/scripts/netns.sh" "$program" >"$home/out" 2>"$home/err" || rc=$?
+"${as_user[@]}" DISPLAY="$display" timeout -s TERM 4 "$home/bin/netns.sh" "$home/bin/ui" >"$home/out" 2>"$home/err" || rc=$?
 if grep -qi "cache" "$home/err"; then
   echo "the program could not write a cache folder:"
   cat "$home/err"
