@@ -53,7 +53,8 @@ step() {
   echo "test: == $name"
   # Shown as it comes and kept for the names; a process left behind that
   # still holds the output holds up nothing.
-  "$@" >"$logs/$name" 2>&1 &
+  : >"$logs/$name"
+  "$@" >>"$logs/$name" 2>&1 &
   pid=$!
   # Run apart, the step would not hear an interrupt: it is ended with the run.
   trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
@@ -79,10 +80,9 @@ failed_names() {
   [ -n "$found" ] || found="(see its output above)"
   while IFS= read -r n; do [ -z "$n" ] || names+=("$1: $n"); done <<<"$found"
 }
-# left_running STEP: processes of the run other than this script still
-# running, once a moment has passed for those on their way out: named,
-# killed, and false. Reads /proc with the shell's own built-ins, so that the
-# look starts none.
+# The run's processes other than this script: its children (orphans come to
+# it) and those with the run's mark. Reads /proc with the shell's own
+# built-ins, so that the look starts none.
 run_processes() {
   local p stat rest state ppid kv
   local -a env
@@ -107,13 +107,15 @@ run_processes() {
     done
   done
 }
+# left_running STEP: the run's processes still running once a moment has
+# passed for those on their way out: named, killed, and false.
 left_running() {
-  local pids p cmd
-  pids=$(run_processes)
-  [ -z "$pids" ] && return 0
-  sleep 2
-  pids=$(run_processes)
-  [ -z "$pids" ] && return 0
+  local pids p cmd i
+  for i in $(seq 10); do
+    pids=$(run_processes)
+    [ -z "$pids" ] && return 0
+    sleep 0.2
+  done
   echo "test: $1 left these processes running (killed now):"
   for p in $pids; do
     cmd=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null || true)

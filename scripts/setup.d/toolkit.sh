@@ -13,6 +13,9 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
 fi
+# npm's notice of a newer npm asks for a global install that a user
+# without root cannot make.
+export NPM_CONFIG_UPDATE_NOTIFIER=false
 root=$(cd "$(dirname "$0")/../.." && pwd)
 nm="$root/toolkit/node_modules"
 need=(

@@ -1,0 +1,215 @@
+// The test command (scripts/test.sh) and its ThreadSanitizer step
+// (scripts/tsan.sh) in a tree of their own, with stand-ins for the steps and
+// for cmake and ctest: what the last lines name, what a step left running,
+// how a test's skip code counts. Nothing is built or tested for real.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/plat_tempdir.h"
+
+namespace {
+
+void write_script(const std::string &path, const std::string &body)
+{
+    plat_write_all(path, "#!/bin/bash\n" + body);
+    chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Runs cmd with stdout and stderr into out; the exit code.
+int run(const std::string &cmd, const std::string &out)
+{
+    const int status = std::system((cmd + " >" + out + " 2>&1 </dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool running(pid_t pid)
+{
+    if (kill(pid, 0) != 0) return false;
+    // A killed one not yet reaped by whoever took it in is no longer running.
+    const std::string stat = plat_read_all("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(") ");
+    return end != std::string::npos && stat.compare(end + 2, 1, "Z") != 0;
+}
+
+std::string case_name(const char *text)
+{
+    std::string n;
+    bool word = true;
+    for (const char *p = text; *p; p++) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (isalnum(ch)) n += static_cast<char>(word ? toupper(ch) : ch);
+        word = !isalnum(ch);
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- test.sh
+
+struct command_case {
+    const char *name;
+    const char *ctest; // the stand-in ctest's body
+    const char *tsan;  // the stand-in tsan.sh's body
+    int exit_code;
+    std::vector<std::string> end; // the last lines from "test: FAILED:" or "test: all passed" on, in any order
+    int left = 0;                 // processes left running (their pids in $STUB_PIDS)
+    bool python = true;           // python3 there to make the run a subreaper
+};
+
+void PrintTo(const command_case &c, std::ostream *os) { *os << c.name; }
+
+const command_case k_command_cases[] = {
+    {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}},
+    {"the failed tests of every step are named at the end",
+     "echo 'The following tests FAILED:'\n"
+     "printf '\\t 12 - SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)\\n\\t 40 - Program.Display (Timeout)\\n'\n"
+     "echo 'Errors while running CTest'\n"
+     "exit 8\n",
+     "echo 'tsan:   2.0 s  test_link_sim  FAILED (1)'\n"
+     "echo 'tsan: failures or races in: test_link_sim, Program.AnotherUserWritesItsOwnCaches'\n"
+     "exit 1\n",
+     1,
+     {"test: FAILED: tests tsan", "  tests: SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)",
+      "  tests: Program.Display (Timeout)", "  tsan: test_link_sim", "  tsan: Program.AnotherUserWritesItsOwnCaches"}},
+    {"a failed step whose output names nothing points to it", "exit 0\n", "echo 'cmake: no compiler'\nexit 2\n", 1,
+     {"test: FAILED: tsan", "  tsan: (see its output above)"}},
+    {"processes a passing step left running are named ended and fail it", "exit 0\n",
+     // One with the run's mark, one that dropped its whole environment and
+     // was orphaned.
+     "sleep 600 >/dev/null 2>&1 &\n"
+     "echo $! >>\"$STUB_PIDS\"\n"
+     "(env -i sleep 601 >/dev/null 2>&1 & echo $! >>\"$STUB_PIDS\")\n"
+     "exit 0\n",
+     1,
+     {"test: FAILED: tsan", "  tsan: left running: sleep 600", "  tsan: left running: sleep 601"},
+     2},
+    {"without python3 the run's mark still finds what was left", "exit 0\n",
+     "sleep 600 >/dev/null 2>&1 &\necho $! >>\"$STUB_PIDS\"\nexit 0\n", 1,
+     {"test: FAILED: tsan", "  tsan: left running: sleep 600"}, 1, false},
+};
+
+class TestCommand : public ::testing::TestWithParam<command_case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir_.path.empty());
+        // The command in a tree of its own; its steps stand-ins that pass.
+        const auto scripts = dir_.path / "tree/scripts";
+        std::filesystem::create_directories(scripts);
+        std::filesystem::copy_file(UI_TEST_SCRIPT, scripts / "test.sh");
+        write_script((scripts / "build.sh").string(), "mkdir -p \"$1\"\n");
+        for (const char *step : {"setup.sh", "fuzz-smoke.sh", "format.sh"}) write_script((scripts / step).string(), "exit 0\n");
+        std::filesystem::create_directories(dir_.path / "stubs");
+        std::filesystem::create_directories(dir_.path / "tmp");
+    }
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+TEST_P(TestCommand, NamesWhatFailedAndWhatWasLeftRunning)
+{
+    const command_case &c = GetParam();
+    write_script(dir_.file("stubs/ctest"), c.ctest);
+    write_script(dir_.file("tree/scripts/tsan.sh"), c.tsan);
+    if (!c.python) write_script(dir_.file("stubs/python3"), "shift 2\nexec bash \"$@\"\n");
+    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" UI_WINDOWS=0 JOBS=1 TMPDIR=" + dir_.file("tmp") +
+                            " STUB_PIDS=" + dir_.file("pids") + " bash " + dir_.file("tree/scripts/test.sh");
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
+    const std::string out = plat_read_all(dir_.file("out"));
+    std::vector<std::string> lines = lines_of(out), end;
+    auto from = std::find_if(lines.begin(), lines.end(),
+                             [](const std::string &l) { return l.rfind("test: FAILED:", 0) == 0 || l == "test: all passed"; });
+    end.assign(from, lines.end());
+    std::vector<std::string> want = c.end;
+    std::sort(end.begin(), end.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(end, want) << out;
+
+    const std::vector<std::string> pids = lines_of(plat_read_all(dir_.file("pids")));
+    EXPECT_EQ(pids.size(), static_cast<size_t>(c.left));
+    for (const std::string &p : pids) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(p));
+        EXPECT_FALSE(running(pid)) << "still running: " << p;
+        if (running(pid)) kill(pid, SIGKILL);
+    }
+    // Its temporary folder goes with it.
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path / "tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TestCommand, ::testing::ValuesIn(k_command_cases),
+                         [](const ::testing::TestParamInfo<command_case> &i) { return case_name(i.param.name); });
+
+// ---------------------------------------------------------------- tsan.sh
+
+namespace {
+
+struct tsan_case {
+    const char *name;
+    const char *command; // a test's shell command
+    int skip_code;       // its SKIP_RETURN_CODE; 0 for none
+    int exit_code;       // tsan.sh's
+    std::vector<std::string> said;
+};
+
+void PrintTo(const tsan_case &c, std::ostream *os) { *os << c.name; }
+
+const tsan_case k_tsan_cases[] = {
+    {"the skip code is a skip", "echo 'skipped: needs root to run as another user'; exit 77", 77, 0,
+     {"Other.Test  skipped: skipped: needs root to run as another user", "tsan: 1 skipped: Other.Test", "passed"}},
+    {"the skip code without the property fails", "exit 77", 0, 1,
+     {"Other.Test  FAILED (77)", "tsan: failures or races in: Other.Test"}},
+    {"another code than the skip code fails", "echo race; exit 66", 77, 1,
+     {"Other.Test  FAILED (66)", "race", "tsan: failures or races in: Other.Test"}},
+};
+
+class TsanScript : public ::testing::TestWithParam<tsan_case> {
+protected:
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+TEST_P(TsanScript, CountsATestsSkipCodeAsASkip)
+{
+    const tsan_case &c = GetParam();
+    ASSERT_FALSE(dir_.path.empty());
+    std::filesystem::create_directories(dir_.path / "stubs");
+    std::filesystem::create_directories(dir_.path / "build");
+    write_script(dir_.file("stubs/cmake"), "exit 0\n");
+    // Two tests: one that passes, and the case's.
+    std::string props = c.skip_code ? ", {\"name\": \"SKIP_RETURN_CODE\", \"value\": " + std::to_string(c.skip_code) + "}" : "";
+    std::string json = "{\"tests\": ["
+                       "{\"name\": \"Passing.Test\", \"command\": [\"true\"], \"properties\": []},"
+                       "{\"name\": \"Other.Test\", \"command\": [\"sh\", \"-c\", \"" +
+                       std::string(c.command) + "\"], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 60}" + props + "]}]}";
+    plat_write_all(dir_.file("tests.json"), json);
+    write_script(dir_.file("stubs/ctest"), "cat " + dir_.file("tests.json") + "\n");
+    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 TSAN_BUILD_DIR=" + dir_.file("build") +
+                            " bash " + UI_TSAN_SCRIPT;
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
+    const std::string out = plat_read_all(dir_.file("out"));
+    for (const std::string &part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TsanScript, ::testing::ValuesIn(k_tsan_cases),
+                         [](const ::testing::TestParamInfo<tsan_case> &i) { return case_name(i.param.name); });
