@@ -116,8 +116,18 @@ TEST(LinkSim, ChangeIsSentAndAcknowledged)
     link_fixture fx;
     const uint16_t id = g_edition.monitor_level_id;
     param_set(id, 900);
-    ASSERT_TRUE(fx.run_until([&] { return !param_write_marked(id); }));
+    // Each pass once the console has answered what it was sent: the
+    // acknowledgement is in before a resend could come due, however slowly
+    // the console's thread runs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (param_write_marked(id) && std::chrono::steady_clock::now() < end) {
+        ASSERT_TRUE(fx.settle(3000));
+        fx.pass();
+    }
+    ASSERT_FALSE(param_write_marked(id));
     EXPECT_EQ(fx.sim().value(id), 900);
+    EXPECT_EQ(sets_carrying(fx.sim(), id), 1);
+    // Nothing goes out again once it is acknowledged.
     fx.run_for(300);
     EXPECT_EQ(sets_carrying(fx.sim(), id), 1);
 }
