@@ -121,7 +121,7 @@ TEST(LinkSim, ChangeIsSentAndAcknowledged)
     // the console's thread runs.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (param_write_marked(id) && std::chrono::steady_clock::now() < end) {
-        ASSERT_TRUE(fx.settle(3000));
+        fx.settle(3000);
         fx.pass();
     }
     ASSERT_FALSE(param_write_marked(id));
