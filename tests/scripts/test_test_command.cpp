@@ -90,9 +90,13 @@ const command_case k_command_cases[] = {
      1,
      {"test: FAILED: tests tsan", "  tests: SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)",
       "  tests: Program.Display (Timeout)", "  tsan: test_link_sim", "  tsan: Program.AnotherUserWritesItsOwnCaches"}},
-    {"a failed step whose output names nothing points to it", "exit 0\n", "echo 'cmake: no compiler'\nexit 2\n", 1,
+    {"a failed step whose output names nothing points to it",
+     "exit 0\n",
+     "echo 'cmake: no compiler'\nexit 2\n",
+     1,
      {"test: FAILED: tsan", "  tsan: (see its output above)"}},
-    {"processes a passing step left running are named ended and fail it", "exit 0\n",
+    {"processes a passing step left running are named ended and fail it",
+     "exit 0\n",
      // One with the run's mark, one that dropped its whole environment and
      // was orphaned.
      "sleep 600 >/dev/null 2>&1 &\n"
@@ -102,9 +106,13 @@ const command_case k_command_cases[] = {
      1,
      {"test: FAILED: tsan", "  tsan: left running: sleep 600", "  tsan: left running: sleep 601"},
      2},
-    {"without python3 the run's mark still finds what was left", "exit 0\n",
-     "sleep 600 >/dev/null 2>&1 &\necho $! >>\"$STUB_PIDS\"\nexit 0\n", 1,
-     {"test: FAILED: tsan", "  tsan: left running: sleep 600"}, 1, false},
+    {"without python3 the run's mark still finds what was left",
+     "exit 0\n",
+     "sleep 600 >/dev/null 2>&1 &\necho $! >>\"$STUB_PIDS\"\nexit 0\n",
+     1,
+     {"test: FAILED: tsan", "  tsan: left running: sleep 600"},
+     1,
+     false},
 };
 
 class TestCommand : public ::testing::TestWithParam<command_case> {
@@ -174,11 +182,20 @@ struct tsan_case {
 void PrintTo(const tsan_case &c, std::ostream *os) { *os << c.name; }
 
 const tsan_case k_tsan_cases[] = {
-    {"the skip code is a skip", "echo 'skipped: needs root to run as another user'; exit 77", 77, 0,
+    {"the skip code is a skip",
+     "echo 'skipped: needs root to run as another user'; exit 77",
+     77,
+     0,
      {"Other.Test  skipped: skipped: needs root to run as another user", "tsan: 1 skipped: Other.Test", "passed"}},
-    {"the skip code without the property fails", "exit 77", 0, 1,
+    {"the skip code without the property fails",
+     "exit 77",
+     0,
+     1,
      {"Other.Test  FAILED (77)", "tsan: failures or races in: Other.Test"}},
-    {"another code than the skip code fails", "echo race; exit 66", 77, 1,
+    {"another code than the skip code fails",
+     "echo race; exit 66",
+     77,
+     1,
      {"Other.Test  FAILED (66)", "race", "tsan: failures or races in: Other.Test"}},
 };
 
@@ -204,8 +221,8 @@ TEST_P(TsanScript, CountsATestsSkipCodeAsASkip)
                        std::string(c.command) + "\"], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 60}" + props + "]}]}";
     plat_write_all(dir_.file("tests.json"), json);
     write_script(dir_.file("stubs/ctest"), "cat " + dir_.file("tests.json") + "\n");
-    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 TSAN_BUILD_DIR=" + dir_.file("build") +
-                            " bash " + UI_TSAN_SCRIPT;
+    const std::string cmd =
+        "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 TSAN_BUILD_DIR=" + dir_.file("build") + " bash " + UI_TSAN_SCRIPT;
     EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
     const std::string out = plat_read_all(dir_.file("out"));
     for (const std::string &part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
