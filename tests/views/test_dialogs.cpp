@@ -327,6 +327,8 @@ TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
             fx->sim().push_change(c.change);
         }
         ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        EXPECT_FALSE(fader_state(f)->dragging) << "let go";
+        EXPECT_FALSE(lv_obj_has_state(f, LV_STATE_PRESSED));
         drag_on(8, true);
         fx->drain();
         EXPECT_TRUE(sim_set_pairs(fx->sim()).empty());
