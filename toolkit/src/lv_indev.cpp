@@ -199,7 +199,7 @@ void pointer_released(lv_indev_t *i)
 {
     auto &pt = i->proc.types.pointer;
     if (i->proc.wait_until_release) {
-        lv_obj_t *held = pt.act_obj;
+        lv_obj_t *held = pt.scroll_obj ? nullptr : pt.act_obj; // a scroll took the press already
         i->proc.wait_until_release = 0;
         pt.act_obj = nullptr;
         pt.scroll_obj = nullptr;
@@ -519,7 +519,7 @@ lv_obj_t *forget_press(lv_indev_t *i, lv_obj_t *obj)
     i->proc.reset_query = 1;
     lv_obj_t *held = nullptr;
     if (i->driver->type == LV_INDEV_TYPE_POINTER) {
-        held = pt.act_obj;
+        held = pt.scroll_obj ? nullptr : pt.act_obj; // a scroll took the press already
         if (pt.act_obj || pt.scroll_obj) i->proc.wait_until_release = i->proc.state == LV_INDEV_STATE_PRESSED;
         pt.act_obj = nullptr;
         pt.last_obj = nullptr;
