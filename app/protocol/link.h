@@ -30,7 +30,9 @@ extern uint16_t link_console_port;
 extern uint16_t link_service_tcp_port;
 extern uint16_t link_probe_port;
 
-// Online state: set by every read reply, cleared by the supervision timer.
+// Online state: set by every read reply, cleared by the supervision timer
+// once no read reply came for LINK_ONLINE_TIMEOUT_MS.
+constexpr uint32_t LINK_ONLINE_TIMEOUT_MS = 5100;
 extern bool link_online;
 extern uint32_t link_last_read_tick;
 

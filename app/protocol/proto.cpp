@@ -9,6 +9,7 @@
 #include "protocol/frame.h"
 #include "base/i18n.h"
 #include "base/log.h"
+#include "base/ui.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
 #include "protocol/media.h"
@@ -49,7 +50,10 @@ struct engine_t {
     bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
     bool panel_locked;
+    bool unlock_asked;   // we asked the console to release the panel lock
     bool identify_asked; // the next identify frame answers our own request
+    uint32_t identify_at;
+    bool was_online;
 };
 engine_t engine;
 
@@ -213,16 +217,28 @@ bool our_model(uint16_t code, uint8_t type)
 
 // Only the answer to our own request judges the model: another model's
 // identify at any other time, even from the console's address, is noted
-// and the session goes on.
+// and the session goes on. A request not answered within the link's own
+// offline limit, or across a drop of the link, has lapsed: a later
+// identify answers nothing.
+bool identify_pending() { return engine.identify_asked && plat_tick_ms() - engine.identify_at < LINK_ONLINE_TIMEOUT_MS; }
+
 void on_identify(uint16_t code, uint8_t type, uint8_t rev)
 {
-    if (engine.identify_asked) {
+    if (identify_pending()) {
         engine.identify_asked = false;
         proto_on_model_check(code, type, rev);
     } else if (!our_model(code, type)) {
         log_print(LOG_WARN, "identify of another model (device %u, type %u) not asked for: ignored", static_cast<unsigned>(code),
                   static_cast<unsigned>(type));
     }
+}
+
+void release_panel()
+{
+    engine.unlock_asked = false;
+    proto_report(proto_screen_hooks().lock_hide);
+    surface_leds_refresh_all();
+    surface_faders_refresh();
 }
 
 void read_frames()
@@ -258,6 +274,8 @@ void proto_poll()
 {
     if (!engine.rx_fifo) return;
     uint32_t now = plat_tick_ms();
+    if (engine.was_online && !link_online) engine.identify_asked = false;
+    engine.was_online = link_online;
     // The user's changes leave before whatever waits to be received.
     if (now - engine.last_sender_run >= 20) run_senders(now);
 
@@ -444,6 +462,7 @@ void proto_send_identify()
 {
     uint8_t zero = 0;
     engine.identify_asked = true;
+    engine.identify_at = plat_tick_ms();
     proto_send_frame(PROTO_CMD_IDENTIFY, &zero, 1);
 }
 
@@ -472,6 +491,15 @@ int proto_config_set(const char *text)
     if (!text || strlen(text) > CONFIG_SET_MAX) return -1;
     send_config(PROTO_CMD_CONFIG_SET, text, CONFIG_SET_MAX);
     return 0;
+}
+
+void proto_send_lock_change(const char *password, bool lock)
+{
+    char text[48];
+    snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", password ? password : "", lock ? "ON" : "OFF");
+    engine.unlock_asked = !lock;
+    proto_config_set(text);
+    ui_wipe(text, sizeof text);
 }
 
 void proto_send_factory_reset() { proto_send_set_now(g_edition.factory_reset_id, PROTO_FACTORY_RESET_GUARD); }
@@ -565,15 +593,18 @@ void proto_on_wifi_list(const char *names, int count) { proto_report(proto_scree
 
 void proto_on_panel_lock(bool locked)
 {
-    if (locked == engine.panel_locked) return;
+    // After our unlock request the word read 0 releases the lock even
+    // though it never changed: the console may not have taken the lock the
+    // dialog stands for (its lock request lost or refused).
+    const bool unlock_confirmed = !locked && engine.unlock_asked;
+    if (locked == engine.panel_locked && !unlock_confirmed) return;
     engine.panel_locked = locked;
     if (locked) {
+        engine.unlock_asked = false;
         proto_report(proto_screen_hooks().lock_show, false, false);
         surface_leds_update();
     } else {
-        proto_report(proto_screen_hooks().lock_hide);
-        surface_leds_refresh_all();
-        surface_faders_refresh();
+        release_panel();
     }
 }
 
@@ -651,7 +682,17 @@ void proto_on_config_set_reply(const char *text, size_t len)
                 proto_toast(i18n_get_text("CHANGE PASSWORD FAIL!"), COLOUR_RED, 1500);
             }
         } else if (strcmp(cmd, "CHGLOCK") == 0) {
-            if (!ok) proto_toast(i18n_get_text("fail!"), COLOUR_RED, 1500);
+            // The console's yes to our unlock releases the lock at once,
+            // whatever its word said; a no leaves it (and the word read
+            // after it decides nothing).
+            const bool unlock = engine.unlock_asked;
+            engine.unlock_asked = false;
+            if (!ok) {
+                proto_toast(i18n_get_text("fail!"), COLOUR_RED, 1500);
+            } else if (unlock) {
+                engine.panel_locked = false;
+                release_panel();
+            }
         } else if (strcmp(cmd, "RESET") == 0) {
             if (ok) {
                 proto_toast(i18n_get_text("Factory settings restored successfully!\nThe device will restart automatically."),

@@ -45,14 +45,19 @@ fifo_t *proto_rx_fifo();
 void proto_dispatch(const uint8_t *frame, int len);
 void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console);
 
-// The next identify frame is taken as its answer and checked for the model;
-// identify frames not asked for are ignored.
+// The next identify frame is taken as its answer and checked for the model,
+// while the request is pending (until the link drops, at most the link's
+// offline limit); identify frames not asked for are ignored.
 void proto_send_identify();
 void proto_request_spectrum();
 // 0 when sent, -1 when the text does not fit one frame.
 int proto_config_get(const char *text);
 void proto_config_get_network();
 int proto_config_set(const char *text);
+// "CMD=CHGLOCK" with the password: locks or releases the console's panel.
+// A release the console then confirms (its yes, or the lock word read 0)
+// closes the lock even when the word never showed the lock.
+void proto_send_lock_change(const char *password, bool lock);
 void proto_send_factory_reset();
 
 void proto_request_block_read(uint8_t area, uint16_t start, uint8_t count);

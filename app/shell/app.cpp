@@ -39,7 +39,6 @@ namespace {
 // marker, it starts the program in factory mode.
 constexpr char k_factory_marker[8] = {'#', 'F', 'A', 'C', 'T', 'O', 'R', 'Y'};
 
-constexpr uint32_t k_online_timeout_ms = 5100;
 constexpr uint32_t k_resync_delay_ms = 1000;
 constexpr uint32_t k_reconnect_ticks = 10;
 
@@ -199,7 +198,7 @@ void app_supervision_timer_cb(lv_timer_t *)
         }
     }
 
-    if (link_online && plat_tick_ms() - link_last_read_tick >= k_online_timeout_ms) link_online = false;
+    if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
     const bool online = link_online;
     if (online && !g_was_online) {
         set_link_icons(true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -190,6 +191,48 @@ TEST(LinkSim, ConsoleOfAnotherModelStopsTheLinkForGood)
     proto_query_all();
     fx.run_for(200);
     EXPECT_EQ(fx.sim().frames().size(), heard);
+}
+
+// An identify request whose answer was lost lapses, after the answer time
+// or when the link drops: an identify of another model from the console's
+// address later on answers nothing, and the link goes on.
+TEST(LinkSim, AnIdentifyAfterTheRequestLapsedShutsNothingOut)
+{
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    struct case_t {
+        const char *what;
+        std::function<void()> lapse;
+    } const cases[] = {
+        {"the answer time passed", [] { plat_tick_skip(LINK_ONLINE_TIMEOUT_MS); }},
+        {"the link dropped", [] { link_online = false; }}, // as the supervision finds it
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        link_fixture fx;
+        // Online, as when the request goes out on the link's rise.
+        proto_query_param(0);
+        ASSERT_TRUE(fx.run_until([] { return link_online; }));
+        fx.sim().drop_next_frames = 1;
+        proto_send_identify();
+        ASSERT_TRUE(fx.run_until([&] { return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty(); }));
+        fx.pass();
+        c.lapse();
+        fx.pass();
+
+        // The stray, and a change behind it in the same datagram.
+        std::vector<uint8_t> stray =
+            sim_build(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), static_cast<uint8_t>(type ^ 1), 1, 'X'});
+        const std::vector<uint8_t> change = change_frame(60, 777);
+        stray.insert(stray.end(), change.begin(), change.end());
+        fx.sim().send_raw(stray);
+        ASSERT_TRUE(fx.run_until([] { return param_get(60) == 777; }));
+        EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+        EXPECT_EQ(debug_options.no_reconnect, 0);
+        param_set(7, 3);
+        EXPECT_TRUE(fx.run_until([&] { return fx.sim().value(7) == 3; }));
+        link_online = false;
+    }
 }
 
 TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)

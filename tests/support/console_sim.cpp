@@ -477,6 +477,7 @@ void console_sim::handle(const uint8_t *f, int len)
             config_[key] = val;
             answer += line + "\n";
         }
+        if (cmdname == "FORCELOCK" && ignore_forcelock) return;
         bool ok = true;
         if (cmdname == "CHGPWD") {
             ok = got["PWD"] == password_;

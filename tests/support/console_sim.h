@@ -85,6 +85,8 @@ public:
     std::atomic<bool> silent{false};
     // The factory-reset write is answered with "CMD=RESET" "RESULT=OK".
     std::atomic<bool> answer_reset{true};
+    // "CMD=FORCELOCK" is left unanswered and the panel stays unlocked.
+    std::atomic<bool> ignore_forcelock{false};
     void claim_model(uint16_t code, uint8_t type);
 
     // Pushes from the console to the interface (to the last peer heard).

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/dialogs/bgcolor_popup.h"
 #include "widgets/button.h"
 #include "widgets/chcolor.h"
 #include "protocol/edition.h"
+#include "protocol/panel.h"
 #include "protocol/proto.h"
 #include "setting_fixture.h"
 
@@ -230,6 +232,112 @@ TEST_F(DialogTest, ThePanelsLockKeyLocksOnceAndAgainSendsNothing)
     lock_dialog_show(false, true);
     EXPECT_FALSE(lock_dialog_panel_locked());
     EXPECT_TRUE(hidden(lock_dialog->backdrop));
+}
+
+// The panel's lock key when the console never takes the lock (its word
+// stays 0): the dialog waits for the console while nobody presses
+// "Unlock", a wrong password leaves it up, and the right one, which the
+// console confirms by its yes or by the word read after the request,
+// closes it.
+TEST_F(DialogTest, AnUnlockTheConsoleConfirmsClosesTheDialogThoughItNeverLocked)
+{
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    fx->sim().ignore_forcelock = true;
+    ASSERT_TRUE(console_hears_us(*fx)); // for the panel's key
+    struct case_t {
+        const char *what;
+        bool reply_lost; // the unlock request never reaches the console; the word read after it does
+    } const cases[] = {{"the console's yes", false}, {"the word read after the request", true}};
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        fx->sim().clear_log();
+        fx->sim().push_panel({{g_edition.panel_key_id, panel_map().key_lock}});
+        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        ASSERT_NE(lock_dialog, nullptr);
+        lock_dialog_t *d = lock_dialog;
+        settle();
+        EXPECT_EQ(config_texts(*fx, 58), (std::vector<std::string>{"CMD=FORCELOCK\nLOCK=ON"}));
+        EXPECT_EQ(fx->sim().value(lock_id), 0);
+        EXPECT_EQ(param_get(lock_id), 0);
+        EXPECT_STREQ(button_text(d->first), "Unlock");
+        // Nobody unlocks: reads of the word leave the dialog up.
+        proto_query_param(lock_id);
+        settle();
+        EXPECT_TRUE(lock_dialog_panel_locked());
+        EXPECT_FALSE(hidden(d->backdrop));
+
+        lock_dialog_entry_apply("4321");
+        click(d->first);
+        settle();
+        EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=4321\nLOCK=OFF");
+        EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
+        EXPECT_TRUE(lock_dialog_panel_locked());
+        EXPECT_FALSE(hidden(d->backdrop));
+
+        lock_dialog_entry_apply("1234");
+        if (c.reply_lost) fx->sim().drop_next_frames = 1;
+        click(d->first);
+        ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+        EXPECT_TRUE(hidden(d->backdrop));
+        settle();
+        EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=1234\nLOCK=OFF");
+        EXPECT_EQ(fx->sim().frames_of(PROTO_CMD_CONFIG_SET).size(), 3u);
+    }
+}
+
+// A fader held on the screen when the lock comes is let go: dragged on under
+// the dialog, it sends nothing more.
+TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
+{
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    struct case_t {
+        const char *what;
+        std::vector<std::pair<uint16_t, uint16_t>> panel, change; // what the console pushes
+    } const cases[] = {
+        {"the console reports its panel locked", {}, {{lock_id, 1}}},
+        {"the panel's lock key", {{g_edition.panel_key_id, panel_map().key_lock}}, {}},
+    };
+    ASSERT_TRUE(console_hears_us(*fx)); // for what it pushes
+    surface_goto_strip(0);
+    refresh();
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_obj_t *f = card_of(STRIP_INPUT, 0)->fader;
+        refresh();
+        lv_area_t ka;
+        fader_knob_area(f, &ka);
+        const lv_coord_t x = static_cast<lv_coord_t>(f->coords.x1 + (ka.x1 + ka.x2) / 2);
+        const lv_coord_t y = static_cast<lv_coord_t>(f->coords.y1 + (ka.y1 + ka.y2) / 2);
+        fx->sim().clear_log();
+        int step = 0;
+        auto drag_on = [&](int steps, bool release) {
+            for (int i = 0; i < steps; i++) touch(x, static_cast<lv_coord_t>(y - 8 * ++step), true);
+            if (release) touch(x, static_cast<lv_coord_t>(y - 8 * step), false);
+        };
+        touch(x, y, true);
+        drag_on(4, false);
+        ASSERT_TRUE(fx->drain());
+        ASSERT_FALSE(sim_set_pairs(fx->sim()).empty()) << "the drag moves the fader";
+        fx->sim().clear_log();
+
+        if (c.change.empty()) {
+            fx->sim().push_panel(c.panel);
+        } else {
+            fx->sim().set_value(lock_id, 1);
+            fx->sim().push_change(c.change);
+        }
+        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        EXPECT_FALSE(fader_state(f)->dragging) << "let go";
+        EXPECT_FALSE(lv_obj_has_state(f, LV_STATE_PRESSED));
+        drag_on(8, true);
+        fx->drain();
+        EXPECT_TRUE(sim_set_pairs(fx->sim()).empty());
+
+        fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 0}});
+        ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+        refresh();
+    }
 }
 
 // Whichever way the lock comes, what was open under it closes without

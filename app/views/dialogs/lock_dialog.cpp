@@ -61,10 +61,7 @@ void lock_dialog_btn_cb(lv_event_t *e)
         return;
     }
     const bool unlock = lv_obj_has_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
-    char text[48];
-    snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", d->pwd, unlock ? "OFF" : "ON");
-    proto_config_set(text);
-    ui_wipe(text, sizeof text);
+    proto_send_lock_change(d->pwd, !unlock);
     clear_pwd(d);
     proto_query_param(g_edition.panel_lock_id);
 }
@@ -124,9 +121,12 @@ lv_obj_tree_walk_res_t close_list_cb(lv_obj_t *obj, void *)
 
 // What was open under the dialog closes without sending: an entry's Enter
 // or a click in a picker would otherwise reach a locked console. A factory
-// reset already asked for keeps its progress.
+// reset already asked for keeps its progress. A press held on the screen
+// (a fader being dragged) is let go, and the pointer does nothing more
+// until it is released.
 void close_open_inputs()
 {
+    lv_indev_reset(nullptr, nullptr);
     textentry_close();
     textentry_cancel();
     bgcolor_popup_close();
