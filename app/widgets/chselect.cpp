@@ -98,6 +98,12 @@ lv_obj_t *chselect_create(lv_obj_t *parent)
     s->left = holder(obj, 0);
     s->label = lv_label_create(obj);
     look_white_text(s->label);
+    // The label takes the room between the arrows, so a long name scrolls
+    // there instead of pushing the right arrow out of the selector.
+    lv_obj_set_width(s->label, 0);
+    lv_obj_set_flex_grow(s->label, 1);
+    lv_obj_set_style_text_align(s->label, LV_TEXT_ALIGN_CENTER, 0);
+    lv_label_set_long_mode(s->label, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_label_set_text(s->label, "CH1");
     s->right = holder(obj, 1);
     return obj;

@@ -151,6 +151,44 @@ INSTANTIATE_TEST_SUITE_P(Flows, Flex,
                                                     {{0, 20, 20, 10}, {24, 15, 30, 20}},
                                                     LV_FLEX_ALIGN_CENTER}));
 
+// Items wider than the row: as LVGL 8.3.11 places them, the negative free
+// space (269 - 391 = -122) becomes negative gaps, divided as C divides (towards
+// zero), so the items overlap. Given as start..end along the main axis.
+TEST_F(ToolkitTest, FlexItemsLongerThanTheRowOverlapAsInLvgl)
+{
+    struct {
+        const char *what;
+        lv_flex_align_t place;
+        int32_t span[3][2];
+    } const cases[] = {
+        {"start", LV_FLEX_ALIGN_START, {{0, 47}, {47, 344}, {344, 391}}},
+        {"space between", LV_FLEX_ALIGN_SPACE_BETWEEN, {{0, 47}, {-14, 283}, {222, 269}}},
+        {"space around", LV_FLEX_ALIGN_SPACE_AROUND, {{-20, 27}, {-13, 284}, {244, 291}}},
+        {"space evenly", LV_FLEX_ALIGN_SPACE_EVENLY, {{-30, 17}, {-13, 284}, {254, 301}}},
+        {"center", LV_FLEX_ALIGN_CENTER, {{-61, -14}, {-14, 283}, {283, 330}}},
+        {"end", LV_FLEX_ALIGN_END, {{-122, -75}, {-75, 222}, {222, 269}}},
+    };
+    const lv_coord_t sizes[] = {47, 297, 47};
+    for (bool row : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(row ? "row " : "column ") + c.what);
+            lv_obj_t *cont = plain(lv_scr_act(), 0, 0, row ? 269 : 40, row ? 40 : 269);
+            lv_obj_set_flex_flow(cont, row ? LV_FLEX_FLOW_ROW : LV_FLEX_FLOW_COLUMN);
+            lv_obj_set_flex_align(cont, c.place, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START);
+            lv_obj_t *k[3];
+            for (int i = 0; i < 3; i++) k[i] = plain(cont, 0, 0, row ? sizes[i] : 20, row ? 20 : sizes[i]);
+            lv_obj_update_layout(cont);
+            for (int i = 0; i < 3; i++) {
+                const lv_coord_t at = row ? lv_obj_get_x(k[i]) : lv_obj_get_y(k[i]);
+                const lv_coord_t len = row ? lv_obj_get_width(k[i]) : lv_obj_get_height(k[i]);
+                EXPECT_EQ(at, c.span[i][0]) << "item " << i;
+                EXPECT_EQ(at + len, c.span[i][1]) << "item " << i;
+            }
+            lv_obj_del(cont);
+        }
+    }
+}
+
 TEST_F(ToolkitTest, FlexSkipsHiddenAndIgnoredAndStartsNewTracks)
 {
     lv_obj_t *cont = container(lv_scr_act(), 110, 60);

@@ -1,12 +1,15 @@
 // Names the console gives strips, in German, Greek and Chinese, on the mixing
 // screens: every label that shows one draws each letter the UI font has
-// from a font that has it, never as the stand-in box.
+// from a font that has it, never as the stand-in box; the longest names
+// leave the editor's previous/next arrows in reach.
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "widgets/chselect.h"
+#include "editor_fixture.h"
 #include "protocol/edition.h"
 #include "protocol/frame.h"
 #include "support/boxed_letters.h"
@@ -130,5 +133,51 @@ TEST_F(UserNames, EveryShownNameDrawsInAFontWithItsLetters)
         if (g_edition.bus_send_selector || !main_left) {
             EXPECT_EQ(seen.count(n.name), 1u) << n.name << " never shown";
         }
+    }
+}
+
+// The longest names the console takes, in the editor header's selector: both
+// arrows stay wholly inside it and answer a tap, the name keeps to the room
+// between them and scrolls there.
+TEST_F(UserNames, TheLongestNamesLeaveTheSelectorsArrowsInReach)
+{
+    const std::string longest[] = {
+        std::string(STRIP_NAME_SIZE - 1, 'W'), // the widest Latin letter
+        // 鼓组左深层目录人声主: ten three-byte letters
+        "\xE9\xBC\x93\xE7\xBB\x84\xE5\xB7\xA6\xE6\xB7\xB1\xE5\xB1\x82"
+        "\xE7\x9B\xAE\xE5\xBD\x95\xE4\xBA\xBA\xE5\xA3\xB0\xE4\xB8\xBB",
+    };
+    const int pos = strip_position(STRIP_INPUT, 0);
+    for (const std::string &name : longest) {
+        SCOPED_TRACE(name);
+        console_names(pos, name);
+        surface_goto_strip_edit(STRIP_INPUT, 0);
+        settle();
+        edit_cont_state_t *st = edit_cont_state;
+        ASSERT_NE(st, nullptr);
+        chselect_t *sel = chselect_state(st->selector);
+        EXPECT_EQ(lv_label_get_text(sel->label), name);
+        lv_area_t box, left, right, label;
+        lv_obj_get_coords(st->selector, &box);
+        lv_obj_get_coords(sel->left, &left);
+        lv_obj_get_coords(sel->right, &right);
+        lv_obj_get_coords(sel->label, &label);
+        EXPECT_TRUE(_lv_area_is_in(&left, &box, 0))
+            << "left arrow at " << left.x1 << ".." << left.x2 << ", selector " << box.x1 << ".." << box.x2;
+        EXPECT_TRUE(_lv_area_is_in(&right, &box, 0))
+            << "right arrow at " << right.x1 << ".." << right.x2 << ", selector " << box.x1 << ".." << box.x2;
+        EXPECT_GT(label.x1, left.x2) << "the name runs under the left arrow";
+        EXPECT_LT(label.x2, right.x1) << "the name runs under the right arrow";
+        EXPECT_TRUE(text_fits(sel->label, st->selector));
+
+        // A tap on each arrow walks the channel list.
+        const int k = static_cast<int>(std::find(st->channels, st->channels + st->channel_count, pos) - st->channels);
+        ASSERT_LT(k, st->channel_count);
+        click(sel->right);
+        settle();
+        EXPECT_EQ(st->position, st->channels[(k + 1) % st->channel_count]);
+        click(sel->left);
+        settle();
+        EXPECT_EQ(st->position, pos);
     }
 }

@@ -197,10 +197,15 @@ struct FlexItem {
     uint8_t grow;
 };
 
-void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start, int32_t *gap)
+// overlap: a negative free space (content wider than the box) spreads as
+// negative gaps, so the items overlap and the last one still ends at the
+// far edge, as LVGL's flex does. Without it the spacing modes keep the gap.
+void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start, int32_t *gap, bool overlap)
 {
     // A single item is centred by any of the spacing modes.
     if (n <= 1 && place >= LV_FLEX_ALIGN_SPACE_EVENLY) place = LV_FLEX_ALIGN_CENTER;
+    if (place >= LV_FLEX_ALIGN_SPACE_EVENLY && free < 0 && !overlap) return;
+    // C division truncates towards zero, for negative space too.
     switch (place) {
     case LV_FLEX_ALIGN_CENTER:
         *start += free / 2;
@@ -209,19 +214,15 @@ void place_space(lv_flex_align_t place, int32_t free, int32_t n, int32_t *start,
         *start += free;
         break;
     case LV_FLEX_ALIGN_SPACE_EVENLY:
-        if (free > 0) {
-            *gap += free / (n + 1);
-            *start += free / (n + 1);
-        }
+        *gap += free / (n + 1);
+        *start += free / (n + 1);
         break;
     case LV_FLEX_ALIGN_SPACE_AROUND:
-        if (free > 0 && n > 0) {
-            *gap += free / n;
-            *start += free / n / 2;
-        }
+        *gap += free / n;
+        *start += free / n / 2;
         break;
     case LV_FLEX_ALIGN_SPACE_BETWEEN:
-        if (free > 0) *gap += free / (n - 1);
+        *gap += free / (n - 1);
         break;
     default:
         break;
@@ -295,7 +296,7 @@ void flex_update(lv_obj_t *cont)
     int32_t total_cross = 0;
     for (size_t t = 0; t < tracks.size(); t++) total_cross += tracks[t].cross + (t ? gap_cross : 0);
     int32_t cross_pos = 0, track_gap = gap_cross;
-    if (!cross_content) place_space(track_place, avail_cross - total_cross, (int32_t)tracks.size(), &cross_pos, &track_gap);
+    if (!cross_content) place_space(track_place, avail_cross - total_cross, (int32_t)tracks.size(), &cross_pos, &track_gap, true);
 
     for (Track &t : tracks) {
         int32_t free = (main_content ? t.fixed : max_main) - t.fixed;
@@ -323,7 +324,7 @@ void flex_update(lv_obj_t *cont)
             if (r != LV_RES_OK) return layout_interrupted(cont);
         }
         int32_t main_pos = 0, gap = gap_main;
-        if (t.grow == 0) place_space(main_place, free, (int32_t)(t.last - t.first), &main_pos, &gap);
+        if (t.grow == 0) place_space(main_place, free, (int32_t)(t.last - t.first), &main_pos, &gap, true);
         for (size_t i = t.first; i < t.last; i++) {
             FlexItem &it = items[i];
             int32_t cross = cross_pos;
@@ -410,7 +411,7 @@ void grid_tracks(lv_obj_t *cont, const lv_coord_t *dsc, bool cols, int32_t avail
     default:
         break;
     }
-    if (!content_sized) place_space(as_flex, avail - total, (int32_t)n, &start, &g);
+    if (!content_sized) place_space(as_flex, avail - total, (int32_t)n, &start, &g, false);
     for (size_t i = 0; i < n; i++) {
         out->pos[i] = start;
         start += out->size[i] + g;
