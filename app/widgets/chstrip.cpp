@@ -135,7 +135,11 @@ void chstrip_add_value_label(lv_obj_t *strip)
     if (s->value) return;
     s->value = lv_label_create(strip);
     look_level_label(s->value);
-    lv_obj_set_size(s->value, lv_pct(90), LV_SIZE_CONTENT);
+    // 90 % wide, up to the whole strip for a text that needs it: "-119.9dB"
+    // stays on one line in a narrow strip.
+    lv_obj_set_size(s->value, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
+    lv_obj_set_style_min_width(s->value, lv_pct(90), 0);
+    lv_obj_set_style_max_width(s->value, lv_pct(100), 0);
     lv_label_set_text(s->value, widget_level_text_to(fader_value(s->fader), tb, sizeof tb));
     lv_obj_move_to_index(s->value, static_cast<int32_t>(lv_obj_get_index(s->fader_box) + 1));
 }

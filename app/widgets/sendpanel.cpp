@@ -200,6 +200,11 @@ void build_group(sendpanel_t *p, int gi)
         if (!list) lv_obj_set_height(it.row, 14);
         lv_obj_add_flag(it.row, LV_OBJ_FLAG_OVERFLOW_VISIBLE);
         if (!list) lv_obj_set_style_translate_y(it.label, -1, 0);
+        // The labels are as wide as the widest, but never more than half the
+        // row: a long bus name would squeeze every slider out of reach. A name
+        // longer than that scrolls round inside its label.
+        lv_obj_set_style_max_width(it.label, lv_pct(50), 0);
+        lv_label_set_long_mode(it.label, LV_LABEL_LONG_SCROLL_CIRCULAR);
         if (gi == SENDPANEL_MAIN)
             lv_label_set_text(it.label, i == 0 ? "L" : "R");
         else

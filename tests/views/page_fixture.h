@@ -12,6 +12,7 @@
 
 #include "console_sim.h"
 #include "widgets/fader.h"
+#include "protocol/frame.h"
 #include "protocol/link.h"
 #include "link_fixture.h"
 #include "protocol/param_store.h"
@@ -53,6 +54,17 @@ inline std::unique_ptr<link_fixture> link_console()
     EXPECT_TRUE(console_hears_us(*fx));
     fx->drain(30);
     return fx;
+}
+
+// The console's answer to a name read: the strip at pos is called name;
+// true once the interface has stored it.
+inline ::testing::AssertionResult console_names(link_fixture &fx, int pos, const std::string &name)
+{
+    std::vector<uint8_t> payload = {static_cast<uint8_t>(pos)};
+    payload.insert(payload.end(), name.begin(), name.end());
+    fx.sim().send_raw(sim_build(PROTO_CMD_STRIP_NAME_GET, payload));
+    if (fx.run_until([&] { return param_strip_name_slot(pos) == name; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "position " << pos << " not named \"" << name << '"';
 }
 
 // The (id, value) pairs of every set frame the console received, in order.

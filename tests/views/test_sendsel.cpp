@@ -1,6 +1,7 @@
 // The bus-send selector of the 32-channel overview: the sends of the
 // selected strip, what its sliders write, its title and item names, and the
 // phantom-power panel key.
+#include <set>
 #include <string>
 
 #include "views/editors/editors.h"
@@ -193,4 +194,55 @@ TEST_F(SendSel, PhantomKeyAsksForTheSelectedInput)
     // Other keys do nothing.
     brief_channel_on_key(page()->root, PANEL_KEY_GAIN);
     EXPECT_TRUE(lv_obj_has_flag(page()->confirm, LV_OBJ_FLAG_HIDDEN));
+}
+
+// Bus and strip names as long as a name may be, Latin and Chinese, as the
+// console gives them: every send slider keeps room to be dragged through a
+// range of levels, and the title and every name stay inside the panel.
+TEST_F(SendSel, LongNamesLeaveEverySendSliderUsable)
+{
+    auto fx = link_console();
+    std::string chinese; // ten three-byte letters and a digit: 31 bytes
+    for (int i = 0; i < 10; ++i) chinese += "\xE5\xA3\xB0";
+    chinese += "1";
+    const std::string names[] = {"Background Vocals Left", "Background Vocals Stage Left 12", chinese};
+    const int named[] = {strip_position(STRIP_INPUT, 0), strip_position(STRIP_OUTPUT, 0), strip_position(STRIP_FX, 0),
+                         strip_position(STRIP_OUTPUT, strip_main_left_index())};
+    // The sends of input 1 by list: AUX, FX, main.
+    const int first_kind[SENDPANEL_GROUPS] = {13, 33, 29};
+    constexpr lv_coord_t k_usable = 40;
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        for (int pos : named) ASSERT_TRUE(console_names(*fx, pos, name));
+        run_timers(150); // the relabel timer
+        run_timers(10);  // the labels' width, a moment later
+        go_to(STRIP_INPUT, 0);
+        ASSERT_EQ(item_text(SENDPANEL_AUX, 0), name);
+        ASSERT_EQ(title(), name);
+        lv_area_t pa, ta;
+        lv_obj_get_coords(panel(), &pa);
+        lv_obj_get_coords(rec()->title, &ta);
+        EXPECT_TRUE(_lv_area_is_in(&ta, &pa, 0)) << "title " << ta.x1 << ".." << ta.x2;
+        for (int g = 0; g < SENDPANEL_GROUPS; ++g)
+            for (int i = 0; i < rec()->groups[g].count; ++i) {
+                SCOPED_TRACE(item_text(g, i));
+                lv_obj_t *s = sendpanel_slider(panel(), static_cast<uint8_t>(g), i);
+                lv_area_t la, sa;
+                lv_obj_get_coords(rec()->groups[g].items[i].label, &la);
+                lv_obj_get_coords(s, &sa);
+                EXPECT_TRUE(_lv_area_is_in(&la, &pa, 0)) << "label " << la.x1 << ".." << la.x2;
+                ASSERT_GE(lv_obj_get_width(s), k_usable);
+                // A finger drawn across it, a pixel at a time.
+                const uint16_t id = pdesc_param_id(STRIP_INPUT, 0, first_kind[g] + i);
+                std::set<uint16_t> levels;
+                const auto y = static_cast<lv_coord_t>((sa.y1 + sa.y2) / 2);
+                touch(sa.x1, y, true);
+                for (lv_coord_t x = sa.x1; x <= sa.x2; ++x) {
+                    touch(x, y, true);
+                    levels.insert(param_get(id) & k_level_bits);
+                }
+                touch(sa.x2, y, false);
+                EXPECT_GE(levels.size(), 20u);
+            }
+    }
 }

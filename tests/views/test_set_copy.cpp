@@ -375,15 +375,19 @@ TEST_F(SetCopyTest, CopyButtonCopiesOntoTheCheckedTargetsAndReportsWhenDone)
     EXPECT_STREQ(lv_label_get_text(p.status), "");
 }
 
-// Long strip names stay apart: the list grows to show them, one too long
-// even then ends in "..."; in the target buttons they stay inside the button
-// and scroll through it.
+// Long strip names, Latin and Chinese, stay apart: the list grows to show
+// them, one too long even then ends in "..."; in the target buttons they
+// stay inside the button and scroll through it.
 TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
 {
     const std::string wide(PARAM_NAME_SIZE - 1, 'W');
     param_set_strip_name(strip_position(STRIP_INPUT, 0), "SIMSTRIP0");
     param_set_strip_name(strip_position(STRIP_INPUT, 1), "SIMSTRIP10");
     param_set_strip_name(strip_position(STRIP_INPUT, 2), wide.c_str());
+    std::string chinese; // ten three-byte letters and a digit: 31 bytes
+    for (int i = 0; i < 10; ++i) chinese += "\xE5\xA3\xB0";
+    chinese += "1";
+    param_set_strip_name(strip_position(STRIP_INPUT, 3), chinese.c_str());
     show("set_copy");
     run_for(100); // the layout timer
     refresh();
@@ -391,7 +395,7 @@ TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
     std::vector<std::string> shown;
     std::stringstream opts(lv_dropdown_get_options(p.source));
     for (std::string line; std::getline(opts, line);) shown.push_back(line);
-    ASSERT_GE(shown.size(), 3u);
+    ASSERT_GE(shown.size(), 4u);
     EXPECT_EQ(shown[0], "SIMSTRIP0");
     EXPECT_EQ(shown[1], "SIMSTRIP10");
     ASSERT_GT(shown[2].size(), 3u);
@@ -405,7 +409,7 @@ TEST_F(SetCopyTest, LongNamesStayReadableInTheListAndTheButtons)
         EXPECT_LE(lv_txt_get_width(s.c_str(), static_cast<uint32_t>(s.size()), font, 0, LV_TEXT_FLAG_NONE) + arrow,
                   lv_obj_get_content_width(p.source))
             << s;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         lv_obj_t *b = p.targets[i], *label = button_state(b)->label;
         SCOPED_TRACE(button_text(b));
         EXPECT_LE(lv_obj_get_width(label), lv_obj_get_content_width(b));

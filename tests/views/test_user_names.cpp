@@ -39,14 +39,6 @@ protected:
         fx.reset();
         ViewsTest::TearDown();
     }
-    // The console's answer to a name read: the strip at pos is called name.
-    void console_names(int pos, const std::string &name)
-    {
-        std::vector<uint8_t> payload = {static_cast<uint8_t>(pos)};
-        payload.insert(payload.end(), name.begin(), name.end());
-        fx->sim().send_raw(sim_build(PROTO_CMD_STRIP_NAME_GET, payload));
-        ASSERT_TRUE(fx->run_until([&] { return param_strip_name_slot(pos) == name; })) << name;
-    }
     void settle()
     {
         for (int i = 0; i < 5; ++i) {
@@ -80,7 +72,7 @@ TEST_F(UserNames, EveryShownNameDrawsInAFontWithItsLetters)
          "e"},                                                                       // Größe
         {STRIP_DCA, 0, "\xCE\xA6\xCF\x89\xCE\xBD\xCE\xAE \xE4\xBA\xBA\xE5\xA3\xB0"}, // Φωνή 人声
     };
-    for (const named_t &n : named) console_names(strip_position(n.type, n.index), n.name);
+    for (const named_t &n : named) ASSERT_TRUE(console_names(*fx, strip_position(n.type, n.index), n.name));
 
     // What the user does to see each name: the strip picked on the overview
     // (its card, its layer's cards, the bus-send selector's title), the DCA

@@ -1,5 +1,8 @@
 #include <cmath>
+#include <set>
+#include <string>
 
+#include "base/fonts.h"
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "widgets/sendpanel.h"
@@ -212,4 +215,57 @@ TEST_F(SendPanel, DeletedBeforeItsLayoutRuns)
     lv_obj_del(p);
     lv_test_run(20, 5);
     SUCCEED();
+}
+
+// Item names as long as a name may be, Latin and Chinese (the bus-send
+// selector's labels): every slider keeps room to be dragged through a range
+// of values, and every label stays inside the panel, in either layout.
+TEST_F(SendPanel, LongItemNamesLeaveEverySliderUsable)
+{
+    std::string chinese; // ten three-byte letters and a digit: 31 bytes
+    for (int i = 0; i < 10; ++i) chinese += "\xE5\xA3\xB0";
+    chinese += "1";
+    const std::string names[] = {"Background Vocals Left", "Background Vocals Stage Left 12", chinese};
+    struct layout_t {
+        const char *what;
+        bool list;
+        lv_coord_t w, h;
+        int aux, fx;
+    } const layouts[] = {{"card", false, 200, 400, 8, 2}, {"selector", true, 160, 700, 14, 4}};
+    constexpr lv_coord_t k_usable = 40;
+    for (const layout_t &l : layouts)
+        for (const std::string &name : names) {
+            SCOPED_TRACE(std::string(l.what) + ": " + name);
+            rec()->list_layout = l.list;
+            rec()->rotated_titles = !l.list;
+            lv_obj_set_size(p, l.w, l.h);
+            lv_obj_set_style_text_font(p, app_font_get(12, false), 0);
+            sendpanel_build(p, l.aux, l.fx);
+            lv_label_set_text(rec()->groups[SENDPANEL_AUX].items[0].label, name.c_str());
+            lv_obj_update_layout(p);
+            sendpanel_equalize_labels(p);
+            lv_test_run(20, 5);
+            refresh();
+            lv_area_t pa;
+            lv_obj_get_coords(p, &pa);
+            for (uint8_t g = 0; g < SENDPANEL_GROUPS; ++g)
+                for (int i = 0; i < rec()->groups[g].count; ++i) {
+                    SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(i));
+                    lv_obj_t *label = rec()->groups[g].items[i].label, *s = sendpanel_slider(p, g, i);
+                    lv_area_t la, sa;
+                    lv_obj_get_coords(label, &la);
+                    lv_obj_get_coords(s, &sa);
+                    EXPECT_TRUE(_lv_area_is_in(&la, &pa, 0)) << "label " << la.x1 << ".." << la.x2;
+                    ASSERT_GE(lv_obj_get_width(s), k_usable);
+                    // A finger drawn across it, a pixel at a time.
+                    reports.clear();
+                    const auto y = static_cast<lv_coord_t>((sa.y1 + sa.y2) / 2);
+                    touch(sa.x1, y, true);
+                    for (lv_coord_t x = sa.x1; x <= sa.x2; ++x) touch(x, y, true);
+                    touch(sa.x2, y, false);
+                    std::set<int32_t> values;
+                    for (const report_t &r : reports) values.insert(r.value);
+                    EXPECT_GE(values.size(), 20u);
+                }
+        }
 }

@@ -1043,6 +1043,10 @@ void build_sends(edit_input_state_t *st, lv_obj_t *parent)
         lv_obj_set_style_pad_all(s, 2, 0);
         lv_obj_set_style_text_font(s, app_font_get(12, false), 0);
         compactstrip_t *c = compactstrip_state(s);
+        // "-119.9" on one line in a twentieth of the row: the strip's
+        // smaller font, and a pixel less padding at the sides.
+        lv_obj_set_style_text_font(c->level, app_font_get(12, false), 0);
+        lv_obj_set_style_pad_hor(s, 1, 0);
         button_set_text(c->m, "POS");
         button_set_text(c->s, "PRE");
         fader_set_table(c->fader, 1);

@@ -136,7 +136,8 @@ void edit_meter_build(lv_obj_t *parent, lv_obj_t **col, lv_obj_t **meter)
 
 void edit_vol_build(lv_obj_t *parent, lv_obj_t **vol, lv_obj_t **strip, lv_obj_t **fader, widget_cb_t cb)
 {
-    lv_obj_t *vcol = look_box(parent, 80, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+    // Wide enough for "-119.9dB" in the page's font inside the VOL box.
+    lv_obj_t *vcol = look_box(parent, 84, lv_pct(100), LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(vcol, 4, 0);
     *vol = edit_valuebox(vcol, "VOL", "0.0dB", lv_pct(100), 56);
     *strip = chstrip_create(vcol);
@@ -674,8 +675,10 @@ void edit_faders_build(edit_faders_t *f, lv_obj_t *parent, int count, const char
         lv_obj_set_width(s, 0);
         lv_obj_set_flex_grow(s, 1);
         chstrip_add_value_label(s);
-        // "-10.0dB" on one line in a fourteenth of the page.
+        // "-119.9dB" on one line in a fourteenth of the page: the smaller
+        // font, and a pixel less padding at the sides.
         lv_obj_set_style_text_font(chstrip_state(s)->value, app_font_get(12, false), 0);
+        lv_obj_set_style_pad_hor(s, 1, 0);
         chstrip_set_name_fmt(s, fmt, i + 1);
         widget_set_callback(s, cb, user);
         edit_strip_ref_set(s, 0, 0);
