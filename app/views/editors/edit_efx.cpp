@@ -360,7 +360,8 @@ void edit_efx_create(lv_obj_t *obj, view_id_t)
 
     edit_meter_build(st->upper, &st->meter_col, &st->meter);
 
-    lv_obj_t *area = look_box(st->upper, 240, lv_pct(100), LV_FLEX_FLOW_ROW);
+    // As wide as the VOL column and the right column side by side.
+    lv_obj_t *area = look_box(st->upper, LV_SIZE_CONTENT, lv_pct(100), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(area, 4, 0);
     edit_vol_build(area, &st->vol, &st->strip, &st->fader, fader_cb);
     build_right(st, area);
