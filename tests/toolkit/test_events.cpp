@@ -1,5 +1,4 @@
 // Event order of presses and clicks, deletion inside handlers, handler lists.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,54 +114,45 @@ TEST_F(ToolkitTest, PressMovedOffKeepsTheObjectAndClicksWithPressLock)
     EXPECT_EQ(log.events, want);
 }
 
-// Letting go of a held press: a reset tells the held object at once
-// (PRESS_LOST, its PRESSED state gone), wait_release at the release. Either
-// way the pointer, still down and moved on over another object, reaches
-// nothing until it is released; the next press acts again.
-TEST_F(ToolkitTest, ResetAndWaitReleaseLetGoOfTheHeldPressUntilTheRelease)
+// Letting go of a held press: after wait_release the pointer, still down and
+// moved on over another object, reaches nothing until it is released; the
+// release tells the held object (PRESS_LOST, its PRESSED state gone), and
+// the next press acts again.
+TEST_F(ToolkitTest, WaitReleaseLetsGoOfTheHeldPressAtTheRelease)
 {
     lv_obj_t *held = plain(lv_scr_act(), 10, 10, 50, 50);
     lv_obj_t *other = plain(lv_scr_act(), 100, 100, 50, 50);
-    struct case_t {
-        const char *what;
-        std::function<void()> let_go;
-        std::vector<std::string> at_let_go, at_release;
-    } const cases[] = {
-        {"reset of every device", [] { lv_indev_reset(nullptr, nullptr); }, {"PRESS_LOST"}, {}},
-        {"reset of the pointer by the held object", [&] { lv_indev_reset(ptr, held); }, {"PRESS_LOST"}, {}},
-        {"wait for the release", [&] { lv_indev_wait_release(ptr); }, {}, {"PRESS_LOST"}},
-    };
-    for (const case_t &c : cases) {
-        SCOPED_TRACE(c.what);
-        Log log, other_log;
-        lv_obj_add_event_cb(held, record, LV_EVENT_ALL, &log);
-        lv_obj_add_event_cb(other, record, LV_EVENT_ALL, &other_log);
-        lv_obj_update_layout(lv_scr_act());
-        touch(20, 20, true);
-        touch(25, 25, true);
-        ASSERT_EQ(log.events, std::vector<std::string>{"PRESSED"});
-        log.events.clear();
+    Log log, other_log;
+    lv_obj_add_event_cb(held, record, LV_EVENT_ALL, &log);
+    lv_obj_add_event_cb(other, record, LV_EVENT_ALL, &other_log);
+    lv_obj_update_layout(lv_scr_act());
+    touch(20, 20, true);
+    touch(25, 25, true);
+    ASSERT_EQ(log.events, std::vector<std::string>{"PRESSED"});
+    log.events.clear();
 
-        c.let_go();
-        EXPECT_EQ(log.events, c.at_let_go);
-        EXPECT_EQ(lv_obj_has_state(held, LV_STATE_PRESSED), c.at_let_go.empty());
-        touch(30, 30, true);
-        touch(120, 120, true);
-        touch(125, 125, true);
-        EXPECT_EQ(log.events, c.at_let_go) << "the press goes on to nothing";
-        touch(125, 125, false);
-        std::vector<std::string> all = c.at_let_go;
-        all.insert(all.end(), c.at_release.begin(), c.at_release.end());
-        EXPECT_EQ(log.events, all);
-        EXPECT_FALSE(lv_obj_has_state(held, LV_STATE_PRESSED));
-        EXPECT_TRUE(other_log.events.empty());
+    lv_indev_wait_release(ptr);
+    touch(30, 30, true);
+    touch(120, 120, true);
+    touch(125, 125, true);
+    EXPECT_TRUE(log.events.empty()) << "the press goes on to nothing";
+    EXPECT_TRUE(lv_obj_has_state(held, LV_STATE_PRESSED));
+    touch(125, 125, false);
+    EXPECT_EQ(log.events, std::vector<std::string>{"PRESS_LOST"});
+    EXPECT_FALSE(lv_obj_has_state(held, LV_STATE_PRESSED));
+    EXPECT_TRUE(other_log.events.empty());
 
-        touch(120, 120, true);
-        touch(120, 120, false);
-        EXPECT_EQ(other_log.events, (std::vector<std::string>{"PRESSED", "RELEASED", "SHORT_CLICKED", "CLICKED"}));
-        lv_obj_remove_event_cb_with_user_data(held, record, &log);
-        lv_obj_remove_event_cb_with_user_data(other, record, &other_log);
-    }
+    touch(120, 120, true);
+    touch(120, 120, false);
+    EXPECT_EQ(other_log.events, (std::vector<std::string>{"PRESSED", "RELEASED", "SHORT_CLICKED", "CLICKED"}));
+
+    // Asked for while the pointer is up, the wait ends at the next read.
+    other_log.events.clear();
+    lv_indev_wait_release(ptr);
+    touch(120, 120, false);
+    touch(120, 120, true);
+    touch(120, 120, false);
+    EXPECT_EQ(other_log.events, (std::vector<std::string>{"PRESSED", "RELEASED", "SHORT_CLICKED", "CLICKED"}));
 }
 
 TEST_F(ToolkitTest, DraggedContentScrollsAndGivesNoClickNorToggle)

@@ -285,8 +285,8 @@ TEST_F(DialogTest, AnUnlockTheConsoleConfirmsClosesTheDialogThoughItNeverLocked)
     }
 }
 
-// A fader held on the screen when the lock comes is let go: dragged on under
-// the dialog, it sends nothing more.
+// A fader held on the screen when the lock comes sends nothing more: dragged
+// on under the dialog it moves nothing, and it is let go at the release.
 TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
 {
     const uint16_t lock_id = g_edition.panel_lock_id;
@@ -327,11 +327,11 @@ TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
             fx->sim().push_change(c.change);
         }
         ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
-        EXPECT_FALSE(fader_state(f)->dragging) << "let go";
-        EXPECT_FALSE(lv_obj_has_state(f, LV_STATE_PRESSED));
         drag_on(8, true);
         fx->drain();
         EXPECT_TRUE(sim_set_pairs(fx->sim()).empty());
+        EXPECT_FALSE(fader_state(f)->dragging) << "let go";
+        EXPECT_FALSE(lv_obj_has_state(f, LV_STATE_PRESSED));
 
         fx->sim().set_value(lock_id, 0);
         fx->sim().push_change({{lock_id, 0}});

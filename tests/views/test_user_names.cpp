@@ -142,7 +142,7 @@ TEST_F(UserNames, TheLongestNamesLeaveTheSelectorsArrowsInReach)
     const int pos = strip_position(STRIP_INPUT, 0);
     for (const std::string &name : longest) {
         SCOPED_TRACE(name);
-        console_names(pos, name);
+        ASSERT_TRUE(console_names(*fx, pos, name));
         surface_goto_strip_edit(STRIP_INPUT, 0);
         settle();
         edit_cont_state_t *st = edit_cont_state;

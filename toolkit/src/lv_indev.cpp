@@ -1,6 +1,5 @@
 // Input devices: pointer (press, click, long press, drag and scroll),
 // keypad and encoder (through groups).
-#include <utility>
 #include <vector>
 
 #include "lv_private.h"
@@ -289,8 +288,8 @@ void pointer_proc(lv_indev_t *i, lv_indev_data_t *d)
             if (pt.throwing) stop_throw(i); // a new touch catches the gliding content
         }
         pointer_pressed(i);
-    } else if (i->proc.state == LV_INDEV_STATE_PRESSED) {
-        pointer_released(i);
+    } else if (i->proc.state == LV_INDEV_STATE_PRESSED || i->proc.wait_until_release) {
+        pointer_released(i); // a wait asked for while up ends at once
     } else if (pt.throwing) {
         throw_step(i);
     }
@@ -508,42 +507,24 @@ void lv_indev_enable(lv_indev_t *indev, bool en)
 lv_indev_t *lv_indev_get_act(void) { return indev_act; }
 lv_indev_type_t lv_indev_get_type(const lv_indev_t *i) { return i ? i->driver->type : LV_INDEV_TYPE_NONE; }
 
-namespace {
-// Forgets the device's press (all of it, when obj is null or takes part in
-// it); a pointer still down then waits for its release. Gives the object
-// that was pressed, null when none or the device was not reset.
-lv_obj_t *forget_press(lv_indev_t *i, lv_obj_t *obj)
-{
-    auto &pt = i->proc.types.pointer;
-    if (obj && pt.act_obj != obj && pt.scroll_obj != obj && pt.last_pressed != obj && pt.last_obj != obj) return nullptr;
-    i->proc.reset_query = 1;
-    lv_obj_t *held = nullptr;
-    if (i->driver->type == LV_INDEV_TYPE_POINTER) {
-        held = pt.scroll_obj ? nullptr : pt.act_obj; // a scroll took the press already
-        if (pt.act_obj || pt.scroll_obj) i->proc.wait_until_release = i->proc.state == LV_INDEV_STATE_PRESSED;
-        pt.act_obj = nullptr;
-        pt.last_obj = nullptr;
-        pt.scroll_obj = nullptr;
-        pt.last_pressed = nullptr;
-    }
-    if (indev_obj_act == obj || !obj) indev_obj_act = nullptr;
-    return held;
-}
-} // namespace
-
-// The object held gets PRESS_LOST, as when the press slides off it.
 void lv_indev_reset(lv_indev_t *indev, lv_obj_t *obj)
 {
-    std::vector<std::pair<lv_indev_t *, lv_obj_t *>> lost;
     for (lv_indev_t *i : indevs) {
         if (indev && i != indev) continue;
-        if (lv_obj_t *held = forget_press(i, obj)) lost.emplace_back(i, held);
+        auto &pt = i->proc.types.pointer;
+        if (obj && pt.act_obj != obj && pt.scroll_obj != obj && pt.last_pressed != obj && pt.last_obj != obj) continue;
+        i->proc.reset_query = 1;
+        if (i->driver->type == LV_INDEV_TYPE_POINTER) {
+            if (pt.act_obj || pt.scroll_obj) i->proc.wait_until_release = i->proc.state == LV_INDEV_STATE_PRESSED;
+            pt.act_obj = nullptr;
+            pt.last_obj = nullptr;
+            pt.scroll_obj = nullptr;
+            pt.last_pressed = nullptr;
+        }
+        if (indev_obj_act == obj || !obj) indev_obj_act = nullptr;
     }
-    for (auto [i, held] : lost)
-        if (lv_obj_is_valid(held)) lv_event_send(held, LV_EVENT_PRESS_LOST, i);
 }
 
-// A press on an object being deleted is forgotten without events.
 void lv__indev_obj_deleted(lv_obj_t *obj)
 {
     for (lv_indev_t *i : indevs) {
@@ -555,7 +536,7 @@ void lv__indev_obj_deleted(lv_obj_t *obj)
             return false;
         };
         if (inside(pt.act_obj) || inside(pt.scroll_obj) || inside(pt.last_obj) || pt.last_pressed == obj)
-            forget_press(i, nullptr);
+            lv_indev_reset(i, nullptr);
     }
 }
 

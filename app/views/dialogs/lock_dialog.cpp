@@ -126,7 +126,8 @@ lv_obj_tree_walk_res_t close_list_cb(lv_obj_t *obj, void *)
 // until it is released.
 void close_open_inputs()
 {
-    lv_indev_reset(nullptr, nullptr);
+    for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
+        if (lv_indev_get_type(i) == LV_INDEV_TYPE_POINTER && i->proc.state == LV_INDEV_STATE_PRESSED) lv_indev_wait_release(i);
     textentry_close();
     textentry_cancel();
     bgcolor_popup_close();
