@@ -9,6 +9,7 @@
 #include "protocol/edition.h"
 #include "protocol/panel.h"
 #include "protocol/strip_tables.h"
+#include "tx_trace.h"
 #include "widgets/button.h"
 #include "views_fixture.h"
 
@@ -18,6 +19,8 @@ class OverviewTabs : public ViewsTest {
 protected:
     std::unique_ptr<link_fixture> fx;
     debug_options_t saved_options{};
+    tx_trace tx;
+    size_t panel_frames = 0; // panel frames handed to the link so far
 
     void SetUp() override
     {
@@ -66,11 +69,14 @@ protected:
     // The LED words that hold LEDs.
     static int led_words() { return (g_edition.panel_leds + 15) / 16; }
     // Runs the main loop until the panel is told all it has to be told: no
-    // motor position left to send and the console's LED words the panel's.
+    // motor position left to send, the console's LED words the panel's, and
+    // every panel frame sent has reached the console.
     void settle()
     {
         const auto done = [&] {
+            for (const frame_bytes &f : tx.take()) panel_frames += f.size() > 2 && f[2] == PROTO_CMD_SURFACE_OUTPUT;
             if (param_store.surface.bits[0] || param_store.surface.bits[1]) return false;
+            if (fx->sim().frames_of(PROTO_CMD_SURFACE_OUTPUT).size() != panel_frames) return false;
             for (int w = 0; w < led_words(); ++w)
                 if (sim_word(g_edition.panel_led_base_id + w) != surface_led_word(w)) return false;
             return true;
@@ -81,7 +87,6 @@ protected:
             lv_test_run(10, 10);
         }
         EXPECT_TRUE(ok) << "the panel did not settle";
-        EXPECT_TRUE(fx->settle(200));
     }
     void tap(int tab)
     {
