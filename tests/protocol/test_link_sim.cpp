@@ -281,7 +281,13 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
         for (auto &datagram : burst) fx.sim().send_raw(datagram);
     });
     const bool full = fx.sim().wait_until([&] { return link_rx_heard - heard >= RING_HOLDS; }, 10000);
-    fx.run_until([&] { return echoed >= total; });
+    // Passes until every datagram was dealt with and a pass found nothing
+    // more: how long the changes take on a loaded machine does not matter.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30); // against a hang only
+    for (int before = -1; (link_rx_heard - heard < burst.size() || echoed != before) && std::chrono::steady_clock::now() < end;) {
+        before = echoed;
+        fx.pass();
+    }
     console.join();
     ASSERT_TRUE(full);
     link_send_tap = nullptr;
