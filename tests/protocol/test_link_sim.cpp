@@ -63,22 +63,31 @@ std::vector<uint8_t> change_frame(uint16_t id, uint16_t value)
     return sim_build(PROTO_CMD_CONSOLE_CHANGE, sim_pairs({{id, value}}));
 }
 
+constexpr int BURST_FRAMES = 100;                                 // console changes in one datagram of a burst
+constexpr int BURST_DATAGRAM = 9 * BURST_FRAMES;                  // its bytes
+constexpr int RING_HOLDS = (LINK_RING_SIZE - 1) / BURST_DATAGRAM; // burst datagrams a ring takes
+
 // Half again a ring's worth of console changes to ids base.. in datagrams of
-// 100 frames, sent at once; the console holds the last values. Returns how
-// many changes went out.
-int send_burst(console_sim &sim, uint16_t base)
+// BURST_FRAMES frames; the console holds the last values.
+std::vector<std::vector<uint8_t>> make_burst(console_sim &sim, uint16_t base)
 {
-    const int frames_per_datagram = 100, datagrams = LINK_RING_SIZE * 3 / 2 / (9 * frames_per_datagram) + 1;
-    for (int d = 0; d < datagrams; d++) {
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < frames_per_datagram; i++) {
+    std::vector<std::vector<uint8_t>> burst(LINK_RING_SIZE * 3 / 2 / BURST_DATAGRAM + 1);
+    for (size_t d = 0; d < burst.size(); d++) {
+        for (int i = 0; i < BURST_FRAMES; i++) {
             auto f = change_frame(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
-            bytes.insert(bytes.end(), f.begin(), f.end());
+            burst[d].insert(burst[d].end(), f.begin(), f.end());
             sim.set_value(static_cast<uint16_t>(base + i), static_cast<uint16_t>(d + 1));
         }
-        sim.send_raw(bytes);
     }
-    return frames_per_datagram * datagrams;
+    return burst;
+}
+
+// Such a burst sent at once; returns how many changes went out.
+int send_burst(console_sim &sim, uint16_t base)
+{
+    auto burst = make_burst(sim, base);
+    for (auto &datagram : burst) sim.send_raw(datagram);
+    return static_cast<int>(burst.size()) * BURST_FRAMES;
 }
 
 uint16_t free_udp_port()
@@ -298,15 +307,32 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
     ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().peer_port() != 0; }));
     fx.run_for(20);
     uint32_t dropped = link_rx_dropped;
-    // 1.5 ring's worth of console changes while the main loop is busy for
-    // 100 ms: the receive thread waits for room instead of dropping.
+    // 1.5 ring's worth of console changes while the main loop is busy: the
+    // receive thread waits for room instead of dropping. The loop is busy
+    // until the ring is full and drains from then on; held back for a fixed
+    // time, or sending the rest itself, it could on a loaded machine miss
+    // the receive thread's whole wait.
     static int echoed;
     echoed = 0;
     link_send_tap = [](const uint8_t *data, size_t len) { echoed += len > 2 && data[2] == PROTO_CMD_CONSOLE_CHANGE; };
     const uint16_t base = 1000; // plain channel parameters in both numberings
-    const int total = send_burst(fx.sim(), base);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    fx.run_until([&] { return echoed >= total; });
+    const auto burst = make_burst(fx.sim(), base);
+    const int total = static_cast<int>(burst.size()) * BURST_FRAMES;
+    ASSERT_GT(static_cast<int>(burst.size()), RING_HOLDS);
+    const uint32_t heard = link_rx_heard;
+    std::thread console([&] {
+        for (auto &datagram : burst) fx.sim().send_raw(datagram);
+    });
+    const bool full = fx.sim().wait_until([&] { return link_rx_heard - heard >= RING_HOLDS; }, 10000);
+    // Passes until every datagram was dealt with and a pass found nothing
+    // more: how long the changes take on a loaded machine does not matter.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30); // against a hang only
+    for (int before = -1; (link_rx_heard - heard < burst.size() || echoed != before) && std::chrono::steady_clock::now() < end;) {
+        before = echoed;
+        fx.pass();
+    }
+    console.join();
+    ASSERT_TRUE(full);
     link_send_tap = nullptr;
     EXPECT_EQ(echoed, total); // every change reached the dispatcher
     EXPECT_EQ(link_rx_dropped, dropped);
@@ -435,7 +461,7 @@ TEST(LinkSim, DropDuringTheReadAgainGoesOnFromWhereItIsAndReadsAgainAfterIt)
     ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().idle(); }, 10000)); // answered
     fx.sim().answer_reads = false;
     const auto first = fx.sim().frames_of(PROTO_CMD_GET);
-    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first.size(), 1u) << fx.sim().rx_drops() << " datagrams dropped at the console";
     std::vector<uint16_t> read;
     for (uint16_t id : first[0].words())
         if (!param_is_meter_id(id) && id < base) read.push_back(id);

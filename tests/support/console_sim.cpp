@@ -12,6 +12,7 @@
 #include "protocol/crc16.h"
 #include "protocol/edition.h"
 #include "protocol/kv_reader.h"
+#include "plat_net.h"
 
 namespace {
 
@@ -30,6 +31,15 @@ sockaddr_in sockaddr_of(uint32_t addr_net, uint16_t port)
     a.sin_addr.s_addr = addr_net;
     a.sin_port = htons(port);
     return a;
+}
+
+// A pass may echo a whole ring of console changes, one datagram each, before
+// its next request: room for them all, or the request is lost.
+void enlarge_rcvbuf(int s)
+{
+    int bytes = 16 << 20;
+    if (setsockopt(s, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
 uint16_t bound_port(int s)
@@ -126,6 +136,7 @@ bool console_sim::start_udp(uint16_t port, uint32_t addr)
     udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in a = sockaddr_of(htonl(addr), port);
     if (udp_ < 0 || bind(udp_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) return false;
+    enlarge_rcvbuf(udp_);
     udp_port_ = bound_port(udp_);
     if (!running_.exchange(true)) thread_ = std::thread([this] { run(); });
     return true;
@@ -294,6 +305,15 @@ bool console_sim::idle()
         if (s >= 0) fds[n++] = {s, POLLIN, 0};
     return poll(fds, n, 0) == 0;
 }
+
+uint64_t console_sim::datagrams_to(uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = datagrams_to_.find(port);
+    return it == datagrams_to_.end() ? 0 : it->second;
+}
+
+uint32_t console_sim::rx_drops() { return plat_net_rx_drops(udp_); }
 
 void console_sim::run()
 {
@@ -583,5 +603,8 @@ void console_sim::send_bytes(const uint8_t *data, size_t len)
     }
     if (!peer_addr_ || udp_ < 0) return;
     sockaddr_in to = sockaddr_of(peer_addr_, peer_port_);
-    if (sendto(udp_, data, len, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) > 0) datagrams_++;
+    if (sendto(udp_, data, len, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) > 0) {
+        datagrams_++;
+        datagrams_to_[peer_port_]++;
+    }
 }

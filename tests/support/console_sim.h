@@ -118,11 +118,16 @@ public:
     // Frames the console has sent so far; those of them sent as datagrams.
     uint64_t sent_count() const { return sent_count_.load(); }
     uint64_t datagram_count() const { return datagrams_.load(); }
+    // Datagrams sent to the given UDP port of 127.0.0.1's peers.
+    uint64_t datagrams_to(uint16_t port);
     // Frames it has received so far (cheaper than frames().size()).
     uint64_t received_count() const { return received_.load(); }
     // Every frame it was sent has been handled and answered: nothing waits
     // in its sockets and its thread is not busy with one.
     bool idle();
+    // Datagrams the system dropped at the console's UDP socket (its
+    // receive buffer full).
+    uint32_t rx_drops();
 
     // Log.
     std::vector<sim_frame_t> frames();
@@ -160,7 +165,8 @@ private:
     bool peer_tcp_ = false;
     std::atomic<bool> running_{false};
     std::atomic<uint64_t> sent_count_{0}, datagrams_{0}, received_{0};
-    bool busy_ = false; // the thread holds a frame (under mu_)
+    std::map<uint16_t, uint64_t> datagrams_to_; // by port, under mu_
+    bool busy_ = false;                         // the thread holds a frame (under mu_)
     std::mutex event_mu_;
     std::condition_variable event_cv_;
     uint64_t events_ = 0; // frames received and sent (under event_mu_)

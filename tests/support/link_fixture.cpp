@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "base/ui_thread.h"
@@ -11,6 +12,7 @@
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "plat.h"
+#include "plat_net.h"
 #include "program/program.h"
 #include "protocol/proto.h"
 
@@ -28,10 +30,17 @@ link_fixture::link_fixture(uint32_t kind) : sim_(std::make_unique<console_sim>(g
         link_console_port = sim_->udp_port();
     }
     link_console_addr = sim_loopback();
-    heard_ = link_rx_heard.load();
     program_wire();
     proto_init();
+    std::set<int> before = udp_sockets();
     link_open();
+    heard_ = link_rx_heard.load();
+    for (int fd : udp_sockets())
+        if (!before.count(fd)) link_sock_ = fd;
+    sockaddr_in a{};
+    socklen_t alen = sizeof a;
+    if (link_sock_ >= 0 && getsockname(link_sock_, reinterpret_cast<sockaddr *>(&a), &alen) == 0) link_port_ = ntohs(a.sin_port);
+    sock_drops_ = plat_net_rx_drops(link_sock_);
 }
 
 link_fixture::~link_fixture()
@@ -51,20 +60,31 @@ bool link_fixture::settle(int ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        // Over UDP the receive thread counts every datagram it takes; over
-        // TCP the pass reads the socket itself.
-        const uint64_t sent = sim_->datagram_count();
-        const uint32_t heard = link_rx_heard.load(std::memory_order_acquire);
-        const bool arrived = kind_ == LINK_KIND_TCP || heard - heard_ >= sent - datagrams_;
-        const bool done = arrived && sim_->idle();
-        if (done || std::chrono::steady_clock::now() >= end) {
-            // Answers sent elsewhere never arrive: count from here.
-            datagrams_ = sent;
-            heard_ = heard;
-            return done;
-        }
+        // Over UDP each datagram the console sent to the link's socket is
+        // either taken by the receive thread, which counts it, or dropped
+        // by the system; answers sent elsewhere (a probe's) are not waited
+        // for. Over TCP the pass reads the socket itself. The counts are
+        // never moved on by a wait that ran out: an answer still on its
+        // way would be forgotten, and later waits would end before theirs.
+        const uint64_t sent = sim_->datagrams_to(link_port_) - datagrams_;
+        const uint64_t got = (link_rx_heard.load(std::memory_order_acquire) - heard_) +
+                             static_cast<uint32_t>(plat_net_rx_drops(link_sock_) - sock_drops_);
+        const bool arrived = kind_ == LINK_KIND_TCP || link_port_ == 0 || got >= sent;
+        if (arrived && sim_->idle()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
+}
+
+std::set<int> link_fixture::udp_sockets()
+{
+    std::set<int> found;
+    for (int fd = 0; fd < 1024; fd++) {
+        int type = 0;
+        socklen_t tlen = sizeof type;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &tlen) == 0 && type == SOCK_DGRAM) found.insert(fd);
+    }
+    return found;
 }
 
 bool link_fixture::pass()

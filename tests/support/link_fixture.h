@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "console_sim.h"
 
@@ -42,8 +43,13 @@ public:
     int udp_socket();
 
 private:
+    static std::set<int> udp_sockets();
+
     std::unique_ptr<console_sim> sim_;
     uint32_t kind_;
-    uint64_t datagrams_ = 0; // the console's datagrams known to have arrived
-    uint32_t heard_ = 0;     // the receive thread's count at that moment
+    int link_sock_ = -1;      // the UDP socket link_open made
+    uint16_t link_port_ = 0;  // its port
+    uint64_t datagrams_ = 0;  // the console's datagrams to it at the start
+    uint32_t heard_ = 0;      // the receive thread's count then
+    uint32_t sock_drops_ = 0; // and the socket's drops
 };
