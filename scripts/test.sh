@@ -39,9 +39,13 @@ export JOBS=$jobs
 # Another user's leftovers in the shared temporary folder cannot get in the way.
 run_dir=$(mktemp -d "${TMPDIR:-/tmp}/ui-test.XXXXXX")
 trap 'rm -rf "$run_dir"' EXIT
+# Others may pass through (not look in): a test hands another user a folder
+# of its own inside TMPDIR.
+chmod 711 "$run_dir"
 export TMPDIR=$run_dir/tmp
 logs=$run_dir/logs # each step's output
-mkdir "$TMPDIR" "$logs"
+mkdir "$TMPDIR"
+mkdir -m 700 "$logs"
 
 steps=() failed=() names=()
 start=$SECONDS
@@ -54,7 +58,9 @@ step() {
   # Shown as it comes and kept for the names; a process left behind that
   # still holds the output holds up nothing.
   : >"$logs/$name"
-  "$@" >>"$logs/$name" 2>&1 &
+  # As the step's own command, not stopped by the first command that fails
+  # inside it (a cut pipe of the slowest tests' list).
+  { "$@" || exit $?; } >>"$logs/$name" 2>&1 &
   pid=$!
   # Run apart, the step would not hear an interrupt: it is ended with the run.
   trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM

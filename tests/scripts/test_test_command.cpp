@@ -79,6 +79,13 @@ void PrintTo(const command_case &c, std::ostream *os) { *os << c.name; }
 
 const command_case k_command_cases[] = {
     {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}},
+    // A failed command inside a step is the step's own affair: here the
+    // slowest tests' list, cut after 30 lines, makes sort fail writing.
+    {"a long list of the slowest tests fails nothing",
+     "mkdir -p Testing/Temporary\nseq 200000 | sed 's/.*/t& 1 &/' >Testing/Temporary/CTestCostData.txt\nexit 0\n",
+     "exit 0\n",
+     0,
+     {"test: all passed"}},
     {"the failed tests of every step are named at the end",
      "echo 'The following tests FAILED:'\n"
      "printf '\\t 12 - SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)\\n\\t 40 - Program.Display (Timeout)\\n'\n"
