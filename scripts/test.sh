@@ -32,6 +32,10 @@ case ${1:-} in
   *) sed -n '2,10p' "$0"; exit 2 ;;
 esac
 export UI_WERROR=ON
+# The tests never reach the user's desktop: no window opens there, and the
+# libraries a display brings in (D-Bus) leak nothing into the leak checks.
+# Those that need a display start a private X server of their own.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XAUTHORITY XAUTHLOCALHOSTNAME DBUS_SESSION_BUS_ADDRESS
 dir=$root/build-test
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
@@ -58,9 +62,8 @@ step() {
   # Shown as it comes and kept for the names; a process left behind that
   # still holds the output holds up nothing.
   : >"$logs/$name"
-  # As the step's own command, not stopped by the first command that fails
-  # inside it (a cut pipe of the slowest tests' list).
-  { "$@" || exit $?; } >>"$logs/$name" 2>&1 &
+  # Apart, with errexit still on: a failed command inside fails the step.
+  "$@" >>"$logs/$name" 2>&1 &
   pid=$!
   # Run apart, the step would not hear an interrupt: it is ended with the run.
   trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
@@ -77,59 +80,63 @@ step() {
   ((rc == 0 && left == 0)) || failed+=("$name")
 }
 # failed_names STEP: the failed tests that the step's output names (CTest's
-# list, tsan.sh's and fuzz.sh's closing lines), else the step itself.
+# list, what the test launcher found left running, tsan.sh's and fuzz.sh's
+# closing lines), else the step itself.
 failed_names() {
   local found
   found=$(sed -n -e '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]\+[0-9]\+ - \(.*\)$/\1/p' \
+    -e '/^ui-test-launcher: \(.* left running: .*\)$/s//\1/p' \
     -e '/^tsan: failures or races in: /{s///;s/, /\n/g;p}' -e '/^fuzz: findings in /{s///;s/ /\n/g;p}' \
     -e '/^format: these files differ/,${s/^  //p}' "$logs/$1" || true)
   [ -n "$found" ] || found="(see its output above)"
   while IFS= read -r n; do [ -z "$n" ] || names+=("$1: $n"); done <<<"$found"
 }
-# The run's processes other than this script: its children (orphans come to
-# it) and those with the run's mark. Reads /proc with the shell's own
+# ours PID: the process is one of the run's: a child of this script (orphans
+# come to it) or carrying the run's mark. Reads /proc with the shell's own
 # built-ins, so that the look starts none.
-run_processes() {
-  local p stat rest state ppid kv
+ours() {
+  local stat rest state ppid kv
   local -a env
+  [ "$1" != $$ ] && [ "$1" != "$BASHPID" ] || return 1
+  { read -r stat </proc/$1/stat; } 2>/dev/null || return 1
+  rest=${stat##*) }
+  state=${rest%% *} rest=${rest#* }
+  ppid=${rest%% *}
+  [ "$state" != Z ] || return 1
+  [ "$ppid" != $$ ] || return 0
+  { mapfile -d '' env </proc/$1/environ; } 2>/dev/null || return 1
+  for kv in "${env[@]}"; do
+    [ "$kv" != "UI_TEST_RUN=$UI_TEST_RUN" ] || return 0
+  done
+  return 1
+}
+# The run's processes other than this script.
+run_processes() {
+  local p
   for p in /proc/[0-9]*; do
-    p=${p#/proc/}
-    [ "$p" != $$ ] && [ "$p" != "$BASHPID" ] || continue
-    { read -r stat </proc/$p/stat; } 2>/dev/null || continue
-    rest=${stat##*) }
-    state=${rest%% *} rest=${rest#* }
-    ppid=${rest%% *}
-    [ "$state" != Z ] || continue
-    if [ "$ppid" = $$ ]; then
-      echo "$p"
-      continue
-    fi
-    { mapfile -d '' env </proc/$p/environ; } 2>/dev/null || continue
-    for kv in "${env[@]}"; do
-      if [ "$kv" = "UI_TEST_RUN=$UI_TEST_RUN" ]; then
-        echo "$p"
-        break
-      fi
-    done
+    ! ours "${p#/proc/}" || echo "${p#/proc/}"
   done
 }
 # left_running STEP: the run's processes still running once a moment has
-# passed for those on their way out: named, killed, and false.
+# passed for those on their way out: named, killed, and false. Each is
+# looked at again right before it is named and killed: its number may have
+# gone to a process that is not the run's meanwhile.
 left_running() {
-  local pids p cmd i
+  local pids p cmd i left=0
   for i in $(seq 10); do
     pids=$(run_processes)
     [ -z "$pids" ] && return 0
     sleep 0.2
   done
-  echo "test: $1 left these processes running (killed now):"
   for p in $pids; do
+    ours "$p" || continue
+    ((left++)) || echo "test: $1 left these processes running (killed now):"
     cmd=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null || true)
     echo "  $p $(stat -c %U "/proc/$p" 2>/dev/null || true) ${cmd% }"
     names+=("$1: left running: ${cmd% }")
+    kill -KILL "$p" 2>/dev/null || true
   done
-  kill -KILL $pids 2>/dev/null || true
-  return 1
+  ((left == 0))
 }
 
 build() {
@@ -145,7 +152,8 @@ run_tests() {
   local cost=$dir/Testing/Temporary/CTestCostData.txt
   if [ -e "$cost" ]; then
     echo "test: the 30 slowest tests (seconds)"
-    sed '/^---/,$d' "$cost" | sort -k3 -g -r | head -n 30 | awk '{printf "  %7.2f  %s\n", $3, $1}'
+    # awk reads the whole list: no pipe is cut short.
+    sed '/^---/,$d' "$cost" | sort -k3 -g -r | awk 'NR <= 30 {printf "  %7.2f  %s\n", $3, $1}'
   fi
   return $rc
 }

@@ -23,6 +23,7 @@ namespace {
 
 void write_script(const std::string &path, const std::string &body)
 {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     plat_write_all(path, "#!/bin/bash\n" + body);
     chmod(path.c_str(), 0755);
 }
@@ -70,22 +71,33 @@ struct command_case {
     const char *ctest; // the stand-in ctest's body
     const char *tsan;  // the stand-in tsan.sh's body
     int exit_code;
-    std::vector<std::string> end; // the last lines from "test: FAILED:" or "test: all passed" on, in any order
-    int left = 0;                 // processes left running (their pids in $STUB_PIDS)
-    bool python = true;           // python3 there to make the run a subreaper
+    std::vector<std::string> end;    // the last lines from "test: FAILED:" or "test: all passed" on, in any order
+    std::vector<std::string> not_ok; // the step table's lines other than ok, as "NAME OUTCOME"
+    int left = 0;                    // processes left running (their pids in $STUB_PIDS)
+    bool python = true;              // python3 there to make the run a subreaper
+    const char *env = "";            // more of the run's environment
+    const char *ls = nullptr;        // a stand-in ls's body
 };
 
 void PrintTo(const command_case &c, std::ostream *os) { *os << c.name; }
 
+// A stand-in ctest that fails as the real tests do when they reach the
+// user's display (or the session bus it brings).
+const char *const k_display_ctest = "if [ -n \"${DISPLAY+x}${WAYLAND_DISPLAY+x}${XAUTHORITY+x}${DBUS_SESSION_BUS_ADDRESS+x}\" ]; then\n"
+                                    "  echo 'The following tests FAILED:'\n"
+                                    "  printf '\\t 31 - Program.Splash (Subprocess aborted)\\n'\n"
+                                    "  exit 8\n"
+                                    "fi\n";
+
 const command_case k_command_cases[] = {
-    {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}},
-    // A failed command inside a step is the step's own affair: here the
-    // slowest tests' list, cut after 30 lines, makes sort fail writing.
+    {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}, {}},
+    // The slowest tests' list, 30 lines of many, cuts no pipe short.
     {"a long list of the slowest tests fails nothing",
      "mkdir -p Testing/Temporary\nseq 200000 | sed 's/.*/t& 1 &/' >Testing/Temporary/CTestCostData.txt\nexit 0\n",
      "exit 0\n",
      0,
-     {"test: all passed"}},
+     {"test: all passed"},
+     {}},
     {"the failed tests of every step are named at the end",
      "echo 'The following tests FAILED:'\n"
      "printf '\\t 12 - SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)\\n\\t 40 - Program.Display (Timeout)\\n'\n"
@@ -96,12 +108,25 @@ const command_case k_command_cases[] = {
      "exit 1\n",
      1,
      {"test: FAILED: tests tsan", "  tests: SELVAN20E.LinkSim.ChangeIsSentAndAcknowledged (Failed)",
-      "  tests: Program.Display (Timeout)", "  tsan: test_link_sim", "  tsan: Program.AnotherUserWritesItsOwnCaches"}},
+      "  tests: Program.Display (Timeout)", "  tsan: test_link_sim", "  tsan: Program.AnotherUserWritesItsOwnCaches"},
+     {"tests FAILED (8)", "tsan FAILED (1)"}},
     {"a failed step whose output names nothing points to it",
      "exit 0\n",
      "echo 'cmake: no compiler'\nexit 2\n",
      1,
-     {"test: FAILED: tsan", "  tsan: (see its output above)"}},
+     {"test: FAILED: tsan", "  tsan: (see its output above)"},
+     {"tsan FAILED (2)"}},
+    // The temporary folder's look fails: it cannot tell the folder empty.
+    {"a failed command inside a step fails it",
+     "exit 0\n",
+     "exit 0\n",
+     1,
+     {"test: FAILED: tmp-clean", "  tmp-clean: (see its output above)"},
+     {"tmp-clean FAILED (2)"},
+     0,
+     true,
+     "",
+     "echo \"ls: cannot open directory '${*: -1}': Permission denied\" >&2\nexit 2\n"},
     {"processes a passing step left running are named ended and fail it",
      "exit 0\n",
      // One with the run's mark, one that dropped its whole environment and
@@ -112,32 +137,85 @@ const command_case k_command_cases[] = {
      "exit 0\n",
      1,
      {"test: FAILED: tsan", "  tsan: left running: sleep 600", "  tsan: left running: sleep 601"},
+     {"tsan ok, left processes running"},
      2},
     {"without python3 the run's mark still finds what was left",
      "exit 0\n",
      "sleep 600 >/dev/null 2>&1 &\necho $! >>\"$STUB_PIDS\"\nexit 0\n",
      1,
      {"test: FAILED: tsan", "  tsan: left running: sleep 600"},
+     {"tsan ok, left processes running"},
      1,
      false},
+    // The terminal's display, as on a desktop, and one that is not there.
+    {"the tests do not see the user's display", k_display_ctest, "exit 0\n", 0, {"test: all passed"}, {}, 0, true,
+     "DISPLAY=:0 WAYLAND_DISPLAY=wayland-0 XAUTHORITY=/nonexistent/.Xauthority "
+     "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"},
+    {"the tests do not see a display that is not there", k_display_ctest, "exit 0\n", 0, {"test: all passed"}, {}, 0, true,
+     "DISPLAY=:48"},
+    // A test program's leftovers named by the test launcher.
+    {"what a test left running is named with the test",
+     "echo 'ui-test-launcher: test_link_sim --gtest_filter=LinkSim.Burst left running: sleep 600'\n"
+     "echo 'The following tests FAILED:'\n"
+     "printf '\\t 12 - SELVAN20E.LinkSim.Burst (Failed)\\n'\n"
+     "exit 8\n",
+     "exit 0\n",
+     1,
+     {"test: FAILED: tests", "  tests: SELVAN20E.LinkSim.Burst (Failed)",
+      "  tests: test_link_sim --gtest_filter=LinkSim.Burst left running: sleep 600"},
+     {"tests FAILED (8)"}},
 };
 
-class TestCommand : public ::testing::TestWithParam<command_case> {
+// The command in a tree of its own; its steps stand-ins that pass.
+class CommandTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir_.path.empty());
-        // The command in a tree of its own; its steps stand-ins that pass.
         const auto scripts = dir_.path / "tree/scripts";
         std::filesystem::create_directories(scripts);
         std::filesystem::copy_file(UI_TEST_SCRIPT, scripts / "test.sh");
         write_script((scripts / "build.sh").string(), "mkdir -p \"$1\"\n");
         for (const char *step : {"setup.sh", "fuzz-smoke.sh", "format.sh"}) write_script((scripts / step).string(), "exit 0\n");
-        std::filesystem::create_directories(dir_.path / "stubs");
+        write_script((scripts / "tsan.sh").string(), "exit 0\n");
+        write_script(dir_.file("stubs/ctest"), "exit 0\n");
         std::filesystem::create_directories(dir_.path / "tmp");
+    }
+    // The command line that runs the tree's test.sh with the stand-ins first
+    // on PATH and env (VAR=VALUE...) besides.
+    std::string command(const std::string &env) const
+    {
+        return "env PATH=" + dir_.file("stubs") + ":\"$PATH\" UI_WINDOWS=0 JOBS=1 TMPDIR=" + dir_.file("tmp") +
+               " STUB_PIDS=" + dir_.file("pids") + " " + env + " bash " + dir_.file("tree/scripts/test.sh");
     }
     plat_tempdir dir_;
 };
+
+class TestCommand : public CommandTree, public ::testing::WithParamInterface<command_case> {};
+
+// The step table's lines (between "test: steps on" and "test: N s in all")
+// that are not ok, as "NAME OUTCOME".
+std::vector<std::string> steps_not_ok(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string &l : lines) {
+        if (l.rfind("test: steps on ", 0) == 0) {
+            in = true;
+            continue;
+        }
+        if (!in || l.rfind("  ", 0) != 0) {
+            in = false;
+            continue;
+        }
+        std::istringstream words(l);
+        std::string name, secs, unit, outcome;
+        words >> name >> secs >> unit;
+        std::getline(words >> std::ws, outcome);
+        if (outcome != "ok") out.push_back(name + " " + outcome);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -147,9 +225,8 @@ TEST_P(TestCommand, NamesWhatFailedAndWhatWasLeftRunning)
     write_script(dir_.file("stubs/ctest"), c.ctest);
     write_script(dir_.file("tree/scripts/tsan.sh"), c.tsan);
     if (!c.python) write_script(dir_.file("stubs/python3"), "shift 2\nexec bash \"$@\"\n");
-    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" UI_WINDOWS=0 JOBS=1 TMPDIR=" + dir_.file("tmp") +
-                            " STUB_PIDS=" + dir_.file("pids") + " bash " + dir_.file("tree/scripts/test.sh");
-    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
+    if (c.ls) write_script(dir_.file("stubs/ls"), c.ls);
+    EXPECT_EQ(run(command(c.env), dir_.file("out")), c.exit_code);
     const std::string out = plat_read_all(dir_.file("out"));
     std::vector<std::string> lines = lines_of(out), end;
     auto from = std::find_if(lines.begin(), lines.end(),
@@ -159,6 +236,8 @@ TEST_P(TestCommand, NamesWhatFailedAndWhatWasLeftRunning)
     std::sort(end.begin(), end.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(end, want) << out;
+    EXPECT_EQ(steps_not_ok(lines), c.not_ok) << out;
+    EXPECT_EQ(out.find("write error"), std::string::npos) << out;
 
     const std::vector<std::string> pids = lines_of(plat_read_all(dir_.file("pids")));
     EXPECT_EQ(pids.size(), static_cast<size_t>(c.left));
@@ -173,6 +252,52 @@ TEST_P(TestCommand, NamesWhatFailedAndWhatWasLeftRunning)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestCommand, ::testing::ValuesIn(k_command_cases),
                          [](const ::testing::TestParamInfo<command_case> &i) { return case_name(i.param.name); });
+
+// A process left running ends; its number goes to a process that is not
+// the run's before the run kills what it found. A pid namespace of its own
+// (a user namespace makes the test root there) hands out the number again.
+TEST_F(CommandTree, DoesNotKillAProcessThatTookTheNumberOfOneLeftRunning)
+{
+    ASSERT_EQ(std::system("unshare --user --map-root-user --pid --fork --mount-proc true"), 0)
+        << "user and pid namespaces are needed";
+    // The step leaves a process behind.
+    write_script(dir_.file("tree/scripts/tsan.sh"), "/bin/sleep 600 >/dev/null 2>&1 &\necho $! >\"$STUB_DIR/left\"\nexit 0\n");
+    // At the run's last look before its kill, the one left ends and a
+    // stranger takes its number.
+    write_script(dir_.file("stubs/sleep"), "if [ \"$1\" = 0.2 ]; then\n"
+                                           "  n=$(($(cat \"$STUB_DIR/sleeps\" 2>/dev/null || echo 0) + 1))\n"
+                                           "  echo $n >\"$STUB_DIR/sleeps\"\n"
+                                           "  if [ $n = 10 ]; then\n"
+                                           "    p=$(cat \"$STUB_DIR/left\")\n"
+                                           "    kill -KILL $p\n"
+                                           "    while [ -e /proc/$p ]; do /bin/sleep 0.01; done\n"
+                                           "    echo $p >\"$STUB_DIR/ask\"\n"
+                                           "    read -r _ <\"$STUB_DIR/taken\"\n"
+                                           "  fi\n"
+                                           "fi\n"
+                                           "exec /bin/sleep \"$@\"\n");
+    // The stranger: started outside the run, without its mark. Between the
+    // number asked for and taken nothing else in the namespace starts (the
+    // run waits on fifos).
+    write_script(dir_.file("ns.sh"), "d=$STUB_DIR\n"
+                                     "mkfifo \"$d/ask\" \"$d/taken\"\n"
+                                     "(read -r p <\"$d/ask\"\n"
+                                     " echo $((p - 1)) >/proc/sys/kernel/ns_last_pid\n"
+                                     " env -i /bin/sleep 602 &\n"
+                                     " echo $! >\"$d/stranger\"\n"
+                                     " echo >\"$d/taken\"\n"
+                                     " wait) &\n"
+                                     "bash -c \"$1\" >\"$d/out\" 2>&1\n"
+                                     "[ \"$(cat \"$d/stranger\")\" = \"$(cat \"$d/left\")\" ] && echo same >\"$d/number\"\n"
+                                     "kill -0 \"$(cat \"$d/stranger\")\" && echo alive >\"$d/result\"\n"
+                                     "true\n");
+    const std::string cmd = "unshare --user --map-root-user --pid --fork --mount-proc env STUB_DIR=" + dir_.path.string() +
+                            " bash " + dir_.file("ns.sh") + " '" + command("") + "'";
+    run(cmd, dir_.file("ns-out"));
+    const std::string out = plat_read_all(dir_.file("out")) + plat_read_all(dir_.file("ns-out"));
+    ASSERT_EQ(plat_read_all(dir_.file("number")), "same\n") << "the stranger did not take the number\n" << out;
+    EXPECT_EQ(plat_read_all(dir_.file("result")), "alive\n") << out;
+}
 
 // ---------------------------------------------------------------- tsan.sh
 
