@@ -7,7 +7,9 @@
 # cases run in one process (a start under ThreadSanitizer is slow); the
 # tests CTest starts otherwise (network namespaces, picture checks) run as
 # CTest would; one that ends with its SKIP_RETURN_CODE counts as skipped, as
-# in CTest. Fails on any failed test or reported race.
+# in CTest. Fails on any failed test or reported race, and names each: a
+# race by the case it came in, a run that timed out by the case it was in;
+# skipped tests are counted apart from those that passed.
 #   JOBS=N  compile jobs and programs run side by side (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,26 +21,33 @@ nice cmake --build "$dir" -j"$jobs"
 export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1}
 (cd "$dir" && ctest --show-only=json-v1) >"$dir/tsan-tests.json"
 exec python3 - "$dir/tsan-tests.json" "$jobs" <<'EOF'
-import json, os, subprocess, sys, time
+import json, os, re, signal, subprocess, sys, tempfile, time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 tests = json.load(open(sys.argv[1]))["tests"]
 jobs = int(sys.argv[2])
 
+def program(cmd):
+    # The test launcher comes first; the program is what it runs.
+    return cmd[1] if os.path.basename(cmd[0]) == "ui-test-launcher" and len(cmd) > 1 else cmd[0]
+
 # One run per distinct command: a discovered GoogleTest case differs from its
 # program's others only by its filter, so dropping the filter folds them into
-# one run of the whole program.
+# one run of the whole program. Each run knows its cases' CTest names.
 runs = {}
 for t in tests:
     props = {p["name"]: p["value"] for p in t.get("properties", [])}
     cmd, label, timeout = t["command"], t["name"], props.get("TIMEOUT", 600)
     cases = [a for a in cmd if a.startswith("--gtest_filter=")]
     if "--gtest_also_run_disabled_tests" in cmd and len(cases) == 1:
-        cmd, label, timeout = [a for a in cmd if a not in cases], os.path.basename(cmd[0]), 900
+        cmd, label, timeout = [a for a in cmd if a not in cases], os.path.basename(program(cmd)), 900
     key = (tuple(cmd), tuple(props.get("ENVIRONMENT", [])), props.get("WORKING_DIRECTORY", "."))
-    run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0, "skip": props.get("SKIP_RETURN_CODE")})
+    run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0, "skip": props.get("SKIP_RETURN_CODE"),
+                                "names": {}})
     run["timeout"] = max(run["timeout"], timeout)
     run["count"] += 1
+    if cases:
+        run["names"][cases[0][len("--gtest_filter="):]] = t["name"]
 
 # A large program runs in shards side by side (about 50 cases a shard), so
 # that it does not hold up the end alone.
@@ -52,22 +61,56 @@ for key in [k for k in runs if runs[k]["count"] >= 100]:
 def start(key):
     cmd, env, cwd = key
     t0 = time.monotonic()
-    try:
-        r = subprocess.run(list(cmd), cwd=cwd, env=dict(os.environ, **dict(e.split("=", 1) for e in env)),
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=runs[key]["timeout"])
-        rc, out = r.returncode, r.stdout
-    except subprocess.TimeoutExpired as e:
-        rc, out = "timeout", e.stdout or b""
-    return key, rc, out, time.monotonic() - t0
+    # Into a file, not a pipe: a child that keeps the output open holds up
+    # nothing (the test launcher names it). A session of its own, so that a
+    # run that timed out is ended whole.
+    with tempfile.TemporaryFile() as out:
+        p = subprocess.Popen(list(cmd), cwd=cwd, env=dict(os.environ, **dict(e.split("=", 1) for e in env)),
+                             stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, start_new_session=True)
+        try:
+            rc = p.wait(timeout=runs[key]["timeout"])
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+            rc = "timeout"
+        out.seek(0)
+        return key, rc, out.read(), time.monotonic() - t0
+
+# What a run's output says of its cases: those that failed (a race counts
+# against the case it came in), those skipped, and the one running at the end.
+case_line = re.compile(r"^\[ *(RUN|OK|FAILED|SKIPPED) *\] (\S+)")
+def read_cases(text):
+    failed, skipped, running = [], [], None
+    for line in text.splitlines():
+        m = case_line.match(line)
+        if m and not m.group(2)[0].isdigit():
+            what, case = m.groups()
+            if what == "RUN":
+                running = case
+                continue
+            running = None
+            if what == "FAILED" and case not in failed:
+                failed.append(case)
+            if what == "SKIPPED" and case not in skipped:
+                skipped.append(case)
+        elif line.startswith("WARNING: ThreadSanitizer:") and running and running + " (race)" not in failed:
+            failed.append(running + " (race)")
+    return failed, skipped, running
 
 # The runs with the most cases first: they take longest.
 order = sorted(runs, key=lambda k: -runs[k]["count"])
-failed, skipped = [], []
+failed, skipped, skipped_n = [], [], 0
 with ThreadPoolExecutor(max_workers=jobs) as pool:
     for done in as_completed([pool.submit(start, k) for k in order]):
         key, rc, out, secs = done.result()
         run = runs[key]
         text = out.decode(errors="replace")
+        cases_failed, cases_skipped, running = read_cases(text)
+        def name(case):  # its CTest name, with what follows it
+            head, _, rest = case.partition(" ")
+            return run["names"].get(head, head) + (" " + rest if rest else "")
+        skipped += [name(c) for c in cases_skipped]
+        skipped_n += len(cases_skipped)
         if rc == 0:
             outcome = ""
         elif run["skip"] is not None and rc == int(run["skip"]):
@@ -75,9 +118,17 @@ with ThreadPoolExecutor(max_workers=jobs) as pool:
             lines = text.strip().splitlines()
             outcome = "  skipped" + (f": {lines[-1]}" if lines else "")
             skipped.append(run["label"])
+            skipped_n += round(run["count"])
         else:
-            outcome = f"  FAILED ({rc})"
-            failed.append(run["label"])
+            names = [name(c) for c in cases_failed]
+            if rc == "timeout":
+                outcome = f"  FAILED (timed out after {secs:.0f} s)"
+                names.append(f"{run['label']} (timed out" + (f" in {name(running)})" if running else ")"))
+            else:
+                outcome = f"  FAILED ({rc})"
+                if not names:
+                    names.append(name(running) + " (ended the run)" if running else run["label"])
+            failed += names
         print(f"tsan: {secs:6.1f} s  {run['label']}{outcome}", flush=True)
         if outcome.startswith("  FAILED"):
             sys.stdout.write(text)
@@ -86,5 +137,5 @@ if skipped:
 if failed:
     print(f"tsan: failures or races in: {', '.join(failed)}")
     sys.exit(1)
-print(f"tsan: {len(tests)} tests in {len(runs)} runs passed")
+print(f"tsan: {len(tests) - skipped_n} tests in {len(runs)} runs passed, {skipped_n} skipped")
 EOF

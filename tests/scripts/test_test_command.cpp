@@ -362,3 +362,90 @@ TEST_P(TsanScript, CountsATestsSkipCodeAsASkip)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsanScript, ::testing::ValuesIn(k_tsan_cases),
                          [](const ::testing::TestParamInfo<tsan_case> &i) { return case_name(i.param.name); });
+
+namespace {
+
+// A test program's cases, as CTest discovered them, run under a stand-in
+// test launcher by a stand-in program that prints as GoogleTest does.
+struct tsan_run_case {
+    const char *name;
+    const char *program;            // the stand-in program's body
+    std::vector<std::string> cases; // its cases (SELVAN20E.<case> to CTest); none: one test of its own, 3-s timeout
+    int exit_code;                  // tsan.sh's
+    std::vector<std::string> said;
+};
+
+void PrintTo(const tsan_run_case &c, std::ostream *os) { *os << c.name; }
+
+const tsan_run_case k_tsan_run_cases[] = {
+    {"every failed case is named",
+     "printf '[ RUN      ] Link.A\\n[  FAILED  ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n[       OK ] Link.B (0 ms)\\n'\n"
+     "printf '[ RUN      ] Link.C\\n[  FAILED  ] Link.C (1 ms)\\n[  FAILED  ] 2 tests, listed below:\\n'\n"
+     "printf '[  FAILED  ] Link.A\\n[  FAILED  ] Link.C\\n'\nexit 1\n",
+     {"Link.A", "Link.B", "Link.C"},
+     1,
+     {"tsan: failures or races in: SELVAN20E.Link.A, SELVAN20E.Link.C\n", "prog  FAILED (1)"}},
+    {"a race is named by the case it came in",
+     "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n'\n"
+     "printf 'WARNING: ThreadSanitizer: data race (pid=1)\\n[       OK ] Link.B (0 ms)\\n'\nexit 66\n",
+     {"Link.A", "Link.B"},
+     1,
+     {"tsan: failures or races in: SELVAN20E.Link.B (race)\n"}},
+    {"a crash is named by the case it ended",
+     "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n'\nexit 134\n",
+     {"Link.A", "Link.B"},
+     1,
+     {"tsan: failures or races in: SELVAN20E.Link.B (ended the run)\n"}},
+    {"skipped cases are not counted as passed",
+     "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n[  SKIPPED ] Link.B (0 ms)\\n'\n"
+     "printf '[  SKIPPED ] 1 test, listed below:\\n[  SKIPPED ] Link.B\\n'\nexit 0\n",
+     {"Link.A", "Link.B", "Link.C"},
+     0,
+     {"tsan: 1 skipped: SELVAN20E.Link.B\n", "tsan: 2 tests in 1 runs passed, 1 skipped\n"}},
+    // Its child keeps the output open past the timeout.
+    {"a run that timed out is named with the case it was in",
+     "echo '[ RUN      ] Link.Slow'\nsleep 600 &\necho $! >\"$STUB_PIDS\"\nwait\n",
+     {},
+     1,
+     {"tsan: failures or races in: Other.Test (timed out in Link.Slow)\n"}},
+};
+
+class TsanRun : public ::testing::TestWithParam<tsan_run_case> {
+protected:
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+TEST_P(TsanRun, NamesEachFailedTestAndCountsSkipsApart)
+{
+    const tsan_run_case &c = GetParam();
+    ASSERT_FALSE(dir_.path.empty());
+    write_script(dir_.file("stubs/cmake"), "exit 0\n");
+    write_script(dir_.file("bin/ui-test-launcher"), "exec \"$@\"\n");
+    write_script(dir_.file("bin/prog"), c.program);
+    std::filesystem::create_directories(dir_.path / "build");
+    const std::string head = "\"" + dir_.file("bin/ui-test-launcher") + "\", \"" + dir_.file("bin/prog") + "\"";
+    std::string json = "{\"tests\": [";
+    for (const std::string &k : c.cases)
+        json += std::string(&k == &c.cases.front() ? "" : ",") + "{\"name\": \"SELVAN20E." + k + "\", \"command\": [" + head +
+                ", \"--gtest_filter=" + k + "\", \"--gtest_also_run_disabled_tests\"], \"properties\": []}";
+    if (c.cases.empty())
+        json += "{\"name\": \"Other.Test\", \"command\": [" + head + "], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 3}]}";
+    plat_write_all(dir_.file("tests.json"), json + "]}");
+    write_script(dir_.file("stubs/ctest"), "cat " + dir_.file("tests.json") + "\n");
+    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 STUB_PIDS=" + dir_.file("pids") +
+                            " TSAN_BUILD_DIR=" + dir_.file("build") + " bash " + UI_TSAN_SCRIPT;
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
+    const std::string out = plat_read_all(dir_.file("out"));
+    for (const std::string &part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+    // A run that timed out is ended with all it started.
+    for (const std::string &p : lines_of(plat_read_all(dir_.file("pids")))) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(p));
+        EXPECT_FALSE(running(pid)) << "still running: " << p;
+        if (running(pid)) kill(pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TsanRun, ::testing::ValuesIn(k_tsan_run_cases),
+                         [](const ::testing::TestParamInfo<tsan_run_case> &i) { return case_name(i.param.name); });
