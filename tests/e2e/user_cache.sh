@@ -14,13 +14,30 @@ command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
 parent=${TMPDIR:-/tmp}
 mode=$(stat -c %a "$parent")
 home=$(mktemp -d)
-xpid=""
+xpid="" upid=""
+# end PID: ends a child of this script that still runs (a number no longer
+# its child may be another process's by now).
+end() {
+  local stat rest
+  [ -n "$1" ] && { read -r stat </proc/$1/stat; } 2>/dev/null || return 0
+  rest=${stat##*) } rest=${rest#* }
+  [ "${rest%% *}" = $$ ] || return 0
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# Goes through to the end however the test ends: a failure, the X server
+# already gone, CTest's TERM at its timeout.
 cleanup() {
-  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
+  set +e
+  end "$upid"
+  end "$xpid"
   rm -rf "$home"
   chmod "$mode" "$parent"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 chmod o+x "$parent"
 chown 65534:65534 "$home"
 # The X libraries' own leaks are not the program's.
@@ -44,7 +61,11 @@ for _ in $(seq 200); do [ -s "$home/display" ] && break; kill -0 "$xpid" 2>/dev/
 display=:$(head -n1 "$home/display")
 cd "$home"
 rc=0
-"${as_user[@]}" DISPLAY="$display" timeout -s TERM 4 "$home/bin/netns.sh" "$home/bin/ui" >"$home/out" 2>"$home/err" || rc=$?
+# Waited for apart, so that a TERM is heard at once.
+"${as_user[@]}" DISPLAY="$display" timeout -s TERM 4 "$home/bin/netns.sh" "$home/bin/ui" >"$home/out" 2>"$home/err" &
+upid=$!
+wait "$upid" || rc=$?
+upid=""
 if grep -qi "cache" "$home/err"; then
   echo "the program could not write a cache folder:"
   cat "$home/err"

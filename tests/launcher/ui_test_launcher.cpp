@@ -136,12 +136,15 @@ int main(int argc, char **argv)
     while (waitpid(g_child, &status, 0) < 0 && errno == EINTR) {
     }
 
-    // A moment for those on their way out (killed, not yet ended).
+    // A moment (2 s) for those on their way out (killed, not yet ended).
     std::vector<pid_t> left;
-    for (int i = 0; i < 150; i++) {
+    timespec t0{}, t{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    for (;;) {
         reap();
         left = left_running(mark);
-        if (left.empty()) break;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        if (left.empty() || t.tv_sec - t0.tv_sec >= 2) break;
         pause_ms(20);
     }
     int named = 0;
