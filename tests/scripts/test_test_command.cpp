@@ -1,12 +1,15 @@
 // The test command (scripts/test.sh) and its ThreadSanitizer step
 // (scripts/tsan.sh) in a tree of their own, with stand-ins for the steps and
 // for cmake and ctest: what the last lines name, what a step left running,
-// how a test's skip code counts. Nothing is built or tested for real.
+// how a test's skip code counts; and the clean-up of the end-to-end script
+// user_cache.sh with stand-ins for the X server and the other user. Nothing
+// is built or tested for real.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -449,3 +452,79 @@ TEST_P(TsanRun, NamesEachFailedTestAndCountsSkipsApart)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsanRun, ::testing::ValuesIn(k_tsan_run_cases),
                          [](const ::testing::TestParamInfo<tsan_run_case> &i) { return case_name(i.param.name); });
+
+// ---------------------------------------------------------------- user_cache.sh
+
+namespace {
+
+struct user_cache_case {
+    const char *name;
+    const char *xvfb;    // the stand-in X server's body; null: none on PATH
+    const char *timeout; // the stand-in timeout's (the program's run)
+    int exit_code;
+};
+
+void PrintTo(const user_cache_case &c, std::ostream *os) { *os << c.name; }
+
+// Says its display, notes its number and runs on until ended.
+const char *const k_xvfb = "echo 99 >&3\nexec 3>&-\necho $$ >>\"$STUB_PIDS\"\nexec sleep 600\n";
+
+const user_cache_case k_user_cache_cases[] = {
+    {"without Xvfb it is skipped", nullptr, "exit 124\n", 77},
+    {"it passes and ends its X server", k_xvfb, "exit 124\n", 0},
+    {"its X server already gone it still cleans up", "echo 99 >&3\nexit 0\n", "sleep 0.5\nexit 124\n", 0},
+    {"ended by TERM it cleans up", k_xvfb, "echo $$ >>\"$STUB_PIDS\"\nkill -TERM $PPID\nexec sleep 30\n", 143},
+};
+
+class UserCacheScript : public ::testing::TestWithParam<user_cache_case> {
+protected:
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+// Run as root in a user namespace of its own, with stand-ins for the X
+// server, the other user (setpriv, chown), the program's run (timeout) and
+// the namespace script; otherwise only the system's tools it needs.
+TEST_P(UserCacheScript, CleansUpHoweverItEnds)
+{
+    const user_cache_case &c = GetParam();
+    ASSERT_FALSE(dir_.path.empty());
+    ASSERT_EQ(std::system("unshare --user --map-root-user true"), 0) << "user namespaces are needed";
+    std::filesystem::create_directories(dir_.path / "tree/tests/e2e");
+    std::filesystem::copy_file(UI_USER_CACHE_SCRIPT, dir_.path / "tree/tests/e2e/user_cache.sh");
+    write_script(dir_.file("tree/scripts/netns.sh"), "exec \"$@\"\n");
+    write_script(dir_.file("ui"), "exit 0\n");
+    std::filesystem::create_directories(dir_.path / "tools");
+    for (const char *tool : {"bash", "realpath", "dirname", "id", "stat", "mktemp", "chmod", "rm", "mkdir", "cp", "env",
+                             "test", "head", "seq", "sleep", "grep", "cat"}) {
+        std::string real;
+        for (const char *d : {"/usr/bin/", "/bin/"})
+            if (real.empty() && access((std::string(d) + tool).c_str(), X_OK) == 0) real = std::string(d) + tool;
+        ASSERT_FALSE(real.empty()) << tool;
+        std::filesystem::create_symlink(real, dir_.path / "tools" / tool);
+    }
+    write_script(dir_.file("stubs/setpriv"), "while [ \"${1#--}\" != \"$1\" ]; do shift; done\nexec \"$@\"\n");
+    write_script(dir_.file("stubs/chown"), "exit 0\n");
+    write_script(dir_.file("stubs/timeout"), c.timeout);
+    if (c.xvfb) write_script(dir_.file("stubs/Xvfb"), c.xvfb);
+    std::filesystem::create_directories(dir_.path / "tmp");
+    chmod(dir_.file("tmp").c_str(), 0700);
+    const std::string cmd = "unshare --user --map-root-user env -i PATH=" + dir_.file("stubs") + ":" + dir_.file("tools") +
+                            " TMPDIR=" + dir_.file("tmp") + " STUB_PIDS=" + dir_.file("pids") + " bash " +
+                            dir_.file("tree/tests/e2e/user_cache.sh") + " " + dir_.file("ui");
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code) << plat_read_all(dir_.file("out"));
+    // The temporary folder as it was: its mode, and nothing in it.
+    struct stat st {};
+    ASSERT_EQ(stat(dir_.file("tmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << plat_read_all(dir_.file("out"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path / "tmp")) << plat_read_all(dir_.file("out"));
+    for (const std::string &p : lines_of(plat_read_all(dir_.file("pids")))) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(p));
+        EXPECT_FALSE(running(pid)) << "still running: " << p;
+        if (running(pid)) kill(pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserCacheScript, ::testing::ValuesIn(k_user_cache_cases),
+                         [](const ::testing::TestParamInfo<user_cache_case> &i) { return case_name(i.param.name); });
