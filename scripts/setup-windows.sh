@@ -15,18 +15,18 @@ root=$(cd "$here/.." && pwd)
 print_prefix=0
 [ "${1:-}" = --prefix ] && print_prefix=1
 deps=${UI_WIN_DEPS_DIR:-}
-sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+. "$here/setup-lib.sh"
 
-mapfile -t pkgs < <(grep -v '^\s*#' "$here/packages-windows.txt" | awk 'NF{print $1}')
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+mapfile -t missing < <(missing_of "$here/packages-windows.txt")
 if ((${#missing[@]})); then
-  echo "setup-windows: installing ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "setup-windows: installing $(names "${missing[@]}")"
+  if ! install $(names "${missing[@]}") >/dev/null; then
+    echo "setup-windows: cannot install packages ($(why_not_root)); the Windows step needs:" >&2
+    say_each "${missing[@]}"
+    echo "setup-windows: as root: apt-get install $(names "${missing[@]}")" >&2
+    exit 1
+  fi
 fi
 
 libs=(freetype libpng1.6 cjson)
@@ -67,14 +67,18 @@ printf 'Name: zlib\nDescription: zlib (mingw-w64)\nVersion: 1.2\nLibs: %s\nCflag
 src=$deps/src
 mkdir -p "$src"
 if ! (cd "$src" && apt-get source --download-only -qq "${libs[0]}" >/dev/null 2>&1); then
-  list=/etc/apt/sources.list.d/ui-deb-src.sources
+  list=/etc/apt/sources.list.d/ui-deb-src.sources add=""
   if [ ! -e "$list" ] && [ -e /etc/apt/sources.list.d/debian.sources ]; then
     echo "setup-windows: adding deb-src entries ($list)"
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
+    add="sed 's/^Types: deb\$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >$list"
   elif [ ! -e "$list" ]; then
-    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/ui-deb-src.list >/dev/null
+    add="grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >/etc/apt/sources.list.d/ui-deb-src.list"
   fi
-  $sudo apt-get update -qq
+  if ! as_root sh -c "${add:-true} && apt-get update -qq"; then
+    echo "setup-windows: cannot add deb-src entries for the source packages ($(why_not_root));" \
+      "as root: ${add:+$add && }apt-get update" >&2
+    exit 1
+  fi
 fi
 
 build_one() { # package, cmake options...

@@ -17,25 +17,7 @@ else
   required+=("$here/packages.txt")
 fi
 
-# "package<TAB>what it is for" for each package of the lists not installed.
-missing_of() {
-  grep -hv '^\s*#' "$@" | while read -r p why; do
-    [ -n "$p" ] || continue
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || printf '%s\t%s\n' "$p" "$why"
-  done
-}
-names() { for l in "$@"; do printf '%s ' "${l%%$'\t'*}"; done; }
-say_each() { for l in "$@"; do printf '  %-20s %s\n' "${l%%$'\t'*}" "${l#*$'\t'}"; done >&2; }
-
-install() {
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || return 1
-    sudo=sudo
-  fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
-}
+. "$here/setup-lib.sh"
 
 mapfile -t need < <(missing_of "${required[@]}")
 want=()
@@ -43,8 +25,7 @@ want=()
 if ((${#need[@]} + ${#want[@]})); then
   echo "setup: missing $(names "${need[@]}" "${want[@]}")" >&2
   if ! install $(names "${need[@]}" "${want[@]}"); then
-    why="not root, and sudo is missing or failed"
-    [ "$(id -u)" -eq 0 ] && why="apt-get failed"
+    why=$(why_not_root)
     if ((${#need[@]})); then
       echo "setup: cannot install packages ($why); the build needs:" >&2
       say_each "${need[@]}"

@@ -130,6 +130,8 @@ protected:
         const auto scripts = dir_.path / "scripts";
         std::filesystem::create_directories(scripts / "setup.d");
         std::filesystem::copy_file(UI_SETUP_SCRIPT, scripts / "setup.sh");
+        std::filesystem::copy_file(std::filesystem::path(UI_SETUP_SCRIPT).parent_path() / "setup-lib.sh",
+                                   scripts / "setup-lib.sh");
         plat_write_all((scripts / "build-packages.txt").string(), "# the build\nui-test-build  the compiler\n");
         plat_write_all((scripts / "packages.txt").string(), "ui-test-tests\tthe test runner\n\n");
         plat_write_all((scripts / "run-packages.txt").string(), "ui-test-run  playing media\n");
@@ -194,3 +196,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupScript, ::testing::ValuesIn(k_cases), [](co
     }
     return n;
 });
+
+// The Windows step's setup for a user without root or sudo: it names the
+// missing packages and the line that installs them, and stops.
+TEST(SetupWindowsScript, WithoutRootOrSudoNamesWhatIsMissing)
+{
+    ASSERT_EQ(std::system("unshare --user true"), 0) << "user namespaces are needed";
+    plat_tempdir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const auto scripts = dir.path / "scripts";
+    std::filesystem::create_directories(scripts);
+    for (const char *f : {"setup-windows.sh", "setup-lib.sh"})
+        std::filesystem::copy_file(std::filesystem::path(UI_SETUP_SCRIPT).parent_path() / f, scripts / f);
+    plat_write_all((scripts / "packages-windows.txt").string(), "# the cross-build\nui-test-mingw\nui-test-wine\n");
+    std::filesystem::create_directories(dir.path / "tools");
+    for (const char *tool : {"bash", "env", "dirname", "grep", "id", "awk"}) {
+        const std::string real = system_tool(tool);
+        ASSERT_FALSE(real.empty()) << tool;
+        std::filesystem::create_symlink(real, dir.path / "tools" / tool);
+    }
+    std::filesystem::create_directories(dir.path / "stubs");
+    write_script(dir.file("stubs/dpkg-query"), "exit 1\n");
+    write_script(dir.file("stubs/apt-get"), "echo \"apt-get $*\" >>\"$STUB_LOG\"\n");
+    const std::string cmd = "unshare --user env -i PATH=" + dir.file("stubs") + ":" + dir.file("tools") +
+                            " HOME=" + dir.file("home") + " STUB_LOG=" + dir.file("apt.log") + " bash " +
+                            dir.file("scripts/setup-windows.sh") + " >" + dir.file("out") + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string out = plat_read_all(dir.file("out"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    for (const char *part :
+         {"not root, and sudo is missing", "ui-test-mingw", "as root: apt-get install ui-test-mingw ui-test-wine"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+    EXPECT_EQ(out.find("command not found"), std::string::npos) << out;
+    EXPECT_EQ(plat_read_all(dir.file("apt.log")), "");
+}

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -86,11 +87,12 @@ void PrintTo(const command_case &c, std::ostream *os) { *os << c.name; }
 
 // A stand-in ctest that fails as the real tests do when they reach the
 // user's display (or the session bus it brings).
-const char *const k_display_ctest = "if [ -n \"${DISPLAY+x}${WAYLAND_DISPLAY+x}${XAUTHORITY+x}${DBUS_SESSION_BUS_ADDRESS+x}\" ]; then\n"
-                                    "  echo 'The following tests FAILED:'\n"
-                                    "  printf '\\t 31 - Program.Splash (Subprocess aborted)\\n'\n"
-                                    "  exit 8\n"
-                                    "fi\n";
+const char *const k_display_ctest =
+    "if [ -n \"${DISPLAY+x}${WAYLAND_DISPLAY+x}${XAUTHORITY+x}${DBUS_SESSION_BUS_ADDRESS+x}\" ]; then\n"
+    "  echo 'The following tests FAILED:'\n"
+    "  printf '\\t 31 - Program.Splash (Subprocess aborted)\\n'\n"
+    "  exit 8\n"
+    "fi\n";
 
 const command_case k_command_cases[] = {
     {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}, {}},
@@ -151,10 +153,24 @@ const command_case k_command_cases[] = {
      1,
      false},
     // The terminal's display, as on a desktop, and one that is not there.
-    {"the tests do not see the user's display", k_display_ctest, "exit 0\n", 0, {"test: all passed"}, {}, 0, true,
+    {"the tests do not see the user's display",
+     k_display_ctest,
+     "exit 0\n",
+     0,
+     {"test: all passed"},
+     {},
+     0,
+     true,
      "DISPLAY=:0 WAYLAND_DISPLAY=wayland-0 XAUTHORITY=/nonexistent/.Xauthority "
      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"},
-    {"the tests do not see a display that is not there", k_display_ctest, "exit 0\n", 0, {"test: all passed"}, {}, 0, true,
+    {"the tests do not see a display that is not there",
+     k_display_ctest,
+     "exit 0\n",
+     0,
+     {"test: all passed"},
+     {},
+     0,
+     true,
      "DISPLAY=:48"},
     // A test program's leftovers named by the test launcher.
     {"what a test left running is named with the test",
@@ -434,7 +450,8 @@ TEST_P(TsanRun, NamesEachFailedTestAndCountsSkipsApart)
         json += std::string(&k == &c.cases.front() ? "" : ",") + "{\"name\": \"SELVAN20E." + k + "\", \"command\": [" + head +
                 ", \"--gtest_filter=" + k + "\", \"--gtest_also_run_disabled_tests\"], \"properties\": []}";
     if (c.cases.empty())
-        json += "{\"name\": \"Other.Test\", \"command\": [" + head + "], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 3}]}";
+        json +=
+            "{\"name\": \"Other.Test\", \"command\": [" + head + "], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 3}]}";
     plat_write_all(dir_.file("tests.json"), json + "]}");
     write_script(dir_.file("stubs/ctest"), "cat " + dir_.file("tests.json") + "\n");
     const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 STUB_PIDS=" + dir_.file("pids") +
@@ -496,8 +513,8 @@ TEST_P(UserCacheScript, CleansUpHoweverItEnds)
     write_script(dir_.file("tree/scripts/netns.sh"), "exec \"$@\"\n");
     write_script(dir_.file("ui"), "exit 0\n");
     std::filesystem::create_directories(dir_.path / "tools");
-    for (const char *tool : {"bash", "realpath", "dirname", "id", "stat", "mktemp", "chmod", "rm", "mkdir", "cp", "env",
-                             "test", "head", "seq", "sleep", "grep", "cat"}) {
+    for (const char *tool : {"bash", "realpath", "dirname", "id", "stat", "mktemp", "chmod", "rm", "mkdir", "cp", "env", "test",
+                             "head", "seq", "sleep", "grep", "cat"}) {
         std::string real;
         for (const char *d : {"/usr/bin/", "/bin/"})
             if (real.empty() && access((std::string(d) + tool).c_str(), X_OK) == 0) real = std::string(d) + tool;
@@ -528,3 +545,36 @@ TEST_P(UserCacheScript, CleansUpHoweverItEnds)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserCacheScript, ::testing::ValuesIn(k_user_cache_cases),
                          [](const ::testing::TestParamInfo<user_cache_case> &i) { return case_name(i.param.name); });
+
+// ---------------------------------------------------------------- the test launcher
+
+// Real CTest runs tests under the launcher: one whose child keeps the output
+// open and one that cleared its environment and left its family end the
+// test at once, named and failed; one killed as the test ends, a skip and a
+// signal are the test's own.
+TEST(TestLauncher, NamesKillsAndFailsWhatATestLeftRunning)
+{
+    plat_tempdir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string l = std::string("\"") + UI_LAUNCHER + "\"";
+    plat_write_all(dir.file("CTestTestfile.cmake"),
+                   "add_test(Leaves " + l + " sh -c \"sleep 600 & echo $! >>'" + dir.file("pids") + "'\")\n" + "add_test(Hides " +
+                       l + " sh -c \"(env -i setsid sleep 601 </dev/null & echo $! >>'" + dir.file("pids") + "')\")\n" +
+                       "add_test(EndsItsOwn " + l + " sh -c \"sleep 602 & kill $!\")\n" + "add_test(Skips " + l +
+                       " sh -c \"exit 77\")\n" + "add_test(Crashes " + l + " sh -c \"kill -SEGV $$\")\n" +
+                       "set_tests_properties(Leaves Hides PROPERTIES TIMEOUT 100)\n" +
+                       "set_tests_properties(Skips PROPERTIES SKIP_RETURN_CODE 77)\n");
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("cd " + dir.path.string() + " && ctest -j5 --output-on-failure", dir.file("out")), 8);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
+    const std::string out = plat_read_all(dir.file("out"));
+    for (const char *part : {"left running: sleep 600", "left running: sleep 601", "- Leaves (Failed)", "- Hides (Failed)",
+                             "- Crashes (SEGFAULT)", "- Skips (Skipped)"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+    EXPECT_EQ(out.find("EndsItsOwn (Failed)"), std::string::npos) << out;
+    for (const std::string &p : lines_of(plat_read_all(dir.file("pids")))) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(p));
+        EXPECT_FALSE(running(pid)) << "still running: " << p;
+        if (running(pid)) kill(pid, SIGKILL);
+    }
+}
