@@ -65,10 +65,14 @@ step() {
   # Apart, with errexit still on: a failed command inside fails the step.
   "$@" >>"$logs/$name" 2>&1 &
   pid=$!
-  # Run apart, the step would not hear an interrupt: it is ended with the run.
+  # Run apart, the step would not hear an interrupt: it is ended with the
+  # run. The script waits rather than running tail in the foreground, so
+  # that a TERM sent to it alone is heard at once.
+  tail -n +1 -s 0.2 --pid=$pid -f "$logs/$name" &
+  local shown=$!
   trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
-  tail -n +1 -s 0.2 --pid=$pid -f "$logs/$name"
   wait $pid || rc=$?
+  wait $shown || true
   trap - INT TERM
   ((rc == 0)) || failed_names "$name"
   local left=0 line

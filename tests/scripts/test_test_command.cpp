@@ -318,6 +318,39 @@ TEST_F(CommandTree, DoesNotKillAProcessThatTookTheNumberOfOneLeftRunning)
     EXPECT_EQ(plat_read_all(dir_.file("result")), "alive\n") << out;
 }
 
+// A TERM sent to the run alone (not to its whole group, as Ctrl+C is) ends
+// the step at work and the run at once, not when the step is through.
+TEST_F(CommandTree, ATermSentToTheRunAloneEndsItsStep)
+{
+    write_script(dir_.file("tree/scripts/tsan.sh"), "echo $$ >>\"$STUB_PIDS\"\n: >\"$STUB_DIR/started\"\nsleep 600 &\nwait\n");
+    const std::string cmd = "exec " + command("STUB_DIR=" + dir_.path.string()) + " >" + dir_.file("out") + " 2>&1 </dev/null";
+    const pid_t run_pid = fork();
+    ASSERT_GE(run_pid, 0);
+    if (run_pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    // Bounds a hang only: the step starts at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(dir_.path / "started") && std::chrono::steady_clock::now() < deadline) usleep(10000);
+    ASSERT_TRUE(std::filesystem::exists(dir_.path / "started")) << plat_read_all(dir_.file("out"));
+    kill(run_pid, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(run_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) usleep(10000);
+    if (done == 0) {
+        kill(run_pid, SIGKILL);
+        waitpid(run_pid, &status, 0);
+    }
+    EXPECT_NE(done, 0) << "the run did not end at the TERM\n" << plat_read_all(dir_.file("out"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    for (const std::string &p : lines_of(plat_read_all(dir_.file("pids")))) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(p));
+        EXPECT_FALSE(running(pid)) << "the step still runs: " << p;
+        if (running(pid)) kill(pid, SIGKILL);
+    }
+}
+
 // ---------------------------------------------------------------- tsan.sh
 
 namespace {
