@@ -117,6 +117,7 @@ void compgraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
         if (g->enabled && g->drag_mode) pressing(obj, g);
         break;
     case LV_EVENT_RELEASED:
+    case LV_EVENT_PRESS_LOST: // else the next press anywhere drags the point
         if (!g->enabled) break;
         g->drag_mode = 0;
         lv_obj_invalidate(obj);

@@ -101,6 +101,7 @@ void gategraph_event_cb(const lv_obj_class_t *, lv_event_t *e)
         pressing(obj, g);
         break;
     case LV_EVENT_RELEASED:
+    case LV_EVENT_PRESS_LOST: // else the next press anywhere drags the point
         g->drag_mode = 0;
         lv_obj_invalidate(obj);
         break;

@@ -71,9 +71,12 @@ void measure(lv_obj_t *obj, listbox_t *s)
     if (s->offset < 0 && !s->dragging) set_offset(obj, s, std::max(s->offset, std::min(end_offset(s), int32_t{0})));
 }
 
-void released(lv_obj_t *obj, listbox_t *s)
+// lost: the press was taken away (by a lock, say): the list settles, no row
+// is tapped.
+void released(lv_obj_t *obj, listbox_t *s, bool lost)
 {
     if (!s->dragging) {
+        if (lost) return;
         lv_point_t p = {0, 0};
         if (lv_indev_t *in = lv_indev_get_act()) lv_indev_get_point(in, &p);
         int32_t y = p.y - (obj->coords.y1 + lv_obj_get_style_pad_top(obj, LV_PART_MAIN));
@@ -223,7 +226,7 @@ void listbox_event_cb(const lv_obj_class_t *, lv_event_t *e)
         break;
     case LV_EVENT_RELEASED:
     case LV_EVENT_PRESS_LOST:
-        released(obj, s);
+        released(obj, s, lv_event_get_code(e) == LV_EVENT_PRESS_LOST);
         break;
     default:
         break;

@@ -147,6 +147,7 @@ void matrix_event_cb(const lv_obj_class_t *, lv_event_t *e)
         break;
     }
     case LV_EVENT_RELEASED:
+    case LV_EVENT_PRESS_LOST:
         m->pressed_row = m->pressed_col = -1;
         lv_obj_invalidate(obj);
         break;

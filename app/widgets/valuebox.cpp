@@ -21,7 +21,8 @@ void valuebox_event_cb(const lv_obj_class_t *, lv_event_t *e)
 {
     if (lv_obj_event_base(&valuebox_class, e) != LV_RES_OK) return;
     lv_event_code_t code = lv_event_get_code(e);
-    if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_VALUE_CHANGED) return;
+    if (code != LV_EVENT_PRESSED && code != LV_EVENT_RELEASED && code != LV_EVENT_PRESS_LOST && code != LV_EVENT_VALUE_CHANGED)
+        return;
     lv_obj_t *obj = lv_event_get_target(e);
     valuebox_t *b = valuebox_state(obj);
     bool lit = lv_obj_has_state(obj, LV_STATE_CHECKED) || lv_obj_has_state(obj, LV_STATE_PRESSED);

@@ -155,6 +155,51 @@ TEST_F(ToolkitTest, WaitReleaseLetsGoOfTheHeldPressAtTheRelease)
     EXPECT_EQ(other_log.events, (std::vector<std::string>{"PRESSED", "RELEASED", "SHORT_CLICKED", "CLICKED"}));
 }
 
+// A list scrolled when the wait comes: its item lost the press when the
+// scroll began and hears of it no more; at the release the scroll ends as
+// any other: an elastic pull springs back, a glide runs out in range, the
+// list is no longer SCROLLED and hears SCROLL_END once.
+TEST_F(ToolkitTest, WaitReleaseEndsTheScrollAndLosesThePressOnce)
+{
+    struct step_t {
+        const char *what;
+        lv_coord_t from, to; // the finger's way down the list, y
+    } const cases[] = {
+        {"pulled past its top", 10, 90},
+        {"moving down the list", 90, 10},
+    };
+    for (const step_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_obj_t *list = plain(lv_scr_act(), 0, 0, 100, 100);
+        lv_obj_t *item = plain(list, 0, 0, 100, 300);
+        lv_obj_clear_flag(item, LV_OBJ_FLAG_SCROLLABLE);
+        Log log;
+        int ends = 0;
+        lv_obj_add_event_cb(item, record, LV_EVENT_ALL, &log);
+        lv_obj_add_event_cb(
+            list, [](lv_event_t *e) { ++*static_cast<int *>(lv_event_get_user_data(e)); }, LV_EVENT_SCROLL_END, &ends);
+        lv_obj_update_layout(list);
+        const int dir = c.to > c.from ? 1 : -1;
+        for (lv_coord_t y = c.from; y != c.to; y = static_cast<lv_coord_t>(y + 10 * dir)) touch(50, y, true);
+        touch(50, c.to, true);
+        ASSERT_TRUE(lv_obj_has_state(list, LV_STATE_SCROLLED));
+        if (dir > 0) {
+            ASSERT_LT(lv_obj_get_scroll_y(list), 0) << "pulled past its edge";
+        }
+
+        lv_indev_wait_release(ptr);
+        touch(50, c.to, true);
+        touch(50, c.to, false);
+        for (int k = 0; k < 200; k++) touch(50, c.to, false); // a glide runs out
+        EXPECT_EQ(log.events, (std::vector<std::string>{"PRESSED", "PRESS_LOST"}));
+        EXPECT_FALSE(lv_obj_has_state(list, LV_STATE_SCROLLED));
+        EXPECT_EQ(ends, 1);
+        EXPECT_GE(lv_obj_get_scroll_y(list), 0);
+        EXPECT_GE(lv_obj_get_scroll_bottom(list), 0);
+        lv_obj_del(list);
+    }
+}
+
 TEST_F(ToolkitTest, DraggedContentScrollsAndGivesNoClickNorToggle)
 {
     lv_obj_t *list = plain(lv_scr_act(), 0, 0, 100, 100);

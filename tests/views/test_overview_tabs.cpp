@@ -1,6 +1,7 @@
 // The overview container's tabs, tapped one by one in the build's edition:
 // the page each opens, and what the control surface does, as a console
 // simulator on 127.0.0.1 sees the panel's motor faders and LEDs.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,12 @@ std::vector<tab_row_t> edition_tabs()
     return rows;
 }
 
+// The layer LEDs each surface layer lights, as the panel is wired: the
+// 24-channel panel has none for its fifth layer.
+const std::vector<std::vector<int>> k_layer_leds_24 = {{39, 81, 82}, {40, 83, 84}, {41, 85, 86}, {42, 81, 82, 85, 86}};
+const std::vector<std::vector<int>> k_layer_leds_32 = {
+    {83, 96, 99, 102}, {84, 95, 98, 101}, {85, 94, 97, 100}, {86, 94, 96, 97, 99, 100, 102}, {87, 94, 95, 97, 98, 100, 101}};
+
 } // namespace
 
 // Each tab tapped after another layer's: a layer's tab shows its strips and,
@@ -133,7 +140,7 @@ TEST_F(OverviewTabs, EachTabOpensItsPageAndMovesThePanelOnlyToASurfaceLayer)
 {
     const std::vector<tab_row_t> rows = edition_tabs();
     ASSERT_EQ(brief_cont_state->tab_count, rows.size());
-    const panel_map_t &m = panel_map();
+    const std::vector<std::vector<int>> &layer_leds = edition_is_32ch() ? k_layer_leds_32 : k_layer_leds_24;
     for (size_t i = 0; i < rows.size(); ++i) {
         const tab_row_t &r = rows[i];
         SCOPED_TRACE(r.text);
@@ -156,13 +163,9 @@ TEST_F(OverviewTabs, EachTabOpensItsPageAndMovesThePanelOnlyToASurfaceLayer)
         int t = 0, x = 0;
         for (int e = 0; strip_layer_entry(r.layer, e, &t, &x); ++e)
             EXPECT_EQ(sim_motor(e), param_get(level_id(t, x)) & 0x3FFF) << "slot " << e;
-        for (int l = 0; l < static_cast<int>(std::size(m.led_layers)); ++l)
-            for (uint8_t led : m.led_layers[l]) {
-                if (!led) continue;
-                bool ours = false;
-                if (r.layer < static_cast<int>(std::size(m.led_layers)))
-                    for (uint8_t own : m.led_layers[r.layer]) ours = ours || (own && own == led);
-                EXPECT_EQ(sim_led(led), ours) << "layer LED " << int(led);
-            }
+        const std::vector<int> none, &own = r.layer < static_cast<int>(layer_leds.size()) ? layer_leds[r.layer] : none;
+        for (const std::vector<int> &row : layer_leds)
+            for (int led : row)
+                EXPECT_EQ(sim_led(led), std::find(own.begin(), own.end(), led) != own.end()) << "layer LED " << led;
     }
 }

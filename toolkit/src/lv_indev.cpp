@@ -197,17 +197,14 @@ void pointer_pressed(lv_indev_t *i)
 void pointer_released(lv_indev_t *i)
 {
     auto &pt = i->proc.types.pointer;
-    if (i->proc.wait_until_release) {
-        lv_obj_t *held = pt.scroll_obj ? nullptr : pt.act_obj; // a scroll took the press already
-        i->proc.wait_until_release = 0;
-        pt.act_obj = nullptr;
-        pt.scroll_obj = nullptr;
-        if (held) lv_event_send(held, LV_EVENT_PRESS_LOST, i); // it is not left pressed
-        return;
-    }
     lv_obj_t *o = pt.act_obj;
     indev_obj_act = o;
-    if (o) {
+    const bool lost = i->proc.wait_until_release;
+    if (lost) {
+        // Not left pressed, and not clicked. A scroll took the press
+        // already (its lost press was sent); the scroll itself still ends.
+        if (o && !pt.scroll_obj && reset_check(i, lv_event_send(o, LV_EVENT_PRESS_LOST, i))) goto done;
+    } else if (o) {
         if (reset_check(i, lv_event_send(o, LV_EVENT_RELEASED, i))) goto done;
         if (!pt.scroll_obj) {
             if (!i->proc.long_pr_sent && reset_check(i, lv_event_send(o, LV_EVENT_SHORT_CLICKED, i))) goto done;
@@ -217,7 +214,7 @@ void pointer_released(lv_indev_t *i)
 done:
     i->proc.wait_until_release = 0; // this is the release: hiding the object in its handlers must not eat the next press
     pt.act_obj = nullptr;
-    pt.last_pressed = o;
+    if (!lost) pt.last_pressed = o;
     lv_point_t v = pt.scroll_throw_vect;
     if (pt.scroll_obj && lv_obj_has_flag(pt.scroll_obj, LV_OBJ_FLAG_SCROLL_MOMENTUM) && (v.x || v.y)) {
         pt.throwing = 1; // the content glides on, slowing down each read

@@ -94,6 +94,7 @@ lv_obj_t *pp_button(lv_obj_t *parent, const char *text, uintptr_t tag, bool chan
         lv_obj_add_event_cb(b, press_cb, LV_EVENT_PRESSED, nullptr);
         lv_obj_add_event_cb(b, press_cb, LV_EVENT_CLICKED, nullptr);
         lv_obj_add_event_cb(b, press_cb, LV_EVENT_RELEASED, nullptr);
+        lv_obj_add_event_cb(b, press_cb, LV_EVENT_PRESS_LOST, nullptr);
     }
     return b;
 }
