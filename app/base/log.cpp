@@ -1,18 +1,62 @@
 #include "base/log.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
+// A line said again and again (a sender flooding the link) is written once;
+// how many more came is told at the next other line, once they have stopped
+// for a while (log_flush), or every so often while they go on.
+constexpr uint32_t REPEAT_QUIET_MS = 1000;
+constexpr uint32_t REPEAT_PERIOD_MS = 10000;
+
 std::atomic<log_level_t> g_level{LOG_INFO};
 std::atomic<log_sink_t> g_sink{nullptr};
+std::atomic<log_clock_t> g_clock{nullptr};
+
+struct repeat_t {
+    std::mutex mu;
+    log_level_t level = LOG_NONE;
+    char line[384] = "";
+    unsigned count = 0; // times said again since it was last written or counted
+    uint32_t said_at = 0, last_at = 0;
+} g_repeat;
 
 void print_stderr(log_level_t level, const char *line)
 {
     static const char *const names[] = {"Trace", "Info", "Warn", "Error", "User"};
     std::fprintf(stderr, "[%s] %s\n", names[level], line);
+}
+
+uint32_t now_ms()
+{
+    const log_clock_t clock = g_clock.load(std::memory_order_acquire);
+    if (clock) return clock();
+    const auto t = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+}
+
+void write(log_level_t level, const char *line)
+{
+    log_sink_t sink = g_sink.load(std::memory_order_acquire);
+    (sink ? sink : print_stderr)(level, line);
+}
+
+// Under g_repeat.mu.
+void tell_repeats(uint32_t now)
+{
+    repeat_t &r = g_repeat;
+    if (!r.count) return;
+    char line[sizeof r.line + 32];
+    std::snprintf(line, sizeof line, "%s (repeated %u more times)", r.line, r.count);
+    write(r.level, line);
+    r.count = 0;
+    r.said_at = now;
 }
 
 } // namespace
@@ -21,16 +65,47 @@ void log_set_level(log_level_t level) { g_level.store(level, std::memory_order_r
 
 log_level_t log_level(void) { return g_level.load(std::memory_order_relaxed); }
 
-void log_set_sink(log_sink_t sink) { g_sink.store(sink, std::memory_order_release); }
+void log_set_sink(log_sink_t sink)
+{
+    repeat_t &r = g_repeat;
+    std::lock_guard<std::mutex> lock(r.mu);
+    tell_repeats(now_ms());
+    r.level = LOG_NONE; // the new place has not seen the last line
+    g_sink.store(sink, std::memory_order_release);
+}
+
+void log_set_clock(log_clock_t clock) { g_clock.store(clock, std::memory_order_release); }
 
 void log_print(log_level_t level, const char *format, ...)
 {
     if (level < LOG_TRACE || level >= LOG_NONE || level < log_level()) return;
-    char line[384];
+    char line[sizeof g_repeat.line];
     va_list va;
     va_start(va, format);
     std::vsnprintf(line, sizeof line, format, va);
     va_end(va);
-    log_sink_t sink = g_sink.load(std::memory_order_acquire);
-    (sink ? sink : print_stderr)(level, line);
+    repeat_t &r = g_repeat;
+    std::lock_guard<std::mutex> lock(r.mu);
+    const uint32_t now = now_ms();
+    if (level == r.level && std::strcmp(line, r.line) == 0) {
+        r.count++;
+        r.last_at = now;
+        if (now - r.said_at >= REPEAT_PERIOD_MS) tell_repeats(now);
+        return;
+    }
+    tell_repeats(now);
+    write(level, line);
+    r.level = level;
+    std::memcpy(r.line, line, sizeof line);
+    r.said_at = r.last_at = now;
+}
+
+void log_flush(void)
+{
+    repeat_t &r = g_repeat;
+    std::lock_guard<std::mutex> lock(r.mu);
+    const uint32_t now = now_ms();
+    if (!r.count || now - r.last_at < REPEAT_QUIET_MS) return;
+    tell_repeats(now);
+    r.level = LOG_NONE; // the line said again later is news again
 }

@@ -22,5 +22,15 @@ log_level_t log_level(void);
 typedef void (*log_sink_t)(log_level_t level, const char *line);
 void log_set_sink(log_sink_t sink);
 
-// Any thread may log.
+// Milliseconds of a monotonic clock; null: the system's steady clock.
+typedef uint32_t (*log_clock_t)(void);
+void log_set_clock(log_clock_t clock);
+
+// Any thread may log. A line the same as the last one (level and text) is
+// not written again but counted; the line is written again with its count
+// ("... (repeated 5 more times)") before the next other line, every 10 s
+// while it goes on, or by log_flush once it has stopped for a second.
 void log_print(log_level_t level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Writes the count of a repeated line that has stopped coming; called
+// every second or so.
+void log_flush(void);

@@ -27,7 +27,6 @@ constexpr proto_shell_hooks_t k_shell_hooks = {
 constexpr proto_screen_hooks_t k_screen_hooks = {
     .lock_show = lock_dialog_show,
     .lock_hide = lock_dialog_hide,
-    .lock_panel_locked = lock_dialog_panel_locked,
     .network_config = network_on_config,
     .network_saved = network_show_saved,
     .network_ssid_list = network_on_ssid_list,

@@ -212,14 +212,7 @@ void surface_mirror_led(uint16_t value)
         if (m.code == c) surface_led_set(m.led, (value & 0x4000) != 0);
 }
 
-// The lock key's dialog locks before the console's word says so, and stays
-// locked if the word never comes.
-bool surface_panel_locked(void)
-{
-    if (param_get(g_edition.panel_lock_id) != 0) return true;
-    const auto dialog_locked = proto_screen_hooks().lock_panel_locked;
-    return dialog_locked && dialog_locked();
-}
+bool surface_panel_locked(void) { return proto_panel_locked(); }
 
 // ---- LEDs ----
 

@@ -79,7 +79,7 @@ void surface_fader_event(int slot, uint16_t position);
 void surface_encoder_event(int encoder, int16_t delta);
 // Panel state mirror (command-96 pairs with id 0).
 void surface_mirror_led(uint16_t value);
-// The panel is locked: by the console's word or by the lock dialog. Every
+// The panel is locked (the engine's lock, see proto_panel_locked). Every
 // panel event and the lock LED go by this one test.
 bool surface_panel_locked(void);
 

@@ -31,17 +31,11 @@ template <typename M> void marks_clear_all(M &m)
     m.pending = false;
 }
 
-bool lock_shown()
-{
-    const auto locked = proto_screen_hooks().lock_panel_locked;
-    return locked && locked();
-}
-
 // Meter ids stay unread while meters are not wanted.
 bool read_allowed(uint16_t id)
 {
     if (!param_is_meter_id(id)) return true;
-    return !debug_options.no_spectrum && !param_store.scene_call_pending && !lock_shown();
+    return !debug_options.no_spectrum && !param_store.scene_call_pending && !proto_panel_locked();
 }
 
 } // namespace

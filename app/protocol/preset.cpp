@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/crc16.h"
 #include "protocol/edition.h"
@@ -25,16 +26,23 @@ bool holds_blocks(const void *data, size_t len, const uint8_t *block, size_t siz
     return true;
 }
 
-// The edition other than this build's whose intact file data is, or -1.
-int other_edition_of(const std::string &data)
+// The editions other than this build's whose intact file data is, named
+// in one text ("A", "A and B", "A, B and C"); empty when none. Editions may
+// share their defaults, and then the file is each one's.
+std::string other_editions_of(const std::string &data)
 {
     uint8_t block[BLOCK_MAX];
+    std::vector<const char *> names;
     for (int e = 0; e < EDITION_COUNT; ++e) {
         if (e == build_edition() || data.size() != preset_block_size_for(e) * PRESET_BLOCKS) continue;
         preset_make_block(e, block);
-        if (holds_blocks(data.data(), data.size(), block, preset_block_size_for(e))) return e;
+        if (holds_blocks(data.data(), data.size(), block, preset_block_size_for(e)))
+            names.push_back(edition_records[e].model_name);
     }
-    return -1;
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
+    return text;
 }
 
 void say(std::string *note, const std::string &text)
@@ -138,9 +146,9 @@ int preset_file_sync_path(const char *path, std::string *note, bool claim)
     if (rc == 0 && holds_blocks(data.data(), data.size(), block, size)) return 0;
     // Editions started in turn on one machine would otherwise rewrite each
     // other's file at every start.
-    const int other = rc == 0 && !claim ? other_edition_of(data) : -1;
-    if (other >= 0) {
-        say(note, std::string(path) + " holds the defaults of " + edition_records[other].model_name + "; left as it is");
+    const std::string others = rc == 0 && !claim ? other_editions_of(data) : std::string();
+    if (!others.empty()) {
+        say(note, std::string(path) + " holds the defaults of " + others + "; left as it is");
         return 2;
     }
     errno = 0;

@@ -49,11 +49,14 @@ struct engine_t {
     int catch_up_last = -1; // last word of the catch-up under way, -1 when none
     bool prev_reads_pending, prev_writes_pending;
     bool read_done_handled;
-    bool panel_locked;
-    bool unlock_asked;   // we asked the console to release the panel lock
     bool identify_asked; // the next identify frame answers our own request
     uint32_t identify_at;
-    bool was_online;
+    bool link_up; // as the supervision last found it
+    struct {
+        bool locked;      // what the dialog, the panel gate and the lock LED show
+        bool word;        // the console's lock word as last heard
+        int unlocks_open; // unlock requests of this link session not answered yet
+    } lock;
 };
 engine_t engine;
 
@@ -233,9 +236,21 @@ void on_identify(uint16_t code, uint8_t type, uint8_t rev)
     }
 }
 
+void hold_panel()
+{
+    if (engine.lock.locked) return;
+    engine.lock.locked = true;
+    proto_report(proto_screen_hooks().lock_show, false, false);
+    surface_leds_update();
+}
+
+// Faders moved on the locked panel did nothing: the motors go back in step
+// with the mix, and the lock LED goes dark.
 void release_panel()
 {
-    engine.unlock_asked = false;
+    engine.lock.unlocks_open = 0;
+    if (!engine.lock.locked) return;
+    engine.lock.locked = false;
     proto_report(proto_screen_hooks().lock_hide);
     surface_leds_refresh_all();
     surface_faders_refresh();
@@ -274,8 +289,12 @@ void proto_poll()
 {
     if (!engine.rx_fifo) return;
     uint32_t now = plat_tick_ms();
-    if (engine.was_online && !link_online) engine.identify_asked = false;
-    engine.was_online = link_online;
+    // An identify whose answer was lost lapses; while the link is up the
+    // model is still unchecked, so it is asked again.
+    if (engine.identify_asked && now - engine.identify_at >= LINK_ONLINE_TIMEOUT_MS) {
+        engine.identify_asked = false;
+        if (engine.link_up) proto_send_identify();
+    }
     // The user's changes leave before whatever waits to be received.
     if (now - engine.last_sender_run >= 20) run_senders(now);
 
@@ -493,12 +512,32 @@ int proto_config_set(const char *text)
     return 0;
 }
 
+proto_link_edge_t proto_link_watch()
+{
+    if (link_online == engine.link_up) return PROTO_LINK_STEADY;
+    engine.link_up = link_online;
+    if (engine.link_up) return PROTO_LINK_ROSE;
+    engine.identify_asked = false;
+    engine.lock.unlocks_open = 0;
+    return PROTO_LINK_DROPPED;
+}
+
+bool proto_panel_locked() { return engine.lock.locked; }
+
+void proto_lock_panel()
+{
+    if (engine.lock.locked) return;
+    engine.lock.locked = true;
+    proto_config_set("CMD=FORCELOCK\nLOCK=ON");
+    proto_query_param(g_edition.panel_lock_id);
+    surface_leds_update();
+}
+
 void proto_send_lock_change(const char *password, bool lock)
 {
     char text[48];
     snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", password ? password : "", lock ? "ON" : "OFF");
-    engine.unlock_asked = !lock;
-    proto_config_set(text);
+    if (proto_config_set(text) == 0 && !lock) engine.lock.unlocks_open++;
     ui_wipe(text, sizeof text);
 }
 
@@ -593,19 +632,15 @@ void proto_on_wifi_list(const char *names, int count) { proto_report(proto_scree
 
 void proto_on_panel_lock(bool locked)
 {
-    // After our unlock request the word read 0 releases the lock even
-    // though it never changed: the console may not have taken the lock the
-    // dialog stands for (its lock request lost or refused).
-    const bool unlock_confirmed = !locked && engine.unlock_asked;
-    if (locked == engine.panel_locked && !unlock_confirmed) return;
-    engine.panel_locked = locked;
-    if (locked) {
-        engine.unlock_asked = false;
-        proto_report(proto_screen_hooks().lock_show, false, false);
-        surface_leds_update();
-    } else {
+    // Only a change says something: a 0 that was 0 before is no answer to
+    // an unlock request, and a 1 still read after the console's "OK" does
+    // not lock again.
+    const bool was = engine.lock.word;
+    engine.lock.word = locked;
+    if (locked && !was)
+        hold_panel();
+    else if (!locked && was)
         release_panel();
-    }
 }
 
 void proto_on_read_finished()
@@ -682,17 +717,16 @@ void proto_on_config_set_reply(const char *text, size_t len)
                 proto_toast(i18n_get_text("CHANGE PASSWORD FAIL!"), COLOUR_RED, 1500);
             }
         } else if (strcmp(cmd, "CHGLOCK") == 0) {
-            // The console's yes to our unlock releases the lock at once,
-            // whatever its word said; a no leaves it (and the word read
-            // after it decides nothing).
-            const bool unlock = engine.unlock_asked;
-            engine.unlock_asked = false;
-            if (!ok) {
+            // Answers come in order: this one is to the oldest unlock request
+            // still open. Its "OK" releases the lock whatever the word says
+            // (the console may never have taken it); an answer to a request
+            // of an earlier link session answers nothing.
+            const bool unlock = engine.lock.unlocks_open > 0;
+            if (unlock) engine.lock.unlocks_open--;
+            if (!ok)
                 proto_toast(i18n_get_text("fail!"), COLOUR_RED, 1500);
-            } else if (unlock) {
-                engine.panel_locked = false;
+            else if (unlock)
                 release_panel();
-            }
         } else if (strcmp(cmd, "RESET") == 0) {
             if (ok) {
                 proto_toast(i18n_get_text("Factory settings restored successfully!\nThe device will restart automatically."),

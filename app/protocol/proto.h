@@ -47,16 +47,33 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console);
 
 // The next identify frame is taken as its answer and checked for the model,
 // while the request is pending (until the link drops, at most the link's
-// offline limit); identify frames not asked for are ignored.
+// offline limit; one that lapses while the link is up is asked again);
+// identify frames not asked for are ignored.
 void proto_send_identify();
+
+// The link's rise and drop, as the supervision finds them once a second:
+// the one record of whether the link is up. A drop ends every request still
+// waiting for its answer (the identify, unlock requests): an answer that
+// comes after it answers nothing.
+enum proto_link_edge_t { PROTO_LINK_STEADY, PROTO_LINK_ROSE, PROTO_LINK_DROPPED };
+proto_link_edge_t proto_link_watch();
 void proto_request_spectrum();
 // 0 when sent, -1 when the text does not fit one frame.
 int proto_config_get(const char *text);
 void proto_config_get_network();
 int proto_config_set(const char *text);
-// "CMD=CHGLOCK" with the password: locks or releases the console's panel.
-// A release the console then confirms (its yes, or the lock word read 0)
-// closes the lock even when the word never showed the lock.
+// The panel lock, kept here alone: the lock dialog, the gate for panel
+// events and the lock LED all read it. It comes with the console's lock
+// word turning on or with the panel's lock key, and is lifted only when the
+// console says so: its "OK" to an unlock request of this link session, or
+// its lock word turning from locked to unlocked. A word that stays 0, a
+// "FAIL", no answer or an answer after the link dropped lift nothing.
+bool proto_panel_locked();
+// The panel's lock key: locks at once and asks the console to lock
+// ("CMD=FORCELOCK"); nothing while the panel is locked.
+void proto_lock_panel();
+// "CMD=CHGLOCK" with the password: asks the console to lock or to release
+// its panel (an unlock request, answered in order).
 void proto_send_lock_change(const char *password, bool lock);
 void proto_send_factory_reset();
 
@@ -73,6 +90,7 @@ void proto_read_done_reset();
 void proto_sets_drained();
 void proto_on_scene_done();
 void proto_on_wifi_list(const char *names, int count);
+// The console's lock word, as read or pushed.
 void proto_on_panel_lock(bool locked);
 void proto_on_read_finished();
 void proto_on_model_check(uint16_t code, uint8_t type, uint8_t rev);

@@ -22,7 +22,6 @@ struct proto_shell_hooks_t {
 struct proto_screen_hooks_t {
     void (*lock_show)(bool lock, bool force);
     void (*lock_hide)();
-    bool (*lock_panel_locked)();
     void (*network_config)(const char *key, const char *value);
     void (*network_saved)();
     void (*network_ssid_list)(const char *names, int count);

@@ -44,7 +44,6 @@ constexpr uint32_t k_reconnect_ticks = 10;
 
 plat_sem_t g_wake_sem;
 lv_timer_t *g_supervision_timer;
-bool g_was_online;
 bool g_resync_done;
 
 bool link_kind_reconnects() { return link_config.link_type == LINK_KIND_TCP || link_config.link_type == LINK_KIND_NONE; }
@@ -105,6 +104,7 @@ void select_language()
 int app_init(int argc, char **argv)
 {
     ui_thread_set();
+    log_set_clock(plat_tick_ms);
     app_device_code = static_cast<uint16_t>(parse_uint(app_device_code_text()));
     app_device_type = static_cast<uint8_t>(parse_uint(app_device_type_text()));
     app_device_rev = static_cast<uint8_t>(parse_uint(app_device_rev_text()));
@@ -189,6 +189,7 @@ void app_main_loop_step(void)
 
 void app_supervision_timer_cb(lv_timer_t *)
 {
+    log_flush();
     if (link_config.heartbeat_enabled) {
         if (!debug_options.no_online_lock && !local_device) proto_query_param(g_edition.lock_poll_id);
         if (!discover_dialog_is_open()) {
@@ -200,12 +201,13 @@ void app_supervision_timer_cb(lv_timer_t *)
 
     if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
     const bool online = link_online;
-    if (online && !g_was_online) {
+    const proto_link_edge_t edge = proto_link_watch();
+    if (edge == PROTO_LINK_ROSE) {
         set_link_icons(true);
         proto_send_identify();
         proto_config_get("LAYER=");
         ui_run_later(resync_once_cb, nullptr, nullptr, k_resync_delay_ms);
-    } else if (!online && g_was_online) {
+    } else if (edge == PROTO_LINK_DROPPED) {
         set_link_icons(false);
         proto_cancel_reads(); // the rise reads everything again
         if (link_kind_reconnects()) {
@@ -213,7 +215,6 @@ void app_supervision_timer_cb(lv_timer_t *)
             link_config.reconnect_countdown = k_reconnect_ticks;
         }
     }
-    g_was_online = online;
 
     if (!online && link_kind_reconnects()) {
         if (link_config.reconnect_countdown == 0 || --link_config.reconnect_countdown == 0) {

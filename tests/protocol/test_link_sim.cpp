@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "base/log.h"
 #include "protocol/edition.h"
 #include "protocol/kv_reader.h"
 #include "protocol/link.h"
@@ -214,7 +218,11 @@ TEST(LinkSim, AnIdentifyAfterTheRequestLapsedShutsNothingOut)
         std::function<void()> lapse;
     } const cases[] = {
         {"the answer time passed", [] { plat_tick_skip(LINK_ONLINE_TIMEOUT_MS); }},
-        {"the link dropped", [] { link_online = false; }}, // as the supervision finds it
+        {"the link dropped",
+         [] {
+             link_online = false;
+             ASSERT_EQ(proto_link_watch(), PROTO_LINK_DROPPED); // as the supervision finds it
+         }},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +230,7 @@ TEST(LinkSim, AnIdentifyAfterTheRequestLapsedShutsNothingOut)
         // Online, as when the request goes out on the link's rise.
         proto_query_param(0);
         ASSERT_TRUE(fx.run_until([] { return link_online; }));
+        ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
         fx.sim().drop_next_frames = 1;
         proto_send_identify();
         ASSERT_TRUE(fx.run_until([&] { return !fx.sim().frames_of(PROTO_CMD_IDENTIFY).empty(); }));
@@ -242,6 +251,93 @@ TEST(LinkSim, AnIdentifyAfterTheRequestLapsedShutsNothingOut)
         EXPECT_TRUE(fx.run_until([&] { return fx.sim().value(7) == 3; }));
         link_online = false;
     }
+}
+
+// A request whose answer is lost while the link stays up is asked again
+// when it lapses, and the new answer is judged: here it names another
+// model, which stops the link. Lapsing while the link is down, it waits
+// for the rise, which asks anew.
+TEST(LinkSim, AnIdentifyThatLapsesWhileTheLinkIsUpIsAskedAgain)
+{
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    link_fixture fx;
+    auto identifies = [&] { return fx.sim().frames_of(PROTO_CMD_IDENTIFY).size(); };
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    ASSERT_TRUE(fx.drain());
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+
+    // Down: the lapse asks nothing.
+    link_online = false;
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_DROPPED);
+    fx.sim().drop_next_frames = 1;
+    proto_send_identify();
+    ASSERT_TRUE(fx.run_until([&] { return identifies() == 1; }));
+    plat_tick_skip(LINK_ONLINE_TIMEOUT_MS);
+    fx.pass();
+    proto_query_param(0); // answered only after anything asked before it
+    ASSERT_TRUE(fx.drain());
+    EXPECT_EQ(identifies(), 1u);
+
+    // Up: the lapse asks again.
+    ASSERT_TRUE(link_online);
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+    fx.sim().drop_next_frames = 1;
+    proto_send_identify();
+    ASSERT_TRUE(fx.run_until([&] { return identifies() == 2; }));
+    ASSERT_TRUE(fx.drain());
+    fx.sim().claim_model(code, static_cast<uint8_t>(type ^ 1));
+    plat_tick_skip(LINK_ONLINE_TIMEOUT_MS);
+    ASSERT_TRUE(fx.run_until([&] { return identifies() == 3; })) << "asked again";
+    EXPECT_TRUE(fx.run_until([] { return link_config.link_type == LINK_KIND_STOPPED; })) << "its answer is judged";
+    link_online = false;
+}
+
+namespace {
+std::vector<std::string> g_warnings;
+} // namespace
+
+// A sender flooding identifies of another model, not asked for: each is
+// ignored, and the warning is said once, then how many more came once the
+// flood stops.
+TEST(LinkSim, AFloodOfStrayIdentifiesIsWarnedOfOnceAndCounted)
+{
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    link_fixture fx;
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    ASSERT_TRUE(fx.drain());
+    log_set_clock(plat_tick_ms);
+    log_set_sink([](log_level_t level, const char *line) {
+        if (level == LOG_WARN) g_warnings.emplace_back(line);
+    });
+    g_warnings.clear();
+    constexpr int strays = 300;
+    const std::vector<uint8_t> stray =
+        sim_build(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), static_cast<uint8_t>(type ^ 1), 1, 'X'});
+    for (int i = 0; i < strays; i += 10) {
+        std::vector<uint8_t> ten;
+        for (int k = 0; k < 10; k++) ten.insert(ten.end(), stray.begin(), stray.end());
+        if (i + 10 >= strays) {
+            const std::vector<uint8_t> change = change_frame(60, 777); // behind the last of them
+            ten.insert(ten.end(), change.begin(), change.end());
+        }
+        fx.sim().send_raw(ten);
+    }
+    ASSERT_TRUE(fx.run_until([] { return param_get(60) == 777; }));
+    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+    char said[128];
+    snprintf(said, sizeof said, "identify of another model (device %u, type %u) not asked for: ignored", unsigned(code),
+             unsigned(type ^ 1));
+    EXPECT_EQ(g_warnings, std::vector<std::string>{said});
+    plat_tick_skip(1000);
+    log_flush(); // as the supervision does every second
+    EXPECT_EQ(g_warnings,
+              (std::vector<std::string>{said, std::string(said) + " (repeated " + std::to_string(strays - 1) + " more times)"}));
+    log_set_sink(nullptr);
+    log_set_clock(nullptr);
 }
 
 TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)

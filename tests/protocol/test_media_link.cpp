@@ -275,9 +275,10 @@ TEST_F(MediaLink, ItsLinesReachTheLogByTheLevelSet)
     };
     const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, true, true}};
     fx.sim().answer_media = false;
-    log_set_sink([](log_level_t level, const char *line) { g_logged.emplace_back(level, line); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
+        // Each case a run of its own: a line the last case ended on is news.
+        log_set_sink([](log_level_t level, const char *line) { g_logged.emplace_back(level, line); });
         g_logged.clear();
         hooks.clear();
         media_set_log_level(c.level);

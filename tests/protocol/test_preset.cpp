@@ -288,6 +288,22 @@ TEST_F(PresetFile, AFolderInTheWayIsNotReplaced)
 // Editions started in turn on one machine share the file: each leaves the
 // other's intact file alone (and says so) instead of rewriting it at every
 // start; "-mkdef" (claim) still writes this edition's.
+TEST_F(PresetFile, AFileOfTwoEditionsNamesBoth)
+{
+    const int n16 = edition_index("NEXOR16E"), n24 = edition_index("NEXOR24E");
+    const int self = edition_index(g_edition.model_name);
+    if (self == n16 || self == n24 || preset_block_size() != preset_block_size_for(n24))
+        GTEST_SKIP() << "for a 24-channel build of neither";
+    const size_t size = preset_block_size_for(n24);
+    std::vector<uint8_t> one(size), theirs;
+    preset_make_block(n24, one.data());
+    for (int b = 0; b < PRESET_BLOCKS; ++b) theirs.insert(theirs.end(), one.begin(), one.end());
+    write_file(path, theirs);
+    std::string note;
+    EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 2);
+    EXPECT_EQ(note, path + " holds the defaults of NEXOR16E and NEXOR24E; left as it is");
+}
+
 TEST_F(PresetFile, AnotherEditionsFileIsLeftToIt)
 {
     const int self = edition_index(g_edition.model_name);
@@ -310,14 +326,15 @@ TEST_F(PresetFile, AnotherEditionsFileIsLeftToIt)
         EXPECT_EQ(preset_file_sync_path(path.c_str(), &note), 2);
         EXPECT_EQ(read_file(path), theirs);
         EXPECT_NE(note.find(path), std::string::npos) << note;
-        bool named = false; // NEXOR16E and NEXOR24E share their defaults
+        // Every edition whose defaults the file holds is named, and no
+        // other: NEXOR16E and NEXOR24E share theirs.
         for (int k = 0; k < EDITION_COUNT; ++k) {
-            if (preset_block_size_for(k) != size || note.find(edition_records[k].model_name) == std::string::npos) continue;
-            std::vector<uint8_t> other(size);
+            if (k == self) continue;
+            std::vector<uint8_t> other(preset_block_size_for(k));
             preset_make_block(k, other.data());
-            named = named || other == one;
+            EXPECT_EQ(note.find(edition_records[k].model_name) != std::string::npos, other == one)
+                << edition_records[k].model_name << ": " << note;
         }
-        EXPECT_TRUE(named) << note;
 
         theirs[size / 2] ^= 1; // damaged, it belongs to nobody
         write_file(path, theirs);

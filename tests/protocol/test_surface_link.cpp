@@ -178,6 +178,12 @@ protected:
         shell_test_run(120);
         fx->run_for(40);
     }
+    // The console pushes its lock word; true once the engine follows.
+    void console_locks(bool locked)
+    {
+        fx->sim().push_change({{g_edition.panel_lock_id, static_cast<uint16_t>(locked)}});
+        ASSERT_TRUE(fx->run_until([&] { return proto_panel_locked() == locked; }));
+    }
     int panel_led_word_at_sim(int led)
     {
         return fx->sim().panel_word(static_cast<uint16_t>(g_edition.panel_led_base_id + led / 16));
@@ -362,7 +368,7 @@ TEST_F(SurfaceLink, EncodersStepTheMonitorOrReachTheShownView)
 
 TEST_F(SurfaceLink, PanelLockDropsKeysFadersAndEncoders)
 {
-    param_set_local(g_edition.panel_lock_id, 1);
+    console_locks(true);
     int t = 0, x = 0;
     ASSERT_TRUE(strip_layer_entry(0, 0, &t, &x));
     param_set_local(on_id(t, x), 1);
@@ -381,8 +387,8 @@ TEST_F(SurfaceLink, PanelLockDropsKeysFadersAndEncoders)
 }
 
 // The panel's lock key locks the panel at once, whether or not the console
-// ever sets its word: every panel event is dropped until the dialog closes,
-// and then the same events act again.
+// ever sets its word: every panel event is dropped until the console
+// releases the lock, and then the same events act again.
 TEST_F(SurfaceLink, LockKeyDropsEveryPanelEventUntilTheDialogCloses)
 {
     fx->sim().answer_reads = false; // the console's lock word never arrives
@@ -422,6 +428,10 @@ TEST_F(SurfaceLink, LockKeyDropsEveryPanelEventUntilTheDialogCloses)
         EXPECT_EQ(fx->sim().frames_of(PROTO_CMD_SET).size(), sets) << "nothing goes to the console";
     }
     lock_dialog_hide();
+    ASSERT_TRUE(lock_dialog_panel_locked()) << "only the console lifts the lock";
+    console_locks(true);
+    console_locks(false);
+    ASSERT_FALSE(lock_dialog_panel_locked());
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         if (!r.event.first && !g_edition.panel_nav_keys) continue;
@@ -703,7 +713,7 @@ TEST_F(SurfaceLink, MirroredLedsFollowTheConsole)
         ASSERT_TRUE(press({{0, static_cast<uint16_t>(0x4000 | r.code)}}, [&] { return surface_led_get(r.led); })) << r.code;
         ASSERT_TRUE(press({{0, r.code}}, [&] { return !surface_led_get(r.led); })) << r.code;
     }
-    param_set_local(g_edition.panel_lock_id, 1);
+    console_locks(true);
     fx->sim().push_panel({{0, 0x4000 | 60}});
     fx->run_for(60);
     EXPECT_FALSE(surface_led_get(120));

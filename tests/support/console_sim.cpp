@@ -567,11 +567,23 @@ void console_sim::handle(const uint8_t *f, int len)
     default:
         return; // echoes of 37 and 96 and anything else are only logged
     }
+    if ((cmd == 57 || cmd == 58) && hold_config_answers) {
+        std::lock_guard<std::mutex> lock(mu_);
+        held_.push_back(sim_build(cmd, out));
+        return;
+    }
     reply(cmd, out);
     if (reset_pending.exchange(false)) {
         const std::string answer = "CMD=RESET\nRESULT=OK\n";
         reply(58, std::vector<uint8_t>(answer.begin(), answer.end()));
     }
+}
+
+void console_sim::release_config_answers()
+{
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const std::vector<uint8_t> &f : held_) send_bytes(f.data(), f.size());
+    held_.clear();
 }
 
 void console_sim::set_password(const std::string &password)

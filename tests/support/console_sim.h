@@ -87,6 +87,12 @@ public:
     std::atomic<bool> answer_reset{true};
     // "CMD=FORCELOCK" is left unanswered and the panel stays unlocked.
     std::atomic<bool> ignore_forcelock{false};
+    // While set, the answers to configuration texts (57, 58) wait, in
+    // order, for release_config_answers (the texts themselves take effect
+    // at once): a console slow to answer them, every other frame answered
+    // meanwhile.
+    std::atomic<bool> hold_config_answers{false};
+    void release_config_answers();
     void claim_model(uint16_t code, uint8_t type);
 
     // Pushes from the console to the interface (to the last peer heard).
@@ -177,6 +183,7 @@ private:
     uint32_t media_folder_ = 0; // the folder entered last
     uint32_t media_arg_hi_ = 0, media_arg_lo_ = 0;
     std::map<uint16_t, uint16_t> panel_words_;
+    std::vector<std::vector<uint8_t>> held_; // config answers held back (under mu_)
 };
 
 // Loopback address in network byte order.

@@ -14,6 +14,7 @@
 #include "protocol/panel.h"
 #include "protocol/proto.h"
 #include "setting_fixture.h"
+#include "shell/app.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST_F(DialogTest, TheRightPasswordChangesItAndTheAnswerClosesTheDialog)
     for (lv_obj_t *f : d->fields) EXPECT_STREQ(lv_label_get_text(f), "");
     ASSERT_TRUE(fx->run_until([&] { return hidden(d->backdrop); }));
     EXPECT_EQ(fx->sim().password(), "abcdefgh");
+    ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGPWD\nPWD=1234\nNEWPWD=abcdefgh");
     EXPECT_TRUE(toast_is("CHANGE PASSWORD SUCCESS!", UI_TOAST_OK));
 }
@@ -163,6 +165,7 @@ TEST_F(DialogTest, AWrongPasswordOrAMismatchLeavesThePasswordAndTheDialogOpen)
     // An empty password is sent empty; opening again shows empty fields.
     click(d->change);
     settle();
+    ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGPWD\nPWD=\nNEWPWD=");
     passwd_dialog_entry_apply(0, "x");
     click(d->cancel);
@@ -192,6 +195,7 @@ TEST_F(DialogTest, LockAndUnlockFollowTheConsolesLockState)
     click(d->first);
     EXPECT_TRUE(all_zero(d->pwd, sizeof d->pwd));
     ASSERT_TRUE(fx->run_until([&] { return lock_dialog_panel_locked(); }));
+    ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=1234\nLOCK=ON");
     EXPECT_EQ(fx->sim().value(lock_id), 1);
     EXPECT_STREQ(button_text(d->first), "Unlock");
@@ -202,6 +206,7 @@ TEST_F(DialogTest, LockAndUnlockFollowTheConsolesLockState)
     lock_dialog_entry_apply("4321");
     click(d->first);
     settle();
+    ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=4321\nLOCK=OFF");
     EXPECT_EQ(fx->sim().value(lock_id), 1);
     EXPECT_TRUE(lock_dialog_panel_locked());
@@ -228,61 +233,16 @@ TEST_F(DialogTest, ThePanelsLockKeyLocksOnceAndAgainSendsNothing)
     lock_dialog_show(true, true);
     settle();
     EXPECT_EQ(config_texts(*fx, 58).size(), 1u);
-    // The lock key's release hides it again.
+    // Hiding it leaves the lock; the console's release hides it.
     lock_dialog_show(false, true);
-    EXPECT_FALSE(lock_dialog_panel_locked());
+    lock_dialog_hide();
+    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_FALSE(hidden(lock_dialog->backdrop));
+    fx->sim().set_value(g_edition.panel_lock_id, 0);
+    fx->sim().push_change({{g_edition.panel_lock_id, 1}});
+    fx->sim().push_change({{g_edition.panel_lock_id, 0}});
+    ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
     EXPECT_TRUE(hidden(lock_dialog->backdrop));
-}
-
-// The panel's lock key when the console never takes the lock (its word
-// stays 0): the dialog waits for the console while nobody presses
-// "Unlock", a wrong password leaves it up, and the right one, which the
-// console confirms by its yes or by the word read after the request,
-// closes it.
-TEST_F(DialogTest, AnUnlockTheConsoleConfirmsClosesTheDialogThoughItNeverLocked)
-{
-    const uint16_t lock_id = g_edition.panel_lock_id;
-    fx->sim().ignore_forcelock = true;
-    ASSERT_TRUE(console_hears_us(*fx)); // for the panel's key
-    struct case_t {
-        const char *what;
-        bool reply_lost; // the unlock request never reaches the console; the word read after it does
-    } const cases[] = {{"the console's yes", false}, {"the word read after the request", true}};
-    for (const case_t &c : cases) {
-        SCOPED_TRACE(c.what);
-        fx->sim().clear_log();
-        fx->sim().push_panel({{g_edition.panel_key_id, panel_map().key_lock}});
-        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
-        ASSERT_NE(lock_dialog, nullptr);
-        lock_dialog_t *d = lock_dialog;
-        settle();
-        EXPECT_EQ(config_texts(*fx, 58), (std::vector<std::string>{"CMD=FORCELOCK\nLOCK=ON"}));
-        EXPECT_EQ(fx->sim().value(lock_id), 0);
-        EXPECT_EQ(param_get(lock_id), 0);
-        EXPECT_STREQ(button_text(d->first), "Unlock");
-        // Nobody unlocks: reads of the word leave the dialog up.
-        proto_query_param(lock_id);
-        settle();
-        EXPECT_TRUE(lock_dialog_panel_locked());
-        EXPECT_FALSE(hidden(d->backdrop));
-
-        lock_dialog_entry_apply("4321");
-        click(d->first);
-        settle();
-        EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=4321\nLOCK=OFF");
-        EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
-        EXPECT_TRUE(lock_dialog_panel_locked());
-        EXPECT_FALSE(hidden(d->backdrop));
-
-        lock_dialog_entry_apply("1234");
-        if (c.reply_lost) fx->sim().drop_next_frames = 1;
-        click(d->first);
-        ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
-        EXPECT_TRUE(hidden(d->backdrop));
-        settle();
-        EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=1234\nLOCK=OFF");
-        EXPECT_EQ(fx->sim().frames_of(PROTO_CMD_CONFIG_SET).size(), 3u);
-    }
 }
 
 // A fader held on the screen when the lock comes sends nothing more: dragged
@@ -334,6 +294,7 @@ TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
         EXPECT_FALSE(lv_obj_has_state(f, LV_STATE_PRESSED));
 
         fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 1}});
         fx->sim().push_change({{lock_id, 0}});
         ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
         refresh();
@@ -363,8 +324,9 @@ TEST_F(DialogTest, ALockClosesWhatWasOpenAndSendsNothingTyped)
     auto unlock = [&] {
         settle();
         fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 1}});
         fx->sim().push_change({{lock_id, 0}});
-        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0; }));
+        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0 && !proto_panel_locked(); }));
         lock_dialog_hide();
         refresh();
     };
@@ -523,8 +485,9 @@ TEST_F(DialogTest, ALockClosesTheResetQuestionButNotAResetUnderWay)
         EXPECT_FALSE(reset_sent());
 
         fx->sim().set_value(lock_id, 0);
+        fx->sim().push_change({{lock_id, 1}});
         fx->sim().push_change({{lock_id, 0}});
-        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0; }));
+        EXPECT_TRUE(fx->run_until([&] { return param_get(lock_id) == 0 && !proto_panel_locked(); }));
         lock_dialog_hide();
         reset_dialog_close();
         refresh();
@@ -545,4 +508,185 @@ TEST_F(DialogTest, EnteringTheSystemPageClosesThePasswordAndResetDialogs)
     EXPECT_TRUE(all_zero(&passwd_dialog->pwd[0][0], sizeof passwd_dialog->pwd));
     EXPECT_TRUE(hidden(reset_dialog->backdrop));
     EXPECT_EQ(reset_dialog->timer, nullptr);
+}
+
+// The lock lifts when the console says so and only then: its "OK" to the
+// unlock request, or its lock word turning from locked to unlocked. Each
+// way the console may answer, for a console that takes the panel's lock
+// and one that ignores it; after each, the dialog, the panel's gate, the
+// lock LED and the motor faders agree, seen at the console.
+TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
+{
+    enum answer_t { OK_AT_ONCE, OK_LATE, FAIL_AT_ONCE, FAIL_LATE, NO_ANSWER, AWAY_AND_BACK, WORD_1_THEN_0 };
+    struct row_t {
+        const char *what;
+        answer_t answer;
+        bool took_lock; // the console set its word at the lock key
+        bool lifted;
+    } const rows[] = {
+        {"OK at once, took the lock", OK_AT_ONCE, true, true},
+        {"OK at once, never locked", OK_AT_ONCE, false, true},
+        {"OK late, took the lock", OK_LATE, true, true},
+        {"OK late, never locked", OK_LATE, false, true},
+        {"FAIL at once, took the lock", FAIL_AT_ONCE, true, false},
+        {"FAIL at once, never locked", FAIL_AT_ONCE, false, false},
+        {"FAIL late, took the lock", FAIL_LATE, true, false},
+        {"FAIL late, never locked", FAIL_LATE, false, false},
+        {"no answer, took the lock", NO_ANSWER, true, false},
+        {"no answer, never locked", NO_ANSWER, false, false},
+        // The right password reached it; its "OK" comes after it was away.
+        {"away and back reading 0, took the lock", AWAY_AND_BACK, true, true},
+        {"away and back reading 0, never locked", AWAY_AND_BACK, false, false},
+        {"word pushed 1 then 0, took the lock", WORD_1_THEN_0, true, true},
+        {"word pushed 1 then 0, never locked", WORD_1_THEN_0, false, true},
+    };
+    console_sim &sim = fx->sim();
+    const uint16_t lock_id = g_edition.panel_lock_id;
+    const panel_map_t &m = panel_map();
+    int type = 0, index = 0;
+    ASSERT_TRUE(surface_entry(0, &type, &index));
+    const uint16_t level = static_cast<uint16_t>(surface_fader_param(0));
+    const uint16_t on = pdesc_param_id(type, index, g_edition.kind_on);
+    const uint16_t on_key = m.row_first[2]; // the ON key of the panel's first strip
+    constexpr uint16_t mix = 3000, moved = 1200;
+    debug_options.take_over_panel = 1; // the panel's LEDs and motor faders are ours
+    surface_leds_reset();              // the LED timers of earlier tests went with their toolkit
+    proto_status.read_finished = 1;
+
+    auto drained = [&] { EXPECT_TRUE(fx->drain()); };
+
+    // The link up, as the supervision finds it, and its first read done.
+    ASSERT_TRUE(console_hears_us(*fx));
+    auto come_online = [&] {
+        app_supervision_timer_cb(nullptr); // its polls
+        ASSERT_TRUE(fx->run_until([] { return link_online; }));
+        app_supervision_timer_cb(nullptr); // the rise
+        run_timers(1100);                  // its full read
+        drained();
+    };
+    come_online();
+
+    auto lock_led_at_console = [&] {
+        const int word = sim.panel_word(static_cast<uint16_t>(g_edition.panel_led_base_id + m.led_locked / 16));
+        return word >= 0 && (word >> (m.led_locked % 16) & 1) != 0;
+    };
+    auto leds_reach_console = [&] {
+        run_timers(200);
+        drained();
+    };
+    // Slot 0's fader moved and its strip's ON key pressed on the console's
+    // panel; true when both acted, false when both were dropped.
+    auto panel_acts = [&](uint16_t position) {
+        const size_t echoes = sim.frames_of(PROTO_CMD_SURFACE_EVENT).size();
+        sim.push_panel({{g_edition.panel_key_id, on_key}, {g_edition.panel_fader_ids.first, position}});
+        EXPECT_TRUE(fx->run_until([&] { return sim.frames_of(PROTO_CMD_SURFACE_EVENT).size() > echoes; }));
+        const bool fader = (param_get(level) & LEVEL_PART_MASK) == position, key = param_get(on) != 1;
+        EXPECT_EQ(fader, key) << "one gate for keys and faders";
+        return fader && key;
+    };
+    // Slot 0's motor was sent the mix's level since the log was cleared.
+    auto motor_in_step = [&] {
+        for (const sim_frame_t &f : sim.frames_of(PROTO_CMD_SURFACE_OUTPUT)) {
+            const std::vector<uint16_t> w = f.words();
+            for (size_t i = 0; i + 1 < w.size(); i += 2)
+                if (w[i] == g_edition.surface_output_base && w[i + 1] == mix) return true;
+        }
+        return false;
+    };
+    auto press_unlock = [&](const char *password) {
+        lock_dialog_entry_apply(password);
+        click(lock_dialog->first);
+    };
+
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.what);
+        sim.ignore_forcelock = !r.took_lock;
+        sim.set_value(level, mix);
+        sim.set_value(on, 1);
+        param_set_local(level, mix);
+        param_set_local(on, 1);
+        drained();
+
+        sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
+        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        drained();
+        ASSERT_EQ(sim.value(lock_id), r.took_lock ? 1 : 0);
+        EXPECT_FALSE(panel_acts(moved)) << "a fader moved on the locked panel";
+        leds_reach_console();
+        EXPECT_TRUE(lock_led_at_console());
+        sim.clear_log();
+
+        const bool right = r.answer != FAIL_AT_ONCE && r.answer != FAIL_LATE;
+        switch (r.answer) {
+        case OK_AT_ONCE:
+        case FAIL_AT_ONCE:
+            press_unlock(right ? "1234" : "4321");
+            drained();
+            break;
+        case OK_LATE:
+        case FAIL_LATE:
+            sim.hold_config_answers = true;
+            press_unlock(right ? "1234" : "4321");
+            drained(); // the word read after the request is answered first
+            EXPECT_EQ(lock_dialog_panel_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
+            sim.hold_config_answers = false;
+            sim.release_config_answers();
+            drained();
+            break;
+        case NO_ANSWER:
+            sim.drop_next_frames = 1;
+            press_unlock("1234");
+            drained();
+            break;
+        case AWAY_AND_BACK:
+            sim.hold_config_answers = true;
+            press_unlock("1234");
+            ASSERT_TRUE(sim.wait_until([&] { return !sim.frames_of(PROTO_CMD_CONFIG_SET).empty() && sim.idle(); }));
+            sim.silent = true;
+            plat_tick_skip(LINK_ONLINE_TIMEOUT_MS);
+            app_supervision_timer_cb(nullptr);
+            ASSERT_FALSE(link_online);
+            sim.silent = false;
+            come_online();
+            sim.hold_config_answers = false;
+            sim.release_config_answers();
+            drained();
+            break;
+        case WORD_1_THEN_0:
+            sim.set_value(lock_id, 0);
+            sim.push_change({{lock_id, 1}});
+            sim.push_change({{lock_id, 0}});
+            ASSERT_TRUE(fx->run_until([&] { return sim.frames_of(PROTO_CMD_CONSOLE_CHANGE).size() >= 2; }));
+            drained();
+            break;
+        }
+        if (r.answer != WORD_1_THEN_0) {
+            ASSERT_FALSE(config_texts(*fx, 58).empty());
+            EXPECT_EQ(config_texts(*fx, 58).front(), std::string("CMD=CHGLOCK\nPWD=") + (right ? "1234" : "4321") + "\nLOCK=OFF");
+        }
+        if (r.answer == FAIL_AT_ONCE || r.answer == FAIL_LATE) {
+            EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
+        }
+
+        EXPECT_EQ(proto_panel_locked(), !r.lifted);
+        EXPECT_EQ(lock_dialog_panel_locked(), !r.lifted);
+        EXPECT_EQ(hidden(lock_dialog->backdrop), r.lifted);
+        if (r.lifted) {
+            EXPECT_TRUE(motor_in_step()) << "the fader moved on the locked panel goes back to the mix";
+        }
+        leds_reach_console();
+        EXPECT_EQ(lock_led_at_console(), !r.lifted);
+        EXPECT_EQ(panel_acts(moved), r.lifted);
+
+        // Still locked, the user may try again; the console's word ends it.
+        if (!r.lifted) {
+            sim.set_value(lock_id, 0);
+            sim.push_change({{lock_id, 1}});
+            sim.push_change({{lock_id, 0}});
+            ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+            EXPECT_FALSE(proto_panel_locked());
+        }
+        sim.set_value(lock_id, 0);
+        drained();
+    }
 }

@@ -1,6 +1,6 @@
 // Lock dialog: locks the console from the system menu, and covers the whole
-// screen while the console's panel is locked until the right password
-// unlocks it. The console's lock state decides; the dialog only asks.
+// screen while the panel is locked until the console releases it. The lock
+// is the protocol engine's; the dialog only shows it and asks.
 #include "views/dialogs/lock_dialog.h"
 
 #include <cstdio>
@@ -25,15 +25,10 @@ lock_dialog_t *lock_dialog;
 
 namespace {
 
-bool g_panel_locked;
-
 void delete_cb(lv_event_t *e)
 {
     auto *d = static_cast<lock_dialog_t *>(lv_event_get_user_data(e));
-    if (lock_dialog == d) {
-        lock_dialog = nullptr;
-        g_panel_locked = false; // a dialog that is gone holds no lock
-    }
+    if (lock_dialog == d) lock_dialog = nullptr;
     ui_wipe(d->pwd, sizeof d->pwd);
     delete d;
 }
@@ -147,6 +142,10 @@ void set_unlock_mode(lock_dialog_t *d, bool unlock)
 
 void lock_dialog_show(bool lock, bool force)
 {
+    if (force && !lock) {
+        lock_dialog_hide();
+        return;
+    }
     if (!lock_dialog) lock_dialog = create();
     lock_dialog_t *d = lock_dialog;
     if (!d) return;
@@ -155,17 +154,11 @@ void lock_dialog_show(bool lock, bool force)
     clear_pwd(d);
     if (!force) {
         set_unlock_mode(d, !lock);
-        if (!lock) g_panel_locked = true;
         lv_obj_move_foreground(d->backdrop);
-    } else if (lock && !g_panel_locked) {
-        proto_config_set("CMD=FORCELOCK\nLOCK=ON");
-        proto_query_param(g_edition.panel_lock_id);
+    } else if (!proto_panel_locked()) {
+        proto_lock_panel();
         set_unlock_mode(d, true);
-        g_panel_locked = true;
         lv_obj_move_foreground(d->backdrop);
-    } else if (!lock) {
-        lock_dialog_hide();
-        return;
     }
     if (was_hidden) close_open_inputs();
 }
@@ -181,11 +174,15 @@ void lock_dialog_entry_apply(const char *text)
 
 void lock_dialog_hide()
 {
-    g_panel_locked = false;
     lock_dialog_t *d = lock_dialog;
-    if (!d) return;
+    // A locked panel keeps its dialog until the console releases the lock.
+    if (!d || proto_panel_locked()) return;
     clear_pwd(d);
     lv_obj_add_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
 }
 
-bool lock_dialog_panel_locked() { return g_panel_locked; }
+bool lock_dialog_panel_locked()
+{
+    const lock_dialog_t *d = lock_dialog;
+    return d && !lv_obj_has_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN) && lv_obj_has_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
+}

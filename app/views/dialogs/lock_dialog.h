@@ -38,12 +38,15 @@ struct lock_dialog_t {
     char pwd[DIALOG_PWD_MAX + 1];
 };
 extern lock_dialog_t *lock_dialog;
-// lock: the system menu's lock (not force) or the panel's lock key (force);
-// lock false: the console reports the panel locked (not force), or released.
+// lock: the system menu's lock (not force) or the panel's lock key (force,
+// which locks the panel); lock false: the engine reports the panel locked
+// (not force), or hides the dialog as lock_dialog_hide.
 void lock_dialog_show(bool lock, bool force);
 void lock_dialog_entry_apply(const char *text);
+// Hides the dialog, unless the panel is locked (proto_panel_locked): only
+// the console's release ends that.
 void lock_dialog_hide();
-// The panel-lock flag the lock dialog keeps.
+// The dialog is up in its unlock mode: it shows the panel locked.
 bool lock_dialog_panel_locked();
 
 // Factory-reset dialog.
