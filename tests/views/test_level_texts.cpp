@@ -175,11 +175,7 @@ TEST_F(LevelTexts, EditorPages)
         // The VOL column and what sits beside it leave nothing to scroll.
         lv_obj_t *beside = lv_obj_get_parent(lv_obj_get_parent(f->vol));
         EXPECT_LE(lv_obj_get_scroll_right(beside), 0);
-        // Near its top: the sends row below reaches over the rest of the
-        // button in the 32-channel output editor.
-        const lv_point_t at = {centre(f->fader_btn).x, static_cast<lv_coord_t>(f->fader_btn->coords.y1 + 4)};
-        touch(at.x, at.y, true);
-        touch(at.x, at.y, false);
+        click(f->fader_btn);
         settle();
         ASSERT_EQ(ui_pagestack_visible(f->stack), f->faders.page);
         check_all({vol(f)}, e.fader_levels);
