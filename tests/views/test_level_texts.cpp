@@ -99,6 +99,10 @@ protected:
         lv_obj_get_coords(s.holder, &h);
         EXPECT_LE(lv_obj_get_content_height(s.label), lv_font_get_line_height(font))
             << '"' << text << "\" wraps in " << lv_obj_get_content_width(s.label) << " px at " << l.x1 << "," << l.y1;
+        // Whole, not scrolled round.
+        EXPECT_LE(lv_txt_get_width(text.c_str(), static_cast<uint32_t>(text.size()), font, space, LV_TEXT_FLAG_NONE),
+                  lv_obj_get_content_width(s.label))
+            << '"' << text << "\" is wider than its " << lv_obj_get_content_width(s.label) << " px";
         EXPECT_TRUE(l.x1 >= h.x1 && l.x2 <= h.x2)
             << '"' << text << "\" spans " << l.x1 << ".." << l.x2 << ", its holder " << h.x1 << ".." << h.x2;
         lv_label_set_text(s.label, was.c_str());
