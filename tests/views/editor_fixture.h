@@ -52,27 +52,6 @@ inline ::testing::AssertionResult console_named(link_fixture &fx, int pos, const
 // A button's label (null before it has a text).
 inline lv_obj_t *button_label(lv_obj_t *button) { return button_state(button)->label; }
 
-// The label stays inside box, and box has nothing to scroll: a text too
-// long for the label scrolls or ends in "...".
-inline ::testing::AssertionResult text_fits(lv_obj_t *label, lv_obj_t *box)
-{
-    if (!label) return ::testing::AssertionFailure() << "no label";
-    lv_area_t l, b;
-    lv_obj_get_coords(label, &l);
-    lv_obj_get_coords(box, &b);
-    const char *text = lv_label_get_text(label);
-    if (!_lv_area_is_in(&l, &b, 0)) return ::testing::AssertionFailure() << '"' << text << "\" spills out of its box";
-    if (lv_obj_get_scroll_right(box) > 0 || lv_obj_get_scroll_bottom(box) > 0)
-        return ::testing::AssertionFailure() << '"' << text << "\" makes its box scroll";
-    lv_point_t size;
-    lv_txt_get_size(&size, text, lv_obj_get_style_text_font(label, 0), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
-    const auto mode = lv_label_get_long_mode(label);
-    const bool shows_all = mode == LV_LABEL_LONG_SCROLL || mode == LV_LABEL_LONG_SCROLL_CIRCULAR || mode == LV_LABEL_LONG_DOT;
-    if (size.x > lv_obj_get_content_width(label) && !shows_all)
-        return ::testing::AssertionFailure() << '"' << text << "\" is cut";
-    return ::testing::AssertionSuccess();
-}
-
 // obj lies wholly inside every object that holds it and a tap at each of
 // its corners, 2 px in, finds it.
 inline ::testing::AssertionResult whole_in_reach(lv_obj_t *obj)
