@@ -58,3 +58,10 @@ size_t utf8_copy(char *dst, size_t size, const char *src, size_t len)
     dst[o] = 0;
     return o;
 }
+
+void utf8_one_line(char *s)
+{
+    if (!s) return;
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) < 0x20 || *s == 0x7F) *s = ' ';
+}

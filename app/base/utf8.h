@@ -11,3 +11,7 @@
 // the copy ends before the first character that does not fit. Gives the
 // bytes written, NUL not counted; a null src copies nothing.
 size_t utf8_copy(char *dst, size_t size, const char *src, size_t len = SIZE_MAX);
+
+// Each control character of s (a line break, a tab, DEL...) made a space,
+// in place: a name shows on one line, its length and characters kept.
+void utf8_one_line(char *s);

@@ -457,5 +457,6 @@ const char *strip_name_to(int type, int index, char *buf, size_t size)
     const char *user = param_strip_name_slot(strip_position(type, index));
     if (!user[0]) return strip_long_name_to(type, index, buf, size);
     utf8_copy(buf, size, user);
+    utf8_one_line(buf);
     return buf;
 }

@@ -11,6 +11,7 @@
 #include "protocol/pdesc.h"
 #include "protocol/proto_ui.h"
 #include "base/ui_thread.h"
+#include "base/utf8.h"
 #include "shell/textentry.h"
 #include "widgets/widget.h"
 
@@ -254,9 +255,13 @@ void view_console_param(uint16_t id, uint16_t value, uint8_t from_console)
     if (d && obj && d->on_param_changed) d->on_param_changed(obj, id, value, from_console);
 }
 
-void view_console_name(uint8_t pos, const char *text)
+void view_console_name(uint8_t pos, const char *held)
 {
     ui_thread_check(__func__);
+    // The console's bytes stay in the store; the screens show one line.
+    char text[PARAM_NAME_SIZE];
+    utf8_copy(text, sizeof text, held);
+    utf8_one_line(text);
     if (g_callbacks.strip_name) g_callbacks.strip_name(pos, text);
     lv_obj_t *obj = nullptr;
     const view_desc_t *d = view_current(&obj);

@@ -172,7 +172,9 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
     lv_obj_set_flex_align(s->lr, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START);
     lv_obj_set_style_pad_gap(s->lr, 2, 0);
     lv_obj_add_flag(s->lr, static_cast<lv_obj_flag_t>(LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT));
-    lv_obj_align(s->lr, LV_ALIGN_TOP_LEFT, 0, 0);
+    // From the fader's own left edge: its padding leaves too little room in
+    // a narrow strip.
+    lv_obj_align(s->lr, LV_ALIGN_TOP_LEFT, static_cast<lv_coord_t>(-lv_obj_get_style_pad_left(s->fader, LV_PART_MAIN)), 0);
     lv_obj_add_event_cb(obj, size_cb, LV_EVENT_SIZE_CHANGED, nullptr);
     return obj;
 }

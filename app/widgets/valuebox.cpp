@@ -91,6 +91,10 @@ lv_obj_t *valuebox_create(lv_obj_t *parent)
     lv_obj_clear_flag(b->panel, LV_OBJ_FLAG_CLICKABLE);
     b->value = lv_label_create(b->panel);
     look_white_text(b->value);
+    // A value too wide for the box (an input's name) scrolls round inside it.
+    lv_obj_set_width(b->value, lv_pct(100));
+    lv_obj_set_style_text_align(b->value, LV_TEXT_ALIGN_CENTER, 0);
+    lv_label_set_long_mode(b->value, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_center(b->value);
     lv_label_set_text(b->value, "");
     return obj;

@@ -7,17 +7,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/fonts.h"
+#include "base/ui.h"
 #include "widgets/button.h"
+#include "widgets/navbar.h"
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
 #include "plat.h"
 #include "protocol/proto.h"
 #include "shell/textentry.h"
 #include "widgets/valuebox.h"
+#include "surface/surface.h"
 #include "views_fixture.h"
 
 // In the open text entry: clears the text, types text and confirms.
@@ -47,25 +52,54 @@ inline ::testing::AssertionResult console_named(link_fixture &fx, int pos, const
 // A button's label (null before it has a text).
 inline lv_obj_t *button_label(lv_obj_t *button) { return button_state(button)->label; }
 
-// The label stays inside box, and box has nothing to scroll: a text too
-// long for the label scrolls or ends in "...".
-inline ::testing::AssertionResult text_fits(lv_obj_t *label, lv_obj_t *box)
+// obj lies wholly inside every object that holds it and a tap at each of
+// its corners, 2 px in, finds it.
+inline ::testing::AssertionResult whole_in_reach(lv_obj_t *obj)
 {
-    if (!label) return ::testing::AssertionFailure() << "no label";
-    lv_area_t l, b;
-    lv_obj_get_coords(label, &l);
-    lv_obj_get_coords(box, &b);
-    const char *text = lv_label_get_text(label);
-    if (!_lv_area_is_in(&l, &b, 0)) return ::testing::AssertionFailure() << '"' << text << "\" spills out of its box";
-    if (lv_obj_get_scroll_right(box) > 0 || lv_obj_get_scroll_bottom(box) > 0)
-        return ::testing::AssertionFailure() << '"' << text << "\" makes its box scroll";
-    lv_point_t size;
-    lv_txt_get_size(&size, text, lv_obj_get_style_text_font(label, 0), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
-    const auto mode = lv_label_get_long_mode(label);
-    const bool shows_all = mode == LV_LABEL_LONG_SCROLL || mode == LV_LABEL_LONG_SCROLL_CIRCULAR || mode == LV_LABEL_LONG_DOT;
-    if (size.x > lv_obj_get_content_width(label) && !shows_all)
-        return ::testing::AssertionFailure() << '"' << text << "\" is cut";
+    lv_area_t a;
+    lv_obj_get_coords(obj, &a);
+    for (lv_obj_t *p = lv_obj_get_parent(obj); p; p = lv_obj_get_parent(p)) {
+        if (lv_obj_has_flag(p, LV_OBJ_FLAG_OVERFLOW_VISIBLE) || _lv_area_is_in(&a, &p->coords, 0)) continue;
+        return ::testing::AssertionFailure()
+               << "(" << a.x1 << "," << a.y1 << ")-(" << a.x2 << "," << a.y2 << ") is cut by (" << p->coords.x1 << ","
+               << p->coords.y1 << ")-(" << p->coords.x2 << "," << p->coords.y2 << ")";
+    }
+    const lv_point_t corners[] = {{static_cast<lv_coord_t>(a.x1 + 2), static_cast<lv_coord_t>(a.y1 + 2)},
+                                  {static_cast<lv_coord_t>(a.x2 - 2), static_cast<lv_coord_t>(a.y1 + 2)},
+                                  {static_cast<lv_coord_t>(a.x1 + 2), static_cast<lv_coord_t>(a.y2 - 2)},
+                                  {static_cast<lv_coord_t>(a.x2 - 2), static_cast<lv_coord_t>(a.y2 - 2)}};
+    for (lv_point_t p : corners)
+        if (lv_indev_search_obj(lv_scr_act(), &p) != obj)
+            return ::testing::AssertionFailure() << "a tap at (" << p.x << "," << p.y << ") misses it";
     return ::testing::AssertionSuccess();
+}
+
+// Where an editor is shown: alone in the view tests' host, alone in the
+// start-up font, or in the editor frame as start-up lays the screen out,
+// with or without the navigation bar.
+enum class editor_place_t { alone, alone_font, frame, frame_navbar };
+constexpr editor_place_t k_editor_places[] = {editor_place_t::alone, editor_place_t::alone_font, editor_place_t::frame,
+                                              editor_place_t::frame_navbar};
+inline const char *place_name(editor_place_t p)
+{
+    switch (p) {
+    case editor_place_t::alone:
+        return "alone";
+    case editor_place_t::alone_font:
+        return "alone, start-up font";
+    case editor_place_t::frame:
+        return "editor frame";
+    case editor_place_t::frame_navbar:
+        return "editor frame, navigation bar";
+    }
+    return "?";
+}
+
+inline void PrintTo(editor_place_t p, std::ostream *os) { *os << place_name(p); }
+inline std::string place_test_name(const ::testing::TestParamInfo<editor_place_t> &i)
+{
+    static const char *const names[] = {"Alone", "AloneStartUpFont", "Frame", "FrameNavbar"};
+    return names[static_cast<int>(i.param)];
 }
 
 class EditorTest : public PageTest {
@@ -84,6 +118,34 @@ protected:
         view_container_switch(cont, id, index);
         refresh();
         settle();
+    }
+    // Shows the editor of strip (type, index) in place: view id is the
+    // editor's own, for place alone.
+    void open_at(editor_place_t place, view_id_t id, int type, int32_t index)
+    {
+        if (place != editor_place_t::alone) lv_obj_set_style_text_font(scr, app_font_get(20, false), 0); // as start-up sets it
+        if (place == editor_place_t::alone || place == editor_place_t::alone_font) {
+            open(id, index);
+            return;
+        }
+        fx = link_default_console();
+        ASSERT_FALSE(HasFailure());
+        ui_current_layer = 0;
+        // As start-up builds the screen.
+        root = view_host_create(scr);
+        ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
+        ui_style_flex(root, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 0);
+        if (place == editor_place_t::frame_navbar) navbar_create(root);
+        view_id = VIEW_HOME;
+        cont = view_container_create(root, &view_id, 1);
+        lv_obj_set_flex_grow(cont, 1);
+        view_host_set_slots(root, &cont, 1);
+        view_set_root(root);
+        surface_goto_strip(0);
+        surface_goto_strip_edit(type, index);
+        refresh();
+        settle();
+        refresh();
     }
     void select(int32_t index)
     {

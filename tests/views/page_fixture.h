@@ -90,6 +90,37 @@ inline std::vector<std::string> sim_config_texts(console_sim &sim, uint8_t cmd)
     return out;
 }
 
+// The label stays inside box, and box has nothing to scroll: a text too
+// long for the label scrolls or ends in "...".
+inline ::testing::AssertionResult text_fits(lv_obj_t *label, lv_obj_t *box)
+{
+    if (!label) return ::testing::AssertionFailure() << "no label";
+    lv_area_t l, b;
+    lv_obj_get_coords(label, &l);
+    lv_obj_get_coords(box, &b);
+    const char *text = lv_label_get_text(label);
+    if (!_lv_area_is_in(&l, &b, 0)) return ::testing::AssertionFailure() << '"' << text << "\" spills out of its box";
+    if (lv_obj_get_scroll_right(box) > 0 || lv_obj_get_scroll_bottom(box) > 0)
+        return ::testing::AssertionFailure() << '"' << text << "\" makes its box scroll";
+    lv_point_t size;
+    lv_txt_get_size(&size, text, lv_obj_get_style_text_font(label, 0), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    const auto mode = lv_label_get_long_mode(label);
+    const bool shows_all = mode == LV_LABEL_LONG_SCROLL || mode == LV_LABEL_LONG_SCROLL_CIRCULAR || mode == LV_LABEL_LONG_DOT;
+    if (size.x > lv_obj_get_content_width(label) && !shows_all)
+        return ::testing::AssertionFailure() << '"' << text << "\" is cut";
+    return ::testing::AssertionSuccess();
+}
+
+// The longest names the console takes: 31 of the widest Latin letter, and
+// ten three-byte Chinese letters.
+inline std::vector<std::string> longest_names()
+{
+    return {std::string(31, 'W'),
+            // 鼓组左深层目录人声主
+            "\xE9\xBC\x93\xE7\xBB\x84\xE5\xB7\xA6\xE6\xB7\xB1\xE5\xB1\x82"
+            "\xE7\x9B\xAE\xE5\xBD\x95\xE4\xBA\xBA\xE5\xA3\xB0\xE4\xB8\xBB"};
+}
+
 class PageTest : public WidgetTest {
 protected:
     lv_obj_t *root = nullptr, *cont = nullptr;

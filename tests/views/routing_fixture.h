@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "protocol/edition.h"
+#include "widgets/button.h"
+#include "base/fonts.h"
 #include "page_fixture.h"
 #include "protocol/pdesc.h"
 #include "views/setup/routing_pages.h"
@@ -91,4 +93,33 @@ protected:
     }
     static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }
     static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
+    // Every strip named each of the longest names in turn: the group page
+    // view shows each name on its channel buttons whole, or scrolling round
+    // inside the button.
+    void check_longest_names(const char *view, group_page_t *const &state)
+    {
+        lv_obj_set_style_text_font(scr, app_font_get(20, false), 0); // as start-up sets it
+        for (const std::string &name : longest_names()) {
+            SCOPED_TRACE(name);
+            for (int pos = 0; pos < strip_layout().family->positions; ++pos)
+                param_store_strip_name(pos, name.c_str(), name.size());
+            show("set_record"); // away, so that entering again relabels
+            show(view);
+            ASSERT_NE(state, nullptr);
+            wait(100); // the buttons' heights
+            refresh();
+            int shown = 0;
+            for (int sec = 0; sec < state->section_count; ++sec)
+                for (int i = 0; i < state->sections[sec].count; ++i) {
+                    lv_obj_t *b = state->sections[sec].buttons[i];
+                    if (hidden(b)) continue;
+                    ++shown;
+                    lv_obj_t *label = button_state(b)->label;
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(lv_label_get_text(label), name);
+                    EXPECT_TRUE(text_fits(label, b)) << "section " << sec << " button " << i;
+                }
+            EXPECT_GT(shown, 0);
+        }
+    }
 };

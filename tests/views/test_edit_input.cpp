@@ -679,3 +679,86 @@ TEST(StripSoloWord, MainRightLightsFromItsOwnWord)
 }
 
 } // namespace
+
+namespace {
+
+class EditInputPlaced : public EditorTest, public ::testing::WithParamInterface<editor_place_t> {
+protected:
+    edit_input_state_t *st = nullptr;
+    void open_input(int index)
+    {
+        open_at(GetParam(), VIEW_EDIT_INPUT, STRIP_INPUT, index);
+        st = edit_input_state;
+        ASSERT_NE(st, nullptr);
+    }
+    // Another input in the same place.
+    void show_input(int index)
+    {
+        if (GetParam() == editor_place_t::alone || GetParam() == editor_place_t::alone_font)
+            view_container_switch(cont, VIEW_EDIT_INPUT, index);
+        else
+            surface_goto_strip_edit(STRIP_INPUT, index);
+        settle();
+        refresh();
+        st = edit_input_state;
+    }
+};
+
+} // namespace
+
+// BYPASS, RESET and, where the edition has them, RTA and COLOR: whole and
+// in reach beside the equaliser.
+TEST_P(EditInputPlaced, EqButtonsWholeAndInReach)
+{
+    open_input(0);
+    click(st->thumb_eq);
+    settle();
+    ASSERT_EQ(ui_pagestack_visible(st->stack), st->eq.page);
+    for (lv_obj_t *b : {st->eq.bypass, st->eq.reset, st->eq.rta, st->eq.color}) {
+        if (hidden(b)) continue;
+        EXPECT_TRUE(whole_in_reach(b)) << '"' << text_of(b) << '"';
+    }
+}
+
+// A fixed pair's left input: each AUX send's L and R buttons lie whole in
+// their strip and show their letters whole.
+TEST_P(EditInputPlaced, PairSendModeButtonsWhole)
+{
+    open_input(strip_layout().pairs[0].left);
+    int shown = 0;
+    for (int i = 0; i < st->sends.count; ++i) {
+        compactstrip_t *s = compactstrip_state(st->sends.strips[i]);
+        if (hidden(st->sends.strips[i]) || !s->l || hidden(s->lr)) continue;
+        ++shown;
+        for (lv_obj_t *b : {s->l, s->r}) {
+            SCOPED_TRACE(testing::Message() << "send " << i << " " << text_of(b));
+            EXPECT_TRUE(whole_in_reach(b));
+            EXPECT_TRUE(text_fits(button_label(b), b));
+        }
+    }
+    EXPECT_EQ(shown, strip_layout().family->aux);
+}
+
+// The record row's INPUT box names the input as "MIC/LINE" and its short
+// name: the widest of them shows whole or scrolls inside the box.
+TEST_P(EditInputPlaced, RecordInputNameFits)
+{
+    open_input(0);
+    const lv_obj_t *value = valuebox_state(st->rec_play_box)->value;
+    const lv_font_t *font = lv_obj_get_style_text_font(value, 0);
+    std::string widest;
+    int index = 0;
+    lv_coord_t most = -1;
+    char nb[STRIP_NAME_SIZE];
+    for (int i = 0; i < strip_layout().family->inputs; ++i) {
+        const std::string t = std::string("MIC/LINE ") + strip_short_name_to(STRIP_INPUT, i, nb, sizeof nb);
+        const lv_coord_t w = lv_txt_get_width(t.c_str(), static_cast<uint32_t>(t.size()), font, 0, LV_TEXT_FLAG_NONE);
+        if (w > most) most = w, widest = t, index = i;
+    }
+    show_input(index);
+    ASSERT_EQ(st->index, index);
+    EXPECT_EQ(text_of(st->rec_play_box), widest);
+    EXPECT_TRUE(text_fits(valuebox_state(st->rec_play_box)->value, st->rec_play_box));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EditInputPlaced, ::testing::ValuesIn(k_editor_places), place_test_name);

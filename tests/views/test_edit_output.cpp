@@ -479,3 +479,52 @@ TEST_F(EditOutput, AnalyserOnlyWithTheColourRow)
     EXPECT_EQ(st->rta_timer, nullptr);
     EXPECT_EQ(edit_output_current_index(), 0);
 }
+
+namespace {
+
+class EditOutputPlaced : public EditOutput, public ::testing::WithParamInterface<editor_place_t> {};
+
+void each_clickable(lv_obj_t *obj, const std::function<void(lv_obj_t *)> &fn)
+{
+    if (lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return;
+    if (lv_obj_has_flag(obj, LV_OBJ_FLAG_CLICKABLE)) fn(obj);
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(obj); ++i) each_clickable(lv_obj_get_child(obj, static_cast<int32_t>(i)), fn);
+}
+
+} // namespace
+
+// The groups, LINK, COPY, PASTE, PARAMETERS and FADER: each lies whole in
+// the right column and answers a tap at each corner, wherever the editor is
+// shown; FADER shows its page from each corner.
+TEST_P(EditOutputPlaced, RightColumnWholeAndInReach)
+{
+    open_at(GetParam(), VIEW_EDIT_OUTPUT, STRIP_OUTPUT, 0);
+    st = edit_output_state;
+    ASSERT_NE(st, nullptr);
+    int buttons = 0;
+    each_clickable(st->right, [&](lv_obj_t *b) {
+        if (b == st->right) return;
+        ++buttons;
+        EXPECT_TRUE(whole_in_reach(b)) << '"' << text_of(b) << '"';
+    });
+    EXPECT_EQ(buttons, st->dca_count + st->mute_count + 5);
+    lv_area_t a;
+    lv_obj_get_coords(st->fader_btn, &a);
+    const lv_point_t corners[] = {{static_cast<lv_coord_t>(a.x1 + 2), static_cast<lv_coord_t>(a.y1 + 2)},
+                                  {static_cast<lv_coord_t>(a.x2 - 2), static_cast<lv_coord_t>(a.y1 + 2)},
+                                  {static_cast<lv_coord_t>(a.x1 + 2), static_cast<lv_coord_t>(a.y2 - 2)},
+                                  {static_cast<lv_coord_t>(a.x2 - 2), static_cast<lv_coord_t>(a.y2 - 2)}};
+    for (lv_point_t p : corners) {
+        SCOPED_TRACE(testing::Message() << "FADER tapped at " << p.x << "," << p.y);
+        touch(p.x, p.y, true);
+        touch(p.x, p.y, false);
+        settle();
+        EXPECT_EQ(ui_pagestack_visible(st->stack), st->faders.page);
+        EXPECT_TRUE(checked(st->fader_btn));
+        click(st->parameters);
+        settle();
+        ASSERT_EQ(ui_pagestack_visible(st->stack), st->eq.page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EditOutputPlaced, ::testing::ValuesIn(k_editor_places), place_test_name);

@@ -99,6 +99,10 @@ protected:
         lv_obj_get_coords(s.holder, &h);
         EXPECT_LE(lv_obj_get_content_height(s.label), lv_font_get_line_height(font))
             << '"' << text << "\" wraps in " << lv_obj_get_content_width(s.label) << " px at " << l.x1 << "," << l.y1;
+        // Whole, not scrolled round.
+        EXPECT_LE(lv_txt_get_width(text.c_str(), static_cast<uint32_t>(text.size()), font, space, LV_TEXT_FLAG_NONE),
+                  lv_obj_get_content_width(s.label))
+            << '"' << text << "\" is wider than its " << lv_obj_get_content_width(s.label) << " px";
         EXPECT_TRUE(l.x1 >= h.x1 && l.x2 <= h.x2)
             << '"' << text << "\" spans " << l.x1 << ".." << l.x2 << ", its holder " << h.x1 << ".." << h.x2;
         lv_label_set_text(s.label, was.c_str());
@@ -175,11 +179,7 @@ TEST_F(LevelTexts, EditorPages)
         // The VOL column and what sits beside it leave nothing to scroll.
         lv_obj_t *beside = lv_obj_get_parent(lv_obj_get_parent(f->vol));
         EXPECT_LE(lv_obj_get_scroll_right(beside), 0);
-        // Near its top: the sends row below reaches over the rest of the
-        // button in the 32-channel output editor.
-        const lv_point_t at = {centre(f->fader_btn).x, static_cast<lv_coord_t>(f->fader_btn->coords.y1 + 4)};
-        touch(at.x, at.y, true);
-        touch(at.x, at.y, false);
+        click(f->fader_btn);
         settle();
         ASSERT_EQ(ui_pagestack_visible(f->stack), f->faders.page);
         check_all({vol(f)}, e.fader_levels);

@@ -246,3 +246,23 @@ TEST_F(SendSel, LongNamesLeaveEverySendSliderUsable)
             }
     }
 }
+
+// The longest names, alone and as a linked pair: the title holds the whole
+// text and scrolls it round inside the panel, as every other name does,
+// rather than ending it in dots.
+TEST_F(SendSel, TitleScrollsTheLongestNames)
+{
+    for (const std::string &name : longest_names()) {
+        SCOPED_TRACE(name);
+        param_set_strip_name(strip_position(STRIP_INPUT, 4), name.c_str());
+        param_set_strip_name(strip_position(STRIP_INPUT, 5), name.c_str());
+        for (bool linked : {false, true}) {
+            strip_input_link_set(4, linked);
+            go_to(STRIP_INPUT, 5);
+            refresh();
+            EXPECT_EQ(title(), linked ? name + "/" + name : name);
+            EXPECT_EQ(lv_label_get_long_mode(rec()->title), LV_LABEL_LONG_SCROLL_CIRCULAR);
+            EXPECT_TRUE(text_fits(rec()->title, panel()));
+        }
+    }
+}

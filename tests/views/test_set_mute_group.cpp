@@ -171,3 +171,6 @@ TEST_F(MuteGroupPage, ConsoleChangesRefreshThePage)
     console_sets({{pdesc_param_id(STRIP_INPUT, 0, pdesc_numbering().kind_fader), 1000}});
     EXPECT_FALSE(checked(page()->switch_btns[0]));
 }
+
+// The longest names: whole on every channel button, or scrolling inside it.
+TEST_F(MuteGroupPage, LongestNamesStayInsideTheirButtons) { check_longest_names("set_mute_group", set_mute_group_state); }

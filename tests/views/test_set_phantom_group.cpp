@@ -103,3 +103,9 @@ TEST_F(PhantomGroupPage, ConsoleChangesRefreshThePage)
     console_sets({{member_word(0, 2), 0}});
     EXPECT_FALSE(checked(input_button(2)));
 }
+
+// The longest names: whole on every channel button, or scrolling inside it.
+TEST_F(PhantomGroupPage, LongestNamesStayInsideTheirButtons)
+{
+    check_longest_names("set_phantom_group", set_phantom_group_state);
+}

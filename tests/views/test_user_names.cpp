@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "views/editors/edit_input.h"
 #include "widgets/chselect.h"
 #include "editor_fixture.h"
 #include "protocol/edition.h"
@@ -172,4 +173,47 @@ TEST_F(UserNames, TheLongestNamesLeaveTheSelectorsArrowsInReach)
         settle();
         EXPECT_EQ(st->position, pos);
     }
+}
+
+// A name the console holds with line breaks or other control characters:
+// the store keeps its bytes and nothing goes back to the console; the card
+// and the editor show it on one line, each control character a space.
+TEST_F(UserNames, ControlCharactersShowAsSpaces)
+{
+    struct row_t {
+        std::string held, shown;
+    } const rows[] = {
+        {"KICK\nIN", "KICK IN"},
+        {"SN\r\nTOP", "SN  TOP"},
+        {"\tHAT\x1B\x7F", " HAT  "},
+        // 31 bytes: nine Chinese letters, a line feed and one more letter.
+        {"\xE9\xBC\x93\xE7\xBB\x84\xE5\xB7\xA6\xE6\xB7\xB1\xE5\xB1\x82\xE7\x9B\xAE\xE5\xBD\x95\xE4\xBA\xBA\xE5\xA3\xB0\n"
+         "\xE4\xB8\xBB",
+         "\xE9\xBC\x93\xE7\xBB\x84\xE5\xB7\xA6\xE6\xB7\xB1\xE5\xB1\x82\xE7\x9B\xAE\xE5\xBD\x95\xE4\xBA\xBA\xE5\xA3\xB0 "
+         "\xE4\xB8\xBB"},
+    };
+    const int pos = strip_position(STRIP_INPUT, 0);
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.shown);
+        surface_goto_strip(0);
+        settle();
+        ASSERT_TRUE(console_names(*fx, pos, r.held));
+        settle();
+        EXPECT_EQ(std::string(param_strip_name_slot(pos)), r.held);
+        chcard_t *c = card_of(STRIP_INPUT, 0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(button_text(c->name)), r.shown) << "the card, told by the console";
+        // Shown again from the store.
+        surface_goto_strip_edit(STRIP_INPUT, 0);
+        settle();
+        ASSERT_NE(edit_input_state, nullptr);
+        EXPECT_EQ(std::string(button_text(edit_input_state->name_btn)), r.shown) << "the editor";
+        surface_goto_strip(0);
+        settle();
+        c = card_of(STRIP_INPUT, 0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(button_text(c->name)), r.shown) << "the card, from the store";
+    }
+    fx->drain(100);
+    for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_STRIP_NAME_SET)) EXPECT_NE(f.bytes[3], pos) << "a name went back";
 }

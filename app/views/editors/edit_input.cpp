@@ -823,11 +823,13 @@ void build_eq_page(edit_input_state_t *st)
     eqview_set_callback(eq.view, eq_drag_cb, nullptr);
     lv_obj_t *btns = look_box(top, 110, lv_pct(100), LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(btns, 6, 0);
-    eq.bypass = text_btn(btns, "BYPASS", 110, 50, true);
+    // Four of them beside the view under the navigation bar.
+    constexpr lv_coord_t h = 40;
+    eq.bypass = text_btn(btns, "BYPASS", 110, h, true);
     button_set_scheme(eq.bypass, 2);
-    eq.reset = text_btn(btns, "RESET", 110, 50, false);
-    eq.rta = text_btn(btns, "RTA", 110, 50, true);
-    eq.color = text_btn(btns, "COLOR", 110, 50, false);
+    eq.reset = text_btn(btns, "RESET", 110, h, false);
+    eq.rta = text_btn(btns, "RTA", 110, h, true);
+    eq.color = text_btn(btns, "COLOR", 110, h, false);
     widget_show(eq.rta, edit_colour_row());
     widget_show(eq.color, edit_colour_row());
 

@@ -487,13 +487,13 @@ void build_right(edit_output_state_t *st, lv_obj_t *upper)
     st->right = edit_right_build(upper);
     edit_groups_build(st->right, st->dca, &st->dca_count, st->mute, &st->mute_count, click_cb);
     edit_right_head(st->right, "LINK");
-    st->link = edit_button(st->right, "", lv_pct(100), 40, true);
+    st->link = edit_button(st->right, "", lv_pct(100), EDIT_RIGHT_BUTTON_H, true);
     lv_obj_t *cp = look_box(st->right, lv_pct(100), LV_SIZE_CONTENT, LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(cp, 4, 0);
     for (int i = 0; i < 2; ++i) {
         lv_obj_t *c = look_box(cp, 72, LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
         edit_label(c, i18n_get_text(i == 0 ? "COPY" : "PASTE"));
-        lv_obj_t *b = edit_button(c, "", 72, 40, false);
+        lv_obj_t *b = edit_button(c, "", 72, EDIT_RIGHT_BUTTON_H, false);
         lv_obj_t *img = lv_img_create(b);
         lv_img_set_src(img, res_path(i == 0 ? "res/setting/png_icon_copy.png" : "res/setting/png_icon_paste.png"));
         lv_obj_center(img);

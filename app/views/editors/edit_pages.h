@@ -19,6 +19,9 @@ constexpr int EDIT_MAX_MUTES = 6;
 constexpr int EDIT_SPACERS = 8;
 constexpr int EDIT_FX_TYPES = 16;
 constexpr uint16_t EDIT_NO_FOCUS = 0xFFFF;
+// The right column's buttons: low enough for the output editor's column,
+// the fullest, to hold them all under the navigation bar.
+constexpr lv_coord_t EDIT_RIGHT_BUTTON_H = 34;
 
 // The EQ page's controls, shared by both editors.
 struct edit_eq_page_t {

@@ -193,13 +193,13 @@ void edit_groups_build(lv_obj_t *right, lv_obj_t **dca, int *dca_count, lv_obj_t
     edit_right_head(right, "DCA GROUP");
     for (int g = 0; g < *dca_count; ++g) {
         std::snprintf(t, sizeof t, "%d", g + 1);
-        dca[g] = edit_button(right, t, *dca_count > 4 ? 34 : 72, 40, true); // more than four: narrower
+        dca[g] = edit_button(right, t, *dca_count > 4 ? 34 : 72, EDIT_RIGHT_BUTTON_H, true); // more than four: narrower
         lv_obj_add_event_cb(dca[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }
     edit_right_head(right, "MUTE GROUP");
     for (int g = 0; g < *mute_count; ++g) {
         std::snprintf(t, sizeof t, "%d", g + 1);
-        mute[g] = edit_button(right, t, *mute_count > 4 ? 46 : 72, 40, true);
+        mute[g] = edit_button(right, t, *mute_count > 4 ? 46 : 72, EDIT_RIGHT_BUTTON_H, true);
         button_set_scheme(mute[g], 1);
         lv_obj_add_event_cb(mute[g], click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     }
@@ -833,8 +833,8 @@ void edit_frame_add_stack(edit_frame_t *f)
 void edit_frame_select_build(edit_frame_t *f, lv_event_cb_t click_cb)
 {
     edit_right_head(f->right, "SELECT");
-    f->parameters = edit_button(f->right, i18n_get_text("PARAMETERS"), lv_pct(100), 40, false);
-    f->fader_btn = edit_button(f->right, i18n_get_text("FADER"), lv_pct(100), 40, false);
+    f->parameters = edit_button(f->right, i18n_get_text("PARAMETERS"), lv_pct(100), EDIT_RIGHT_BUTTON_H, false);
+    f->fader_btn = edit_button(f->right, i18n_get_text("FADER"), lv_pct(100), EDIT_RIGHT_BUTTON_H, false);
     lv_obj_add_event_cb(f->parameters, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
     lv_obj_add_event_cb(f->fader_btn, click_cb, LV_EVENT_SHORT_CLICKED, nullptr);
 }

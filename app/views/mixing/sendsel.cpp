@@ -96,7 +96,8 @@ void sendsel_set_title(lv_obj_t *panel, const char *text)
         lv_obj_move_to_index(p->title, 0);
         lv_obj_set_width(p->title, lv_pct(100));
         lv_obj_set_style_text_align(p->title, LV_TEXT_ALIGN_CENTER, 0);
-        lv_label_set_long_mode(p->title, LV_LABEL_LONG_DOT);
+        // A long name scrolls round, as names do everywhere.
+        lv_label_set_long_mode(p->title, LV_LABEL_LONG_SCROLL_CIRCULAR);
     }
     lv_label_set_text(p->title, text);
 }

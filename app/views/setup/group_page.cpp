@@ -156,6 +156,11 @@ void build_section(group_page_t *p, lv_obj_t *parent, const group_page_entry_t *
         flatbutton_set_scheme(b, scheme);
         lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
         button_set_text(b, strip_name_to(en.type, en.index, nb, sizeof nb));
+        // A long name scrolls round inside the button.
+        if (lv_obj_t *label = button_state(b)->label) {
+            lv_obj_set_width(label, lv_pct(100));
+            lv_label_set_long_mode(label, LV_LABEL_LONG_SCROLL_CIRCULAR);
+        }
         lv_obj_set_user_data(b, reinterpret_cast<void *>(static_cast<uintptr_t>(en.type | en.index << 8)));
         lv_obj_add_event_cb(b, channel_cb, LV_EVENT_CLICKED, p);
         if (strip_is_hidden(en.type, en.index)) {
