@@ -122,7 +122,6 @@ int app_init(int argc, char **argv)
 
     app_freetype_start();
     app_fonts_init();
-    lv_obj_set_style_text_font(lv_scr_act(), app_font_get(20, false), 0);
 
     app_ui_init();
     return APP_RUN;
@@ -133,6 +132,25 @@ void app_init_finish(void)
     discover_open_dialog();
     app_encoder_group_init();
     g_supervision_timer = lv_timer_create(app_supervision_timer_cb, 1000, nullptr);
+}
+
+lv_obj_t *app_screens_create(lv_obj_t *screen)
+{
+    lv_obj_set_style_text_font(screen, app_font_get(20, false), 0);
+    lv_obj_t *root = view_host_create(screen);
+    ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
+    ui_style_flex(root, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 0);
+    app_root = root;
+    view_set_root(root);
+
+    ui_busy_create();
+    app_navbar = app_navbar_enabled ? navbar_create(root) : nullptr;
+
+    const view_id_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : VIEW_HOME;
+    lv_obj_t *cont = view_container_create(root, &home, 1);
+    lv_obj_set_flex_grow(cont, 1);
+    view_host_set_slots(root, &cont, 1);
+    return root;
 }
 
 void app_ui_init(void)
@@ -147,19 +165,7 @@ void app_ui_init(void)
     res_init_builtin_images();
     plat_scene_set_import_handler(app_scene_import_set);
 
-    lv_obj_t *root = view_host_create(lv_scr_act());
-    ui_style_box(root, lv_pct(100), lv_pct(100), 4, LV_OPA_COVER, 0x1209, 0, 0);
-    ui_style_flex(root, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 0);
-    app_root = root;
-    view_set_root(root);
-
-    ui_busy_create();
-    if (app_navbar_enabled) app_navbar = navbar_create(root);
-
-    const view_id_t home = view_id_by_name("home") >= 0 ? view_id_by_name("home") : VIEW_HOME;
-    lv_obj_t *cont = view_container_create(root, &home, 1);
-    lv_obj_set_flex_grow(cont, 1);
-    view_host_set_slots(root, &cont, 1);
+    app_screens_create(lv_scr_act());
 
     if (!g_wake_sem) g_wake_sem = plat_sem_create();
     if (!g_wake_sem) log_print(LOG_WARN, "app: no wake semaphore; the main loop polls every 20 ms");

@@ -24,6 +24,10 @@ int app_cmdline_second_pass(int argc, char **argv);
 // next, then app_init_finish.
 int app_init(int argc, char **argv);
 void app_ui_init(void);
+// The root view host on screen as start-up makes it, the screen's text in
+// the UI font: the navigation bar when enabled, the container with home
+// below it (nothing shown yet).
+lv_obj_t *app_screens_create(lv_obj_t *screen);
 // The end of start-up: the device list, the mouse wheel and the
 // supervision timer.
 void app_init_finish(void);

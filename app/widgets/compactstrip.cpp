@@ -130,6 +130,8 @@ lv_obj_t *compactstrip_create(lv_obj_t *parent)
 
     s->name = button_create(obj);
     lv_obj_set_size(s->name, lv_pct(100), lv_pct(13));
+    // A short strip still shows its name's whole line.
+    lv_obj_set_style_min_height(s->name, lv_font_get_line_height(app_font_get(16, false)), 0);
     lv_obj_clear_flag(s->name, LV_OBJ_FLAG_SCROLLABLE);
     button_set_text(s->name, "CHx");
     // A long name scrolls round.

@@ -6,6 +6,7 @@
 
 #include "support/boxed_letters.h"
 #include "widgets/button.h"
+#include "widgets/listbox.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ std::string box(const lv_area_t &a)
 bool is_button(const lv_obj_t *o)
 {
     return lv_obj_has_class(o, &lv_btn_class) || lv_obj_has_class(o, &button_class) || lv_obj_has_class(o, &flatbutton_class);
-}
-
-// A container that scrolls may show a part of its content only.
-bool scrolls(lv_obj_t *o)
-{
-    if (!lv_obj_has_flag(o, LV_OBJ_FLAG_SCROLLABLE)) return false;
-    return lv_obj_get_scroll_top(o) > 0 || lv_obj_get_scroll_bottom(o) > 0 || lv_obj_get_scroll_left(o) > 0 ||
-           lv_obj_get_scroll_right(o) > 0;
 }
 
 // The area as the object's transformation (turn and zoom round its pivot)
@@ -64,8 +57,19 @@ bool text_area(lv_obj_t *label, const char *text, lv_area_t *area, std::vector<s
     lv_obj_get_content_coords(label, &content);
     *area = content;
     lv_label_long_mode_t mode = lv_label_get_long_mode(label);
-    // Scrolling and dotted labels show what does not fit their own way.
-    if (mode == LV_LABEL_LONG_SCROLL || mode == LV_LABEL_LONG_SCROLL_CIRCULAR || mode == LV_LABEL_LONG_DOT) return true;
+    // Scrolling labels show what does not fit their own way.
+    if (mode == LV_LABEL_LONG_SCROLL || mode == LV_LABEL_LONG_SCROLL_CIRCULAR) return true;
+    // A dotted label hides the rest of a text that wraps to more lines than
+    // it has.
+    if (mode == LV_LABEL_LONG_DOT) {
+        lv_point_t wrapped;
+        lv_txt_get_size(&wrapped, text, lv_obj_get_style_text_font(label, LV_PART_MAIN),
+                        lv_obj_get_style_text_letter_space(label, LV_PART_MAIN),
+                        lv_obj_get_style_text_line_space(label, LV_PART_MAIN), lv_area_get_width(&content), LV_TEXT_FLAG_NONE);
+        if (wrapped.y <= lv_area_get_height(&content)) return true;
+        out.push_back("label " + quoted(text) + " box " + box(content) + ": ends in dots");
+        return false;
+    }
     bool expand = lv_obj_get_style_width(label, LV_PART_MAIN) == LV_SIZE_CONTENT;
     lv_point_t size;
     lv_txt_get_size(&size, text, lv_obj_get_style_text_font(label, LV_PART_MAIN),
@@ -91,7 +95,9 @@ bool text_area(lv_obj_t *label, const char *text, lv_area_t *area, std::vector<s
 void check_letters(lv_obj_t *label, const char *text, std::vector<std::string> &out)
 {
     const std::string boxed = boxed_letters(lv_obj_get_style_text_font(label, LV_PART_MAIN), text);
-    if (!boxed.empty()) out.push_back("label " + quoted(text) + ": draws \"" + boxed + "\" as boxes, the UI font has them");
+    if (!boxed.empty())
+        out.push_back("label " + quoted(text) + " " + box(label->coords) + ": draws \"" + boxed +
+                      "\" as boxes, the UI font has them");
 }
 
 void check_label(lv_obj_t *label, std::vector<std::string> &out)
@@ -106,7 +112,7 @@ void check_label(lv_obj_t *label, std::vector<std::string> &out)
     for (lv_obj_t *a = lv_obj_get_parent(label); a; transform(a, &area), a = lv_obj_get_parent(a)) {
         if (lv_obj_has_flag(a, LV_OBJ_FLAG_OVERFLOW_VISIBLE) || _lv_area_is_in(&area, &a->coords, 0)) continue;
         lv_area_t seen;
-        if (!_lv_area_intersect(&seen, &area, &a->coords) || scrolls(a)) return; // out of sight or scrolled
+        if (!_lv_area_intersect(&seen, &area, &a->coords) || shots_is_list(a)) return; // out of sight or scrolled
         const char *what = is_button(a) ? "its button" : a == lv_obj_get_parent(label) ? "its parent" : "an ancestor";
         out.push_back("label " + quoted(text) + " text " + box(area) + ": cut by " + what + " " + box(a->coords));
         return;
@@ -139,6 +145,24 @@ void walk(lv_obj_t *obj, std::vector<std::string> &out)
 }
 
 } // namespace
+
+bool shots_is_list(lv_obj_t *o)
+{
+    for (const lv_obj_class_t *c : {&listbox_class, &lv_list_class, &lv_dropdownlist_class})
+        if (lv_obj_check_type(o, c)) return true;
+    if (!lv_obj_has_flag(o, LV_OBJ_FLAG_SCROLLABLE) || lv_obj_get_style_layout(o, LV_PART_MAIN) != LV_LAYOUT_FLEX) return false;
+    const lv_flex_flow_t flow = lv_obj_get_style_flex_flow(o, LV_PART_MAIN);
+    if (flow & _LV_FLEX_WRAP) return false;
+    const bool column = flow & _LV_FLEX_COLUMN;
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(o); ++i) {
+        const lv_obj_t *c = lv_obj_get_child(o, static_cast<int32_t>(i));
+        if (lv_obj_has_flag(c, LV_OBJ_FLAG_HIDDEN)) continue;
+        const bool out = column ? c->coords.y1 > o->coords.y2 || c->coords.y2 < o->coords.y1
+                                : c->coords.x1 > o->coords.x2 || c->coords.x2 < o->coords.x1;
+        if (out) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> shots_faults(lv_obj_t *root)
 {

@@ -74,6 +74,24 @@ void scroll_list(lv_obj_t *scr)
     for (int i = 0; i < 8; ++i) lv_label_create(list);
 }
 
+// A row of buttons wrapping in a box too low for the last one: the box ran
+// out of room, it is no list.
+void wrapped_row(lv_obj_t *scr)
+{
+    lv_obj_t *box = lv_obj_create(scr);
+    lv_obj_remove_style_all(box);
+    lv_obj_set_size(box, 120, 75);
+    lv_obj_set_flex_flow(box, LV_FLEX_FLOW_ROW_WRAP);
+    for (const char *t : {"A", "B", "C"}) {
+        lv_obj_t *b = lv_obj_create(box);
+        lv_obj_remove_style_all(b);
+        lv_obj_set_size(b, 90, 30);
+        lv_obj_t *l = lv_label_create(b);
+        lv_label_set_text(l, t);
+        lv_obj_center(l);
+    }
+}
+
 // A title turned upright in a holder as narrow as its line.
 void turned(lv_obj_t *scr)
 {
@@ -121,9 +139,10 @@ TEST_F(ShotsCheck, ReportsCutTextsBoxedLettersAndScrollBarsInButtons)
         {"wrapped text taller than its box", wrapped_too_low, "does not fit"},
         {"line 1 px taller than its box", one_px_low, "does not fit"},
         {"scrolling text", scrolling, nullptr},
-        {"dotted text", dotted, nullptr},
+        {"dotted text", dotted, "ends in dots"},
         {"hidden label", hidden, nullptr},
         {"rows of a scrolling list", scroll_list, nullptr},
+        {"a wrapping row out of room", wrapped_row, "cut by an ancestor"},
         {"turned title", turned, nullptr},
         {"button with a scroll bar", scrolling_button, "shows a scroll bar"},
         {"a name in a built-in font without its letters", name_in_builtin_font, "draws \"\xC3\x84\xE9\xBC\x93\" as boxes"},

@@ -453,7 +453,7 @@ void build_geq(edit_output_state_t *st)
     lv_obj_set_flex_grow(body, 1);
     lv_obj_set_style_pad_gap(body, 2, 0);
     auto scale = [&] {
-        lv_obj_t *c = look_box(body, 28, lv_pct(100), LV_FLEX_FLOW_COLUMN);
+        lv_obj_t *c = look_box(body, 32, lv_pct(100), LV_FLEX_FLOW_COLUMN); // "-12" whole
         lv_obj_set_flex_align(c, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
         lv_obj_set_style_pad_top(c, 24, 0);
         for (const char *t : {"12", "0", "-12"}) edit_label(c, t);

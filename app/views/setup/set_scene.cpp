@@ -342,6 +342,9 @@ lv_obj_t *make_slot(set_scene_state_t *st, lv_obj_t *list, int s)
     st->name_boxes[s] = box;
     st->names[s] = lv_label_create(box);
     look_white_text(st->names[s]);
+    // A long name scrolls in its box, as names do elsewhere.
+    lv_obj_set_width(st->names[s], lv_pct(100));
+    lv_label_set_long_mode(st->names[s], LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_obj_align(st->names[s], LV_ALIGN_LEFT_MID, 0, 0);
     lv_label_set_text(st->names[s], "");
     return b;
