@@ -58,6 +58,10 @@ inline void stop_program()
     lv_deinit();
 }
 
+// A deadline that only bounds a hang: a wait for what a test needs may take
+// long on a loaded machine (every core busy, under ThreadSanitizer).
+constexpr uint32_t HANG_MS = 30000;
+
 // Main-loop steps until pred holds or ms pass.
 inline bool run_until(const std::function<bool()> &pred, uint32_t ms)
 {

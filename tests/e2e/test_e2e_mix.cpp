@@ -109,24 +109,25 @@ TEST_F(Mix, ConnectedFaderDragAndConsolePush)
 {
     console_sim sim(g_edition);
     ASSERT_TRUE(sim.start_udp(LINK_CONSOLE_PORT));
-    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 3000));
+    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, HANG_MS));
     click(lv_obj_get_child(discover_dialog_list(), 0));
     click(discover_dialog_button("Connect"));
-    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+    ASSERT_TRUE(run_until([] { return link_online; }, HANG_MS));
     // The first rise comes within a supervision tick, its re-read a second
     // later: let that start and finish.
     run_for_skipping(2100);
-    ASSERT_TRUE(run_until([] { return !param_store.reads_pending; }, 3000));
+    ASSERT_TRUE(run_until([] { return !param_store.reads_pending; }, HANG_MS));
     ASSERT_NE(brief_channel_state, nullptr);
 
     const uint16_t level = pdesc_param_id(STRIP_INPUT, 0, pdesc_numbering().kind_fader);
     sim.clear_log();
     drag_fader(level);
-    // The pass that changed the store, or the one after it, sends the change.
+    // The pass that changed the store, or the one after it, sends the change
+    // (the waits only let it arrive).
     bool sent = sim.wait_until([&] { return set_frame_has(sim, level); }, 300);
     if (!sent) {
         app_main_loop_step();
-        sent = sim.wait_until([&] { return set_frame_has(sim, level); }, 300);
+        sent = sim.wait_until([&] { return set_frame_has(sim, level); }, HANG_MS);
     }
     EXPECT_TRUE(sent) << "no set frame for the dragged fader";
     push_mouse(SDL_MOUSEBUTTONUP, 0, 0);
@@ -138,7 +139,7 @@ TEST_F(Mix, ConnectedFaderDragAndConsolePush)
     run_for(100);
     const std::vector<uint16_t> before = pixels_of(c->fader);
     sim.push_change({{level, static_cast<uint16_t>(1200 + 50)}});
-    EXPECT_TRUE(run_until([&] { return fader_value(c->fader) > 4.9f; }, 2000));
+    EXPECT_TRUE(run_until([&] { return fader_value(c->fader) > 4.9f; }, HANG_MS));
     EXPECT_FLOAT_EQ(fader_value(c->fader), 5.0f);
     run_for(100);
     EXPECT_NE(pixels_of(c->fader), before);
@@ -149,7 +150,7 @@ TEST_F(Mix, DemoChangesTheStoreAndSendsNothing)
 {
     console_sim sim(g_edition);
     ASSERT_TRUE(sim.start_udp(LINK_CONSOLE_PORT));
-    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 3000));
+    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, HANG_MS));
     click(discover_dialog_button("Demo"));
     EXPECT_FALSE(discover_dialog_is_open());
     ASSERT_NE(brief_channel_state, nullptr);

@@ -62,7 +62,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
 
     ASSERT_TRUE(start_program());
 
-    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, 4000));
+    ASSERT_TRUE(run_until([] { return lv_obj_get_child_cnt(discover_dialog_list()) > 0; }, HANG_MS));
     lv_obj_t *list = discover_dialog_list();
     ASSERT_EQ(lv_obj_get_child_cnt(list), 1u);
     lv_obj_t *item = lv_obj_get_child(list, 0);
@@ -74,7 +74,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     click(discover_dialog_button("Connect"));
     EXPECT_FALSE(discover_dialog_is_open());
     EXPECT_EQ(link_console_addr.load(), inet_addr(console));
-    ASSERT_TRUE(run_until([] { return link_online; }, 3000));
+    ASSERT_TRUE(run_until([] { return link_online; }, HANG_MS));
     const uint32_t online_at = plat_tick_ms();
 
     // The console's mix replaces the factory image, where every input fader
@@ -87,7 +87,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
                 if (param_get(id) == preset_default_value(id)) return false;
             return true;
         },
-        8000));
+        HANG_MS));
 
     // The live console keeps moving a fader; the store follows.
     std::vector<uint16_t> before;
@@ -98,7 +98,7 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
                 if (param_get(faders[i]) != before[i]) return true;
             return false;
         },
-        3000));
+        HANG_MS));
 
     // The meters show a console at work: no bar pinned at the top, inputs
     // moving and some silent, every AUX and main bar alive.
@@ -109,16 +109,26 @@ TEST(RunPath, FindsLinksAndFollowsTheSimulatedConsole)
     for (int i = 0; i < strip_visible_input_count(); ++i) strips.push_back({STRIP_INPUT, i});
     for (int o = 0; o < strip_visible_aux_count(); ++o) strips.push_back({STRIP_OUTPUT, o});
     for (int o : {strip_main_left_index(), strip_main_right_index()}) strips.push_back({STRIP_OUTPUT, o});
-    const uint32_t watch_from = plat_tick_ms();
+    // Watched until every reading the test looks for has come: the outputs'
+    // need their masters and trims, which the full read brings, and a loaded
+    // machine may take long over it.
+    const auto seen_enough = [&] {
+        bool moved = false;
+        for (const seen_t &s : strips) {
+            if (s.type != STRIP_INPUT && s.high <= -40) return false;
+            moved |= s.type == STRIP_INPUT && s.low > -128 && s.high > s.low;
+        }
+        return moved;
+    };
     run_until(
         [&] {
             for (seen_t &s : strips) {
                 s.low = std::min(s.low, reading_db(s.type, s.index));
                 s.high = std::max(s.high, reading_db(s.type, s.index));
             }
-            return plat_tick_ms() - watch_from > 2000;
+            return seen_enough();
         },
-        3000);
+        HANG_MS);
     bool input_moves = false, input_silent = false;
     for (const seen_t &s : strips) {
         SCOPED_TRACE(std::to_string(s.type) + "/" + std::to_string(s.index));

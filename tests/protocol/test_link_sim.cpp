@@ -420,14 +420,13 @@ TEST(LinkSim, BurstLargerThanTheRingWaitsForTheMainLoop)
         for (auto &datagram : burst) fx.sim().send_raw(datagram);
     });
     const bool full = fx.sim().wait_until([&] { return link_rx_heard - heard >= RING_HOLDS; }, 10000);
-    // Passes until every datagram was dealt with and a pass found nothing
-    // more: how long the changes take on a loaded machine does not matter.
+    // Passes until every change was echoed: the receive thread also counts
+    // the answers to the passes' own requests, so no count of datagrams
+    // heard says that the console has sent the whole burst.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30); // against a hang only
-    for (int before = -1; (link_rx_heard - heard < burst.size() || echoed != before) && std::chrono::steady_clock::now() < end;) {
-        before = echoed;
-        fx.pass();
-    }
+    while (echoed < total && std::chrono::steady_clock::now() < end) fx.pass();
     console.join();
+    fx.run_for(20); // nothing more comes
     ASSERT_TRUE(full);
     link_send_tap = nullptr;
     EXPECT_EQ(echoed, total); // every change reached the dispatcher
@@ -550,11 +549,16 @@ TEST(LinkSim, DropDuringTheReadAgainGoesOnFromWhereItIsAndReadsAgainAfterIt)
     const uint16_t base = 1000;
 
     // The first drop: the read again starts, and the console answers only
-    // its first request.
+    // the first request it takes. The pass that starts it echoes what came
+    // first, which may fill the console's buffer so that the request is
+    // lost there; each pass asks for the next words, the lost ones later.
     ASSERT_TRUE(drop_at_socket(fx, sock, base));
     fx.sim().clear_log();
-    fx.pass();
-    ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().idle(); }, 10000)); // answered
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); // against a hang only
+    do {
+        fx.pass();
+        ASSERT_TRUE(fx.sim().wait_until([&] { return fx.sim().idle(); }, 10000)); // answered
+    } while (fx.sim().frames_of(PROTO_CMD_GET).empty() && std::chrono::steady_clock::now() < end);
     fx.sim().answer_reads = false;
     const auto first = fx.sim().frames_of(PROTO_CMD_GET);
     ASSERT_EQ(first.size(), 1u) << fx.sim().rx_drops() << " datagrams dropped at the console";

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -34,9 +35,16 @@ sockaddr_in sockaddr_of(uint32_t addr_net, uint16_t port)
 }
 
 // A pass may echo a whole ring of console changes, one datagram each, before
-// its next request: room for them all, or the request is lost.
-void enlarge_rcvbuf(int s)
+// its next request: room for them all where the system grants it (root
+// only). UI_SIM_RCVBUF=BYTES asks for that much instead, 0 for the system's
+// default, as a user who is not root may have it: tests must pass so too.
+void size_rcvbuf(int s)
 {
+    if (const char *asked = std::getenv("UI_SIM_RCVBUF")) {
+        int bytes = std::atoi(asked);
+        if (bytes > 0) setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        return;
+    }
     int bytes = 16 << 20;
     if (setsockopt(s, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
         setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
@@ -136,7 +144,7 @@ bool console_sim::start_udp(uint16_t port, uint32_t addr)
     udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in a = sockaddr_of(htonl(addr), port);
     if (udp_ < 0 || bind(udp_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) return false;
-    enlarge_rcvbuf(udp_);
+    size_rcvbuf(udp_);
     udp_port_ = bound_port(udp_);
     if (!running_.exchange(true)) thread_ = std::thread([this] { run(); });
     return true;
