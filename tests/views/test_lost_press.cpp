@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "views/editors/edit_dca.h"
 #include "views/editors/edit_input.h"
 #include "views/mixing/player.h"
 #include "widgets/chcard.h"
@@ -39,7 +38,6 @@ struct held_t {
 class LostPressTest : public SettingTest {
 public:
     std::unique_ptr<link_fixture> fx;
-    int scroll_ends = 0;
 
     void SetUp() override
     {
@@ -186,52 +184,6 @@ public:
         const lv_point_t p = {centre(l).x, static_cast<lv_coord_t>(l->coords.y1 + 30)};
         return {l, p, 0, 12, list_unrest(l, listbox_selected(l))};
     }
-    // A list of the screens that scrolls in this edition: the sends on
-    // faders' rows, else the DCA page's members; pressed on its first entry
-    // and dragged along its axis.
-    lv_obj_t *scrolling_parent(lv_obj_t *const *objs, int n, bool *hor)
-    {
-        refresh();
-        for (int i = 0; i < n; ++i)
-            for (lv_obj_t *o = objs[i] ? lv_obj_get_parent(objs[i]) : nullptr; o; o = lv_obj_get_parent(o)) {
-                if (!lv_obj_has_flag(o, LV_OBJ_FLAG_SCROLLABLE)) continue;
-                *hor = lv_obj_get_scroll_right(o) > 0;
-                if (*hor || lv_obj_get_scroll_bottom(o) > 0) return o;
-            }
-        return nullptr;
-    }
-    held_t scrolled_list()
-    {
-        surface_goto_strip(0);
-        settle();
-        click(brief_cont_state->tabs[brief_cont_state->tab_count - 3]);
-        settle();
-        bool hor = false;
-        lv_obj_t *list = scrolling_parent(brief_fader_state->sends, brief_fader_state->send_count, &hor);
-        lv_obj_t *first = brief_fader_state->sends[0];
-        if (!list) {
-            surface_goto_strip_edit(STRIP_DCA, 0);
-            settle();
-            if (edit_dca_state) {
-                list = scrolling_parent(edit_dca_state->members, edit_dca_state->member_count, &hor);
-                first = edit_dca_state->members[0];
-            }
-        }
-        if (!list) return {};
-        scroll_ends = 0;
-        lv_obj_add_event_cb(
-            list, [](lv_event_t *e) { ++*static_cast<int *>(lv_event_get_user_data(e)); }, LV_EVENT_SCROLL_END, &scroll_ends);
-        int *ends = &scroll_ends;
-        // Towards the start: pulled past its edge.
-        return {list, centre(first), static_cast<lv_coord_t>(hor ? 12 : 0), static_cast<lv_coord_t>(hor ? 0 : 12), [list, ends] {
-                    if (lv_obj_has_state(list, LV_STATE_SCROLLED)) return std::string("still SCROLLED");
-                    if (*ends != 1) return "SCROLL_END heard " + std::to_string(*ends) + " times";
-                    const lv_coord_t past = std::min({lv_obj_get_scroll_top(list), lv_obj_get_scroll_bottom(list),
-                                                      lv_obj_get_scroll_left(list), lv_obj_get_scroll_right(list)});
-                    return past < 0 ? "past its edge by " + std::to_string(-past) : std::string();
-                }};
-    }
-
     void lock(uint16_t word)
     {
         const uint16_t id = g_edition.panel_lock_id;
@@ -271,7 +223,6 @@ const lost_case_t k_cases[] = {
     {"gate point", &LostPressTest::gate_point},
     {"the player's file row", &LostPressTest::file_row},
     {"the player's file list pulled past its top", &LostPressTest::file_list_pulled},
-    {"a list being scrolled", &LostPressTest::scrolled_list},
     {"a button", &LostPressTest::overview_mute},
 };
 

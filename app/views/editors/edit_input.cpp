@@ -1103,7 +1103,8 @@ void edit_input_create(lv_obj_t *obj, view_id_t)
     st->ch_count = std::min<int>(strip_layout().mono_inputs, EDIT_INPUT_MAX_CH);
     for (int i = 0; i < st->ch_count; ++i) {
         lv_obj_t *b = button_create(st->ch_col);
-        lv_obj_set_size(b, lv_pct(100), 40);
+        // 16 of them fit whole beside the page under the navigation bar.
+        lv_obj_set_size(b, lv_pct(100), 38);
         button_set_text_fmt(b, "CH%d", i + 1);
         lv_obj_set_style_text_font(b, app_font_get(14, false), 0);
         edit_text_scrolls(b);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "base/utf8.h"
 #include "views/screens.h"
 #include "widgets/button.h"
 #include "protocol/edition.h"
@@ -33,6 +34,15 @@ namespace look {
 constexpr uint16_t slot_bg = 0x52CB, slot_on = 0x24BE, slot_on_border = pal::cyan_border;
 constexpr uint16_t action_bg = 0x52CB;
 } // namespace look
+
+// The console's scene name as it holds it, shown on one line.
+void show_name(lv_obj_t *label, const char *name)
+{
+    char text[PARAM_NAME_SIZE];
+    utf8_copy(text, sizeof text, name ? name : "");
+    utf8_one_line(text);
+    lv_label_set_text(label, text);
+}
 
 constexpr uint32_t PROGRESS_TICK_MS = 100, TRANSFER_TICK_MS = 10, IMPORT_POLL_MS = 20;
 constexpr int OVERLAY_AFTER_TICK = 4, FAIL_AFTER_TICK = 49;
@@ -418,7 +428,7 @@ void set_scene_on_enter(lv_obj_t *)
     proto_query_param(g_edition.current_scene_id);
     const uint16_t current = param_get(g_edition.current_scene_id);
     if (current >= 1 && current <= SET_SCENE_SLOTS && st->group) ui_btngroup_select(st->group, st->slots[current - 1]);
-    for (int s = 0; s < SET_SCENE_SLOTS; ++s) lv_label_set_text(st->names[s], param_scene_name(s + 1));
+    for (int s = 0; s < SET_SCENE_SLOTS; ++s) show_name(st->names[s], param_scene_name(s + 1));
     if (!st->import_poll) st->import_poll = lv_timer_create(set_scene_import_poll_cb, IMPORT_POLL_MS, nullptr);
 }
 
@@ -441,7 +451,7 @@ void set_scene_on_scene_name(lv_obj_t *, uint8_t n, const char *text)
 {
     set_scene_state_t *st = set_scene_state;
     if (!st || n < 1 || n > SET_SCENE_SLOTS) return;
-    lv_label_set_text(st->names[n - 1], text ? text : "");
+    show_name(st->names[n - 1], text);
 }
 
 bool key_call(int index, bool save)
@@ -460,7 +470,7 @@ void set_scene_rename_apply(int n, const char *text)
 {
     if (n < 1 || n > SET_SCENE_SLOTS || !text) return;
     param_set_scene_name(n, text);
-    if (set_scene_state) lv_label_set_text(set_scene_state->names[n - 1], param_scene_name(n));
+    if (set_scene_state) show_name(set_scene_state->names[n - 1], param_scene_name(n));
 }
 
 void set_scene_set_key_lock(bool locked)
