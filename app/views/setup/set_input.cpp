@@ -166,7 +166,8 @@ void patch_create(lv_obj_t *obj, bool output)
     lv_obj_add_event_cb(obj, set_input_on_delete, LV_EVENT_DELETE, p);
     slot(output) = p;
     ui_style_box(obj, lv_pct(100), lv_pct(100), 4, LV_OPA_TRANSP, 0, 0, 0);
-    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 24);
+    // A gap of 12 keeps RESET whole under the navigation bar.
+    ui_style_flex(obj, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, 12);
 
     // The layers' leading runs of the page's channels, in layer order.
     const int type = output ? STRIP_OUTPUT : STRIP_INPUT;

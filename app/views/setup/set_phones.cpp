@@ -23,7 +23,9 @@ namespace {
 
 constexpr uint16_t k_pre_bit = 0x8000;
 constexpr int k_aux_beside_fx = 10; // more AUX strips than this: main block moves up
-constexpr lv_coord_t k_button_h = 44;
+// Five sections of three rows must fit under the navigation bar too.
+constexpr lv_coord_t k_button_h = 36;
+constexpr lv_coord_t k_row_gap = 4;
 
 uint16_t solo_word_id(int type, int index)
 {
@@ -124,7 +126,7 @@ void add_main_block(set_phones_state_t *st, lv_obj_t *row)
     ui_style_box(grid, 180, LV_SIZE_CONTENT, 0, LV_OPA_TRANSP, 0, 0, 0);
     lv_obj_clear_flag(grid, LV_OBJ_FLAG_SCROLLABLE);
     lv_obj_set_grid_dsc_array(grid, cols, rows);
-    lv_obj_set_style_pad_row(grid, 6, 0);
+    lv_obj_set_style_pad_row(grid, k_row_gap, 0);
     lv_obj_set_style_pad_column(grid, 6, 0);
     st->main_label = lv_label_create(grid);
     lv_label_set_text(st->main_label, i18n_get_text("L MAIN R"));
@@ -154,7 +156,7 @@ void build_section(set_phones_state_t *st, phones_section_t &sec, lv_obj_t *pare
     lv_obj_set_style_pad_gap(sec.row, 8, 0);
     lv_obj_set_flex_align(sec.row, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_START);
     lv_obj_t *head = look_box(sec.row, 110, LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
-    lv_obj_set_style_pad_gap(head, 6, 0);
+    lv_obj_set_style_pad_gap(head, k_row_gap, 0);
     sec.header = lv_label_create(head);
     lv_label_set_text(sec.header, strip_layer_name(layer));
     look_white_text(sec.header);
@@ -177,7 +179,7 @@ void build_section(set_phones_state_t *st, phones_section_t &sec, lv_obj_t *pare
     lv_obj_set_grid_dsc_array(sec.grid, sec.col_dsc, sec.row_dsc);
     lv_obj_add_event_cb(sec.grid, grid_size_cb, LV_EVENT_SIZE_CHANGED, nullptr);
     lv_obj_set_style_pad_column(sec.grid, 6, 0);
-    lv_obj_set_style_pad_row(sec.grid, 6, 0);
+    lv_obj_set_style_pad_row(sec.grid, k_row_gap, 0);
     int col = 0;
     char nb[STRIP_NAME_SIZE];
     for (int i = 0; i < n; ++i) {
