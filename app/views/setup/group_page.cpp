@@ -43,16 +43,43 @@ lv_obj_t *setup_button(lv_obj_t *parent, const char *text)
     return b;
 }
 
+// The tallest channel row that keeps the whole column inside the page: the
+// 32-channel grids have eight rows, which the area under the navigation bar
+// cannot give 52 pixels each.
+int fitting_row_height(const group_page_t *p)
+{
+    lv_obj_t *col = lv_obj_get_child(p->root, 0);
+    if (!col) return k_max_button_h;
+    lv_obj_update_layout(col);
+    const int n = static_cast<int>(lv_obj_get_child_cnt(col));
+    int left = lv_obj_get_content_height(col) - lv_obj_get_style_pad_row(col, 0) * std::max(0, n - 1);
+    for (int i = 0; i < n; ++i) {
+        lv_obj_t *c = lv_obj_get_child(col, i);
+        bool grid = false;
+        for (int s = 0; s < p->section_count; ++s) grid |= p->sections[s].grid == c;
+        if (!grid) left -= lv_obj_get_height(c);
+    }
+    int rows = 0;
+    for (int s = 0; s < p->section_count; ++s) {
+        const group_section_t &sec = p->sections[s];
+        if (!sec.grid) continue;
+        rows += sec.rows;
+        left -= lv_obj_get_style_pad_row(sec.grid, 0) * std::max(0, sec.rows - 1);
+    }
+    return rows > 0 ? std::max(1, left / rows) : k_max_button_h;
+}
+
 void layout_timer_cb(lv_timer_t *t)
 {
     auto *p = static_cast<group_page_t *>(t->user_data);
+    const int fit = fitting_row_height(p);
     for (int s = 0; s < p->section_count; ++s) {
         const group_section_t &sec = p->sections[s];
         lv_obj_t *first = nullptr;
         for (int i = 0; i < sec.count && !first; ++i)
             if (!lv_obj_has_flag(sec.buttons[i], LV_OBJ_FLAG_HIDDEN)) first = sec.buttons[i];
         if (!first) continue;
-        const lv_coord_t h = static_cast<lv_coord_t>(std::min<int>(lv_obj_get_width(first) * 8 / 10, k_fit_button_h));
+        const lv_coord_t h = static_cast<lv_coord_t>(std::min({lv_obj_get_width(first) * 8 / 10, k_fit_button_h, fit}));
         for (int i = 0; i < sec.count; ++i) lv_obj_set_height(sec.buttons[i], h);
     }
     lv_timer_del(t);
@@ -129,6 +156,7 @@ void build_section(group_page_t *p, lv_obj_t *parent, const group_page_entry_t *
     int shown = 0;
     for (int i = 0; i < n; ++i) shown += !strip_is_hidden(entries[i].type, entries[i].index);
     const int rows = std::max(1, (shown + cols - 1) / cols);
+    sec.rows = rows;
     sec.col_dsc = new (std::nothrow) lv_coord_t[static_cast<size_t>(cols + 1)];
     sec.row_dsc = new (std::nothrow) lv_coord_t[static_cast<size_t>(rows + 1)];
     if (!sec.buttons || !sec.col_dsc || !sec.row_dsc) return;
@@ -191,6 +219,8 @@ void group_page_build(group_page_t *p, lv_obj_t *obj, const group_page_ops_t *op
     lv_obj_set_style_pad_right(col, 32, 0);
     ui_style_flex(col, LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, 12);
     lv_obj_set_style_text_font(col, app_font_get(20, false), 0);
+    // The navigation bar coming or going changes the height the rows share.
+    lv_obj_add_event_cb(col, grid_size_cb, LV_EVENT_SIZE_CHANGED, p);
 
     lv_obj_t *block = look_box(col, lv_pct(70), 96, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_style_pad_gap(block, 4, 0);

@@ -14,7 +14,7 @@ constexpr int GROUP_PAGE_MAX_SECTIONS = 4;
 struct group_section_t {
     lv_obj_t *grid;
     lv_obj_t **buttons; // user data: strip type | index << 8
-    int count;
+    int count, rows;
     lv_coord_t *col_dsc, *row_dsc;
 };
 struct group_page_ops_t;
