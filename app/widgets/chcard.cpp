@@ -130,6 +130,9 @@ lv_obj_t *chcard_create(lv_obj_t *parent)
     lv_obj_set_flex_align(meters, LV_FLEX_ALIGN_SPACE_BETWEEN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     lv_obj_t *pair = look_box(meters, LV_SIZE_CONTENT, lv_pct(50), LV_FLEX_FLOW_ROW);
     lv_obj_set_style_pad_gap(pair, 1, 0);
+    // A stereo pair is wider than a narrow card's column; kept within it, the
+    // column's centring leaves the fader wholly inside.
+    lv_obj_set_style_max_width(pair, lv_pct(100), 0);
     // Room for every scale mark, the fader gives way on a short card.
     lv_obj_set_style_min_height(pair, METERSTRIP_MARKS * lv_font_get_line_height(&lv_font_montserrat_8), 0);
     c->meter_l = card_meter(pair);

@@ -42,6 +42,7 @@ kinds_t K()
 
 constexpr uint32_t k_repaint_ms = 50;
 constexpr uint16_t k_rename_flags = TEXTENTRY_COMMIT_OUTSIDE | TEXTENTRY_EMPTY_OK;
+constexpr lv_coord_t k_tab_height = 44;
 
 uint16_t dca_id(int d, int kind) { return pdesc_param_id(STRIP_DCA, d, kind); }
 
@@ -347,6 +348,8 @@ void edit_dca_create(lv_obj_t *obj, view_id_t)
     lv_obj_set_style_text_font(title, app_font_get(24, false), 0);
     look_white_text(title);
     lv_label_set_text(title, i18n_get_text("DCA GROUP"));
+    // The floating tabs sit level with the title: the pages start below them.
+    lv_obj_set_style_min_height(title, k_tab_height, 0);
 
     st->stack = ui_pagestack_create(obj);
     lv_obj_set_width(st->stack, lv_pct(100));
@@ -363,8 +366,8 @@ void edit_dca_create(lv_obj_t *obj, view_id_t)
     lv_obj_set_style_pad_gap(tabs, 4, 0);
     lv_obj_add_flag(tabs, LV_OBJ_FLAG_FLOATING);
     lv_obj_align(tabs, LV_ALIGN_TOP_RIGHT, 0, 0);
-    st->param_tab = plain_button(tabs, i18n_get_text("PARAM"), LV_SIZE_CONTENT, 44);
-    st->fader_tab = plain_button(tabs, i18n_get_text("FADER"), LV_SIZE_CONTENT, 44);
+    st->param_tab = plain_button(tabs, i18n_get_text("PARAM"), LV_SIZE_CONTENT, k_tab_height);
+    st->fader_tab = plain_button(tabs, i18n_get_text("FADER"), LV_SIZE_CONTENT, k_tab_height);
     for (lv_obj_t *t : {st->param_tab, st->fader_tab}) {
         lv_obj_set_style_min_width(t, 120, 0);
         lv_obj_add_flag(t, LV_OBJ_FLAG_CHECKABLE);
