@@ -52,6 +52,24 @@ struct held_t {
     lv_point_t next = {-1, -1};           // a later drag from here moves nothing
 };
 
+// A kinetic list of 20 rows, pressed at y and dragged dy on each move.
+held_t held_list(lv_obj_t *scr, lv_coord_t y, lv_coord_t dy)
+{
+    lv_obj_t *l = listbox_create(scr);
+    lv_obj_set_pos(l, 100, 100);
+    lv_obj_set_size(l, 400, 300);
+    listbox_set_item_height(l, 40);
+    listbox_set_callback(l, on_tap);
+    for (int i = 0; i < 20; ++i) listbox_add(l, -1, ("item " + std::to_string(i)).c_str(), nullptr);
+    lv_obj_update_layout(l);
+    return held_t{l, {200, y}, 0, dy, [l] {
+                      const listbox_t *s = listbox_state(l);
+                      if (s->selected >= 0) return std::string("row ") + std::to_string(s->selected) + " selected";
+                      if (s->dragging) return std::string("dragging");
+                      return s->offset > 0 ? "pulled " + std::to_string(s->offset) + " px past its top" : std::string();
+                  }};
+}
+
 struct lost_case_t {
     const char *what;
     held_t (*make)(lv_obj_t *scr);
@@ -129,37 +147,8 @@ const lost_case_t k_cases[] = {
                            return std::string(lit ? "lit" : "");
                        }};
      }},
-    {"list row held still",
-     [](lv_obj_t *scr) {
-         lv_obj_t *l = listbox_create(scr);
-         lv_obj_set_pos(l, 100, 100);
-         lv_obj_set_size(l, 400, 300);
-         listbox_set_item_height(l, 40);
-         listbox_set_callback(l, on_tap);
-         for (int i = 0; i < 20; ++i) listbox_add(l, -1, ("item " + std::to_string(i)).c_str(), nullptr);
-         lv_obj_update_layout(l);
-         return held_t{l, {200, 160}, 0, 0, [l] {
-                           const listbox_t *s = listbox_state(l);
-                           if (s->selected >= 0) return std::string("row ") + std::to_string(s->selected) + " selected";
-                           return std::string(s->dragging ? "dragging" : "");
-                       }};
-     }},
-    {"list pulled past its top",
-     [](lv_obj_t *scr) {
-         lv_obj_t *l = listbox_create(scr);
-         lv_obj_set_pos(l, 100, 100);
-         lv_obj_set_size(l, 400, 300);
-         listbox_set_item_height(l, 40);
-         listbox_set_callback(l, on_tap);
-         for (int i = 0; i < 20; ++i) listbox_add(l, -1, ("item " + std::to_string(i)).c_str(), nullptr);
-         lv_obj_update_layout(l);
-         return held_t{l, {200, 120}, 0, 10, [l] {
-                           const listbox_t *s = listbox_state(l);
-                           if (s->selected >= 0) return std::string("row ") + std::to_string(s->selected) + " selected";
-                           if (s->dragging) return std::string("dragging");
-                           return s->offset > 0 ? "pulled " + std::to_string(s->offset) + " px past its top" : std::string();
-                       }};
-     }},
+    {"list row held still", [](lv_obj_t *scr) { return held_list(scr, 160, 0); }},
+    {"list pulled past its top", [](lv_obj_t *scr) { return held_list(scr, 120, 10); }},
 };
 
 class LostPress : public WidgetTest {};
