@@ -240,7 +240,7 @@ void hold_panel()
 {
     if (engine.lock.locked) return;
     engine.lock.locked = true;
-    proto_report(proto_screen_hooks().lock_show, false, false);
+    proto_report(proto_screen_hooks().lock_show, false);
     surface_leds_update();
 }
 
@@ -527,10 +527,9 @@ bool proto_panel_locked() { return engine.lock.locked; }
 void proto_lock_panel()
 {
     if (engine.lock.locked) return;
-    engine.lock.locked = true;
+    hold_panel();
     proto_config_set("CMD=FORCELOCK\nLOCK=ON");
     proto_query_param(g_edition.panel_lock_id);
-    surface_leds_update();
 }
 
 void proto_send_lock_change(const char *password, bool lock)

@@ -69,8 +69,9 @@ int proto_config_set(const char *text);
 // its lock word turning from locked to unlocked. A word that stays 0, a
 // "FAIL", no answer or an answer after the link dropped lift nothing.
 bool proto_panel_locked();
-// The panel's lock key: locks at once and asks the console to lock
-// ("CMD=FORCELOCK"); nothing while the panel is locked.
+// The panel's lock key: locks at once, shows the dialog asking for the
+// password, and asks the console to lock ("CMD=FORCELOCK"); nothing while
+// the panel is locked.
 void proto_lock_panel();
 // "CMD=CHGLOCK" with the password: asks the console to lock or to release
 // its panel (an unlock request, answered in order).

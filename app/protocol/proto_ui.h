@@ -20,7 +20,7 @@ struct proto_shell_hooks_t {
 // pages, the scene keys' lock, the dialogs a reply closes, and the notice
 // that covers the screen after a failed model check.
 struct proto_screen_hooks_t {
-    void (*lock_show)(bool lock, bool force);
+    void (*lock_show)(bool lock);
     void (*lock_hide)();
     void (*network_config)(const char *key, const char *value);
     void (*network_saved)();

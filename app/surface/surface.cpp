@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "protocol/edition.h"
 #include "views/editors/editors.h"
-#include "views/dialogs/lock_dialog.h"
 #include "lvgl.h"
 #include "protocol/media.h"
 #include "protocol/param_store.h"
@@ -262,8 +261,7 @@ void key_event(uint16_t code)
     } else if (code == m.key_clear_solo) {
         surface_clear_all_solo();
     } else if (code == m.key_lock) {
-        lock_dialog_show(true, true);
-        surface_leds_update();
+        proto_lock_panel();
     } else if (code == m.key_all_off) {
         surface_set_all_on(false);
     } else if (code == m.key_all_on) {

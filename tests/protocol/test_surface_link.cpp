@@ -415,7 +415,9 @@ TEST_F(SurfaceLink, LockKeyDropsEveryPanelEventUntilTheDialogCloses)
         surface_led_set(120, false);
         events.clear();
     };
-    ASSERT_TRUE(press({{g_edition.panel_key_id, m.key_lock}}, [] { return lock_dialog_panel_locked(); }));
+    auto dialog_up = [] { return lock_dialog && !lv_obj_has_flag(lock_dialog->backdrop, LV_OBJ_FLAG_HIDDEN); };
+    ASSERT_TRUE(press({{g_edition.panel_key_id, m.key_lock}}, [] { return proto_panel_locked(); }));
+    ASSERT_TRUE(dialog_up()) << "the key shows the dialog";
     ASSERT_EQ(param_get(g_edition.panel_lock_id), 0);
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -428,10 +430,11 @@ TEST_F(SurfaceLink, LockKeyDropsEveryPanelEventUntilTheDialogCloses)
         EXPECT_EQ(fx->sim().frames_of(PROTO_CMD_SET).size(), sets) << "nothing goes to the console";
     }
     lock_dialog_hide();
-    ASSERT_TRUE(lock_dialog_panel_locked()) << "only the console lifts the lock";
+    ASSERT_TRUE(proto_panel_locked()) << "only the console lifts the lock";
+    ASSERT_TRUE(dialog_up());
     console_locks(true);
     console_locks(false);
-    ASSERT_FALSE(lock_dialog_panel_locked());
+    ASSERT_FALSE(dialog_up());
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         if (!r.event.first && !g_edition.panel_nav_keys) continue;

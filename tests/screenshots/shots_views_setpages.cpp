@@ -67,14 +67,14 @@ lv_obj_t *passwd(lv_obj_t *s)
 lv_obj_t *lock_dialog_lock(lv_obj_t *s)
 {
     open_settings(s);
-    lock_dialog_show(true, false);
+    lock_dialog_show(true);
     lock_dialog_entry_apply("1234");
     return nullptr;
 }
 lv_obj_t *lock_dialog_unlock(lv_obj_t *s)
 {
     open_settings(s);
-    lock_dialog_show(false, false);
+    lock_dialog_show(false);
     return nullptr;
 }
 lv_obj_t *reset_ask(lv_obj_t *s)

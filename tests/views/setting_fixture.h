@@ -35,6 +35,8 @@ protected:
     }
 
     static bool hidden(lv_obj_t *o) { return lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
+    // The lock dialog covers the screen asking for the password to unlock.
+    static bool dialog_shows_locked() { return lock_dialog && !hidden(lock_dialog->backdrop) && hidden(lock_dialog->cancel); }
 
     // As the panel's settings key does it.
     void open_settings()

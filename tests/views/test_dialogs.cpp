@@ -188,13 +188,13 @@ TEST_F(DialogTest, LockAndUnlockFollowTheConsolesLockState)
     EXPECT_FALSE(hidden(d->backdrop));
     EXPECT_STREQ(button_text(d->first), "Lock");
     EXPECT_FALSE(hidden(d->cancel));
-    EXPECT_FALSE(lock_dialog_panel_locked());
+    EXPECT_FALSE(dialog_shows_locked());
 
     type_password(d->field, "1234");
     EXPECT_STREQ(lv_label_get_text(d->field), "****");
     click(d->first);
     EXPECT_TRUE(all_zero(d->pwd, sizeof d->pwd));
-    ASSERT_TRUE(fx->run_until([&] { return lock_dialog_panel_locked(); }));
+    ASSERT_TRUE(fx->run_until([&] { return dialog_shows_locked(); }));
     ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=1234\nLOCK=ON");
     EXPECT_EQ(fx->sim().value(lock_id), 1);
@@ -209,39 +209,38 @@ TEST_F(DialogTest, LockAndUnlockFollowTheConsolesLockState)
     ASSERT_FALSE(config_texts(*fx, 58).empty());
     EXPECT_EQ(config_texts(*fx, 58).back(), "CMD=CHGLOCK\nPWD=4321\nLOCK=OFF");
     EXPECT_EQ(fx->sim().value(lock_id), 1);
-    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_TRUE(dialog_shows_locked());
     EXPECT_FALSE(hidden(d->backdrop));
 
     // The right one: the console releases the lock and the dialog goes.
     lock_dialog_entry_apply("1234");
     click(d->first);
-    ASSERT_TRUE(fx->run_until([&] { return !lock_dialog_panel_locked(); }));
+    ASSERT_TRUE(fx->run_until([&] { return !dialog_shows_locked(); }));
     EXPECT_EQ(fx->sim().value(lock_id), 0);
     EXPECT_TRUE(hidden(d->backdrop));
 }
 
 TEST_F(DialogTest, ThePanelsLockKeyLocksOnceAndAgainSendsNothing)
 {
-    lock_dialog_show(true, true);
+    proto_lock_panel();
     ASSERT_NE(lock_dialog, nullptr);
-    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_TRUE(dialog_shows_locked());
     EXPECT_STREQ(button_text(lock_dialog->first), "Unlock");
     EXPECT_TRUE(hidden(lock_dialog->cancel));
     settle();
     EXPECT_EQ(config_texts(*fx, 58), (std::vector<std::string>{"CMD=FORCELOCK\nLOCK=ON"}));
     EXPECT_EQ(fx->sim().value(g_edition.panel_lock_id), 1);
-    lock_dialog_show(true, true);
+    proto_lock_panel();
     settle();
     EXPECT_EQ(config_texts(*fx, 58).size(), 1u);
     // Hiding it leaves the lock; the console's release hides it.
-    lock_dialog_show(false, true);
     lock_dialog_hide();
-    EXPECT_TRUE(lock_dialog_panel_locked());
+    EXPECT_TRUE(dialog_shows_locked());
     EXPECT_FALSE(hidden(lock_dialog->backdrop));
     fx->sim().set_value(g_edition.panel_lock_id, 0);
     fx->sim().push_change({{g_edition.panel_lock_id, 1}});
     fx->sim().push_change({{g_edition.panel_lock_id, 0}});
-    ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+    ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); }));
     EXPECT_TRUE(hidden(lock_dialog->backdrop));
 }
 
@@ -286,7 +285,7 @@ TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
             fx->sim().set_value(lock_id, 1);
             fx->sim().push_change(c.change);
         }
-        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
         drag_on(8, true);
         fx->drain();
         EXPECT_TRUE(sim_set_pairs(fx->sim()).empty());
@@ -296,7 +295,7 @@ TEST_F(DialogTest, AFaderHeldWhenTheLockComesSendsNothingMore)
         fx->sim().set_value(lock_id, 0);
         fx->sim().push_change({{lock_id, 1}});
         fx->sim().push_change({{lock_id, 0}});
-        ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+        ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); }));
         refresh();
     }
 }
@@ -316,10 +315,10 @@ TEST_F(DialogTest, ALockClosesWhatWasOpenAndSendsNothingTyped)
          [&] {
              fx->sim().set_value(lock_id, 1);
              fx->sim().push_change({{lock_id, 1}});
-             ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+             ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
          }},
-        {"the panel's lock key", [] { lock_dialog_show(true, true); }},
-        {"the system menu's lock", [] { lock_dialog_show(true, false); }},
+        {"the panel's lock key", [] { proto_lock_panel(); }},
+        {"the system menu's lock", [] { lock_dialog_show(true); }},
     };
     auto unlock = [&] {
         settle();
@@ -334,7 +333,7 @@ TEST_F(DialogTest, ALockClosesWhatWasOpenAndSendsNothingTyped)
     // The password dialog goes, its buffers emptied.
     open_passwd();
     passwd_dialog_entry_apply(0, "1234");
-    lock_dialog_show(true, true);
+    proto_lock_panel();
     EXPECT_TRUE(hidden(passwd_dialog->backdrop));
     EXPECT_TRUE(all_zero(&passwd_dialog->pwd[0][0], sizeof passwd_dialog->pwd));
     unlock();
@@ -376,7 +375,7 @@ TEST_F(DialogTest, ALockClosesWhatWasOpenAndSendsNothingTyped)
 
 TEST_F(DialogTest, ALockPasswordWithALineBreakIsRefused)
 {
-    lock_dialog_show(true, false);
+    lock_dialog_show(true);
     lock_dialog_entry_apply("12\nLOCK=OFF");
     EXPECT_TRUE(toast_is("Password length must not exceed 8 bytes.", UI_TOAST_ERROR));
     lock_dialog_entry_apply("1\n2");
@@ -471,7 +470,7 @@ TEST_F(DialogTest, ALockClosesTheResetQuestionButNotAResetUnderWay)
         settle();
         fx->sim().clear_log();
 
-        lock_dialog_show(true, true);
+        proto_lock_panel();
         lv_timer_handler();
         refresh();
         run_timers(2000);
@@ -608,7 +607,7 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         drained();
 
         sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
-        ASSERT_TRUE(fx->run_until([] { return lock_dialog_panel_locked(); }));
+        ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
         drained();
         ASSERT_EQ(sim.value(lock_id), r.took_lock ? 1 : 0);
         EXPECT_FALSE(panel_acts(moved)) << "a fader moved on the locked panel";
@@ -628,7 +627,7 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
             sim.hold_config_answers = true;
             press_unlock(right ? "1234" : "4321");
             drained(); // the word read after the request is answered first
-            EXPECT_EQ(lock_dialog_panel_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
+            EXPECT_EQ(dialog_shows_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
             sim.hold_config_answers = false;
             sim.release_config_answers();
             drained();
@@ -669,7 +668,7 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         }
 
         EXPECT_EQ(proto_panel_locked(), !r.lifted);
-        EXPECT_EQ(lock_dialog_panel_locked(), !r.lifted);
+        EXPECT_EQ(dialog_shows_locked(), !r.lifted);
         EXPECT_EQ(hidden(lock_dialog->backdrop), r.lifted);
         if (r.lifted) {
             EXPECT_TRUE(motor_in_step()) << "the fader moved on the locked panel goes back to the mix";
@@ -683,7 +682,7 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
             sim.set_value(lock_id, 0);
             sim.push_change({{lock_id, 1}});
             sim.push_change({{lock_id, 0}});
-            ASSERT_TRUE(fx->run_until([] { return !lock_dialog_panel_locked(); }));
+            ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); }));
             EXPECT_FALSE(proto_panel_locked());
         }
         sim.set_value(lock_id, 0);

@@ -189,7 +189,7 @@ public:
         const uint16_t id = g_edition.panel_lock_id;
         fx->sim().set_value(id, word);
         fx->sim().push_change({{id, word}});
-        ASSERT_TRUE(fx->run_until([&] { return lock_dialog_panel_locked() == (word != 0); })) << "lock word " << word;
+        ASSERT_TRUE(fx->run_until([&] { return dialog_shows_locked() == (word != 0); })) << "lock word " << word;
     }
     // The words the console received, but the player's claim on the media
     // unit, which it renews while shown.
@@ -230,7 +230,7 @@ const lost_case_t k_cases[] = {
 
 TEST_F(LostPressTest, WhatIsHeldWhenTheLockComesLetsGoAndDoesNothingElse)
 {
-    ASSERT_FALSE(lock_dialog_panel_locked());
+    ASSERT_FALSE(dialog_shows_locked());
     for (const lost_case_t &c : k_cases) {
         SCOPED_TRACE(c.what);
         const held_t h = (this->*c.hold)();

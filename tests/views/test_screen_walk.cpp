@@ -437,8 +437,8 @@ protected:
                     if (s.close && shown(s.close)) press(s.close);
             }
             check_dialog(tab + ", password dialog", [] { passwd_dialog_show(set_sys_state->root); });
-            check_dialog(tab + ", lock dialog", [] { lock_dialog_show(true, false); });
-            check_dialog(tab + ", unlock dialog", [] { lock_dialog_show(false, false); });
+            check_dialog(tab + ", lock dialog", [] { lock_dialog_show(true); });
+            check_dialog(tab + ", unlock dialog", [] { lock_dialog_show(false); });
             check_dialog(tab + ", reset dialog", [this] { reset_dialog_show(scr); });
         }
     }

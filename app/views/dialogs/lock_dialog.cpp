@@ -140,26 +140,16 @@ void set_unlock_mode(lock_dialog_t *d, bool unlock)
 
 } // namespace
 
-void lock_dialog_show(bool lock, bool force)
+void lock_dialog_show(bool lock)
 {
-    if (force && !lock) {
-        lock_dialog_hide();
-        return;
-    }
     if (!lock_dialog) lock_dialog = create();
     lock_dialog_t *d = lock_dialog;
     if (!d) return;
     const bool was_hidden = lv_obj_has_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
     lv_obj_clear_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
     clear_pwd(d);
-    if (!force) {
-        set_unlock_mode(d, !lock);
-        lv_obj_move_foreground(d->backdrop);
-    } else if (!proto_panel_locked()) {
-        proto_lock_panel();
-        set_unlock_mode(d, true);
-        lv_obj_move_foreground(d->backdrop);
-    }
+    set_unlock_mode(d, !lock);
+    lv_obj_move_foreground(d->backdrop);
     if (was_hidden) close_open_inputs();
 }
 
@@ -179,10 +169,4 @@ void lock_dialog_hide()
     if (!d || proto_panel_locked()) return;
     clear_pwd(d);
     lv_obj_add_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN);
-}
-
-bool lock_dialog_panel_locked()
-{
-    const lock_dialog_t *d = lock_dialog;
-    return d && !lv_obj_has_flag(d->backdrop, LV_OBJ_FLAG_HIDDEN) && lv_obj_has_flag(d->cancel, LV_OBJ_FLAG_HIDDEN);
 }

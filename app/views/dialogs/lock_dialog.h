@@ -38,16 +38,14 @@ struct lock_dialog_t {
     char pwd[DIALOG_PWD_MAX + 1];
 };
 extern lock_dialog_t *lock_dialog;
-// lock: the system menu's lock (not force) or the panel's lock key (force,
-// which locks the panel); lock false: the engine reports the panel locked
-// (not force), or hides the dialog as lock_dialog_hide.
-void lock_dialog_show(bool lock, bool force);
+// lock: the system menu's lock, asking for the password to lock with;
+// lock false: the engine reports the panel locked, asking for the password
+// to unlock.
+void lock_dialog_show(bool lock);
 void lock_dialog_entry_apply(const char *text);
 // Hides the dialog, unless the panel is locked (proto_panel_locked): only
 // the console's release ends that.
 void lock_dialog_hide();
-// The dialog is up in its unlock mode: it shows the panel locked.
-bool lock_dialog_panel_locked();
 
 // Factory-reset dialog.
 struct reset_dialog_t {

@@ -95,7 +95,7 @@ void set_sys_menu_cb(lv_event_t *e)
     if (btn == st->passwd_btn)
         passwd_dialog_show(st->root);
     else if (btn == st->lock_btn)
-        lock_dialog_show(true, false);
+        lock_dialog_show(true);
 }
 
 void set_sys_language_cb(ui_btngroup_t *group, lv_obj_t *chosen)
