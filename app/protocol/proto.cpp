@@ -38,6 +38,7 @@ constexpr int CONFIG_GET_MAX = PROTO_PAYLOAD_MAX;
 constexpr int CONFIG_SET_MAX = 249;
 constexpr uint16_t COLOUR_GREEN = 0x07E0;
 constexpr uint16_t COLOUR_RED = 0xF800;
+constexpr int LOCK_OWED_MAX = 16;
 constexpr uint8_t PROBE_ANSWER[9] = {0x80, 0x07, PROTO_CMD_GET, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x13};
 
 struct engine_t {
@@ -53,9 +54,18 @@ struct engine_t {
     uint32_t identify_at;
     bool link_up; // as the supervision last found it
     struct {
-        bool locked;      // what the dialog, the panel gate and the lock LED show
-        bool word;        // the console's lock word as last heard
-        int unlocks_open; // unlock requests of this link session not answered yet
+        bool locked; // what the dialog, the panel gate and the lock LED show
+        bool word;   // the console's lock word as last heard
+        // Turns at every rise and drop of the link, every lock and release
+        // and every rise of the word: an answer speaks for the turn its
+        // request went out in.
+        uint32_t turn = 1;
+        // "CMD=CHGLOCK" requests not answered yet, oldest first: the turn
+        // of an unlock request sent while the link was up, else 0 (its
+        // answer lifts nothing). Answers carry no more than their order.
+        uint32_t owed[LOCK_OWED_MAX];
+        int owed_first, owed_count;
+        int owed_lost; // the oldest requests, pushed out when full: owed before the rest
     } lock;
 };
 engine_t engine;
@@ -236,8 +246,45 @@ void on_identify(uint16_t code, uint8_t type, uint8_t rev)
     }
 }
 
+void next_lock_turn()
+{
+    if (++engine.lock.turn == 0) engine.lock.turn = 1;
+}
+
+void owe_lock_answer(uint32_t turn)
+{
+    auto &l = engine.lock;
+    if (l.owed_count == LOCK_OWED_MAX) {
+        l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
+        l.owed_count--;
+        l.owed_lost++;
+    }
+    l.owed[(l.owed_first + l.owed_count) % LOCK_OWED_MAX] = turn;
+    l.owed_count++;
+}
+
+// The turn of the request an answer settles; 0 when it may lift nothing
+// (a lock request, one sent while the link was down, one pushed out of the
+// queue, or an answer to nothing asked).
+uint32_t settle_lock_answer()
+{
+    auto &l = engine.lock;
+    if (l.owed_lost > 0) {
+        l.owed_lost--;
+        return 0;
+    }
+    if (l.owed_count == 0) return 0;
+    const uint32_t turn = l.owed[l.owed_first];
+    l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
+    l.owed_count--;
+    return turn;
+}
+
+// Also when the console's word turns 1 under the key's lock: it took a
+// lock of its own, which answers owed from before do not speak of.
 void hold_panel()
 {
+    next_lock_turn();
     if (engine.lock.locked) return;
     engine.lock.locked = true;
     proto_report(proto_screen_hooks().lock_show, false);
@@ -248,9 +295,9 @@ void hold_panel()
 // with the mix, and the lock LED goes dark.
 void release_panel()
 {
-    engine.lock.unlocks_open = 0;
     if (!engine.lock.locked) return;
     engine.lock.locked = false;
+    next_lock_turn();
     proto_report(proto_screen_hooks().lock_hide);
     surface_leds_refresh_all();
     surface_faders_refresh();
@@ -516,9 +563,9 @@ proto_link_edge_t proto_link_watch()
 {
     if (link_online == engine.link_up) return PROTO_LINK_STEADY;
     engine.link_up = link_online;
+    next_lock_turn();
     if (engine.link_up) return PROTO_LINK_ROSE;
     engine.identify_asked = false;
-    engine.lock.unlocks_open = 0;
     return PROTO_LINK_DROPPED;
 }
 
@@ -536,7 +583,7 @@ void proto_send_lock_change(const char *password, bool lock)
 {
     char text[48];
     snprintf(text, sizeof text, "CMD=CHGLOCK\nPWD=%s\nLOCK=%s", password ? password : "", lock ? "ON" : "OFF");
-    if (proto_config_set(text) == 0 && !lock) engine.lock.unlocks_open++;
+    if (proto_config_set(text) == 0) owe_lock_answer(!lock && engine.link_up ? engine.lock.turn : 0);
     ui_wipe(text, sizeof text);
 }
 
@@ -716,15 +763,15 @@ void proto_on_config_set_reply(const char *text, size_t len)
                 proto_toast(i18n_get_text("CHANGE PASSWORD FAIL!"), COLOUR_RED, 1500);
             }
         } else if (strcmp(cmd, "CHGLOCK") == 0) {
-            // Answers come in order: this one is to the oldest unlock request
-            // still open. Its "OK" releases the lock whatever the word says
-            // (the console may never have taken it); an answer to a request
-            // of an earlier link session answers nothing.
-            const bool unlock = engine.lock.unlocks_open > 0;
-            if (unlock) engine.lock.unlocks_open--;
+            // Answers come in order: this one is to the oldest request still
+            // owed. The "OK" to an unlock request sent under this lock and
+            // link session releases it whatever the word says (the console
+            // may never have taken it); an answer owed from before a drop
+            // or a release speaks of a lock that is gone.
+            const uint32_t turn = settle_lock_answer();
             if (!ok)
                 proto_toast(i18n_get_text("fail!"), COLOUR_RED, 1500);
-            else if (unlock)
+            else if (turn != 0 && turn == engine.lock.turn)
                 release_panel();
         } else if (strcmp(cmd, "RESET") == 0) {
             if (ok) {

@@ -65,16 +65,17 @@ int proto_config_set(const char *text);
 // The panel lock, kept here alone: the lock dialog, the gate for panel
 // events and the lock LED all read it. It comes with the console's lock
 // word turning on or with the panel's lock key, and is lifted only when the
-// console says so: its "OK" to an unlock request of this link session, or
-// its lock word turning from locked to unlocked. A word that stays 0, a
-// "FAIL", no answer or an answer after the link dropped lift nothing.
+// console says so: its "OK" to an unlock request sent under this lock in
+// this link session, or its lock word turning from locked to unlocked. A
+// word that stays 0, a "FAIL", no answer, an answer to a lock request and
+// one owed from before a drop or a release lift nothing.
 bool proto_panel_locked();
 // The panel's lock key: locks at once, shows the dialog asking for the
 // password, and asks the console to lock ("CMD=FORCELOCK"); nothing while
 // the panel is locked.
 void proto_lock_panel();
 // "CMD=CHGLOCK" with the password: asks the console to lock or to release
-// its panel (an unlock request, answered in order).
+// its panel; the console answers these requests in order.
 void proto_send_lock_change(const char *password, bool lock);
 void proto_send_factory_reset();
 

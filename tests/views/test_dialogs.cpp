@@ -513,10 +513,25 @@ TEST_F(DialogTest, EnteringTheSystemPageClosesThePasswordAndResetDialogs)
 // unlock request, or its lock word turning from locked to unlocked. Each
 // way the console may answer, for a console that takes the panel's lock
 // and one that ignores it; after each, the dialog, the panel's gate, the
-// lock LED and the motor faders agree, seen at the console.
+// lock LED and the motor faders agree, seen at the console. The console
+// answers its lock requests in order and says no more than "OK" or "FAIL":
+// an "OK" owed to a lock request, or from before a drop of the link, a
+// release or a new lock, is no answer to the password typed last.
 TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
 {
-    enum answer_t { OK_AT_ONCE, OK_LATE, FAIL_AT_ONCE, FAIL_LATE, NO_ANSWER, AWAY_AND_BACK, WORD_1_THEN_0 };
+    enum answer_t {
+        OK_AT_ONCE,
+        OK_LATE,
+        FAIL_AT_ONCE,
+        FAIL_LATE,
+        NO_ANSWER,
+        AWAY_AND_BACK,
+        WORD_1_THEN_0,
+        MENU_LOCK_OK_LATE, // locked from the menu, its "OK" after a wrong password
+        OK_OWED_ACROSS_DROP,
+        OK_OWED_ACROSS_RELOCK,
+        SENT_WHILE_AWAY,
+    };
     struct row_t {
         const char *what;
         answer_t answer;
@@ -538,6 +553,23 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         {"away and back reading 0, never locked", AWAY_AND_BACK, false, false},
         {"word pushed 1 then 0, took the lock", WORD_1_THEN_0, true, true},
         {"word pushed 1 then 0, never locked", WORD_1_THEN_0, false, true},
+        // The menu's lock request takes the lock; its "OK" comes after the
+        // wrong password typed to lift it.
+        {"menu's lock answered after a wrong password, takes the key's lock", MENU_LOCK_OK_LATE, true, false},
+        {"menu's lock answered after a wrong password, ignores the key's lock", MENU_LOCK_OK_LATE, false, false},
+        // The right password's "OK" owed while the link drops and rises (the
+        // console that took the lock released it and locks again), then a
+        // wrong password.
+        {"OK owed across a drop, took the lock", OK_OWED_ACROSS_DROP, true, false},
+        {"OK owed across a drop, never locked", OK_OWED_ACROSS_DROP, false, false},
+        // The right password's "OK" owed while the console's word turns 0
+        // (when it took the lock) and 1 again, then a wrong password.
+        {"OK owed across a new lock, took the lock", OK_OWED_ACROSS_RELOCK, true, false},
+        {"OK owed across a new lock, never locked", OK_OWED_ACROSS_RELOCK, false, false},
+        // The right password typed while the link is down, its "OK" after
+        // the rise: only the word read meanwhile lifts the lock.
+        {"sent while away, took the lock", SENT_WHILE_AWAY, true, true},
+        {"sent while away, never locked", SENT_WHILE_AWAY, false, false},
     };
     console_sim &sim = fx->sim();
     const uint16_t lock_id = g_edition.panel_lock_id;
@@ -592,9 +624,35 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         }
         return false;
     };
-    auto press_unlock = [&](const char *password) {
+    auto press_first = [&](const char *password) {
         lock_dialog_entry_apply(password);
         click(lock_dialog->first);
+    };
+    // The request reached the console and everything sent so far is
+    // answered or held; what it answered is taken in.
+    auto console_took_it = [&] {
+        ASSERT_TRUE(sim.wait_until([&] { return !sim.frames_of(PROTO_CMD_CONFIG_SET).empty() && sim.idle(); }));
+        drained();
+    };
+    // No replies for the online timeout: the supervision sees the drop.
+    auto go_away = [&] {
+        sim.silent = true;
+        plat_tick_skip(LINK_ONLINE_TIMEOUT_MS);
+        app_supervision_timer_cb(nullptr);
+        ASSERT_FALSE(link_online);
+        sim.silent = false;
+    };
+    // The console locks its panel again (the word turns 1), and the dialog
+    // asks for the password.
+    auto console_locks_again = [&] {
+        sim.set_value(lock_id, 1);
+        sim.push_change({{lock_id, 1}});
+        ASSERT_TRUE(fx->run_until([&] { return param_get(lock_id) == 1 && dialog_shows_locked(); }));
+    };
+    auto release_held = [&] {
+        sim.hold_config_answers = false;
+        sim.release_config_answers();
+        drained();
     };
 
     for (const row_t &r : rows) {
@@ -606,26 +664,36 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         param_set_local(on, 1);
         drained();
 
-        sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
+        const bool by_menu = r.answer == MENU_LOCK_OK_LATE;
+        if (by_menu) {
+            open_menu_item(2); // "LOCK"
+            click(set_sys_state->lock_btn);
+            ASSERT_STREQ(button_text(lock_dialog->first), "Lock");
+            sim.hold_config_answers = true;
+            press_first("1234");
+        } else {
+            sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
+        }
         ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
         drained();
-        ASSERT_EQ(sim.value(lock_id), r.took_lock ? 1 : 0);
+        ASSERT_EQ(sim.value(lock_id), r.took_lock || by_menu ? 1 : 0);
         EXPECT_FALSE(panel_acts(moved)) << "a fader moved on the locked panel";
         leds_reach_console();
         EXPECT_TRUE(lock_led_at_console());
         sim.clear_log();
 
-        const bool right = r.answer != FAIL_AT_ONCE && r.answer != FAIL_LATE;
+        const bool right = r.answer != FAIL_AT_ONCE && r.answer != FAIL_LATE && !by_menu; // the first sent here
+        const bool wrong_later = r.answer == OK_OWED_ACROSS_DROP || r.answer == OK_OWED_ACROSS_RELOCK;
         switch (r.answer) {
         case OK_AT_ONCE:
         case FAIL_AT_ONCE:
-            press_unlock(right ? "1234" : "4321");
+            press_first(right ? "1234" : "4321");
             drained();
             break;
         case OK_LATE:
         case FAIL_LATE:
             sim.hold_config_answers = true;
-            press_unlock(right ? "1234" : "4321");
+            press_first(right ? "1234" : "4321");
             drained(); // the word read after the request is answered first
             EXPECT_EQ(dialog_shows_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
             sim.hold_config_answers = false;
@@ -634,22 +702,52 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
             break;
         case NO_ANSWER:
             sim.drop_next_frames = 1;
-            press_unlock("1234");
+            press_first("1234");
             drained();
             break;
         case AWAY_AND_BACK:
             sim.hold_config_answers = true;
-            press_unlock("1234");
-            ASSERT_TRUE(sim.wait_until([&] { return !sim.frames_of(PROTO_CMD_CONFIG_SET).empty() && sim.idle(); }));
-            sim.silent = true;
-            plat_tick_skip(LINK_ONLINE_TIMEOUT_MS);
-            app_supervision_timer_cb(nullptr);
-            ASSERT_FALSE(link_online);
-            sim.silent = false;
+            press_first("1234");
+            console_took_it();
+            go_away();
             come_online();
-            sim.hold_config_answers = false;
-            sim.release_config_answers();
+            release_held();
+            break;
+        case MENU_LOCK_OK_LATE:
+            press_first("4321");
             drained();
+            EXPECT_TRUE(dialog_shows_locked()) << "a FAIL owed, and the OK to the lock request";
+            release_held();
+            break;
+        case OK_OWED_ACROSS_DROP:
+            sim.hold_config_answers = true;
+            press_first("1234");
+            console_took_it();
+            EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
+            go_away();
+            come_online();
+            if (r.took_lock) console_locks_again();
+            press_first("4321");
+            drained();
+            release_held();
+            break;
+        case OK_OWED_ACROSS_RELOCK:
+            sim.hold_config_answers = true;
+            press_first("1234");
+            console_took_it();
+            EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
+            console_locks_again();
+            press_first("4321");
+            drained();
+            release_held();
+            break;
+        case SENT_WHILE_AWAY:
+            go_away();
+            sim.hold_config_answers = true;
+            press_first("1234");
+            console_took_it();
+            come_online();
+            release_held();
             break;
         case WORD_1_THEN_0:
             sim.set_value(lock_id, 0);
@@ -663,7 +761,7 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
             ASSERT_FALSE(config_texts(*fx, 58).empty());
             EXPECT_EQ(config_texts(*fx, 58).front(), std::string("CMD=CHGLOCK\nPWD=") + (right ? "1234" : "4321") + "\nLOCK=OFF");
         }
-        if (r.answer == FAIL_AT_ONCE || r.answer == FAIL_LATE) {
+        if (!right || wrong_later) {
             EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
         }
 
