@@ -14,6 +14,11 @@ namespace {
 // for a while (log_flush), or every so often while they go on.
 constexpr uint32_t REPEAT_QUIET_MS = 1000;
 constexpr uint32_t REPEAT_PERIOD_MS = 10000;
+constexpr size_t LINE_SIZE = 384; // longer lines are cut
+constexpr char REPEAT_COUNT_FORMAT[] = "%.*s (repeated %u more times)";
+// The line with its widest count: the format's own text less "%.*s%u",
+// ten digits and the terminator (counted in the format's size).
+constexpr size_t REPEAT_LINE_SIZE = LINE_SIZE - 1 + sizeof REPEAT_COUNT_FORMAT - 6 + 10;
 
 std::atomic<log_level_t> g_level{LOG_INFO};
 std::atomic<log_sink_t> g_sink{nullptr};
@@ -22,7 +27,7 @@ std::atomic<log_clock_t> g_clock{nullptr};
 struct repeat_t {
     std::mutex mu;
     log_level_t level = LOG_NONE;
-    char line[384] = "";
+    char line[LINE_SIZE] = "";
     unsigned count = 0; // times said again since it was last written or counted
     uint32_t said_at = 0, last_at = 0;
 } g_repeat;
@@ -52,8 +57,8 @@ void tell_repeats(uint32_t now)
 {
     repeat_t &r = g_repeat;
     if (!r.count) return;
-    char line[sizeof r.line + 32];
-    std::snprintf(line, sizeof line, "%s (repeated %u more times)", r.line, r.count);
+    char line[REPEAT_LINE_SIZE];
+    std::snprintf(line, sizeof line, REPEAT_COUNT_FORMAT, static_cast<int>(LINE_SIZE - 1), r.line, r.count);
     write(r.level, line);
     r.count = 0;
     r.said_at = now;
