@@ -176,6 +176,7 @@ void app_exit(void)
 {
     app_link_layer_enabled = false;
     link_close();
+    log_flush_all(); // the count of a flood that had not stopped for a second yet
     if (g_supervision_timer) lv_timer_del(g_supervision_timer);
     g_supervision_timer = nullptr;
     ui_run_later_cancel_all();
