@@ -294,6 +294,35 @@ TEST(LinkSim, AnIdentifyThatLapsesWhileTheLinkIsUpIsAskedAgain)
     link_online = false;
 }
 
+// The engine alone decides whether the console is there: its watch finds
+// the console gone once no read reply came for the offline limit, and the
+// device list's forgetting drops the link at once, so that a reply right
+// after it is a new rise.
+TEST(LinkSim, TheEngineDecidesWhetherTheConsoleIsThere)
+{
+    link_fixture fx;
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    ASSERT_TRUE(fx.drain());
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+    link_last_read_tick = plat_tick_ms() - (LINK_ONLINE_TIMEOUT_MS - 100);
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_STEADY);
+    EXPECT_TRUE(link_online);
+    link_last_read_tick = plat_tick_ms() - LINK_ONLINE_TIMEOUT_MS;
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_DROPPED) << "in the same call that decides it";
+    EXPECT_FALSE(link_online);
+
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+    EXPECT_EQ(proto_link_forget(), PROTO_LINK_DROPPED);
+    EXPECT_FALSE(link_online);
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_ROSE) << "heard again after the drop: a new rise";
+    link_online = false;
+}
+
 namespace {
 std::vector<std::string> g_warnings;
 uint32_t g_log_now;
