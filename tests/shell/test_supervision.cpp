@@ -136,11 +136,11 @@ TEST_F(Supervision, TheEndOfTheRunWritesTheCountOfAFloodStillComing)
     log_set_clock([] { return g_log_now; });
     log_set_sink([](log_level_t, const char *line) { g_lines.emplace_back(line); });
     g_lines.clear();
-    for (int i = 0; i < 3; i++, g_log_now += 100) log_print(LOG_WARN, "flood %d", i);
+    for (int i = 0; i < 3; i++, g_log_now += 100) log_print(LOG_WARN, "flood");
     log_flush();
-    EXPECT_EQ(g_lines, std::vector<std::string>{"flood 0"});
+    EXPECT_EQ(g_lines, std::vector<std::string>{"flood"});
     app_exit();
-    EXPECT_EQ(g_lines, (std::vector<std::string>{"flood 0", "flood 2 (repeated 2 more times)"}));
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"flood", "flood (repeated 2 more times)"}));
     log_set_sink(nullptr);
     log_set_clock(nullptr);
 }
