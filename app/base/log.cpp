@@ -11,9 +11,16 @@ namespace {
 
 // A line said again and again (a sender flooding the link) is written once;
 // how many more came is told at the next other line, once they have stopped
-// for a while (log_flush), or every so often while they go on.
+// for a while (log_flush), or every so often while they go on. A flood's
+// lines may differ in their numbers (a stray sender's ids): it is the same
+// warning all the same.
 constexpr uint32_t REPEAT_QUIET_MS = 1000;
 constexpr uint32_t REPEAT_PERIOD_MS = 10000;
+constexpr size_t LINE_SIZE = 384; // longer lines are cut
+constexpr char REPEAT_COUNT_FORMAT[] = "%.*s (repeated %u more times)";
+// The line with its widest count: the format's own text less "%.*s%u",
+// ten digits and the terminator (counted in the format's size).
+constexpr size_t REPEAT_LINE_SIZE = LINE_SIZE - 1 + sizeof REPEAT_COUNT_FORMAT - 6 + 10;
 
 std::atomic<log_level_t> g_level{LOG_INFO};
 std::atomic<log_sink_t> g_sink{nullptr};
@@ -22,8 +29,8 @@ std::atomic<log_clock_t> g_clock{nullptr};
 struct repeat_t {
     std::mutex mu;
     log_level_t level = LOG_NONE;
-    char line[384] = "";
-    unsigned count = 0; // times said again since it was last written or counted
+    char line[LINE_SIZE] = ""; // the latest of the flood
+    unsigned count = 0;        // times said again since it was last written or counted
     uint32_t said_at = 0, last_at = 0;
 } g_repeat;
 
@@ -52,11 +59,27 @@ void tell_repeats(uint32_t now)
 {
     repeat_t &r = g_repeat;
     if (!r.count) return;
-    char line[sizeof r.line + 32];
-    std::snprintf(line, sizeof line, "%s (repeated %u more times)", r.line, r.count);
+    char line[REPEAT_LINE_SIZE];
+    std::snprintf(line, sizeof line, REPEAT_COUNT_FORMAT, static_cast<int>(LINE_SIZE - 1), r.line, r.count);
     write(r.level, line);
     r.count = 0;
     r.said_at = now;
+}
+
+// Whether two lines are the same but for their numbers (runs of digits).
+bool same_but_numbers(const char *a, const char *b)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (;;) {
+        if (digit(*a) && digit(*b)) {
+            while (digit(*a)) a++;
+            while (digit(*b)) b++;
+            continue;
+        }
+        if (*a != *b) return false;
+        if (!*a) return true;
+        a++, b++;
+    }
 }
 
 } // namespace
@@ -87,8 +110,10 @@ void log_print(log_level_t level, const char *format, ...)
     repeat_t &r = g_repeat;
     std::lock_guard<std::mutex> lock(r.mu);
     const uint32_t now = now_ms();
-    if (level == r.level && std::strcmp(line, r.line) == 0) {
+    // A line said again after a quiet spell is news, not part of a flood.
+    if (level == r.level && now - r.last_at < REPEAT_QUIET_MS && same_but_numbers(line, r.line)) {
         r.count++;
+        std::memcpy(r.line, line, sizeof line);
         r.last_at = now;
         if (now - r.said_at >= REPEAT_PERIOD_MS) tell_repeats(now);
         return;
@@ -108,4 +133,12 @@ void log_flush(void)
     if (!r.count || now - r.last_at < REPEAT_QUIET_MS) return;
     tell_repeats(now);
     r.level = LOG_NONE; // the line said again later is news again
+}
+
+void log_flush_all(void)
+{
+    repeat_t &r = g_repeat;
+    std::lock_guard<std::mutex> lock(r.mu);
+    tell_repeats(now_ms());
+    r.level = LOG_NONE;
 }

@@ -26,11 +26,15 @@ void log_set_sink(log_sink_t sink);
 typedef uint32_t (*log_clock_t)(void);
 void log_set_clock(log_clock_t clock);
 
-// Any thread may log. A line the same as the last one (level and text) is
-// not written again but counted; the line is written again with its count
-// ("... (repeated 5 more times)") before the next other line, every 10 s
-// while it goes on, or by log_flush once it has stopped for a second.
+// Any thread may log. A line the same as the last one but for its numbers
+// (same level, same text where it has no digits), coming within a second of
+// it, is not written but counted; the latest of them is written with the
+// count ("... (repeated 5 more times)") before the next other line, every
+// 10 s while they go on, or by log_flush once they have stopped for a
+// second. One said again after a quiet second is written as a new line.
 void log_print(log_level_t level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Writes the count of a repeated line that has stopped coming; called
 // every second or so.
 void log_flush(void);
+// Writes the count still held back, however recent: at exit.
+void log_flush_all(void);

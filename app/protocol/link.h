@@ -30,8 +30,9 @@ extern uint16_t link_console_port;
 extern uint16_t link_service_tcp_port;
 extern uint16_t link_probe_port;
 
-// Online state: set by every read reply, cleared by the supervision timer
-// once no read reply came for LINK_ONLINE_TIMEOUT_MS.
+// Online state: set by every read reply, cleared once no read reply came
+// for LINK_ONLINE_TIMEOUT_MS; written by the protocol engine alone
+// (proto_link_heard, proto_link_watch, proto_link_forget).
 constexpr uint32_t LINK_ONLINE_TIMEOUT_MS = 5100;
 extern bool link_online;
 extern uint32_t link_last_read_tick;

@@ -103,8 +103,7 @@ void store_values(const uint8_t *frame, int len, bool answer)
 
 void on_read_reply(const uint8_t *frame, int len)
 {
-    link_last_read_tick = plat_tick_ms();
-    link_online = true;
+    proto_link_heard();
     if (link_config.link_type == LINK_KIND_SERIAL && len == 7) {
         if (memcmp(frame, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME) == 0) link_send(PROBE_ANSWER, sizeof PROBE_ANSWER);
         return;
@@ -559,14 +558,27 @@ int proto_config_set(const char *text)
     return 0;
 }
 
+void proto_link_heard()
+{
+    link_last_read_tick = plat_tick_ms();
+    link_online = true;
+}
+
 proto_link_edge_t proto_link_watch()
 {
+    if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
     if (link_online == engine.link_up) return PROTO_LINK_STEADY;
     engine.link_up = link_online;
     next_lock_turn();
     if (engine.link_up) return PROTO_LINK_ROSE;
     engine.identify_asked = false;
     return PROTO_LINK_DROPPED;
+}
+
+proto_link_edge_t proto_link_forget()
+{
+    link_online = false;
+    return proto_link_watch();
 }
 
 bool proto_panel_locked() { return engine.lock.locked; }

@@ -51,12 +51,19 @@ void proto_notify_values(const uint8_t *frame, int len, uint8_t from_console);
 // identify frames not asked for are ignored.
 void proto_send_identify();
 
-// The link's rise and drop, as the supervision finds them once a second:
-// the one record of whether the link is up. A drop ends every request still
-// waiting for its answer (the identify, unlock requests): an answer that
-// comes after it answers nothing.
+// Whether the console is there (link_online) is decided here alone: every
+// read reply marks it heard (proto_link_heard); proto_link_watch, which the
+// supervision calls once a second, finds it gone once no read reply came
+// for LINK_ONLINE_TIMEOUT_MS, and reports the link's rise or drop since its
+// last call. A drop ends every request still waiting for its answer (the
+// identify, unlock requests): an answer that comes after it answers nothing.
 enum proto_link_edge_t { PROTO_LINK_STEADY, PROTO_LINK_ROSE, PROTO_LINK_DROPPED };
+void proto_link_heard();
 proto_link_edge_t proto_link_watch();
+// The console is gone at once (the device list chose none): the drop takes
+// effect now, and its edge is returned for the caller to act on as the
+// supervision would; a read reply after it is a new rise.
+proto_link_edge_t proto_link_forget();
 void proto_request_spectrum();
 // 0 when sent, -1 when the text does not fit one frame.
 int proto_config_get(const char *text);

@@ -58,6 +58,23 @@ void set_link_icons(bool online)
 
 void resync_once_cb(void *, void *) { app_resync_once(); }
 
+void on_link_edge(proto_link_edge_t edge)
+{
+    if (edge == PROTO_LINK_ROSE) {
+        set_link_icons(true);
+        proto_send_identify();
+        proto_config_get("LAYER=");
+        ui_run_later(resync_once_cb, nullptr, nullptr, k_resync_delay_ms);
+    } else if (edge == PROTO_LINK_DROPPED) {
+        set_link_icons(false);
+        proto_cancel_reads(); // the rise reads everything again
+        if (link_kind_reconnects()) {
+            link_close();
+            link_config.reconnect_countdown = k_reconnect_ticks;
+        }
+    }
+}
+
 } // namespace
 
 void app_set_callbacks(const app_callbacks_t *callbacks) { g_callbacks = callbacks ? *callbacks : app_callbacks_t{}; }
@@ -176,6 +193,7 @@ void app_exit(void)
 {
     app_link_layer_enabled = false;
     link_close();
+    log_flush_all(); // the count of a flood that had not stopped for a second yet
     if (g_supervision_timer) lv_timer_del(g_supervision_timer);
     g_supervision_timer = nullptr;
     ui_run_later_cancel_all();
@@ -205,24 +223,9 @@ void app_supervision_timer_cb(lv_timer_t *)
         }
     }
 
-    if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
-    const bool online = link_online;
-    const proto_link_edge_t edge = proto_link_watch();
-    if (edge == PROTO_LINK_ROSE) {
-        set_link_icons(true);
-        proto_send_identify();
-        proto_config_get("LAYER=");
-        ui_run_later(resync_once_cb, nullptr, nullptr, k_resync_delay_ms);
-    } else if (edge == PROTO_LINK_DROPPED) {
-        set_link_icons(false);
-        proto_cancel_reads(); // the rise reads everything again
-        if (link_kind_reconnects()) {
-            link_close();
-            link_config.reconnect_countdown = k_reconnect_ticks;
-        }
-    }
+    on_link_edge(proto_link_watch());
 
-    if (!online && link_kind_reconnects()) {
+    if (!link_online && link_kind_reconnects()) {
         if (link_config.reconnect_countdown == 0 || --link_config.reconnect_countdown == 0) {
             link_config.reconnect_countdown = k_reconnect_ticks;
             link_close();
@@ -230,6 +233,8 @@ void app_supervision_timer_cb(lv_timer_t *)
         }
     }
 }
+
+void app_link_forget(void) { on_link_edge(proto_link_forget()); }
 
 void app_resync_once(void)
 {

@@ -56,6 +56,10 @@ void app_set_callbacks(const app_callbacks_t *callbacks);
 // The one-second supervision timer: heartbeat, online decision, identify,
 // "LAYER=" and the re-read when the console comes up, TCP reconnection.
 void app_supervision_timer_cb(lv_timer_t *timer);
+// The console is gone at once (the device list opens): the link drops now,
+// as the supervision would drop it, so a console chosen within the second
+// comes up anew.
+void app_link_forget(void);
 // Re-reads the console's whole state (run one second after it came up).
 void app_resync_once(void);
 

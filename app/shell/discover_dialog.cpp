@@ -183,7 +183,7 @@ void build(dialog_t *d)
 void discover_open_dialog(void)
 {
     link_console_addr = 0;
-    link_online = false;
+    app_link_forget();
     proto_cancel_all();
     if (g_dialog) {
         lv_obj_move_foreground(g_dialog->popup);

@@ -108,3 +108,46 @@ TEST(Log, ARepeatedLineIsWrittenOnceThenCounted)
     log_set_sink(nullptr);
     log_set_clock(nullptr);
 }
+
+// A flood is known by its words, not its numbers: lines that differ only in
+// their numbers are counted, and the latest is written with the count. A
+// line said again after a quiet second is news, not a count.
+TEST(Log, AFloodIsKnownByItsWordsNotItsNumbers)
+{
+    struct step_t {
+        uint32_t after_ms;
+        const char *line;
+    };
+    struct case_t {
+        const char *what;
+        std::vector<step_t> said;
+        std::vector<std::string> written;
+    } const cases[] = {
+        {"numbers change",
+         {{0, "device 5, type 3"}, {10, "device 17, type 4"}, {10, "device 250, type 3"}},
+         {"device 5, type 3", "device 250, type 3 (repeated 2 more times)"}},
+        {"words change", {{0, "device 5 found"}, {10, "device 5 lost"}}, {"device 5 found", "device 5 lost"}},
+        {"a number where a word was", {{0, "device 5"}, {10, "device x"}, {10, "device"}}, {"device 5", "device x", "device"}},
+        {"said again after a quiet second", {{0, "gone 1"}, {1000, "gone 1"}}, {"gone 1", "gone 1"}},
+        {"a flood, a quiet second, the same again",
+         {{0, "gone"}, {10, "gone"}, {1500, "gone"}, {10, "gone"}},
+         {"gone", "gone (repeated 1 more times)", "gone", "gone (repeated 1 more times)"}},
+    };
+    g_now = 5;
+    log_set_clock(fake_clock);
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        log_set_sink(keep); // a run of its own: its first line is news
+        g_lines.clear();
+        for (const step_t &s : c.said) {
+            g_now += s.after_ms;
+            log_print(LOG_WARN, "%s", s.line);
+        }
+        log_flush_all(); // as at exit: the count held back is written at once
+        std::vector<std::string> written;
+        for (const std::string &l : c.written) written.push_back(std::to_string(LOG_WARN) + " " + l);
+        EXPECT_EQ(g_lines, written);
+    }
+    log_set_sink(nullptr);
+    log_set_clock(nullptr);
+}

@@ -294,50 +294,107 @@ TEST(LinkSim, AnIdentifyThatLapsesWhileTheLinkIsUpIsAskedAgain)
     link_online = false;
 }
 
-namespace {
-std::vector<std::string> g_warnings;
-} // namespace
-
-// A sender flooding identifies of another model, not asked for: each is
-// ignored, and the warning is said once, then how many more came once the
-// flood stops.
-TEST(LinkSim, AFloodOfStrayIdentifiesIsWarnedOfOnceAndCounted)
+// The engine alone decides whether the console is there: its watch finds
+// the console gone once no read reply came for the offline limit, and the
+// device list's forgetting drops the link at once, so that a reply right
+// after it is a new rise.
+TEST(LinkSim, TheEngineDecidesWhetherTheConsoleIsThere)
 {
-    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
-    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
     link_fixture fx;
     proto_query_param(0);
     ASSERT_TRUE(fx.run_until([] { return link_online; }));
     ASSERT_TRUE(fx.drain());
-    log_set_clock(plat_tick_ms);
-    log_set_sink([](log_level_t level, const char *line) {
-        if (level == LOG_WARN) g_warnings.emplace_back(line);
-    });
-    g_warnings.clear();
-    constexpr int strays = 300;
-    const std::vector<uint8_t> stray =
-        sim_build(PROTO_CMD_IDENTIFY, {0, uint8_t(code >> 8), uint8_t(code), static_cast<uint8_t>(type ^ 1), 1, 'X'});
-    for (int i = 0; i < strays; i += 10) {
-        std::vector<uint8_t> ten;
-        for (int k = 0; k < 10; k++) ten.insert(ten.end(), stray.begin(), stray.end());
-        if (i + 10 >= strays) {
-            const std::vector<uint8_t> change = change_frame(60, 777); // behind the last of them
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+    link_last_read_tick = plat_tick_ms() - (LINK_ONLINE_TIMEOUT_MS - 100);
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_STEADY);
+    EXPECT_TRUE(link_online);
+    link_last_read_tick = plat_tick_ms() - LINK_ONLINE_TIMEOUT_MS;
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_DROPPED) << "in the same call that decides it";
+    EXPECT_FALSE(link_online);
+
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    ASSERT_EQ(proto_link_watch(), PROTO_LINK_ROSE);
+    EXPECT_EQ(proto_link_forget(), PROTO_LINK_DROPPED);
+    EXPECT_FALSE(link_online);
+    proto_query_param(0);
+    ASSERT_TRUE(fx.run_until([] { return link_online; }));
+    EXPECT_EQ(proto_link_watch(), PROTO_LINK_ROSE) << "heard again after the drop: a new rise";
+    link_online = false;
+}
+
+namespace {
+std::vector<std::string> g_warnings;
+uint32_t g_log_now;
+} // namespace
+
+// A sender flooding identifies of another model, not asked for: each is
+// ignored, and the warning is said once, then how many more came once the
+// flood stops, whether its numbers stay the same or change from frame to
+// frame.
+TEST(LinkSim, AFloodOfStrayIdentifiesIsWarnedOfOnceAndCounted)
+{
+    const uint8_t type = static_cast<uint8_t>(parse_uint(g_edition.device_type_text));
+    const uint16_t code = static_cast<uint16_t>(parse_uint(g_edition.device_code_text));
+    struct case_t {
+        const char *what;
+        int strays;
+        bool numbers_change;
+        uint32_t batch_ms; // the log's time between batches of ten
+    } const cases[] = {
+        {"the same frame at once", 300, false, 0},
+        {"changing numbers over 10 s", 3000, true, 33},
+    };
+    auto said = [](uint16_t c, uint8_t t) {
+        char text[128];
+        snprintf(text, sizeof text, "identify of another model (device %u, type %u) not asked for: ignored", unsigned(c),
+                 unsigned(t));
+        return std::string(text);
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        link_fixture fx;
+        proto_query_param(0);
+        ASSERT_TRUE(fx.run_until([] { return link_online; }));
+        ASSERT_TRUE(fx.drain());
+        g_log_now = 0;
+        log_set_clock([] { return g_log_now; });
+        log_set_sink([](log_level_t level, const char *line) {
+            if (level == LOG_WARN) g_warnings.emplace_back(line);
+        });
+        g_warnings.clear();
+        // Never this model: the type differs.
+        auto stray_code = [&](int i) { return static_cast<uint16_t>(c.numbers_change ? 1000 + i : code); };
+        auto stray_type = [&](int i) { return static_cast<uint8_t>(type ^ (c.numbers_change ? 1 + i % 7 : 1)); };
+        for (int i = 0; i < c.strays; i += 10) {
+            std::vector<uint8_t> ten;
+            for (int k = i; k < i + 10; k++) {
+                const std::vector<uint8_t> stray = sim_build(
+                    PROTO_CMD_IDENTIFY, {0, uint8_t(stray_code(k) >> 8), uint8_t(stray_code(k)), stray_type(k), 1, 'X'});
+                ten.insert(ten.end(), stray.begin(), stray.end());
+            }
+            const uint16_t mark = static_cast<uint16_t>(0x4000 + i / 10);
+            const std::vector<uint8_t> change = change_frame(60, mark); // behind the batch
             ten.insert(ten.end(), change.begin(), change.end());
+            fx.sim().send_raw(ten);
+            if (c.batch_ms) {
+                ASSERT_TRUE(fx.run_until([&] { return param_get(60) == mark; }));
+                g_log_now += c.batch_ms;
+            }
         }
-        fx.sim().send_raw(ten);
+        const uint16_t last_mark = static_cast<uint16_t>(0x4000 + (c.strays - 1) / 10);
+        ASSERT_TRUE(fx.run_until([&] { return param_get(60) == last_mark; }));
+        EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
+        const std::string first = said(stray_code(0), stray_type(0)),
+                          last = said(stray_code(c.strays - 1), stray_type(c.strays - 1));
+        EXPECT_EQ(g_warnings, std::vector<std::string>{first});
+        g_log_now += 1000;
+        log_flush(); // as the supervision does every second
+        EXPECT_EQ(g_warnings,
+                  (std::vector<std::string>{first, last + " (repeated " + std::to_string(c.strays - 1) + " more times)"}));
+        log_set_sink(nullptr);
+        log_set_clock(nullptr);
     }
-    ASSERT_TRUE(fx.run_until([] { return param_get(60) == 777; }));
-    EXPECT_EQ(link_config.link_type, static_cast<uint32_t>(LINK_KIND_UDP));
-    char said[128];
-    snprintf(said, sizeof said, "identify of another model (device %u, type %u) not asked for: ignored", unsigned(code),
-             unsigned(type ^ 1));
-    EXPECT_EQ(g_warnings, std::vector<std::string>{said});
-    plat_tick_skip(1000);
-    log_flush(); // as the supervision does every second
-    EXPECT_EQ(g_warnings,
-              (std::vector<std::string>{said, std::string(said) + " (repeated " + std::to_string(strays - 1) + " more times)"}));
-    log_set_sink(nullptr);
-    log_set_clock(nullptr);
 }
 
 TEST(LinkSim, DatagramsFromOthersThanTheConsoleAreIgnored)

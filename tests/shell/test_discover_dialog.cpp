@@ -152,12 +152,13 @@ protected:
         return true;
     }
     // Through the pointer: opens the list, checks the row of the console at
-    // host and taps "Connect"; true when the link then points at it.
-    bool connect_to(uint32_t host)
+    // host and taps "Connect"; true when the link then points at it. ticked:
+    // a supervision tick comes while the list is open.
+    bool connect_to(uint32_t host, bool ticked = true)
     {
         discover_open_dialog();
         shell_test_run(150);
-        app_supervision_timer_cb(nullptr); // the supervision sees the link down
+        if (ticked) app_supervision_timer_cb(nullptr);
         lv_obj_t *list = discover_dialog_list();
         for (uint32_t i = 0; list && i < lv_obj_get_child_cnt(list); ++i) {
             lv_obj_t *row = lv_obj_get_child(list, static_cast<int32_t>(i));
@@ -244,6 +245,30 @@ TEST_F(DeviceList, AStrayIdentifyOfAnotherModelLeavesTheSessionAlone)
     ASSERT_TRUE(connect_to(0x7F000002)) << "the list is reached and connects";
     EXPECT_TRUE(run_link_until([&] { return !sims_[1]->frames_of(PROTO_CMD_GET).empty(); }));
     shell_test_run(1100); // the rise's re-read
+}
+
+// A console chosen before the supervision's next tick: the link dropped
+// when the list opened, so that console's first reply is a new rise, and
+// the tick identifies it and reads it whole.
+TEST_F(DeviceList, AConsoleChosenWithinTheSecondComesUpAnew)
+{
+    ASSERT_TRUE(connect_to(0x7F000001));
+    ASSERT_TRUE(come_online(*sims_[0]));
+    shell_test_run(1100); // the rise's re-read
+    console_sim &next = *sims_[1];
+    ASSERT_TRUE(connect_to(0x7F000002, false));
+    ASSERT_TRUE(run_link_until([] { return link_online && !param_store.reads_pending; }));
+    next.clear_log();
+    app_supervision_timer_cb(nullptr);
+    EXPECT_TRUE(run_link_until([&] { return !next.frames_of(PROTO_CMD_IDENTIFY).empty(); })) << "identified";
+    auto asked = [&](uint16_t id) {
+        for (const sim_frame_t &f : next.frames_of(PROTO_CMD_GET))
+            for (uint16_t w : f.words())
+                if (w == id) return true;
+        return false;
+    };
+    shell_test_run(1100);
+    EXPECT_TRUE(run_link_until([&] { return asked(60); })) << "read whole again";
 }
 
 // A console listed as this model that answers the identify as another one is

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "link_fixture.h"
 #include "plat.h"
 #include "protocol/link.h"
@@ -121,6 +122,28 @@ protected:
 };
 
 } // namespace
+
+namespace {
+std::vector<std::string> g_lines;
+uint32_t g_log_now;
+} // namespace
+
+// A flood still coming when the program ends: the supervision's flush holds
+// its count back for a quiet second, so the end of the run writes it.
+TEST_F(Supervision, TheEndOfTheRunWritesTheCountOfAFloodStillComing)
+{
+    g_log_now = 0;
+    log_set_clock([] { return g_log_now; });
+    log_set_sink([](log_level_t, const char *line) { g_lines.emplace_back(line); });
+    g_lines.clear();
+    for (int i = 0; i < 3; i++, g_log_now += 100) log_print(LOG_WARN, "flood");
+    log_flush();
+    EXPECT_EQ(g_lines, std::vector<std::string>{"flood"});
+    app_exit();
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"flood", "flood (repeated 2 more times)"}));
+    log_set_sink(nullptr);
+    log_set_clock(nullptr);
+}
 
 TEST_F(Supervision, HeartbeatAndLockPollFollowTheSwitches)
 {
