@@ -64,6 +64,9 @@ std::string unwritable_advice(const char *path)
 {
     std::string owner;
     if (plat_file_owner(path, &owner) == 1) {
+        if (owner.empty()) // not mapped where the program runs: no name to give
+            return "it belongs to another user: remove it (as that user or root), or start the program with TMPDIR naming a "
+                   "folder of your own";
         const std::string who = owner == "root" ? owner : owner + " or root"; // root can remove any file
         return "it belongs to " + owner + ": remove it (as " + who +
                "), or start the program with TMPDIR naming a folder of your own";

@@ -67,8 +67,9 @@ int plat_read_whole(const char *path, size_t max, std::string *out);
 // True when anything (a file, a folder, a FIFO) is at path.
 bool plat_path_exists(const char *path);
 // Who owns what is at path: 1 another user (*name: theirs, "uid N" when
-// the system has no name for it), 0 the caller, -1 nothing there or not
-// known on this system.
+// the system has no name for it, empty when the owner is not one this user
+// namespace maps), 0 the caller, -1 nothing there or not known on this
+// system.
 int plat_file_owner(const char *path, std::string *name);
 
 // ---------------------------------------------------------------- settings file
@@ -80,7 +81,9 @@ bool plat_ini_get(const char *key, char *buf, size_t size);
 int plat_ini_get_lang(char *buf, size_t size);
 // Writes key = value into section "app", creating the file when needed. The
 // file is replaced whole (written aside, then renamed), so a failed write
-// leaves the old file. 0 on success, -1 on failure.
+// leaves the old file; a file that is there but cannot be read is never
+// written over. 0 on success, -1 on failure (on Linux the value then holds
+// for this run all the same: reads give it, unsaved).
 int plat_ini_set(const char *key, const char *value);
 int plat_ini_set_lang(const char *value);
 // Same rules for any section (the serial port map lives in "serial").

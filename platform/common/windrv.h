@@ -35,6 +35,11 @@ enum : uint32_t { windrv_present_ms = 35 };
 // characters show); the toolkit's 20-pixel font until set, or when null.
 struct _lv_font_t;
 void windrv_edit_set_font(const struct _lv_font_t *font);
+// Brings the text box drawn by the toolkit (on the default display's system
+// layer) up to date with the box's state; the pump does it each time. Tests
+// drawing into a display of their own call it. Nothing where the system
+// draws the box.
+void windrv_edit_sync();
 
 // A point in window coordinates to frame coordinates (the frame is scaled
 // to fit the window, centred); clamped to the frame.

@@ -2,7 +2,8 @@
 // [section] headers, key=value lines, names compared case-insensitively,
 // blanks around names and values ignored, a value's enclosing quotes dropped,
 // the first section of a name and the first matching key in it win. A write replaces the whole file through a
-// temporary file and a rename, so the old file survives any failure.
+// temporary file and a rename, so the old file survives any failure. A file
+// that is there but cannot be read is never written over.
 #include "plat.h"
 #include "plat_common.h"
 #include "plat_posix.h"
@@ -57,16 +58,19 @@ bool key_line(std::string_view line, std::string_view *key, std::string_view *va
     return true;
 }
 
-std::vector<std::string> read_lines(const std::string &path, bool *crlf)
+// The file's lines; false when it is there but cannot be read (no
+// permission, not a regular file), which a missing file is not.
+bool read_lines(const std::string &path, std::vector<std::string> *lines, bool *crlf)
 {
-    std::vector<std::string> lines;
+    lines->clear();
     *crlf = false;
-    // Anything but a regular file reads as missing; a FIFO would hang start-up.
+    // Anything but a regular file cannot be read; a FIFO would hang start-up.
     int fd = plat_open_regular(path.c_str());
+    if (fd == -1 && errno == ENOENT) return true;
     FILE *f = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!f) {
         if (fd >= 0) close(fd);
-        return lines;
+        return false;
     }
     std::string cur;
     int c;
@@ -76,15 +80,44 @@ std::vector<std::string> read_lines(const std::string &path, bool *crlf)
                 cur.pop_back();
                 *crlf = true;
             }
-            lines.push_back(std::move(cur));
+            lines->push_back(std::move(cur));
             cur.clear();
         } else {
             cur.push_back(static_cast<char>(c));
         }
     }
-    if (!cur.empty()) lines.push_back(std::move(cur));
+    if (!cur.empty()) lines->push_back(std::move(cur));
+    const bool ok = !std::ferror(f);
     std::fclose(f);
-    return lines;
+    return ok;
+}
+
+// Values that could not be saved, kept for this run: a file that could not
+// be read is never written over, and what it held is not known.
+struct held_value {
+    std::string section, key, value;
+};
+std::vector<held_value> held;
+
+held_value *held_find(std::string_view section, std::string_view key)
+{
+    for (held_value &h : held)
+        if (same_name(h.section, trim(section)) && same_name(h.key, trim(key))) return &h;
+    return nullptr;
+}
+
+// A value as the file gives it: enclosing quotes dropped, cut to the buffer;
+// true when not empty.
+bool copy_value(std::string_view v, char *buf, size_t size)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    // A stray NUL in the file ends the value, so the result and the
+    // text the caller gets agree (an empty LANG still reads as "en").
+    v = v.substr(0, v.find('\0'));
+    size_t n = std::min(v.size(), size - 1);
+    std::memcpy(buf, v.data(), n);
+    buf[n] = '\0';
+    return n > 0;
 }
 } // namespace
 
@@ -94,9 +127,12 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
     buf[0] = '\0';
     if (!section || !key) return false;
     std::lock_guard lock(ini_mutex);
+    if (const held_value *h = held_find(section, key)) return copy_value(h->value, buf, size);
     bool crlf;
+    std::vector<std::string> lines;
+    read_lines(ini_path, &lines, &crlf);
     bool in_section = false;
-    for (const std::string &line : read_lines(ini_path, &crlf)) {
+    for (const std::string &line : lines) {
         std::string_view name, k, v;
         if (section_header(line, &name)) {
             if (in_section) break; // a later section of the same name is never read
@@ -104,14 +140,7 @@ bool plat_ini_get_in(const char *section, const char *key, char *buf, size_t siz
             continue;
         }
         if (!in_section || !key_line(line, &k, &v) || !same_name(k, key)) continue;
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-        // A stray NUL in the file ends the value, so the result and the
-        // text the caller gets agree (an empty LANG still reads as "en").
-        v = v.substr(0, v.find('\0'));
-        size_t n = std::min(v.size(), size - 1);
-        std::memcpy(buf, v.data(), n);
-        buf[n] = '\0';
-        return n > 0;
+        return copy_value(v, buf, size);
     }
     return false;
 }
@@ -120,8 +149,17 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
 {
     if (!plat_ini_valid_name(section) || !plat_ini_valid_name(key) || !value || std::strpbrk(value, "\r\n")) return -1;
     std::lock_guard lock(ini_mutex);
+    // Not saved, the value still holds for this run.
+    auto hold = [&] {
+        if (held_value *h = held_find(section, key))
+            h->value = value;
+        else
+            held.push_back({std::string(trim(section)), std::string(trim(key)), value});
+        return -1;
+    };
     bool crlf;
-    std::vector<std::string> lines = read_lines(ini_path, &crlf);
+    std::vector<std::string> lines;
+    if (!read_lines(ini_path, &lines, &crlf)) return hold();
     std::string entry = std::string(trim(key)) + "=" + value;
 
     // Replace the key in its section, or add it after the section's last entry.
@@ -154,7 +192,9 @@ int plat_ini_set_in(const char *section, const char *key, const char *value)
     }
     std::string data;
     for (const std::string &l : lines) data += l + (crlf ? "\r\n" : "\n");
-    return plat_write_whole(ini_path.c_str(), data.data(), data.size());
+    if (plat_write_whole(ini_path.c_str(), data.data(), data.size()) != 0) return hold();
+    std::erase_if(held, [&](const held_value &h) { return same_name(h.section, trim(section)) && same_name(h.key, trim(key)); });
+    return 0;
 }
 
 bool plat_ini_unreadable(std::string *why)
@@ -171,4 +211,5 @@ void plat_ini_set_path(const char *path)
 {
     std::lock_guard lock(ini_mutex);
     ini_path = path ? path : "nativecfg.ini";
+    held.clear();
 }

@@ -105,11 +105,35 @@ bool plat_path_exists(const char *path)
     return path && lstat(path, &st) == 0;
 }
 
+// A user namespace shows an owner it does not map as the overflow user
+// (65534, "nobody" to the password file): someone this namespace cannot name.
+static bool unmapped_owner(uid_t uid)
+{
+    unsigned long overflow = 0;
+    if (FILE *f = std::fopen("/proc/sys/kernel/overflowuid", "re")) {
+        if (std::fscanf(f, "%lu", &overflow) != 1) overflow = 0;
+        std::fclose(f);
+    }
+    if (overflow == 0 || uid != overflow) return false;
+    FILE *f = std::fopen("/proc/self/uid_map", "re");
+    if (!f) return false;
+    unsigned long inside = 0, outside = 0, count = 0;
+    bool mapped = false;
+    while (!mapped && std::fscanf(f, "%lu %lu %lu", &inside, &outside, &count) == 3)
+        mapped = uid >= inside && uid - inside < count;
+    std::fclose(f);
+    return !mapped;
+}
+
 int plat_file_owner(const char *path, std::string *name)
 {
     struct stat st;
     if (!path || !name || stat(path, &st) != 0) return -1;
     if (st.st_uid == geteuid()) return 0;
+    if (unmapped_owner(st.st_uid)) {
+        name->clear();
+        return 1;
+    }
     passwd pw, *found = nullptr;
     char buf[1024];
     if (getpwuid_r(st.st_uid, &pw, buf, sizeof buf, &found) == 0 && found)

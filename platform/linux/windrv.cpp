@@ -37,7 +37,9 @@ struct driver_state {
 
     // The text box, drawn on the system layer.
     lv_obj_t *edit_box = nullptr;
+    lv_obj_t *edit_clip = nullptr; // the visible line
     lv_obj_t *edit_label = nullptr;
+    lv_coord_t edit_scroll = 0; // pixels of the text hidden on the left
     uint32_t edit_version = ~0u;
     const lv_font_t *edit_font = &lv_font_montserrat_20; // until the UI font is set
 };
@@ -229,12 +231,38 @@ void handle(const SDL_Event &e)
     }
 }
 
-// The text box as toolkit objects on the system layer, rebuilt when it changed.
+void edit_box_deleted(lv_event_t *)
+{
+    drv.edit_box = drv.edit_clip = drv.edit_label = nullptr;
+    drv.edit_version = ~0u;
+}
+
+// The label's x in the box's visible line: centred while the text fits, as
+// the desktop box shows it; otherwise scrolled only as far as keeps the
+// caret in view, and never past the text's end.
+lv_coord_t edit_text_x(const std::string &shown, lv_coord_t width, size_t caret, bool bar, lv_coord_t visible)
+{
+    const lv_font_t *font = drv.edit_font;
+    if (width <= visible) {
+        drv.edit_scroll = 0;
+        return static_cast<lv_coord_t>((visible - width) / 2);
+    }
+    const auto end = static_cast<uint32_t>(std::min(caret, shown.size()));
+    const lv_coord_t before = lv_txt_get_width(shown.c_str(), end, font, 0, LV_TEXT_FLAG_NONE);
+    const lv_coord_t through = static_cast<lv_coord_t>(before + (bar ? lv_font_get_glyph_width(font, '|', 0) : 0));
+    if (before < drv.edit_scroll) drv.edit_scroll = before;
+    if (through > drv.edit_scroll + visible) drv.edit_scroll = static_cast<lv_coord_t>(through - visible);
+    drv.edit_scroll = std::clamp<lv_coord_t>(drv.edit_scroll, 0, static_cast<lv_coord_t>(width - visible));
+    return static_cast<lv_coord_t>(-drv.edit_scroll);
+}
+
+// The text box as toolkit objects on the system layer, rebuilt when it
+// changed: one line that clips the text and scrolls it sideways.
 void sync_edit_box()
 {
     plat_edit_view_t v;
     plat_edit_get_view(&v);
-    if (v.version == drv.edit_version || !drv.disp) return;
+    if (v.version == drv.edit_version || !lv_disp_get_default()) return;
     drv.edit_version = v.version;
     if (!drv.edit_box) {
         drv.edit_box = lv_obj_create(lv_layer_sys());
@@ -245,8 +273,14 @@ void sync_edit_box()
         lv_obj_set_style_radius(drv.edit_box, 0, 0);
         lv_obj_set_style_pad_all(drv.edit_box, 2, 0);
         lv_obj_clear_flag(drv.edit_box, LV_OBJ_FLAG_SCROLLABLE);
-        drv.edit_label = lv_label_create(drv.edit_box);
-        lv_obj_center(drv.edit_label);
+        lv_obj_add_event_cb(drv.edit_box, edit_box_deleted, LV_EVENT_DELETE, nullptr);
+        // Children draw over their parent's border: the line clips inside it.
+        drv.edit_clip = lv_obj_create(drv.edit_box);
+        lv_obj_remove_style_all(drv.edit_clip);
+        lv_obj_set_size(drv.edit_clip, lv_pct(100), lv_pct(100));
+        lv_obj_clear_flag(drv.edit_clip, LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICKABLE);
+        drv.edit_label = lv_label_create(drv.edit_clip);
+        lv_label_set_long_mode(drv.edit_label, LV_LABEL_LONG_CLIP);
     }
     if (!v.visible) {
         lv_obj_add_flag(drv.edit_box, LV_OBJ_FLAG_HIDDEN);
@@ -260,6 +294,15 @@ void sync_edit_box()
     std::string shown = v.text;
     if (!v.all_selected) shown.insert(std::min(v.caret, shown.size()), 1, '|');
     lv_label_set_text(drv.edit_label, shown.c_str());
+    // As wide as its text, whatever the line's width: never wrapped.
+    const lv_coord_t width =
+        lv_txt_get_width(shown.c_str(), static_cast<uint32_t>(shown.size()), drv.edit_font, 0, LV_TEXT_FLAG_NONE);
+    lv_obj_set_width(drv.edit_label, width);
+    lv_obj_update_layout(drv.edit_box);
+    const lv_coord_t x = edit_text_x(shown, width, v.caret, !v.all_selected, lv_obj_get_content_width(drv.edit_clip));
+    lv_obj_set_pos(
+        drv.edit_label, x,
+        static_cast<lv_coord_t>((lv_obj_get_content_height(drv.edit_clip) - lv_font_get_line_height(drv.edit_font)) / 2));
     lv_obj_set_style_bg_opa(drv.edit_label, v.all_selected && !shown.empty() ? LV_OPA_COVER : LV_OPA_TRANSP, 0);
     lv_obj_set_style_bg_color(drv.edit_label, lv_color_hex(0x3390FF), 0);
     lv_obj_set_style_text_color(drv.edit_label, lv_color_hex(v.all_selected ? 0xFFFFFF : 0x000000), 0);
@@ -332,7 +375,7 @@ void windrv_pump()
     if (!drv.win) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    sync_edit_box();
+    windrv_edit_sync();
     if (!drv.frame_shown && lv_tick_get() - drv.last_present >= windrv_present_ms) present();
 }
 
@@ -351,6 +394,8 @@ void plat_window_set_title(void *window, const char *title)
 }
 
 uint32_t windrv_present_count() { return drv.presents; }
+
+void windrv_edit_sync() { sync_edit_box(); }
 
 void windrv_edit_set_font(const lv_font_t *font)
 {

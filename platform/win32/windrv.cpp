@@ -374,6 +374,8 @@ uint32_t windrv_present_count() { return drv.presents; }
 // characters; the toolkit's fonts are not needed there.
 void windrv_edit_set_font(const lv_font_t *) {}
 
+void windrv_edit_sync() {}
+
 void windrv_window_to_frame(int wx, int wy, int *fx, int *fy)
 {
     int cw, ch;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -185,6 +188,70 @@ TEST_F(IniTest, AFifoReadsAsMissingAndStays)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// This thread acting as another user (the effective user only, so root
+// comes back at the end).
+struct as_user {
+    bool switched = false;
+    explicit as_user(uid_t uid) { switched = syscall(SYS_setresuid, -1, uid, -1) == 0; }
+    ~as_user()
+    {
+        if (switched) syscall(SYS_setresuid, -1, 0, -1);
+    }
+};
+
+// A settings file that is there but cannot be read is never written over:
+// what it holds is not known. The change holds for this run, unsaved.
+TEST_F(IniTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const std::string kept = "[app]\nFILE_DIALOG=kdialog\n[serial]\nCOM8=/dev/ttyUSB0\n";
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        bool as_other_user; // read and written by another user than the file's (root: 65534)
+    } cases[] = {
+        // unreadable for root as for anyone
+        {"a link to itself", [&] { ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0); }, false},
+        {"another user's file of mode 600",
+         [&] {
+             plat_write_all(path, kept);
+             ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0600 : 0), 0);
+             ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0); // the other user may replace it
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        int rc = 0;
+        char lang[8] = "";
+        {
+            as_user guard(geteuid() == 0 && c.as_other_user ? 65534 : geteuid());
+            ASSERT_TRUE(guard.switched);
+            ASSERT_TRUE(plat_ini_unreadable(nullptr));
+            rc = plat_ini_set_lang("zh-cn");
+            plat_ini_get_lang(lang, sizeof lang);
+        }
+        chmod(dir.path.c_str(), 0700);
+        EXPECT_EQ(rc, -1);
+        EXPECT_STREQ(lang, "zh-cn"); // for this run
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (c.as_other_user) {
+            chmod(path.c_str(), 0600);
+            EXPECT_EQ(plat_read_all(path), kept);
+        }
+        int others = 0;
+        for (const auto &e : std::filesystem::directory_iterator(dir.path))
+            others += e.path().filename() == "nativecfg.ini" ? 0 : 1;
+        EXPECT_EQ(others, 0);
+        plat_ini_set_path(path.c_str()); // forgets what was held
+    }
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -206,7 +210,7 @@ struct without_fowner {
 TEST_F(PresetFile, AnotherUsersFileIsNamedWithWhatToDo)
 {
     if (geteuid() != 0) GTEST_SKIP() << "giving the file another owner needs root";
-    const uid_t other = 65534;
+    const uid_t other = 1;
     const passwd *pw = getpwuid(other);
     const std::string owner = pw ? pw->pw_name : "uid " + std::to_string(other);
     std::ofstream(path, std::ios::binary) << "not a preset";
@@ -221,6 +225,56 @@ TEST_F(PresetFile, AnotherUsersFileIsNamedWithWhatToDo)
     }
     EXPECT_EQ(note, "cannot write " + path + ": Operation not permitted; it belongs to " + owner + ": remove it (as " + owner +
                         " or root), or start the program with TMPDIR naming a folder of your own");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
+}
+
+// This process (a child, single-threaded) alone in a user namespace of its
+// own where only root is mapped, to root.
+bool in_namespace_of_root_alone()
+{
+    if (unshare(CLONE_NEWUSER) != 0) return false;
+    auto put = [](const char *file, const char *text) {
+        const int fd = open(file, O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && write(fd, text, std::strlen(text)) == static_cast<ssize_t>(std::strlen(text));
+        if (fd >= 0) close(fd);
+        return ok;
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 0 1") && put("/proc/self/gid_map", "0 0 1");
+}
+
+// In a user namespace (as the run command starts the program) an owner the
+// namespace does not map shows as the overflow user, 65534, whom the
+// password file calls "nobody": the note names no one it cannot tell.
+TEST_F(PresetFile, AnOwnerTheNamespaceDoesNotMapIsAnotherUser)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "giving the file another owner needs root";
+    std::ofstream(path, std::ios::binary) << "not a preset";
+    ASSERT_EQ(chown(path.c_str(), 1, 1), 0);
+    ASSERT_EQ(chown(dir.c_str(), 1, 1), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::string note = "no user namespace";
+        if (in_namespace_of_root_alone()) preset_file_sync_path(path.c_str(), &note);
+        const bool sent = write(fds[1], note.data(), note.size()) == static_cast<ssize_t>(note.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string note;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) note.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (note == "no user namespace") GTEST_SKIP() << "no user namespace can be made here";
+    EXPECT_EQ(note, "cannot write " + path +
+                        ": Operation not permitted; it belongs to another user: remove it (as that user or root), or start the "
+                        "program with TMPDIR naming a folder of your own");
     EXPECT_EQ(entries(dir), std::vector<std::string>{"preset.bin"});
 }
 
