@@ -62,15 +62,17 @@ step() {
   # Shown as it comes and kept for the names; a process left behind that
   # still holds the output holds up nothing.
   : >"$logs/$name"
+  # Run apart, the step would not hear an interrupt: it is ended with the
+  # run, from before it starts (what it started is the run's then). The
+  # script waits rather than running tail in the foreground, so that a TERM
+  # sent to it alone is heard at once.
+  pid=""
+  trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
   # Apart, with errexit still on: a failed command inside fails the step.
   "$@" >>"$logs/$name" 2>&1 &
   pid=$!
-  # Run apart, the step would not hear an interrupt: it is ended with the
-  # run. The script waits rather than running tail in the foreground, so
-  # that a TERM sent to it alone is heard at once.
   tail -n +1 -s 0.2 --pid=$pid -f "$logs/$name" &
   local shown=$!
-  trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
   wait $pid || rc=$?
   wait $shown || true
   trap - INT TERM
