@@ -9,7 +9,8 @@
 #            only, no fuzz run and no Windows step.
 # Tests write only inside a temporary folder of this run, removed at the end,
 # and no process of the run outlives its step: one still running after it is
-# named, killed and fails the step. The last lines name what failed.
+# named, killed and fails the step. The last lines name what was skipped,
+# with the reasons, and what failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Every process of the run carries UI_TEST_RUN in its environment, whichever
