@@ -20,9 +20,17 @@ if [ -z "$cf" ] || ! "$cf" --version | grep -q 'version 14\.'; then
   echo "format: clang-format 14 is needed (Debian package clang-format)" >&2
   exit 2
 fi
-mapfile -t files < <(git ls-files -co --exclude-standard -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' |
-  grep -vE '^(fuzz/corpus/|fuzz/out/|toolkit/node_modules/|build[^/]*/)|^app/protocol/id_(24|32)ch\.h$' || true)
-((${#files[@]})) || exit 0
+# git names the tree's files: without it the check would check nothing and pass.
+if ! listed=$(git ls-files -co --exclude-standard -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp'); then
+  echo "format: cannot list the tree's files (git ls-files failed in $root; is it a git work tree?)" >&2
+  exit 2
+fi
+mapfile -t files < <(grep -vE '^(fuzz/corpus/|fuzz/out/|toolkit/node_modules/|build[^/]*/)|^app/protocol/id_(24|32)ch\.h$' <<<"$listed" |
+  grep -v '^$' || true)
+if ((${#files[@]} == 0)); then
+  echo "format: git lists no C or C++ file in $root" >&2
+  exit 2
+fi
 if ((check == 0)); then
   printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$(nproc)" "$cf" -i --style=file
   exit 0

@@ -5,7 +5,9 @@
 # there, so no privilege is needed. With -s the console simulator answers
 # behind a virtual adapter pair: this side is 10.86.0.1/24, the console
 # 10.86.0.2/24 in a namespace of its own (COMMAND finds that address in
-# UI_CONSOLE_ADDR); it stops when COMMAND ends.
+# UI_CONSOLE_ADDR); it stops when COMMAND ends. The simulator's output
+# follows COMMAND's; a sanitizer's report in it, or an end other than the
+# one asked for here, fails the command.
 set -euo pipefail
 if [ "${UI_NETNS_INSIDE:-}" != 1 ]; then
   # Mapped to root in there, a program would look for its caches (the
@@ -24,14 +26,31 @@ ip link set lo up
 
 here_addr=10.86.0.1 console_addr=10.86.0.2
 tmp=$(mktemp -d)
-holder="" console=""
+holder="" console="" shown=0
 cleanup() {
+  local rc=$? sim_rc=0
   if [ -n "$console" ]; then
-    kill "$console" 2>/dev/null && wait "$console" 2>/dev/null
-    tail -n +2 "$tmp/console.log" >&2 # what it said after starting
+    # Asked to stop, it ends with 0 (or by the TERM itself, before it set
+    # its handler); any other end, or one before it was asked, is a fault.
+    if kill -TERM "$console" 2>/dev/null; then
+      wait "$console" 2>/dev/null || sim_rc=$?
+      ((sim_rc != 128 + 15)) || sim_rc=0
+    else
+      wait "$console" 2>/dev/null || sim_rc=$?
+    fi
+    tail -c +$((shown + 1)) "$tmp/console.log" >&2 # what it said after starting
+    if grep -qE '(WARNING|ERROR): [A-Za-z]*Sanitizer|: runtime error: ' "$tmp/console.log"; then
+      echo "netns: the console simulator reported a fault (above)" >&2
+      ((rc)) || rc=1
+    fi
+    if ((sim_rc)); then
+      echo "netns: the console simulator ended with $sim_rc" >&2
+      ((rc)) || rc=1
+    fi
   fi
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
   rm -rf "$tmp"
+  exit $rc
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -59,6 +78,7 @@ for _ in $(seq 100); do
   kill -0 "$console" 2>/dev/null || break
   sleep 0.05
 done
-cat "$tmp/console.log"
+shown=$(wc -c <"$tmp/console.log")
+head -c "$shown" "$tmp/console.log"
 kill -0 "$console" 2>/dev/null || { echo "netns: the console simulator did not start" >&2; exit 1; }
 UI_CONSOLE_ADDR=$console_addr "$@"

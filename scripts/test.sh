@@ -9,7 +9,8 @@
 #            only, no fuzz run and no Windows step.
 # Tests write only inside a temporary folder of this run, removed at the end,
 # and no process of the run outlives its step: one still running after it is
-# named, killed and fails the step. The last lines name what failed.
+# named, killed and fails the step. The last lines name what was skipped,
+# with the reasons, and what failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Every process of the run carries UI_TEST_RUN in its environment, whichever
@@ -51,7 +52,7 @@ logs=$run_dir/logs # each step's output
 mkdir "$TMPDIR"
 mkdir -m 700 "$logs"
 
-steps=() failed=() names=()
+steps=() failed=() names=() skips=()
 start=$SECONDS
 # step NAME COMMAND...: runs and times one step; a failure is noted with the
 # names of what failed in it, and so is a process it left running.
@@ -62,19 +63,22 @@ step() {
   # Shown as it comes and kept for the names; a process left behind that
   # still holds the output holds up nothing.
   : >"$logs/$name"
+  # Run apart, the step would not hear an interrupt: it is ended with the
+  # run, from before it starts (what it started is the run's then). The
+  # script waits rather than running tail in the foreground, so that a TERM
+  # sent to it alone is heard at once.
+  pid=""
+  trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
   # Apart, with errexit still on: a failed command inside fails the step.
   "$@" >>"$logs/$name" 2>&1 &
   pid=$!
-  # Run apart, the step would not hear an interrupt: it is ended with the
-  # run. The script waits rather than running tail in the foreground, so
-  # that a TERM sent to it alone is heard at once.
   tail -n +1 -s 0.2 --pid=$pid -f "$logs/$name" &
   local shown=$!
-  trap 'kill -TERM $pid $(run_processes) 2>/dev/null; exit 130' INT TERM
   wait $pid || rc=$?
   wait $shown || true
   trap - INT TERM
   ((rc == 0)) || failed_names "$name"
+  skipped_names "$name"
   local left=0 line
   left_running "$name" || left=1
   line=$(printf '%-12s %5d s  %s' "$name" $((SECONDS - t0)) "$([ $rc -eq 0 ] && echo ok || echo "FAILED ($rc)")")
@@ -94,6 +98,13 @@ failed_names() {
     -e '/^format: these files differ/,${s/^  //p}' "$logs/$1" || true)
   [ -n "$found" ] || found="(see its output above)"
   while IFS= read -r n; do [ -z "$n" ] || names+=("$1: $n"); done <<<"$found"
+}
+# skipped_names STEP: the skipped tests, with their reasons, that the step's
+# output names (run_tests' and tsan.sh's lines).
+skipped_names() {
+  local n
+  while IFS= read -r n; do [ -z "$n" ] || skips+=("$1: $n"); done < <(
+    sed -n -e 's/^test: skipped \(.*\)$/\1/p' -e 's/^tsan: skipped \(.*\)$/\1/p' "$logs/$1" || true)
 }
 # ours PID: the process is one of the run's: a child of this script (orphans
 # come to it) or carrying the run's mark. Reads /proc with the shell's own
@@ -150,8 +161,11 @@ build() {
 run_tests() {
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-  local rc=0
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600) || rc=$?
+  local rc=0 junit=$dir/Testing/Temporary/results.xml
+  rm -f "$junit"
+  # A build that registered no test fails: it checked nothing.
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 --no-tests=error --output-junit "$junit") || rc=$?
+  [ ! -e "$junit" ] || skip_reasons "$junit" || rc=1
   # The slowest tests (CTest starts them first next time).
   local cost=$dir/Testing/Temporary/CTestCostData.txt
   if [ -e "$cost" ]; then
@@ -160,6 +174,25 @@ run_tests() {
     sed '/^---/,$d' "$cost" | sort -k3 -g -r | awk 'NR <= 30 {printf "  %7.2f  %s\n", $3, $1}'
   fi
   return $rc
+}
+# skip_reasons JUNIT: a line "test: skipped NAME: REASON" for each test CTest
+# skipped. The reason is what GoogleTest said after "Skipped", else the
+# test's last line (a skip code), else CTest's own word.
+skip_reasons() {
+  python3 - "$1" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    skip = case.find("skipped")
+    if skip is None:
+        continue
+    lines = [l.strip() for l in (case.findtext("system-out") or "").splitlines()]
+    why = [l for l in lines if l][-1:]
+    for i, l in enumerate(lines):
+        if l.endswith(": Skipped"):
+            why = [w for w in lines[i + 1:] if w and not w.startswith("[")][:3]
+            break
+    print(f"test: skipped {case.get('name')}: {' '.join(why) or skip.get('message', '')}")
+EOF
 }
 left_behind() {
   # Every test writes only inside a folder of its own, and removes it.
@@ -185,6 +218,10 @@ fi
 echo "test: steps on $(nproc) cores"
 printf '  %s\n' "${steps[@]}"
 echo "test: $((SECONDS - start)) s in all"
+if ((${#skips[@]})); then
+  echo "test: skipped, with the reasons:"
+  printf '  %s\n' "${skips[@]}"
+fi
 if ((${#failed[@]})); then
   echo "test: FAILED: ${failed[*]}"
   printf '  %s\n' "${names[@]}"

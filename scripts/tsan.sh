@@ -7,9 +7,11 @@
 # cases run in one process (a start under ThreadSanitizer is slow); the
 # tests CTest starts otherwise (network namespaces, picture checks) run as
 # CTest would; one that ends with its SKIP_RETURN_CODE counts as skipped, as
-# in CTest. Fails on any failed test or reported race, and names each: a
-# race by the case it came in, a run that timed out by the case it was in;
-# skipped tests are counted apart from those that passed.
+# in CTest. Fails on any failed test or sanitizer's report (a race, or one
+# in a process the test started, whatever the exit code), and names each: a
+# report by the case it came in, a run that timed out by the case it was in;
+# skipped tests are counted apart from those that passed and named with
+# their reasons. A run in which no test ran fails too.
 #   JOBS=N  compile jobs and programs run side by side (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,26 +78,37 @@ def start(key):
         out.seek(0)
         return key, rc, out.read(), time.monotonic() - t0
 
-# What a run's output says of its cases: those that failed (a race counts
-# against the case it came in), those skipped, and the one running at the end.
+# What a run's output says of its cases: those that failed (a sanitizer's
+# report counts against the case it came in, or the run's if in none), those
+# skipped with their reasons, and the one running at the end. A report fails
+# the run whatever its exit code: one from a process the test started (the
+# console simulator) does not reach the test's.
 case_line = re.compile(r"^\[ *(RUN|OK|FAILED|SKIPPED) *\] (\S+)")
+report_line = re.compile(r"(WARNING|ERROR): \w*Sanitizer|: runtime error: ")
 def read_cases(text):
-    failed, skipped, running = [], [], None
+    failed, skipped, running, reported, said = [], {}, None, False, []
     for line in text.splitlines():
         m = case_line.match(line)
         if m and not m.group(2)[0].isdigit():
             what, case = m.groups()
             if what == "RUN":
-                running = case
+                running, said = case, []
                 continue
             running = None
             if what == "FAILED" and case not in failed:
                 failed.append(case)
             if what == "SKIPPED" and case not in skipped:
-                skipped.append(case)
-        elif line.startswith("WARNING: ThreadSanitizer:") and running and running + " (race)" not in failed:
-            failed.append(running + " (race)")
-    return failed, skipped, running
+                # GoogleTest's "file:line: Skipped", then the reason.
+                at = next((i for i, l in enumerate(said) if l.rstrip().endswith(": Skipped")), len(said))
+                skipped[case] = " ".join(l.strip() for l in said[at + 1:] if l.strip())
+        elif report_line.search(line):
+            reported = True
+            what = (running or "") + " (" + ("race" if "ThreadSanitizer" in line else "sanitizer report") + ")"
+            if running and what not in failed:
+                failed.append(what)
+        elif running:
+            said.append(line)
+    return failed, skipped, running, reported
 
 # The runs with the most cases first: they take longest.
 order = sorted(runs, key=lambda k: -runs[k]["count"])
@@ -105,19 +118,19 @@ with ThreadPoolExecutor(max_workers=jobs) as pool:
         key, rc, out, secs = done.result()
         run = runs[key]
         text = out.decode(errors="replace")
-        cases_failed, cases_skipped, running = read_cases(text)
+        cases_failed, cases_skipped, running, reported = read_cases(text)
         def name(case):  # its CTest name, with what follows it
             head, _, rest = case.partition(" ")
             return run["names"].get(head, head) + (" " + rest if rest else "")
-        skipped += [name(c) for c in cases_skipped]
+        skipped += [(name(c), why) for c, why in cases_skipped.items()]
         skipped_n += len(cases_skipped)
-        if rc == 0:
+        if rc == 0 and not reported:
             outcome = ""
-        elif run["skip"] is not None and rc == int(run["skip"]):
+        elif run["skip"] is not None and rc == int(run["skip"]) and not reported:
             # The reason is the test's last line.
             lines = text.strip().splitlines()
             outcome = "  skipped" + (f": {lines[-1]}" if lines else "")
-            skipped.append(run["label"])
+            skipped.append((run["label"], lines[-1] if lines else ""))
             skipped_n += round(run["count"])
         else:
             names = [name(c) for c in cases_failed]
@@ -125,17 +138,24 @@ with ThreadPoolExecutor(max_workers=jobs) as pool:
                 outcome = f"  FAILED (timed out after {secs:.0f} s)"
                 names.append(f"{run['label']} (timed out" + (f" in {name(running)})" if running else ")"))
             else:
-                outcome = f"  FAILED ({rc})"
+                outcome = f"  FAILED ({rc}" + (", a sanitizer's report" if reported else "") + ")"
                 if not names:
-                    names.append(name(running) + " (ended the run)" if running else run["label"])
+                    names.append(name(running) + " (ended the run)" if running and rc != 0 else
+                                 run["label"] + (" (sanitizer report)" if reported else ""))
             failed += names
         print(f"tsan: {secs:6.1f} s  {run['label']}{outcome}", flush=True)
         if outcome.startswith("  FAILED"):
             sys.stdout.write(text)
 if skipped:
-    print(f"tsan: {len(skipped)} skipped: {', '.join(skipped)}")
+    print(f"tsan: {len(skipped)} skipped: {', '.join(n for n, _ in skipped)}")
+    for n, why in skipped:
+        print(f"tsan: skipped {n}" + (f": {why}" if why else ""))
 if failed:
     print(f"tsan: failures or races in: {', '.join(failed)}")
+    sys.exit(1)
+if len(tests) - skipped_n <= 0:
+    # A build that registered no test, or skipped them all, checked nothing.
+    print(f"tsan: FAILED: no test ran ({len(tests)} known to CTest, {skipped_n} skipped)")
     sys.exit(1)
 print(f"tsan: {len(tests) - skipped_n} tests in {len(runs)} runs passed, {skipped_n} skipped")
 EOF

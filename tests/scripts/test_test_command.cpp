@@ -75,12 +75,13 @@ struct command_case {
     const char *ctest; // the stand-in ctest's body
     const char *tsan;  // the stand-in tsan.sh's body
     int exit_code;
-    std::vector<std::string> end;    // the last lines from "test: FAILED:" or "test: all passed" on, in any order
-    std::vector<std::string> not_ok; // the step table's lines other than ok, as "NAME OUTCOME"
-    int left = 0;                    // processes left running (their pids in $STUB_PIDS)
-    bool python = true;              // python3 there to make the run a subreaper
-    const char *env = "";            // more of the run's environment
-    const char *ls = nullptr;        // a stand-in ls's body
+    std::vector<std::string> end;          // the last lines from "test: FAILED:" or "test: all passed" on, in any order
+    std::vector<std::string> not_ok;       // the step table's lines other than ok, as "NAME OUTCOME"
+    int left = 0;                          // processes left running (their pids in $STUB_PIDS)
+    bool python = true;                    // python3 there to make the run a subreaper
+    const char *env = "";                  // more of the run's environment
+    const char *ls = nullptr;              // a stand-in ls's body
+    std::vector<std::string> skipped = {}; // the lines under "test: skipped, with the reasons:"
 };
 
 void PrintTo(const command_case &c, std::ostream *os) { *os << c.name; }
@@ -93,6 +94,24 @@ const char *const k_display_ctest =
     "  printf '\\t 31 - Program.Splash (Subprocess aborted)\\n'\n"
     "  exit 8\n"
     "fi\n";
+
+// A stand-in ctest that writes its results where it is asked to (as JUnit):
+// a GoogleTest skip, a skip code's and a test that ran.
+const char *const k_skipping_ctest =
+    "for a; do [ \"${p:-}\" != --output-junit ] || j=$a; p=$a; done\n"
+    "mkdir -p \"$(dirname \"$j\")\"\n"
+    "cat >\"$j\" <<'X'\n"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite name=\"(empty)\" tests=\"3\">\n"
+    "<testcase name=\"SELVAN20E.Link.AsAnotherUser\" status=\"notrun\">"
+    "<skipped message=\"SKIP_REGULAR_EXPRESSION_MATCHED\"/><system-out>[ RUN      ] Link.AsAnotherUser\n"
+    "/tree/tests/t.cpp:12: Skipped\nneeds root to run as another user\n\n[  SKIPPED ] Link.AsAnotherUser (0 ms)\n"
+    "</system-out></testcase>\n"
+    "<testcase name=\"Program.Display\" status=\"notrun\"><skipped message=\"SKIP_RETURN_CODE=77\"/>"
+    "<system-out>starting\nskipped: the kernel has no veth\n</system-out></testcase>\n"
+    "<testcase name=\"Link.Runs\" status=\"run\"><system-out>[  SKIPPED ] not this</system-out></testcase>\n"
+    "</testsuite>\n"
+    "X\n"
+    "echo '100% tests passed, 0 tests failed out of 3'\n";
 
 const command_case k_command_cases[] = {
     {"every step passes", "exit 0\n", "exit 0\n", 0, {"test: all passed"}, {}},
@@ -172,6 +191,25 @@ const command_case k_command_cases[] = {
      0,
      true,
      "DISPLAY=:48"},
+    {"skipped tests are named with their reasons",
+     k_skipping_ctest,
+     "echo 'tsan: 1 skipped: Program.Display'\necho 'tsan: skipped Program.Display: skipped: no veth'\nexit 0\n",
+     0,
+     {"test: all passed"},
+     {},
+     0,
+     true,
+     "",
+     nullptr,
+     {"tests: SELVAN20E.Link.AsAnotherUser: needs root to run as another user",
+      "tests: Program.Display: skipped: the kernel has no veth", "tsan: Program.Display: skipped: no veth"}},
+    // CTest, as the real one: without --no-tests=error no test is a pass.
+    {"a build without tests fails the tests step",
+     "echo 'No tests were found!!!'\ncase \" $* \" in *' --no-tests=error '*) exit 8 ;; esac\nexit 0\n",
+     "exit 0\n",
+     1,
+     {"test: FAILED: tests", "  tests: (see its output above)"},
+     {"tests FAILED (8)"}},
     // A test program's leftovers named by the test launcher.
     {"what a test left running is named with the test",
      "echo 'ui-test-launcher: test_link_sim --gtest_filter=LinkSim.Burst left running: sleep 600'\n"
@@ -256,6 +294,11 @@ TEST_P(TestCommand, NamesWhatFailedAndWhatWasLeftRunning)
     std::sort(want.begin(), want.end());
     EXPECT_EQ(end, want) << out;
     EXPECT_EQ(steps_not_ok(lines), c.not_ok) << out;
+    std::vector<std::string> skipped;
+    auto head = std::find(lines.begin(), lines.end(), "test: skipped, with the reasons:");
+    for (auto l = head == lines.end() ? head : head + 1; l != lines.end() && l->rfind("  ", 0) == 0; ++l)
+        skipped.push_back(l->substr(2));
+    EXPECT_EQ(skipped, c.skipped) << out;
     EXPECT_EQ(out.find("write error"), std::string::npos) << out;
 
     const std::vector<std::string> pids = lines_of(plat_read_all(dir_.file("pids")));
@@ -381,6 +424,28 @@ const tsan_case k_tsan_cases[] = {
      77,
      1,
      {"Other.Test  FAILED (66)", "race", "tsan: failures or races in: Other.Test"}},
+    // A report from a process the test started reaches its output, not its
+    // exit code.
+    {"a race with exit 0 fails",
+     "echo 'WARNING: ThreadSanitizer: data race (pid=7)'; exit 0",
+     0,
+     1,
+     {"Other.Test  FAILED (0, a sanitizer's report)", "tsan: failures or races in: Other.Test (sanitizer report)"}},
+    {"any sanitizer's report with exit 0 fails",
+     "echo '==7==ERROR: AddressSanitizer: heap-use-after-free'; exit 0",
+     0,
+     1,
+     {"tsan: failures or races in: Other.Test (sanitizer report)"}},
+    {"undefined behaviour with exit 0 fails",
+     "echo 'sim.cpp:3:5: runtime error: signed integer overflow'; exit 0",
+     0,
+     1,
+     {"tsan: failures or races in: Other.Test (sanitizer report)"}},
+    {"a report with the skip code fails",
+     "echo 'WARNING: ThreadSanitizer: data race (pid=7)'; exit 77",
+     77,
+     1,
+     {"tsan: failures or races in: Other.Test (sanitizer report)"}},
 };
 
 class TsanScript : public ::testing::TestWithParam<tsan_case> {
@@ -414,6 +479,26 @@ TEST_P(TsanScript, CountsATestsSkipCodeAsASkip)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsanScript, ::testing::ValuesIn(k_tsan_cases),
                          [](const ::testing::TestParamInfo<tsan_case> &i) { return case_name(i.param.name); });
+
+// A build that registered no test, and one whose every test skipped, ran
+// nothing: neither passes.
+TEST(TsanNoTests, ARunWithoutATestFails)
+{
+    for (const char *tests : {"", "{\"name\": \"Skips\", \"command\": [\"sh\", \"-c\", \"exit 77\"], \"properties\": "
+                                  "[{\"name\": \"SKIP_RETURN_CODE\", \"value\": 77}]}"}) {
+        plat_tempdir dir;
+        ASSERT_FALSE(dir.path.empty());
+        std::filesystem::create_directories(dir.path / "build");
+        write_script(dir.file("stubs/cmake"), "exit 0\n");
+        plat_write_all(dir.file("tests.json"), std::string("{\"tests\": [") + tests + "]}");
+        write_script(dir.file("stubs/ctest"), "cat " + dir.file("tests.json") + "\n");
+        const std::string cmd =
+            "env PATH=" + dir.file("stubs") + ":\"$PATH\" JOBS=2 TSAN_BUILD_DIR=" + dir.file("build") + " bash " + UI_TSAN_SCRIPT;
+        EXPECT_EQ(run(cmd, dir.file("out")), 1) << tests;
+        const std::string out = plat_read_all(dir.file("out"));
+        EXPECT_NE(out.find("tsan: FAILED: no test ran"), std::string::npos) << out;
+    }
+}
 
 namespace {
 
@@ -454,6 +539,19 @@ const tsan_run_case k_tsan_run_cases[] = {
      {"Link.A", "Link.B", "Link.C"},
      0,
      {"tsan: 1 skipped: SELVAN20E.Link.B\n", "tsan: 2 tests in 1 runs passed, 1 skipped\n"}},
+    {"a skipped case is named with its reason",
+     "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n/t/t.cpp:9: Skipped\\n'\n"
+     "printf 'needs root\\n\\n[  SKIPPED ] Link.B (0 ms)\\n'\nexit 0\n",
+     {"Link.A", "Link.B"},
+     0,
+     {"tsan: skipped SELVAN20E.Link.B: needs root\n"}},
+    // Exit 0: the report came from a process the case started.
+    {"a race in a run that ended 0 is named by its case",
+     "printf '[ RUN      ] Link.A\\nWARNING: ThreadSanitizer: data race (pid=1)\\n[       OK ] Link.A (1 ms)\\n'\n"
+     "printf '[ RUN      ] Link.B\\n[       OK ] Link.B (0 ms)\\n'\nexit 0\n",
+     {"Link.A", "Link.B"},
+     1,
+     {"tsan: failures or races in: SELVAN20E.Link.A (race)\n"}},
     // Its child keeps the output open past the timeout.
     {"a run that timed out is named with the case it was in",
      "echo '[ RUN      ] Link.Slow'\nsleep 600 &\necho $! >\"$STUB_PIDS\"\nwait\n",
@@ -610,4 +708,144 @@ TEST(TestLauncher, NamesKillsAndFailsWhatATestLeftRunning)
         EXPECT_FALSE(running(pid)) << "still running: " << p;
         if (running(pid)) kill(pid, SIGKILL);
     }
+}
+
+// ---------------------------------------------------------------- netns.sh
+
+namespace {
+
+struct netns_case {
+    const char *name;
+    const char *sim;     // the stand-in console simulator's body, after its start line
+    const char *command; // what runs beside it
+    int exit_code;       // netns.sh's
+    const char *said;    // in its output; null: nothing asked
+};
+
+void PrintTo(const netns_case &c, std::ostream *os) { *os << c.name; }
+
+// The stand-in answers TERM as the simulator does: it ends with 0 (after
+// what the case has it say).
+const netns_case k_netns_cases[] = {
+    {"asked to stop it passes", "trap 'kill $!; exit 0' TERM\nsleep 600 & wait\n", "true", 0, nullptr},
+    {"ended by the TERM itself it passes", "exec sleep 600\n", "true", 0, nullptr},
+    {"the command's own failure is kept", "trap 'kill $!; exit 0' TERM\nsleep 600 & wait\n", "exit 5", 5, nullptr},
+    {"its race report fails the command",
+     "trap 'kill $!; echo \"WARNING: ThreadSanitizer: data race (pid=3)\"; exit 0' TERM\nsleep 600 & wait\n", "true", 1,
+     "netns: the console simulator reported a fault"},
+    {"its undefined behaviour fails the command",
+     "echo 'sim.cpp:4:2: runtime error: shift exponent 40'\ntrap 'kill $!; exit 0' TERM\nsleep 600 & wait\n", "true", 1,
+     "netns: the console simulator reported a fault"},
+    {"its failed end fails the command", "trap 'kill $!; exit 23' TERM\nsleep 600 & wait\n", "true", 1,
+     "netns: the console simulator ended with 23"},
+    // The command, if it starts, ends once the simulator has.
+    {"its crash before the end fails the command", "kill -ABRT $$\n",
+     "p=$(cat \"$STUB_PID\"); while [ -e /proc/$p ] && ! grep -q \"^[0-9]* ([^)]*) Z\" /proc/$p/stat; do sleep 0.05; done", 1,
+     "netns: the console simulator ended with 134"},
+};
+
+class NetnsScript : public ::testing::TestWithParam<netns_case> {
+protected:
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+// The namespace script with a stand-in simulator behind the real virtual
+// adapter pair (a user namespace makes the test root there).
+TEST_P(NetnsScript, FailsOnTheSimulatorsFaults)
+{
+    const netns_case &c = GetParam();
+    ASSERT_FALSE(dir_.path.empty());
+    if (std::system("unshare --user --map-root-user --net true") != 0) GTEST_SKIP() << "user namespaces are needed";
+    write_script(dir_.file("sim"), std::string("echo $$ >\"$STUB_PID\"\necho 'console-sim: answering'\n") + c.sim);
+    const std::string cmd = "env STUB_PID=" + dir_.file("sim-pid") + " bash " + std::string(UI_NETNS_SCRIPT) + " -s " +
+                            dir_.file("sim") + " sh -c '" + c.command + "'";
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code) << plat_read_all(dir_.file("out"));
+    if (c.said) {
+        EXPECT_NE(plat_read_all(dir_.file("out")).find(c.said), std::string::npos) << plat_read_all(dir_.file("out"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetnsScript, ::testing::ValuesIn(k_netns_cases),
+                         [](const ::testing::TestParamInfo<netns_case> &i) { return case_name(i.param.name); });
+
+// ---------------------------------------------------------------- format.sh
+
+namespace {
+
+struct format_case {
+    const char *name;
+    bool repo;       // the tree is a git work tree
+    const char *git; // a stand-in git's body; null: the real one
+    int exit_code;
+    const char *said; // in its output; null: nothing asked
+};
+
+void PrintTo(const format_case &c, std::ostream *os) { *os << c.name; }
+
+const format_case k_format_cases[] = {
+    {"it checks a work tree's files", true, nullptr, 0, nullptr},
+    {"a tree without git fails", false, nullptr, 2, "format: cannot list the tree's files"},
+    {"git failing fails", true, "exit 1\n", 2, "format: cannot list the tree's files"},
+    {"git listing nothing fails", true, "exit 0\n", 2, "format: git lists no C or C++ file"},
+};
+
+class FormatScript : public ::testing::TestWithParam<format_case> {
+protected:
+    plat_tempdir dir_;
+};
+
+} // namespace
+
+// The layout check in a tree of its own with a stand-in clang-format 14
+// that finds every file laid out as it should be.
+TEST_P(FormatScript, FailsWhenItCannotListTheFiles)
+{
+    const format_case &c = GetParam();
+    ASSERT_FALSE(dir_.path.empty());
+    const auto tree = dir_.path / "tree";
+    std::filesystem::create_directories(tree / "scripts");
+    std::filesystem::copy_file(UI_FORMAT_SCRIPT, tree / "scripts/format.sh");
+    plat_write_all(dir_.file("tree/a.cpp"), "int a;\n");
+    write_script(dir_.file("stubs/clang-format"),
+                 "if [ \"$1\" = --version ]; then echo 'clang-format version 14.0.6'; else cat \"${*: -1}\"; fi\n");
+    if (c.repo) {
+        ASSERT_EQ(run("git init -q " + tree.string(), dir_.file("git-out")), 0) << plat_read_all(dir_.file("git-out"));
+    }
+    if (c.git) write_script(dir_.file("stubs/git"), c.git);
+    // Outside any work tree git finds, whatever folder holds the test's own.
+    const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" GIT_CEILING_DIRECTORIES=" + dir_.path.string() +
+                            " bash " + dir_.file("tree/scripts/format.sh") + " --check";
+    EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code) << plat_read_all(dir_.file("out"));
+    if (c.said) {
+        EXPECT_NE(plat_read_all(dir_.file("out")).find(c.said), std::string::npos) << plat_read_all(dir_.file("out"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatScript, ::testing::ValuesIn(k_format_cases),
+                         [](const ::testing::TestParamInfo<format_case> &i) { return case_name(i.param.name); });
+
+// ---------------------------------------------------------------- test discovery
+
+// CTest learns a test program's cases as the tree's programs are listed
+// (tests/discover_tests.cmake, through the test launcher). A program whose
+// listing takes longer than CTest's default limit for it, as a large one's
+// start does on a busy machine, is still listed and run: a small project of
+// its own, configured, built and tested.
+TEST(TestDiscovery, ListsAProgramWhoseListingIsSlow)
+{
+    plat_tempdir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string build = dir.file("build");
+    ASSERT_EQ(run("cmake -S " + std::string(UI_SLOW_LISTING_DIR) + " -B " + build + " -DUI_LAUNCHER=" + UI_LAUNCHER +
+                      " -DUI_DISCOVER_TESTS=" + UI_DISCOVER_TESTS,
+                  dir.file("configure")),
+              0)
+        << plat_read_all(dir.file("configure"));
+    EXPECT_EQ(run("cmake --build " + build, dir.file("build-out")), 0) << plat_read_all(dir.file("build-out"));
+    EXPECT_EQ(run("cd " + build + " && ctest --no-tests=error", dir.file("out")), 0) << plat_read_all(dir.file("out"));
+    const std::string out = plat_read_all(dir.file("out"));
+    EXPECT_NE(out.find("Slow.Listed ..."), std::string::npos) << out;
+    EXPECT_NE(out.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << out;
 }

@@ -1,0 +1,22 @@
+/* Answers as a GoogleTest program of one case, Slow.Listed, does; its
+ * listing takes 6 s, as a large program's start does on a busy machine. */
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--gtest_list_tests") == 0) {
+            sleep(6);
+            printf("Slow.\n  Listed\n");
+            return 0;
+        }
+        if (strcmp(argv[i], "--gtest_filter=Slow.Listed") == 0) {
+            printf("[ RUN      ] Slow.Listed\n[       OK ] Slow.Listed (0 ms)\n");
+            return 0;
+        }
+    }
+    fprintf(stderr, "slow_listing: no case asked for\n");
+    return 1;
+}
