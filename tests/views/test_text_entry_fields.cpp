@@ -302,7 +302,7 @@ protected:
                 tab + ", lock dialog",
                 [this, t] {
                     settings_tab(t);
-                    lock_dialog_show(true, false);
+                    lock_dialog_show(true);
                 },
                 true);
         }
