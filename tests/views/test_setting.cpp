@@ -286,12 +286,13 @@ TEST_F(SettingTest, AnUnwritableSettingsFileIsReportedAndNoRestartIsAsked)
     plat_ini_set_path(nullptr);
 }
 
-// The longest device name, of the widest letter, stays on the one line of
-// its box, scrolling round, neither wrapped nor cut.
+// The longest device name, words of the widest letter, stays on the one
+// line of its box, scrolling round, neither wrapped nor cut.
 TEST_F(SettingTest, TheLongestDeviceNameStaysOnOneLine)
 {
     link_fixture fx;
-    const std::string name(31, 'W');
+    std::string name;
+    for (int i = 0; i < 31; ++i) name += i % 8 == 7 ? ' ' : 'W'; // words, so that a box may wrap them
     fx.sim().set_config("DEVNAME", name);
     open_settings();
     set_sys_state_t *sys = set_sys_state;
