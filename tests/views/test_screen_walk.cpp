@@ -439,11 +439,12 @@ protected:
         for (uint32_t t = 0; t < setting_state->tab_count; ++t) {
             press(setting_state->tabs[t]);
             const std::string tab = std::string("settings, ") + text_in(setting_state->tabs[t]);
+            // A screen's number differs between the numberings; its record does not.
+            const view_desc_t *want = view_table[setting_state->ids[t]];
             lv_obj_t *page = nullptr;
-            const view_desc_t *d = view_container_current(setting_state->cont, &page);
-            reached(tab, d && d->id == setting_state->ids[t] ? page : nullptr);
+            reached(tab, want && view_container_current(setting_state->cont, &page) == want ? page : nullptr);
             check(tab);
-            if (setting_state->ids[t] != view_id_by_name("set_sys")) continue;
+            if (!want || std::strcmp(want->name, "set_sys") != 0) continue;
             ASSERT_NE(set_sys_state, nullptr) << tab;
             for (int m = 0; m < SET_SYS_MENU_ITEMS; ++m) {
                 set_sys_state_t *st = set_sys_state;
