@@ -326,6 +326,22 @@ lv_obj_t *ui_pagestack_visible(lv_obj_t *stack)
     return nullptr;
 }
 
+// ------------------------------------------------------------ open lists
+
+namespace {
+lv_obj_tree_walk_res_t close_list_cb(lv_obj_t *obj, void *)
+{
+    if (lv_obj_check_type(obj, &lv_dropdown_class) && lv_dropdown_is_open(obj)) lv_dropdown_close(obj);
+    return LV_OBJ_TREE_WALK_NEXT;
+}
+} // namespace
+
+void ui_close_lists(lv_obj_t *root)
+{
+    ui_thread_check(__func__);
+    if (root) lv_obj_tree_walk(root, close_list_cb, nullptr);
+}
+
 // ------------------------------------------------------------ geometry
 
 void ui_area_translate(const lv_obj_t *obj, lv_area_t *area) { lv_area_move(area, obj->coords.x1, obj->coords.y1); }

@@ -45,6 +45,10 @@ void ui_pagestack_show(lv_obj_t *stack, lv_obj_t *page);
 void ui_pagestack_show_index(lv_obj_t *stack, uint32_t i);
 lv_obj_t *ui_pagestack_visible(lv_obj_t *stack);
 
+// Closes every drop-down list open under root (its list lies on the screen,
+// over whatever comes next); nothing is picked.
+void ui_close_lists(lv_obj_t *root);
+
 // Geometry for widgets that draw themselves.
 void ui_area_translate(const lv_obj_t *obj, lv_area_t *area);
 void ui_area_to_abs(const lv_obj_t *obj, lv_point_t *point);

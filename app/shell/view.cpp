@@ -10,6 +10,7 @@
 #include "protocol/param_store.h"
 #include "protocol/pdesc.h"
 #include "protocol/proto_ui.h"
+#include "base/ui.h"
 #include "base/ui_thread.h"
 #include "base/utf8.h"
 #include "shell/textentry.h"
@@ -160,6 +161,9 @@ void view_container_switch(lv_obj_t *cont, view_id_t id, int32_t arg)
     if (c->current) {
         const view_desc_t *old = desc_of(c->current_id);
         if (old && old->on_leave) old->on_leave(c->current);
+        // A list the screen opened lies on the screen's top, not inside it:
+        // left open, it would stay drawn over the next one and still pick.
+        ui_close_lists(c->current);
         lv_obj_add_flag(c->current, LV_OBJ_FLAG_HIDDEN);
     }
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_HIDDEN);

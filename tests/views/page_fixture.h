@@ -52,7 +52,7 @@ inline std::unique_ptr<link_fixture> link_console()
 {
     auto fx = std::make_unique<link_fixture>();
     EXPECT_TRUE(console_hears_us(*fx));
-    fx->drain(30);
+    EXPECT_TRUE(fx->drain());
     return fx;
 }
 

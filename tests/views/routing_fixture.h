@@ -26,7 +26,7 @@ protected:
         PageTest::SetUp();
         link = new link_fixture();
         EXPECT_TRUE(console_hears_us(*link));
-        link->drain(20);
+        EXPECT_TRUE(link->drain()) << "the console did not answer";
         sim().clear_log();
         static const view_id_t ids[] = {VIEW_SET_MUTE_GROUP, VIEW_SET_PHANTOM_GROUP, VIEW_SET_RECORD, VIEW_SET_PHONES,
                                         VIEW_SET_MONITOR,    VIEW_NETWORK,           VIEW_SIGNAL};
@@ -66,10 +66,12 @@ protected:
         wait(60);
     }
     // Sends what the store has pending and returns the (id, value) pairs the
-    // console received in set frames since the last call.
+    // console received in set frames since the last call. It waits for every
+    // write's answer, not for a time: the console logs a frame before it
+    // applies it, so a loaded machine could show the frame without its value.
     std::vector<std::pair<uint16_t, uint16_t>> sent_sets()
     {
-        link->drain(120);
+        EXPECT_TRUE(link->drain()) << "the console did not take every write";
         std::vector<std::pair<uint16_t, uint16_t>> out;
         for (const auto &p : sim_set_pairs(sim()))
             // Retries repeat a pair; count it once.
@@ -88,7 +90,7 @@ protected:
     // The configuration texts (command 58 or 57) the console received.
     std::vector<std::string> config_texts(uint8_t cmd)
     {
-        link->drain(60);
+        EXPECT_TRUE(link->drain()) << "the console did not take every text";
         return sim_config_texts(sim(), cmd);
     }
     static bool checked(lv_obj_t *o) { return lv_obj_has_state(o, LV_STATE_CHECKED); }

@@ -72,7 +72,7 @@ protected:
         textentry_commit();
         refresh();
     }
-    void settle() { fx->drain(80); }
+    void settle() { EXPECT_TRUE(fx->drain()) << "the console did not answer everything"; }
 };
 
 // Field input: what is kept and shown, what is refused with which message.

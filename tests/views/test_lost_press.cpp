@@ -4,7 +4,6 @@
 // selected, and lists come to rest inside their edges.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,11 +233,8 @@ TEST_F(LostPressTest, WhatIsHeldWhenTheLockComesLetsGoAndDoesNothingElse)
     for (const lost_case_t &c : k_cases) {
         SCOPED_TRACE(c.what);
         const held_t h = (this->*c.hold)();
-        if (!h.obj && !HasFailure()) {
-            std::printf("%s: none on these screens in this edition\n", c.what);
-            continue;
-        }
-        ASSERT_NE(h.obj, nullptr);
+        // A row that finds nothing to hold tests nothing.
+        ASSERT_NE(h.obj, nullptr) << c.what << ": nothing to hold";
         refresh();
         lv_point_t p = h.at;
         touch(p.x, p.y, true);

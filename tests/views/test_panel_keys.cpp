@@ -106,7 +106,7 @@ protected:
         surface_leds_reset();
         fx = link_default_console();
         ASSERT_FALSE(HasFailure());
-        fx->drain(30);
+        EXPECT_TRUE(fx->drain());
     }
     void TearDown() override
     {
@@ -120,7 +120,7 @@ protected:
         else
             surface_goto_strip_edit(type, index);
         refresh();
-        fx->drain(30);
+        EXPECT_TRUE(fx->drain());
     }
     // The key as the console reports it; returns once the interface has
     // answered the panel event.
@@ -130,7 +130,7 @@ protected:
         fx->sim().push_panel({{g_edition.panel_key_id, code}});
         ASSERT_TRUE(fx->run_until([&] { return fx->sim().frames_of(PROTO_CMD_SURFACE_EVENT).size() > echoes; }));
         refresh();
-        fx->drain(30);
+        EXPECT_TRUE(fx->drain());
     }
     static shown_t shown()
     {
@@ -281,7 +281,7 @@ TEST_P(PanelNavFrom, EveryKeyReachesTheShownStripsControl)
             EXPECT_EQ(written, (std::vector<std::pair<uint16_t, uint16_t>>{{id, want}})) << where;
             EXPECT_TRUE(fx->run_until([&] { return fx->sim().value(id) == want; })) << where;
             param_set(id, preset_default_value(id)); // back for the next row
-            fx->drain(30);
+            EXPECT_TRUE(fx->drain());
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "views/mixing/playlist.h"
 #include "protocol/proto.h"
 #include "base/utf8.h"
+#include "screenshots/shots_check.h"
 #include "views_fixture.h"
 
 namespace {
@@ -401,6 +402,39 @@ TEST_F(PlayerTest, AShortFolderOpensWithEveryFileShown)
         click(st()->buttons[PLAYER_BACK]);
         refresh();
     }
+}
+
+// A folder name wider than the bar's label scrolls round on one line, as
+// every other name does, and is never cut short with dots.
+TEST_F(PlayerTest, ALongFolderNameScrollsOnOneLine)
+{
+    const std::string folder(62, 'W');
+    fx->sim().set_media_disk({entry{folder, 50, true, {entry{"1.mp3", 401, false, {}}}}});
+    open_player();
+    play_disk(1);
+    push_progress(10, 4, 12, 401);
+    refresh();
+    ASSERT_FALSE(lv_obj_has_flag(st()->files, LV_OBJ_FLAG_HIDDEN));
+    EXPECT_EQ(text(st()->path), folder);
+    const lv_font_t *font = lv_obj_get_style_text_font(st()->path, LV_PART_MAIN);
+    EXPECT_GT(lv_txt_get_width(folder.c_str(), static_cast<uint32_t>(folder.size()), font, 0, LV_TEXT_FLAG_NONE),
+              lv_obj_get_content_width(st()->path))
+        << "the name fits: nothing to see";
+    EXPECT_EQ(lv_obj_get_content_height(st()->path), lv_font_get_line_height(font)) << "one line";
+    for (const std::string &fault : shots_faults(lv_obj_get_parent(st()->path))) ADD_FAILURE() << fault;
+    // It moves: what is drawn a while later is another part of the name.
+    lv_area_t a;
+    lv_obj_get_coords(st()->path, &a);
+    const auto pixels = [&] {
+        std::vector<uint16_t> v;
+        for (lv_coord_t y = a.y1; y <= a.y2; ++y)
+            for (lv_coord_t x = a.x1; x <= a.x2; ++x) v.push_back(px(x, y).full);
+        return v;
+    };
+    const std::vector<uint16_t> before = pixels();
+    later(1000);
+    refresh();
+    EXPECT_NE(pixels(), before) << "the name stands still";
 }
 
 // The parked tonearm reaches past the disc's box: it is drawn there too,

@@ -353,6 +353,9 @@ protected:
         found.erase(std::unique(found.begin(), found.end()), found.end());
         for (const std::string &f : found) faults.push_back(what + ": " + f);
     }
+    // The step to the screen what arrived there: page shows (null: it did
+    // not open).
+    static void reached(const std::string &what, lv_obj_t *page) { EXPECT_TRUE(page && shown(page)) << what << ": not reached"; }
     // Does open and checks what shows as the screen what; what open adds
     // (a dialog) is in front and the rest out of reach. must_add: open
     // shows a dialog; remove: it has no way to close and goes after.
@@ -380,7 +383,9 @@ protected:
         ASSERT_NE(brief_cont_state, nullptr);
         for (int l = 0; l < strip_layer_count(); ++l) {
             press(brief_cont_state->tabs[l]);
-            check(std::string("overview, layer ") + strip_layer_name(l));
+            const std::string what = std::string("overview, layer ") + strip_layer_name(l);
+            reached(what, brief_channel_state && ui_current_layer == l ? brief_channel_state->root : nullptr);
+            check(what);
         }
         // A stereo pair picked: the bus-send selector names both halves.
         if (const int pair = first_pair(); pair >= 0) {
@@ -389,6 +394,7 @@ protected:
         }
         press(brief_cont_state->tabs[brief_cont_tab(BRIEF_TAB_FADER)]);
         ASSERT_NE(brief_fader_state, nullptr);
+        reached("sends on faders", brief_fader_state->root);
         check("sends on faders, levels");
         press(brief_fader_state->toggle);
         check("sends on faders, levels turned");
@@ -414,7 +420,14 @@ protected:
         player_source_t *sources = player_sources(&n);
         for (int i = 0; i < n; ++i) {
             surface_show_media(sources[i].type);
-            check(std::string("player, ") + sources[i].label);
+            // No console chose a source: the user picks it from the list.
+            if (player_state) {
+                lv_dropdown_set_selected(player_state->dropdown, static_cast<uint16_t>(i));
+                lv_event_send(player_state->dropdown, LV_EVENT_VALUE_CHANGED, nullptr);
+            }
+            const std::string what = std::string("player, ") + sources[i].label;
+            reached(what, player_state && player_get_source() == sources[i].type ? sources[i].panel : nullptr);
+            check(what);
         }
     }
 
@@ -426,8 +439,13 @@ protected:
         for (uint32_t t = 0; t < setting_state->tab_count; ++t) {
             press(setting_state->tabs[t]);
             const std::string tab = std::string("settings, ") + text_in(setting_state->tabs[t]);
+            // A screen's number differs between the numberings; its record does not.
+            const view_desc_t *want = view_table[setting_state->ids[t]];
+            lv_obj_t *page = nullptr;
+            reached(tab, want && view_container_current(setting_state->cont, &page) == want ? page : nullptr);
             check(tab);
-            if (setting_state->ids[t] != view_id_by_name("set_sys") || !set_sys_state) continue;
+            if (!want || std::strcmp(want->name, "set_sys") != 0) continue;
+            ASSERT_NE(set_sys_state, nullptr) << tab;
             for (int m = 0; m < SET_SYS_MENU_ITEMS; ++m) {
                 set_sys_state_t *st = set_sys_state;
                 const std::string item = tab + ", " + text_in(st->menu_btns[m]);

@@ -278,6 +278,29 @@ TEST_F(SetSceneTest, RenameStoresAndSendsTheName)
     }
 }
 
+// A name holding a line feed or a tab opens in the one-line box as its slot
+// shows it: the control characters made spaces.
+TEST_F(SetSceneTest, ANameWithControlCharactersOpensOnOneLine)
+{
+    console_sim &sim = connect();
+    show("set_scene");
+    ASSERT_TRUE(run_until([&] { return sim.peer_port() != 0; }));
+    const std::string sent = "Verse\nTwo\tEnd";
+    std::vector<uint8_t> reply = {3};
+    reply.insert(reply.end(), sent.begin(), sent.end());
+    sim.send_raw(sim_build(PROTO_CMD_SCENE_NAME_GET, reply));
+    ASSERT_TRUE(run_until([&] { return param_scene_name(3) == sent; }));
+    pick(3);
+    click(page()->rename);
+    ASSERT_TRUE(textentry_is_open());
+    plat_edit_view_t view{};
+    plat_edit_get_view(&view);
+    ASSERT_NE(view.text, nullptr);
+    EXPECT_EQ(std::string(view.text), "Verse Two End");
+    EXPECT_EQ(std::string(view.text), lv_label_get_text(page()->names[2]));
+    textentry_cancel();
+}
+
 // The console's scene names as it sends them show whole characters only.
 TEST_F(SetSceneTest, ReceivedNamesShowWholeCharacters)
 {

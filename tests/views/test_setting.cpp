@@ -2,6 +2,7 @@
 // edition, the system menu and its sub-pages, the device name and versions
 // read from a console simulator, the language written to the settings file.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 #include "plat.h"
 #include "platform/plat_tempdir.h"
 #include "shell/view.h"
+#include "views/mixing/player.h"
+#include "views/setup/set_copy.h"
 #include "views/setup/set_sys.h"
 #include "views/setup/setting.h"
+#include "screenshots/shots_check.h"
 #include "setting_fixture.h"
 #include "shell/textentry.h"
 
@@ -282,6 +286,28 @@ TEST_F(SettingTest, AnUnwritableSettingsFileIsReportedAndNoRestartIsAsked)
     plat_ini_set_path(nullptr);
 }
 
+// The longest device name, words of the widest letter, stays on the one
+// line of its box, scrolling round, neither wrapped nor cut.
+TEST_F(SettingTest, TheLongestDeviceNameStaysOnOneLine)
+{
+    link_fixture fx;
+    std::string name;
+    for (int i = 0; i < 31; ++i) name += i % 8 == 7 ? ' ' : 'W'; // words, so that a box may wrap them
+    fx.sim().set_config("DEVNAME", name);
+    open_settings();
+    set_sys_state_t *sys = set_sys_state;
+    ASSERT_TRUE(fx.run_until([&] { return lv_label_get_text(sys->devname) == name; }));
+    open_menu_item(6);
+    refresh();
+    lv_obj_t *box = sys->devname;
+    const lv_font_t *font = lv_obj_get_style_text_font(box, LV_PART_MAIN);
+    EXPECT_GT(lv_txt_get_width(name.c_str(), static_cast<uint32_t>(name.size()), font, 0, LV_TEXT_FLAG_NONE),
+              lv_obj_get_content_width(box))
+        << "the name fits: nothing to see";
+    EXPECT_EQ(lv_obj_get_content_height(box), lv_font_get_line_height(font)) << "one line";
+    for (const std::string &fault : shots_faults(lv_obj_get_parent(box))) ADD_FAILURE() << fault;
+}
+
 // With a console: the version page shows what it answers; the device name
 // typed goes to it, unless it is too long or would break the text's lines.
 TEST_F(SettingTest, VersionPageShowsTheConsolesNameAndFirmwareAndSendsTheTypedName)
@@ -321,4 +347,71 @@ TEST_F(SettingTest, VersionPageShowsTheConsolesNameAndFirmwareAndSendsTheTypedNa
     }
     fx.run_for(60);
     EXPECT_TRUE(config_texts(fx, 58).empty());
+}
+
+// A list opened on a page and left open when a tab takes the user elsewhere
+// closes with its page: it is no longer drawn over the next one, and a tap
+// where its rows were picks nothing on the page out of sight.
+TEST_F(SettingTest, AListLeftOpenClosesWithItsPage)
+{
+    struct row_t {
+        const char *what;
+        std::function<lv_obj_t *()> open; // shows the page; its list
+        std::vector<int> away;            // the tabs then tapped
+    };
+    const auto shown = [](lv_obj_t *o) {
+        for (; o; o = lv_obj_get_parent(o))
+            if (lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN)) return false;
+        return true;
+    };
+    const int last_layer = strip_layer_count() - 1;
+    const row_t rows[] = {
+        {"MEDIA, the source list",
+         [&]() -> lv_obj_t * {
+             pick_tab(brief_cont_tab(BRIEF_TAB_MEDIA));
+             return player_state ? player_state->dropdown : nullptr;
+         },
+         {0}},
+        {"SYSTEM, COPY, the source list",
+         [&]() -> lv_obj_t * {
+             pick_tab(brief_cont_tab(BRIEF_TAB_SYSTEM));
+             if (!setting_state) return nullptr;
+             for (uint32_t t = 0; t < setting_state->tab_count; ++t)
+                 if (setting_state->ids[t] == view_id_by_name("set_copy")) click(setting_state->tabs[t]);
+             refresh();
+             return set_copy_state ? set_copy_state->panels[0].source : nullptr;
+         },
+         {last_layer, 0}},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.what);
+        lv_obj_t *dd = r.open();
+        ASSERT_NE(dd, nullptr);
+        ASSERT_TRUE(shown(dd));
+        click(dd);
+        refresh();
+        ASSERT_TRUE(lv_dropdown_is_open(dd));
+        lv_obj_t *list = lv_dropdown_get_list(dd);
+        ASSERT_NE(list, nullptr);
+        const uint16_t before = lv_dropdown_get_selected(dd);
+        ASSERT_GT(lv_dropdown_get_option_cnt(dd), 1u);
+        // Where the row after the chosen one lies.
+        lv_area_t a;
+        lv_obj_get_coords(list, &a);
+        const lv_coord_t row_h = static_cast<lv_coord_t>(lv_area_get_height(&a) / lv_dropdown_get_option_cnt(dd));
+        const lv_point_t other = {
+            static_cast<lv_coord_t>((a.x1 + a.x2) / 2),
+            static_cast<lv_coord_t>(a.y1 + row_h * ((before + 1) % lv_dropdown_get_option_cnt(dd)) + row_h / 2)};
+
+        for (int tab : r.away) pick_tab(tab);
+        EXPECT_EQ(ui_current_layer, 0);
+        ASSERT_NE(page(), nullptr);
+        EXPECT_TRUE(shown(page()->root)) << "the channel cards are shown";
+        EXPECT_FALSE(lv_dropdown_is_open(dd));
+        EXPECT_FALSE(shown(list)) << "the list is still drawn";
+        touch(other.x, other.y, true);
+        touch(other.x, other.y, false);
+        refresh();
+        EXPECT_EQ(lv_dropdown_get_selected(dd), before) << "a tap picked from the list of a page out of sight";
+    }
 }

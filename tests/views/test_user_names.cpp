@@ -214,6 +214,6 @@ TEST_F(UserNames, ControlCharactersShowAsSpaces)
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(std::string(button_text(c->name)), r.shown) << "the card, from the store";
     }
-    fx->drain(100);
+    EXPECT_TRUE(fx->drain());
     for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_STRIP_NAME_SET)) EXPECT_NE(f.bytes[3], pos) << "a name went back";
 }

@@ -108,12 +108,6 @@ lock_dialog_t *create()
     return d;
 }
 
-lv_obj_tree_walk_res_t close_list_cb(lv_obj_t *obj, void *)
-{
-    if (lv_obj_check_type(obj, &lv_dropdown_class) && lv_dropdown_is_open(obj)) lv_dropdown_close(obj);
-    return LV_OBJ_TREE_WALK_NEXT;
-}
-
 // What was open under the dialog closes without sending: an entry's Enter
 // or a click in a picker would otherwise reach a locked console. A factory
 // reset already asked for keeps its progress. A press held on the screen
@@ -129,7 +123,7 @@ void close_open_inputs()
     chcolor_popup_close();
     passwd_dialog_close();
     if (reset_dialog && !reset_dialog->timer) reset_dialog_close();
-    lv_obj_tree_walk(lv_scr_act(), close_list_cb, nullptr);
+    ui_close_lists(lv_scr_act());
 }
 
 void set_unlock_mode(lock_dialog_t *d, bool unlock)

@@ -609,7 +609,7 @@ void build_player_panel(player_state_t *st, lv_obj_t *panel)
     st->path = label(bar, "/");
     lv_obj_set_flex_grow(st->path, 1);
     lv_obj_set_style_pad_left(st->path, 8, 0);
-    lv_label_set_long_mode(st->path, LV_LABEL_LONG_DOT);
+    lv_label_set_long_mode(st->path, LV_LABEL_LONG_SCROLL_CIRCULAR);
     st->counters = look_box(bar, LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_FLEX_FLOW_COLUMN);
     lv_obj_set_flex_align(st->counters, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
     st->found = label(st->counters, "0");

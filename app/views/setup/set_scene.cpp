@@ -291,8 +291,11 @@ void set_scene_btn_cb(lv_event_t *e)
     }
     if (b == st->rename) {
         if (call_or_save_running()) return;
-        textentry_open(rename_cb, nullptr, st->name_boxes[n - 1], 0, static_cast<uint16_t>(0xC000 | n), nullptr,
-                       param_scene_name(n));
+        // The box is one line high: the name as its slot shows it.
+        char text[PARAM_NAME_SIZE];
+        utf8_copy(text, sizeof text, param_scene_name(n));
+        utf8_one_line(text);
+        textentry_open(rename_cb, nullptr, st->name_boxes[n - 1], 0, static_cast<uint16_t>(0xC000 | n), nullptr, text);
     } else if (b == st->call || b == st->save) {
         if (!call_or_save_running()) start_progress(n, b == st->save);
     } else if ((b == st->import || b == st->export_) && !file_chooser_ready()) {

@@ -248,6 +248,8 @@ void build_content(set_sys_state_t *st)
     st->devname = version_row(col, "DEVICE NAME:");
     ui_style_box(st->devname, -1, LV_SIZE_CONTENT, 4, LV_OPA_COVER, pal::white, 6, 0);
     lv_obj_set_style_text_color(st->devname, lv_color_black(), 0);
+    // A box of one line: a name wider than it scrolls round.
+    lv_label_set_long_mode(st->devname, LV_LABEL_LONG_SCROLL_CIRCULAR);
     lv_label_set_text(st->devname, app_model_name());
     lv_obj_add_flag(st->devname, LV_OBJ_FLAG_CLICKABLE);
     lv_obj_add_event_cb(st->devname, set_sys_devname_cb, LV_EVENT_SHORT_CLICKED, nullptr);
