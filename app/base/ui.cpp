@@ -346,12 +346,6 @@ void ui_close_lists(lv_obj_t *root)
 
 void ui_area_translate(const lv_obj_t *obj, lv_area_t *area) { lv_area_move(area, obj->coords.x1, obj->coords.y1); }
 
-void ui_area_to_abs(const lv_obj_t *obj, lv_point_t *point)
-{
-    point->x = static_cast<lv_coord_t>(point->x + obj->coords.x1);
-    point->y = static_cast<lv_coord_t>(point->y + obj->coords.y1);
-}
-
 void ui_area_to_rel(const lv_obj_t *obj, lv_point_t *point)
 {
     point->x = static_cast<lv_coord_t>(point->x - obj->coords.x1);

@@ -51,7 +51,6 @@ void ui_close_lists(lv_obj_t *root);
 
 // Geometry for widgets that draw themselves.
 void ui_area_translate(const lv_obj_t *obj, lv_area_t *area);
-void ui_area_to_abs(const lv_obj_t *obj, lv_point_t *point);
 void ui_area_to_rel(const lv_obj_t *obj, lv_point_t *point);
 bool ui_area_contains(const lv_area_t *area, lv_coord_t x, lv_coord_t y);
 

@@ -968,12 +968,6 @@ void eqview_reset_demo_bands(lv_obj_t *view, int n)
 
 int eqview_point_count(lv_obj_t *view) { return field_of(view, &eqview_t::plot_w); }
 
-int eqview_plot_height(lv_obj_t *view) { return field_of(view, &eqview_t::plot_h); }
-
-double eqview_gain_min(lv_obj_t *view) { return field_of(view, &eqview_t::gain_min); }
-
-double eqview_gain_max(lv_obj_t *view) { return field_of(view, &eqview_t::gain_max); }
-
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached)
 {
     eqview_t *s = eqview_state(view);

@@ -130,9 +130,6 @@ void eqview_add_demo_bands(lv_obj_t *view, int n);
 void eqview_reset_demo_bands(lv_obj_t *view, int n);
 
 int eqview_point_count(lv_obj_t *view);
-int eqview_plot_height(lv_obj_t *view);
-double eqview_gain_min(lv_obj_t *view);
-double eqview_gain_max(lv_obj_t *view);
 double eqview_point_freq(lv_obj_t *view, int column, double *sin_w, double *cos_w, bool cached);
 // Recomputes what is dirty and sums now (what the timer does).
 void eqview_recompute(lv_obj_t *view);

@@ -316,14 +316,6 @@ void listbox_set_item_height(lv_obj_t *list, int16_t h)
     }
 }
 
-void listbox_set_icon(lv_obj_t *list, const lv_img_dsc_t *icon)
-{
-    if (listbox_t *s = listbox_state(list)) {
-        s->icon = icon;
-        lv_obj_invalidate(list);
-    }
-}
-
 void listbox_clear(lv_obj_t *list)
 {
     listbox_t *s = listbox_state(list);

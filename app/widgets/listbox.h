@@ -41,7 +41,6 @@ int32_t listbox_add(lv_obj_t *list, int32_t index, const char *text, void *user)
 listbox_item_t *listbox_item(lv_obj_t *list, int32_t index);
 listbox_item_t *listbox_next(lv_obj_t *list, const listbox_item_t *item);
 void listbox_set_item_height(lv_obj_t *list, int16_t h);
-void listbox_set_icon(lv_obj_t *list, const lv_img_dsc_t *icon);
 void listbox_clear(lv_obj_t *list);
 void listbox_select(lv_obj_t *list, int32_t index);
 void listbox_scroll_to(lv_obj_t *list, int32_t index);

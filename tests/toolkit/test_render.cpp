@@ -1,7 +1,9 @@
 // Pixel checks of the software renderer on small frames.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -410,3 +412,103 @@ TEST_F(RenderTest, ReusedDescriptorWithNewPngBytesDecodesTheNewPicture)
         lv_img_decoder_close(&d);
     }
 }
+
+namespace {
+// A drawing whose clip starts inside a line of text: the part of the line
+// inside the clip is drawn as a whole draw of the same text draws it.
+struct ClipCase {
+    const char *name;
+    // Builds the scene; the label whose line the later draw cuts.
+    lv_obj_t *(*build)(lv_obj_t *scr);
+    // Makes the later draw happen; returns how far the label moved up, and
+    // in shown the screen area that must look as it did, moved as much.
+    lv_coord_t (*change)(lv_obj_t *label, lv_area_t *shown);
+};
+
+void PrintTo(const ClipCase &c, std::ostream *os) { *os << c.name; }
+
+lv_coord_t line_height(lv_obj_t *label) { return lv_obj_get_style_text_font(label, LV_PART_MAIN)->line_height; }
+
+const ClipCase k_clip_cases[] = {
+    {"PartialRedrawFromInsideTheSecondLine",
+     [](lv_obj_t *scr) {
+         lv_obj_t *l = lv_label_create(scr);
+         lv_label_set_text(l, "Kick\nDrum");
+         lv_obj_set_style_text_color(l, lv_color_white(), 0);
+         lv_obj_set_pos(l, 4, 4);
+         return l;
+     },
+     [](lv_obj_t *l, lv_area_t *shown) -> lv_coord_t {
+         *shown = {0, static_cast<lv_coord_t>(l->coords.y1 + line_height(l) * 3 / 2),
+                   static_cast<lv_coord_t>(lv_disp_get_hor_res(nullptr) - 1),
+                   static_cast<lv_coord_t>(lv_disp_get_ver_res(nullptr) - 1)};
+         lv_obj_invalidate_area(lv_scr_act(), shown);
+         return 0;
+     }},
+    {"ListRowHalfScrolledOutAtTheTop",
+     [](lv_obj_t *scr) {
+         lv_obj_t *list = lv_list_create(scr);
+         lv_obj_set_size(list, 200, 120);
+         lv_obj_set_pos(list, 10, 60);
+         lv_obj_set_style_border_width(list, 0, 0);
+         char text[16];
+         for (int i = 0; i < 8; i++) {
+             std::snprintf(text, sizeof text, "Network %d", i);
+             lv_list_add_btn(list, nullptr, text);
+         }
+         lv_obj_update_layout(scr);
+         return lv_obj_get_child(lv_obj_get_child(list, 2), 0);
+     },
+     [](lv_obj_t *l, lv_area_t *shown) -> lv_coord_t {
+         lv_obj_t *list = lv_obj_get_parent(lv_obj_get_parent(l));
+         const lv_coord_t dy = static_cast<lv_coord_t>(l->coords.y1 - list->coords.y1 + line_height(l) / 2);
+         lv_obj_scroll_to_y(list, dy, LV_ANIM_OFF);
+         lv_point_t sz;
+         lv_txt_get_size(&sz, lv_label_get_text(l), lv_obj_get_style_text_font(l, LV_PART_MAIN), 0, 0, LV_COORD_MAX,
+                         LV_TEXT_FLAG_NONE);
+         *shown = {l->coords.x1, list->coords.y1, static_cast<lv_coord_t>(l->coords.x1 + sz.x - 1), l->coords.y2};
+         return dy;
+     }},
+};
+
+class ClippedText : public ToolkitTest, public ::testing::WithParamInterface<ClipCase> {
+protected:
+    // The frame's pixels, row by row.
+    std::vector<uint16_t> frame()
+    {
+        const lv_color_t *f = lv_test_disp_get_frame(disp);
+        std::vector<uint16_t> out(static_cast<size_t>(lv_disp_get_hor_res(disp) * lv_disp_get_ver_res(disp)));
+        for (size_t i = 0; i < out.size(); i++) out[i] = f[i].full;
+        return out;
+    }
+    size_t at(lv_coord_t x, lv_coord_t y) { return static_cast<size_t>(y * lv_disp_get_hor_res(disp) + x); }
+};
+} // namespace
+
+TEST_P(ClippedText, TheVisiblePartOfALineStartingAboveTheClipIsDrawn)
+{
+    lv_obj_set_style_bg_color(lv_scr_act(), lv_color_black(), 0);
+    lv_obj_t *label = GetParam().build(lv_scr_act());
+    refresh();
+    const std::vector<uint16_t> whole = frame();
+    const lv_coord_t top = label->coords.y1;
+    lv_area_t shown;
+    const lv_coord_t dy = GetParam().change(label, &shown);
+    refresh();
+    ASSERT_EQ(label->coords.y1, top - dy);
+    ASSERT_GT(shown.y1, label->coords.y1) << "the clip starts inside a line";
+    ASSERT_LT(shown.y1, label->coords.y2);
+    // The text reaches into the area, else nothing is shown by the check.
+    bool text = false;
+    for (lv_coord_t y = shown.y1; y <= std::min(shown.y2, label->coords.y2); y++)
+        for (lv_coord_t x = std::max(shown.x1, label->coords.x1); x <= shown.x2; x++)
+            text |= whole[at(x, y + dy)] != whole[at(x, top - 1)];
+    ASSERT_TRUE(text);
+    const std::vector<uint16_t> now = frame();
+    for (lv_coord_t y = shown.y1; y <= shown.y2; y++)
+        for (lv_coord_t x = shown.x1; x <= shown.x2; x++)
+            ASSERT_EQ(now[at(x, y)], whole[at(x, y + dy)]) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, ClippedText, ::testing::ValuesIn(k_clip_cases),
+                         [](const ::testing::TestParamInfo<ClipCase> &i) { return std::string(i.param.name); });

@@ -22,6 +22,9 @@
 #include "resdisk_lvgl.h"
 #include "program/program.h"
 #include "shell/view.h"
+#include "views/dialogs/lock_dialog.h"
+#include "views/dialogs/phones_popup.h"
+#include "views/screens.h"
 #include "widgets/widget_fixture.h"
 
 // The console answers the last peer it heard: make it hear us.
@@ -148,6 +151,23 @@ protected:
         lv_obj_set_size(cont, lv_pct(100), lv_pct(100));
         view_host_set_slots(root, &cont, 1);
         view_set_root(root);
+    }
+    // Lets the screens' later work run, then draws. The longest a screen
+    // waits is the send selector's 100 ms relabel: 250 ms in 50 ms steps
+    // gives it two whole periods, whatever tick it was started at.
+    void settle()
+    {
+        lv_test_run(250, 50);
+        refresh();
+    }
+    // Closes every dialog and pop-up a test may have left open.
+    static void close_dialogs()
+    {
+        phones_popup_hide();
+        passwd_dialog_close();
+        lock_dialog_hide();
+        reset_dialog_close();
+        bgcolor_popup_close();
     }
     // Drags a fader's knob by dy pixels.
     void drag_knob(lv_obj_t *fader, lv_coord_t dy)

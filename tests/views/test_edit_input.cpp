@@ -67,15 +67,6 @@ protected:
         ASSERT_NE(st, nullptr);
         settle();
     }
-    // Lets the one-shot refresh timers run.
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            lv_tick_inc(30);
-            lv_timer_handler();
-        }
-        refresh();
-    }
     // Waits until the console holds value at id.
     bool console_has(uint16_t id, uint16_t value)
     {

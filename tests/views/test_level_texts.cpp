@@ -59,14 +59,6 @@ protected:
         ViewsTest::SetUp();
         lv_obj_set_style_text_font(scr, app_font_get(20, false), 0); // as start-up sets it
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            lv_tick_inc(50);
-            lv_timer_handler();
-        }
-        refresh();
-    }
     // Every level label shown: channel strips', compact strips' and cards'.
     std::vector<shown_t> shown_levels()
     {

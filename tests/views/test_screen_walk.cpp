@@ -302,23 +302,6 @@ protected:
         PageTest::TearDown();
     }
 
-    // Lets timers and layout settle, then draws.
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            lv_tick_inc(40);
-            lv_timer_handler();
-        }
-        refresh();
-    }
-    static void close_dialogs()
-    {
-        phones_popup_hide();
-        passwd_dialog_close();
-        lock_dialog_hide();
-        reset_dialog_close();
-        bgcolor_popup_close();
-    }
     // A user's tap on obj where a touch reaches it; a control no touch
     // reaches (a fault the walk reports) gets the tap's events instead,
     // so that the walk goes on to what it opens.

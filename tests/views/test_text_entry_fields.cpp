@@ -111,14 +111,6 @@ protected:
         PageTest::TearDown();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            lv_tick_inc(40);
-            lv_timer_handler();
-        }
-        refresh();
-    }
     void tap(lv_obj_t *obj)
     {
         if (!obj) return;
@@ -126,14 +118,6 @@ protected:
         click(obj);
         settle();
     }
-    static void close_dialogs()
-    {
-        phones_popup_hide();
-        passwd_dialog_close();
-        lock_dialog_hide();
-        reset_dialog_close();
-    }
-
     // What is wrong with the box as drawn now: the caret bar out of sight,
     // the text cut at its end (caret at the end) or at its start (caret at
     // the start), or more than one line.

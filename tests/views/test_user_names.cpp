@@ -40,14 +40,6 @@ protected:
         fx.reset();
         ViewsTest::TearDown();
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            lv_tick_inc(50); // the relabel timers and the panels' later layout
-            lv_timer_handler();
-        }
-        refresh();
-    }
 };
 
 } // namespace

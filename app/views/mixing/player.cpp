@@ -867,7 +867,6 @@ int player_get_source()
 }
 
 void player_set_cache_path(const char *path) { g_cache_path = path ? path : "playlist.json"; }
-const char *player_cache_path() { return g_cache_path.c_str(); }
 
 void player_on_usb_plug_in()
 {

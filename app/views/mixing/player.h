@@ -73,7 +73,6 @@ player_source_t *player_sources(int *count);
 int player_get_source();
 // Where the cache lives ("playlist.json" in the working folder); tests move it.
 void player_set_cache_path(const char *path);
-const char *player_cache_path();
 
 // The media link's hooks.
 void player_on_usb_plug_in();
