@@ -271,9 +271,9 @@ int plat_write_whole(const char *path, const void *data, size_t len)
     bool exists = false;
     if (!link_target(path, &target, &st, &exists)) return -1;
     if (exists && !S_ISREG(st.st_mode)) return -1; // a folder, FIFO or device there stays
-    // A file that is there keeps its owner and mode (a private one is not
-    // readable by others even while it is written); a new one follows the
-    // umask as any other the user makes.
+    // A file that is there keeps its mode (a private one is not readable by
+    // others even while it is written); a new one follows the umask as any
+    // other the user makes.
     std::string tmp;
     int fd = open_temp_beside(target, exists ? 0600 : 0666, &tmp);
     if (fd < 0) return -1;
@@ -287,8 +287,10 @@ int plat_write_whole(const char *path, const void *data, size_t len)
     }
     bool ok = done == len;
     if (ok && exists) {
-        // Not allowed for another's file in a folder of ours: the copy is ours.
-        (void)!fchown(fd, st.st_uid, st.st_gid);
+        // The group as well, where this user may give it (the owner is
+        // left: a copy given away could not be removed again after a
+        // failed rename in a shared folder).
+        (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ok = fchmod(fd, st.st_mode & 07777) == 0;
     }
     ok = ok && fsync(fd) == 0;
