@@ -1,5 +1,6 @@
 #include "base/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
@@ -13,14 +14,17 @@ namespace {
 // how many more came is told at the next other line, once they have stopped
 // for a while (log_flush), or every so often while they go on. A flood's
 // lines may differ in their numbers (a stray sender's ids): it is the same
-// warning all the same.
+// warning all the same, but the count must not claim that the line written
+// was said again when others were: then the latest is written with how many
+// like it came.
 constexpr uint32_t REPEAT_QUIET_MS = 1000;
 constexpr uint32_t REPEAT_PERIOD_MS = 10000;
 constexpr size_t LINE_SIZE = 384; // longer lines are cut
 constexpr char REPEAT_COUNT_FORMAT[] = "%.*s (repeated %u more times)";
-// The line with its widest count: the format's own text less "%.*s%u",
-// ten digits and the terminator (counted in the format's size).
-constexpr size_t REPEAT_LINE_SIZE = LINE_SIZE - 1 + sizeof REPEAT_COUNT_FORMAT - 6 + 10;
+constexpr char SIMILAR_COUNT_FORMAT[] = "%.*s (the last of %u more like it)";
+// The line with its widest count: the longer format's own text less
+// "%.*s%u", ten digits and the terminator (counted in the format's size).
+constexpr size_t REPEAT_LINE_SIZE = LINE_SIZE - 1 + std::max(sizeof REPEAT_COUNT_FORMAT, sizeof SIMILAR_COUNT_FORMAT) - 6 + 10;
 
 std::atomic<log_level_t> g_level{LOG_INFO};
 std::atomic<log_sink_t> g_sink{nullptr};
@@ -29,8 +33,10 @@ std::atomic<log_clock_t> g_clock{nullptr};
 struct repeat_t {
     std::mutex mu;
     log_level_t level = LOG_NONE;
-    char line[LINE_SIZE] = ""; // the latest of the flood
-    unsigned count = 0;        // times said again since it was last written or counted
+    char written[LINE_SIZE] = ""; // the flood's line as last written
+    char line[LINE_SIZE] = "";    // the latest of the flood
+    unsigned count = 0;           // times said again since it was last written or counted
+    bool differs = false;         // whether one of those was not the line written
     uint32_t said_at = 0, last_at = 0;
 } g_repeat;
 
@@ -59,10 +65,18 @@ void tell_repeats(uint32_t now)
 {
     repeat_t &r = g_repeat;
     if (!r.count) return;
+    constexpr int width = static_cast<int>(LINE_SIZE - 1);
     char line[REPEAT_LINE_SIZE];
-    std::snprintf(line, sizeof line, REPEAT_COUNT_FORMAT, static_cast<int>(LINE_SIZE - 1), r.line, r.count);
+    if (!r.differs)
+        std::snprintf(line, sizeof line, REPEAT_COUNT_FORMAT, width, r.written, r.count);
+    else if (r.count == 1) // one other line: just what it said
+        std::snprintf(line, sizeof line, "%.*s", width, r.line);
+    else
+        std::snprintf(line, sizeof line, SIMILAR_COUNT_FORMAT, width, r.line, r.count);
     write(r.level, line);
+    std::memcpy(r.written, r.line, sizeof r.line);
     r.count = 0;
+    r.differs = false;
     r.said_at = now;
 }
 
@@ -113,6 +127,7 @@ void log_print(log_level_t level, const char *format, ...)
     // A line said again after a quiet spell is news, not part of a flood.
     if (level == r.level && now - r.last_at < REPEAT_QUIET_MS && same_but_numbers(line, r.line)) {
         r.count++;
+        if (std::strcmp(line, r.written) != 0) r.differs = true;
         std::memcpy(r.line, line, sizeof line);
         r.last_at = now;
         if (now - r.said_at >= REPEAT_PERIOD_MS) tell_repeats(now);
@@ -122,6 +137,7 @@ void log_print(log_level_t level, const char *format, ...)
     write(level, line);
     r.level = level;
     std::memcpy(r.line, line, sizeof line);
+    std::memcpy(r.written, line, sizeof line);
     r.said_at = r.last_at = now;
 }
 

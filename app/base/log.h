@@ -28,10 +28,12 @@ void log_set_clock(log_clock_t clock);
 
 // Any thread may log. A line the same as the last one but for its numbers
 // (same level, same text where it has no digits), coming within a second of
-// it, is not written but counted; the latest of them is written with the
-// count ("... (repeated 5 more times)") before the next other line, every
-// 10 s while they go on, or by log_flush once they have stopped for a
-// second. One said again after a quiet second is written as a new line.
+// it, is not written but counted; the count is written before the next
+// other line, every 10 s while they go on, or by log_flush once they have
+// stopped for a second: "... (repeated 5 more times)" when each was the
+// very line written, else the latest of them alone if it was one, or with
+// "(the last of 5 more like it)". One said again after a quiet second is
+// written as a new line.
 void log_print(log_level_t level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Writes the count of a repeated line that has stopped coming; called
 // every second or so.

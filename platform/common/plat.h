@@ -58,7 +58,9 @@ size_t plat_temp_dir(char *buf, size_t size);
 // Replaces the file at path with len bytes of data: written beside it,
 // flushed, then renamed over it, so a failure (reported as -1) leaves the
 // old file or none, never a part. 0 on success. Anything but a regular file
-// at path (a folder, a FIFO, a device) is left in place: -1.
+// at path (a folder, a FIFO, a device) is left in place: -1. The file keeps
+// its mode (a new one follows the umask); a symbolic link at path stays,
+// the file it leads to is replaced.
 int plat_write_whole(const char *path, const void *data, size_t len);
 // Reads a whole file into *out: 0 on success, -1 when it cannot be read,
 // -2 when it holds more than max bytes, -3 when path is not a regular file

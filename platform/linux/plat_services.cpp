@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
@@ -215,15 +216,67 @@ int plat_read_whole(const char *path, size_t max, std::string *out)
     return rc;
 }
 
+namespace {
+
+// Where a write to path lands: the file a symbolic link at path leads to,
+// through links to links (a relative one from the link's own folder), so
+// that the link stays a link. False for a loop.
+bool link_target(const char *path, std::string *target, struct stat *st, bool *exists)
+{
+    *target = path;
+    for (int hops = 0; hops < 40; hops++) {
+        if (lstat(target->c_str(), st) != 0) {
+            *exists = false;
+            return true;
+        }
+        if (!S_ISLNK(st->st_mode)) {
+            *exists = true;
+            return true;
+        }
+        char to[PATH_MAX];
+        ssize_t n = readlink(target->c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof to) return false;
+        std::string next(to, static_cast<size_t>(n));
+        const size_t slash = target->rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next.insert(0, *target, 0, slash + 1);
+        *target = std::move(next);
+    }
+    return false;
+}
+
+// A file of its own beside target, made with mode (less the umask).
+int open_temp_beside(const std::string &target, mode_t mode, std::string *tmp)
+{
+    static std::atomic<uint32_t> serial{0};
+    for (int tries = 0; tries < 100; tries++) {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%x-%lx", static_cast<long>(getpid()),
+                      serial.fetch_add(1, std::memory_order_relaxed), static_cast<unsigned long>(ts.tv_nsec));
+        *tmp = target + suffix;
+        int fd = open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 int plat_write_whole(const char *path, const void *data, size_t len)
 {
     if (!path || (!data && len > 0)) return -1;
+    std::string target;
     struct stat st;
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return -1; // a folder, FIFO or device there stays
-    std::string tmp = std::string(path) + ".XXXXXX";
-    int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    bool exists = false;
+    if (!link_target(path, &target, &st, &exists)) return -1;
+    if (exists && !S_ISREG(st.st_mode)) return -1; // a folder, FIFO or device there stays
+    // A file that is there keeps its mode (a private one is not readable by
+    // others even while it is written); a new one follows the umask as any
+    // other the user makes.
+    std::string tmp;
+    int fd = open_temp_beside(target, exists ? 0600 : 0666, &tmp);
     if (fd < 0) return -1;
-    fchmod(fd, 0644);
     const auto *p = static_cast<const uint8_t *>(data);
     size_t done = 0;
     while (done < len) {
@@ -232,9 +285,17 @@ int plat_write_whole(const char *path, const void *data, size_t len)
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    bool ok = done == len && fsync(fd) == 0;
+    bool ok = done == len;
+    if (ok && exists) {
+        // The group as well, where this user may give it (the owner is
+        // left: a copy given away could not be removed again after a
+        // failed rename in a shared folder).
+        (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        ok = fchmod(fd, st.st_mode & 07777) == 0;
+    }
+    ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path) != 0) {
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
         unlink(tmp.c_str());
         return -1;
     }

@@ -190,6 +190,46 @@ TEST_F(IniTest, AFifoReadsAsMissingAndStays)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A value that could not be saved holds for the run, until it is saved:
+// then the file's value is the one read, not the one held. Another key
+// still held stays held.
+TEST_F(IniTest, AValueSavedAfterAFailedSaveIsTheOneRead)
+{
+    const struct {
+        const char *what;
+        std::function<void(const std::string &)> block, unblock; // of the row's file
+    } rows[] = {
+        {"its folder not there yet", [](const std::string &) {},
+         [](const std::string &f) { ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::path(f).parent_path())); }},
+        {"a FIFO in its place",
+         [](const std::string &f) {
+             ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::path(f).parent_path()));
+             ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+         },
+         [](const std::string &f) { ASSERT_TRUE(std::filesystem::remove(f)); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        plat_tempdir row;
+        const std::string file = row.file("later/nativecfg.ini");
+        plat_ini_set_path(file.c_str());
+        r.block(file);
+        EXPECT_EQ(plat_ini_set_lang("zh-cn"), -1);
+        EXPECT_EQ(plat_ini_set("DEBUG", "yes"), -1);
+        char lang[8] = "";
+        EXPECT_EQ(plat_ini_get_lang(lang, sizeof lang), 5);
+        EXPECT_STREQ(lang, "zh-cn"); // held
+        r.unblock(file);
+        ASSERT_EQ(plat_ini_set_lang("de"), 0);
+        EXPECT_EQ(plat_read_all(file), "[app]\nLANG=de\n");
+        EXPECT_EQ(plat_ini_get_lang(lang, sizeof lang), 2);
+        EXPECT_STREQ(lang, "de");
+        char debug[8] = "";
+        EXPECT_TRUE(plat_ini_get("DEBUG", debug, sizeof debug));
+        EXPECT_STREQ(debug, "yes") << "not saved: still held";
+    }
+}
+
 // This thread acting as another user (the effective user only, so root
 // comes back at the end).
 struct as_user {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,74 @@ TEST(PlatWriteWhole, ReplacesTheFileOrLeavesItAlone)
     EXPECT_EQ(plat_write_whole(nullptr, "x", 1), -1);
     EXPECT_EQ(plat_write_whole(path.c_str(), nullptr, 1), -1);
     EXPECT_EQ(plat_read_all(path), std::string(1 << 20, 'z'));
+}
+
+// A file written again keeps its mode, a new one follows the umask as any
+// file the user makes, and a symbolic link in its place stays a link: the
+// file it leads to gets the new content.
+TEST(PlatWriteWhole, KeepsTheModeAndTheLinkOfWhatWasThere)
+{
+    struct link_t {
+        const char *at, *to; // to: "/..." within the row's folder
+    };
+    const struct {
+        const char *what;
+        mode_t umask;
+        int before; // the file's mode, -1: no file yet
+        const char *file;
+        std::vector<link_t> links; // made in order; the write goes to the first
+        mode_t want;
+    } rows[] = {
+        {"a private file", 022, 0600, "app/nativecfg.ini", {}, 0600},
+        {"a file its group reads", 077, 0640, "app/scene.json", {}, 0640},
+        {"a new file, umask 027", 027, -1, "app/scene.json", {}, 0640},
+        {"a new file, umask 022", 022, -1, "app/scene.json", {}, 0644},
+        {"a relative link", 022, 0600, "shared/real.ini", {{"app/nativecfg.ini", "../shared/real.ini"}}, 0600},
+        {"an absolute link", 022, 0640, "shared/real.ini", {{"app/nativecfg.ini", "/shared/real.ini"}}, 0640},
+        {"a link to a link",
+         022,
+         0600,
+         "shared/real.ini",
+         {{"app/nativecfg.ini", "../shared/hop.ini"}, {"shared/hop.ini", "real.ini"}},
+         0600},
+        {"a link to no file yet", 027, -1, "shared/real.ini", {{"app/nativecfg.ini", "../shared/real.ini"}}, 0640},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        plat_tempdir dir;
+        ASSERT_TRUE(std::filesystem::create_directory(dir.path / "app"));
+        ASSERT_TRUE(std::filesystem::create_directory(dir.path / "shared"));
+        const std::string file = dir.file(r.file);
+        if (r.before >= 0) {
+            plat_write_all(file, "old");
+            ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(r.before)), 0);
+        }
+        for (const link_t &l : r.links) {
+            const std::string to = l.to[0] == '/' ? dir.path.string() + l.to : l.to;
+            ASSERT_EQ(symlink(to.c_str(), dir.file(l.at).c_str()), 0);
+        }
+        const std::string path = r.links.empty() ? file : dir.file(r.links[0].at);
+        const mode_t mask = umask(r.umask);
+        const int rc = plat_write_whole(path.c_str(), "new", 3);
+        umask(mask);
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(plat_read_all(file), "new");
+        struct stat st;
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, r.want) << std::oct << (st.st_mode & 07777);
+        for (const link_t &l : r.links) {
+            const std::string to = l.to[0] == '/' ? dir.path.string() + l.to : l.to;
+            std::error_code ec;
+            EXPECT_EQ(std::filesystem::read_symlink(dir.file(l.at), ec).string(), to) << l.at;
+            EXPECT_EQ(plat_read_all(dir.file(l.at)), "new") << l.at;
+        }
+        // Nothing but the file and the links is left.
+        size_t entries = 0;
+        for (const char *sub : {"app", "shared"})
+            for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir.path / sub)) ++entries;
+        EXPECT_EQ(entries, 1 + r.links.size());
+    }
 }
 
 TEST(PlatReadWhole, ReadsUpToItsLimitOrNothing)

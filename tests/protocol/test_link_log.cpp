@@ -110,8 +110,9 @@ TEST(Log, ARepeatedLineIsWrittenOnceThenCounted)
 }
 
 // A flood is known by its words, not its numbers: lines that differ only in
-// their numbers are counted, and the latest is written with the count. A
-// line said again after a quiet second is news, not a count.
+// their numbers are counted, and the latest is written with the count. The
+// count never claims that a line was said again when another was. A line
+// said again after a quiet second is news, not a count.
 TEST(Log, AFloodIsKnownByItsWordsNotItsNumbers)
 {
     struct step_t {
@@ -125,7 +126,17 @@ TEST(Log, AFloodIsKnownByItsWordsNotItsNumbers)
     } const cases[] = {
         {"numbers change",
          {{0, "device 5, type 3"}, {10, "device 17, type 4"}, {10, "device 250, type 3"}},
-         {"device 5, type 3", "device 250, type 3 (repeated 2 more times)"}},
+         {"device 5, type 3", "device 250, type 3 (the last of 2 more like it)"}},
+        {"another number once", {{0, "save scene 3"}, {10, "save scene 4"}}, {"save scene 3", "save scene 4"}},
+        {"the same, then another number",
+         {{0, "save scene 3"}, {10, "save scene 3"}, {10, "save scene 4"}},
+         {"save scene 3", "save scene 4 (the last of 2 more like it)"}},
+        {"another number, then that again",
+         {{0, "call scene 3"}, {10, "call scene 4"}, {10, "call scene 4"}},
+         {"call scene 3", "call scene 4 (the last of 2 more like it)"}},
+        {"the same twice, then another number",
+         {{0, "song 1"}, {10, "song 1"}, {10, "song 1"}, {10, "song 2"}},
+         {"song 1", "song 2 (the last of 3 more like it)"}},
         {"words change", {{0, "device 5 found"}, {10, "device 5 lost"}}, {"device 5 found", "device 5 lost"}},
         {"a number where a word was", {{0, "device 5"}, {10, "device x"}, {10, "device"}}, {"device 5", "device x", "device"}},
         {"said again after a quiet second", {{0, "gone 1"}, {1000, "gone 1"}}, {"gone 1", "gone 1"}},

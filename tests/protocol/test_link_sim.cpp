@@ -390,8 +390,10 @@ TEST(LinkSim, AFloodOfStrayIdentifiesIsWarnedOfOnceAndCounted)
         EXPECT_EQ(g_warnings, std::vector<std::string>{first});
         g_log_now += 1000;
         log_flush(); // as the supervision does every second
+        const std::string count = std::to_string(c.strays - 1);
         EXPECT_EQ(g_warnings,
-                  (std::vector<std::string>{first, last + " (repeated " + std::to_string(c.strays - 1) + " more times)"}));
+                  (std::vector<std::string>{first, c.numbers_change ? last + " (the last of " + count + " more like it)"
+                                                                    : last + " (repeated " + count + " more times)"}));
         log_set_sink(nullptr);
         log_set_clock(nullptr);
     }

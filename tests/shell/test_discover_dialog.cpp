@@ -112,6 +112,7 @@ protected:
         link_close();
         link_console_addr = 0;
         link_console_port = LINK_CONSOLE_PORT;
+        link_service_tcp_port = LINK_SERVICE_TCP_PORT;
         plat_adapter_set_source(nullptr);
         discover_port = saved_port_;
         discover_limit_ms = saved_limit_;
@@ -285,4 +286,40 @@ TEST_F(DeviceList, AConsoleAnsweringAsAnotherModelIsShutOutUnderTheNotice)
     EXPECT_EQ(link_console_addr.load(), 0u);
     EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_sys()), notices + 1);
     shell_test_run(1100);
+}
+
+namespace {
+std::vector<bool> g_link_icons; // each turn of the containers' link icons
+}
+
+// The list opened while linked to the local service over TCP, then "Demo":
+// the link is gone at once, so its icons go off and the connection is
+// closed, not left for a console that is no longer chosen.
+TEST_F(DeviceList, DemoWhileLinkedOverTcpTurnsTheLinkOff)
+{
+    console_sim &sim = *sims_[0];
+    ASSERT_TRUE(sim.start_tcp());
+    link_close();
+    link_config.link_type = LINK_KIND_TCP;
+    link_service_tcp_port = sim.tcp_port();
+    link_open();
+    const app_callbacks_t icons = {.link_icon = [](bool online) { g_link_icons.push_back(online); }};
+    app_set_callbacks(&icons);
+    g_link_icons.clear();
+    proto_query_param(0);
+    ASSERT_TRUE(run_link_until([] { return link_online; }));
+    app_supervision_timer_cb(nullptr); // the rise
+    ASSERT_EQ(g_link_icons, std::vector<bool>{true});
+    ASSERT_TRUE(link_is_open());
+
+    discover_open_dialog();
+    shell_test_run(150);
+    tap(discover_dialog_button("Demo"));
+    shell_test_run(50);
+    EXPECT_FALSE(discover_dialog_is_open());
+    EXPECT_FALSE(link_online);
+    EXPECT_EQ(g_link_icons, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(link_is_open()) << "the TCP connection is closed";
+    shell_test_run(1100); // the rise's re-read
+    program_wire();
 }
