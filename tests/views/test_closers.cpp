@@ -36,6 +36,19 @@ bool drawn(lv_obj_t *obj)
     return obj != nullptr;
 }
 
+// What lies on the screen beside the screens' own objects: pop-ups, not the
+// device list and not the drop-down lists a page makes there when first
+// shown.
+uint32_t popups_on(lv_obj_t *scr)
+{
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(scr); ++i) {
+        lv_obj_t *o = lv_obj_get_child(scr, static_cast<int32_t>(i));
+        if (!lv_obj_check_type(o, &lv_dropdownlist_class) && o != discover_dialog_popup()) ++n;
+    }
+    return n;
+}
+
 // The screens as start-up lays them out, with the navigation bar, the
 // overview at its first strip and no console.
 class CloserTest : public PageTest {
@@ -144,10 +157,10 @@ TEST_P(PickerClosers, ThePickerClosesAndATapWhereItWasRecoloursNothing)
     surface_goto_strip_edit(STRIP_INPUT, 0);
     settle();
     ASSERT_NE(edit_input_state, nullptr);
+    const uint32_t on_screen = popups_on(scr);
     click(edit_input_state->name_btn);
     settle();
-    lv_obj_t *panel = chcolor_popup_panel();
-    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(chcolor_popup_panel(), nullptr);
     // A cell whose colour strip 1 does not have yet.
     const uint16_t id = chcolor_param_id(strip_position(STRIP_INPUT, 0));
     const int cell = param_get(id) == 5 ? 5 : 4;
@@ -157,8 +170,9 @@ TEST_P(PickerClosers, ThePickerClosesAndATapWhereItWasRecoloursNothing)
     const std::vector<uint16_t> before = colours();
 
     way.go(*this);
+    lv_timer_handler(); // the toolkit's next look, in the same moment
     EXPECT_EQ(chcolor_popup_panel(), nullptr);
-    EXPECT_TRUE(!lv_obj_is_valid(panel) || !drawn(panel)) << "the picker is still drawn";
+    EXPECT_EQ(popups_on(scr), on_screen) << "the picker is still on the screen";
     if (lv_obj_t *list = discover_dialog_popup()) lv_obj_del(list);
     lock_dialog_hide();
     settle();
