@@ -9,6 +9,7 @@
 #include "surface/surface.h"
 #include "views/mixing/mixing.h"
 #include "views/mixing/player.h"
+#include "views/dialogs/lock_dialog.h"
 #include "views/screens.h"
 #include "widgets/navbar.h"
 
@@ -52,8 +53,17 @@ const app_callbacks_t k_app = {
     .link_icon = set_link_icons,
 };
 
+// What the screens open over themselves. A factory reset already asked for
+// keeps its progress.
+void close_screen_popups()
+{
+    bgcolor_popup_close();
+    passwd_dialog_close();
+    if (reset_dialog && !reset_dialog->timer) reset_dialog_close();
+}
+
 const view_callbacks_t k_views = {
-    .close_popups = bgcolor_popup_close,
+    .close_popups = close_screen_popups,
     .strip_name = sendsel_on_strip_name,
 };
 

@@ -11,6 +11,7 @@
 #include "protocol/link.h"
 #include "protocol/param_store.h"
 #include "base/ui.h"
+#include "shell/view.h"
 
 namespace {
 
@@ -185,6 +186,8 @@ void discover_open_dialog(void)
     link_console_addr = 0;
     app_link_forget();
     proto_cancel_all();
+    // Nothing under the list may pick or write for a console it forgot.
+    view_close_popups();
     if (g_dialog) {
         lv_obj_move_foreground(g_dialog->popup);
         return;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "shell/app.h"
+#include "widgets/chcolor.h"
 #include "widgets/navbar.h"
 #include "protocol/edition.h"
 #include "protocol/param_store.h"
@@ -90,6 +91,18 @@ void view_set_screens(const view_reg_t *screens, uint32_t count)
 
 void view_set_callbacks(const view_callbacks_t *callbacks) { g_callbacks = callbacks ? *callbacks : view_callbacks_t{}; }
 
+void view_close_popups(void)
+{
+    textentry_close();
+    textentry_cancel();
+    chcolor_popup_close();
+    if (g_callbacks.close_popups) g_callbacks.close_popups();
+    // A list lies on the screen's top, not inside the screen that opened it:
+    // left open, it would stay drawn over the next one and still pick.
+    ui_close_lists(lv_scr_act());
+    ui_close_lists(lv_layer_top());
+}
+
 void view_register_all(void)
 {
     for (uint32_t i = 0; i < g_screen_count; ++i) {
@@ -141,10 +154,7 @@ void view_container_switch(lv_obj_t *cont, view_id_t id, int32_t arg)
     const view_desc_t *d = desc_of(id);
     if (!entry || !d || !d->create) return;
 
-    // Pop-ups that belong to no view close on every switch.
-    textentry_close();
-    textentry_cancel();
-    if (g_callbacks.close_popups) g_callbacks.close_popups();
+    view_close_popups();
 
     if (!entry->obj) {
         lv_obj_t *obj = view_host_create(cont);
@@ -161,9 +171,6 @@ void view_container_switch(lv_obj_t *cont, view_id_t id, int32_t arg)
     if (c->current) {
         const view_desc_t *old = desc_of(c->current_id);
         if (old && old->on_leave) old->on_leave(c->current);
-        // A list the screen opened lies on the screen's top, not inside it:
-        // left open, it would stay drawn over the next one and still pick.
-        ui_close_lists(c->current);
         lv_obj_add_flag(c->current, LV_OBJ_FLAG_HIDDEN);
     }
     lv_obj_clear_flag(obj, LV_OBJ_FLAG_HIDDEN);

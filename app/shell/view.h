@@ -90,12 +90,19 @@ const view_desc_t *view_current(lv_obj_t **obj);
 // What the view manager tells the screens above it, registered at start-up;
 // a null record or slot does nothing.
 struct view_callbacks_t {
-    // Pop-ups that belong to no view, closed on every switch.
+    // Closes what the screens opened over themselves (their pickers and
+    // dialogs), choosing nothing; part of view_close_popups.
     void (*close_popups)(void);
     // A strip's name came in (before the shown view hears it).
     void (*strip_name)(int position, const char *text);
 };
 void view_set_callbacks(const view_callbacks_t *callbacks);
+
+// Closes all that a screen opened over itself, choosing and sending
+// nothing: the text entry, the strip colour picker, the screens' own
+// pickers and dialogs (through the record above) and every open drop-down
+// list. Run on every switch, and by whatever comes to cover the screen.
+void view_close_popups(void);
 
 // Tells the shown views that parameter id changed (its stored value, flag
 // 0), then the navigation bar; nothing while param_no_notify is set.

@@ -37,7 +37,11 @@ void picker_close()
     picker.content = nullptr;
     picker.clear = nullptr;
     for (lv_obj_t *&c : picker.cells) c = nullptr;
-    if (panel) lv_obj_del_async(panel);
+    if (!panel) return;
+    // Closed from inside its own click: deleted once that is over, and
+    // neither drawn nor touched meanwhile.
+    lv_obj_add_flag(panel, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_del_async(panel);
 }
 
 void on_panel_delete(lv_event_t *e)

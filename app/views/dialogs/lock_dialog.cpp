@@ -10,7 +10,6 @@
 #include "shell/app.h"
 #include "views/screens.h"
 #include "widgets/button.h"
-#include "widgets/chcolor.h"
 #include "protocol/edition.h"
 #include "base/i18n.h"
 #include "widgets/looks.h"
@@ -117,13 +116,7 @@ void close_open_inputs()
 {
     for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
         if (lv_indev_get_type(i) == LV_INDEV_TYPE_POINTER && i->proc.state == LV_INDEV_STATE_PRESSED) lv_indev_wait_release(i);
-    textentry_close();
-    textentry_cancel();
-    bgcolor_popup_close();
-    chcolor_popup_close();
-    passwd_dialog_close();
-    if (reset_dialog && !reset_dialog->timer) reset_dialog_close();
-    ui_close_lists(lv_scr_act());
+    view_close_popups();
 }
 
 void set_unlock_mode(lock_dialog_t *d, bool unlock)

@@ -3,6 +3,7 @@
 // is no room), CHECKED while open. A release on an option selects it, closes
 // the list and sends VALUE_CHANGED; a press elsewhere or ESC closes it.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "lv_widgets_private.h"
@@ -249,14 +250,50 @@ bool in_subtree(const lv_obj_t *root, const lv_obj_t *o)
     return false;
 }
 
-// A press anywhere but on the dropdown or its list closes the list.
+// While the list is open: a press anywhere but on the dropdown or its list
+// closes it. A press held is seen as it is; one that came and went between
+// two looks (press and release in one input read) is seen by what the
+// pointer last pressed, against what it had pressed when last looked at.
+struct seen_t {
+    lv_indev_t *indev;
+    lv_obj_t *last_obj;
+    uint32_t pr_timestamp;
+};
+struct watch_t {
+    lv_dropdown_t *dd;
+    std::vector<seen_t> seen;
+};
+
+seen_t *seen_of(watch_t *w, lv_indev_t *i)
+{
+    for (seen_t &s : w->seen)
+        if (s.indev == i) return &s;
+    w->seen.push_back({i, i->proc.types.pointer.last_obj, i->proc.pr_timestamp});
+    return &w->seen.back();
+}
+
+void look_at_pointers(watch_t *w)
+{
+    for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i))
+        if (lv_indev_get_type(i) == LV_INDEV_TYPE_POINTER) seen_of(w, i);
+}
+
 void watch_cb(lv_timer_t *t)
 {
-    auto *dd = static_cast<lv_dropdown_t *>(t->user_data);
+    auto *w = static_cast<watch_t *>(t->user_data);
+    lv_dropdown_t *dd = w->dd;
     for (lv_indev_t *i = lv_indev_get_next(nullptr); i; i = lv_indev_get_next(i)) {
-        if (lv_indev_get_type(i) != LV_INDEV_TYPE_POINTER || i->proc.state != LV_INDEV_STATE_PRESSED) continue;
-        lv_obj_t *o = i->proc.types.pointer.act_obj;
-        if (!o) o = i->proc.types.pointer.scroll_obj;
+        if (lv_indev_get_type(i) != LV_INDEV_TYPE_POINTER) continue;
+        const auto &pt = i->proc.types.pointer;
+        seen_t *s = seen_of(w, i);
+        lv_obj_t *o = nullptr;
+        if (i->proc.state == LV_INDEV_STATE_PRESSED) {
+            o = pt.act_obj ? pt.act_obj : pt.scroll_obj;
+        } else if (pt.last_obj != s->last_obj || i->proc.pr_timestamp != s->pr_timestamp) {
+            o = pt.last_obj; // null: what it pressed is gone, or it pressed nothing
+        }
+        s->last_obj = pt.last_obj;
+        s->pr_timestamp = i->proc.pr_timestamp;
         if (o && !in_subtree(&dd->obj, o) && !in_subtree(dd->list, o)) {
             lv_dropdown_close(&dd->obj);
             return;
@@ -266,8 +303,20 @@ void watch_cb(lv_timer_t *t)
 
 void stop_watch(lv_dropdown_t *dd)
 {
-    if (dd->watch) lv_timer_del(dd->watch);
+    if (!dd->watch) return;
+    delete static_cast<watch_t *>(dd->watch->user_data);
+    lv_timer_del(dd->watch);
     dd->watch = nullptr;
+}
+
+void start_watch(lv_dropdown_t *dd)
+{
+    if (dd->watch) return;
+    auto *w = new (std::nothrow) watch_t{dd, {}};
+    if (!w) return;
+    look_at_pointers(w);
+    dd->watch = lv_timer_create(watch_cb, 0, w);
+    if (!dd->watch) delete w;
 }
 
 void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
@@ -773,7 +822,7 @@ void lv_dropdown_open(lv_obj_t *obj)
     lv_obj_move_foreground(list);
     place_list(dd);
     lv_obj_invalidate(list);
-    if (!dd->watch) dd->watch = lv_timer_create(watch_cb, 0, dd);
+    start_watch(dd);
     lv_event_send(obj, LV_EVENT_READY, nullptr);
 }
 
