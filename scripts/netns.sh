@@ -33,7 +33,7 @@ unprivileged=(setpriv --inh-caps=-all --bounding-set=-all --)
 
 here_addr=10.86.0.1 console_addr=10.86.0.2
 tmp=$(mktemp -d)
-holder="" console="" shown=0
+holder="" console="" shown=0 signalled=0
 # running PID: PID is this script's child and has not ended (a zombie has;
 # a number no longer its child may be another process's by now).
 running() {
@@ -45,24 +45,27 @@ running() {
   [ "${rest%% *}" = $$ ]
 }
 cleanup() {
-  local rc=$? sim_rc=0 fault="" grace=$((SECONDS + 11))
+  local rc=$? sim_rc=0 fault="" asked=$signalled grace=$((SECONDS + 11))
+  trap '' INT TERM # a second Ctrl+C does not cut the clean-up short
   if [ -n "$console" ]; then
-    # Asked to stop, it ends with 0 (or by the TERM itself, before it set
+    # Asked to stop, it ends with 0 (or by the signal itself, before it set
     # its handler); an end before it was asked, any other end, or none
-    # within the grace is a fault.
+    # within the grace is a fault. A Ctrl+C, or a TERM sent to the whole
+    # group, asked it together with this script.
     if running "$console"; then
+      asked=1
       kill -TERM "$console" 2>/dev/null || true
       while running "$console" && ((SECONDS < grace)); do sleep 0.05; done
       if running "$console"; then
         kill -KILL "$console" 2>/dev/null || true
         fault="did not end within 10 s of being asked to stop (killed)"
       fi
-      wait "$console" 2>/dev/null || sim_rc=$?
-      ((sim_rc != 128 + 15)) || sim_rc=0
-      [ -n "$fault" ] || ((sim_rc == 0)) || fault="ended with $sim_rc"
-    else
-      wait "$console" 2>/dev/null || sim_rc=$?
+    fi
+    wait "$console" 2>/dev/null || sim_rc=$?
+    if [ -z "$fault" ] && ((!asked)); then
       fault="ended with $sim_rc before it was asked to stop"
+    elif [ -z "$fault" ] && ((sim_rc != 0 && sim_rc != 128 + 15 && (sim_rc != 128 + 2 || !signalled))); then
+      fault="ended with $sim_rc"
     fi
     tail -c +$((shown + 1)) "$tmp/console.log" >&2 # what it said after starting
     if grep -qE '(WARNING|ERROR): [A-Za-z]*Sanitizer|: runtime error: ' "$tmp/console.log"; then
@@ -79,7 +82,7 @@ cleanup() {
   exit $rc
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'signalled=1; exit 130' INT TERM
 
 # The console's namespace, held open by a sleeping process.
 unshare --net sleep infinity &

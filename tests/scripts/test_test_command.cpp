@@ -743,7 +743,7 @@ struct netns_case {
     const char *sim;     // the stand-in console simulator's body, after its start line
     std::string command; // what runs beside it
     int exit_code;       // netns.sh's
-    const char *said;    // in its output; null: nothing asked
+    const char *said;    // in its output; null: no complaint of netns.sh's
 };
 
 void PrintTo(const netns_case &c, std::ostream *os) { *os << c.name; }
@@ -771,8 +771,8 @@ const netns_case k_netns_cases[] = {
     {"its crash before the end fails the command", "kill -ABRT $$\n", k_after_the_simulator, 1,
      "netns: the console simulator ended with 134"},
     // Started, it ends once the command tells it to.
-    {"an end of its own while the command runs fails the command", "while [ ! -e \"$STUB_PID.go\" ]; do sleep 0.05; done\nexit 0\n",
-     ": >\"$STUB_PID.go\"; " + k_after_the_simulator, 1,
+    {"an end of its own while the command runs fails the command",
+     "while [ ! -e \"$STUB_PID.go\" ]; do sleep 0.05; done\nexit 0\n", ": >\"$STUB_PID.go\"; " + k_after_the_simulator, 1,
      "netns: the console simulator ended with 0 before it was asked to stop"},
     {"one that ignores the TERM is killed and fails the command", "trap \"\" TERM\nexec sleep 600\n", "true", 1,
      "netns: the console simulator did not end within 10 s of being asked to stop (killed)"},
@@ -783,6 +783,11 @@ const netns_case k_netns_cases[] = {
      "(echo new >ro/f) 2>/dev/null; f=$?\n(echo new >ro/n) 2>/dev/null; n=$?\nchmod 755 ro\n"
      "[ $f != 0 ] && [ $n != 0 ] && [ \"$(cat ro/f)\" = kept ]",
      0, nullptr},
+    // A TERM to the whole group, as timeout sends (or a terminal's Ctrl+C,
+    // which the real simulator hears too): the command ends after the
+    // simulator.
+    {"a TERM that ends it with the command is no fault", "trap 'kill $!; exit 0' TERM\nsleep 600 & wait\n",
+     "trap \"\" TERM\nkill -TERM 0\n" + k_after_the_simulator, 130, nullptr},
 };
 
 class NetnsScript : public ::testing::TestWithParam<netns_case> {
@@ -794,7 +799,8 @@ protected:
 
 // The namespace script with a stand-in simulator behind the real virtual
 // adapter pair (a user namespace makes the test root there). It leaves the
-// simulator running in no case; a hang is ended.
+// simulator running in no case; a hang is ended (timeout makes a process
+// group of its own, the whole group a row's command may signal).
 TEST_P(NetnsScript, FailsOnTheSimulatorsFaults)
 {
     const netns_case &c = GetParam();
@@ -802,11 +808,14 @@ TEST_P(NetnsScript, FailsOnTheSimulatorsFaults)
     if (std::system("unshare --user --map-root-user --net true") != 0) GTEST_SKIP() << "user namespaces are needed";
     write_script(dir_.file("sim"), std::string("echo $$ >\"$STUB_PID\"\necho 'console-sim: answering'\n") + c.sim);
     plat_write_all(dir_.file("command"), c.command);
-    const std::string cmd = "env STUB_PID=" + dir_.file("sim-pid") + " timeout -s KILL 120 bash " +
-                            std::string(UI_NETNS_SCRIPT) + " -s " + dir_.file("sim") + " sh " + dir_.file("command");
+    const std::string cmd = "env STUB_PID=" + dir_.file("sim-pid") + " timeout -s KILL 120 bash " + std::string(UI_NETNS_SCRIPT) +
+                            " -s " + dir_.file("sim") + " sh " + dir_.file("command");
     EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code) << plat_read_all(dir_.file("out"));
+    const std::string out = plat_read_all(dir_.file("out"));
     if (c.said) {
-        EXPECT_NE(plat_read_all(dir_.file("out")).find(c.said), std::string::npos) << plat_read_all(dir_.file("out"));
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out.find("netns: "), std::string::npos) << out;
     }
     const std::string sim = plat_read_all(dir_.file("sim-pid"));
     if (!sim.empty()) {
