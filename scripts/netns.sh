@@ -3,8 +3,8 @@
 # namespace of its own, so that the console search, which broadcasts on every
 # adapter, reaches nothing outside. A user namespace maps the user to root
 # there, so no privilege is needed; that root's capabilities are dropped
-# before COMMAND starts, so that COMMAND may do no more with the user's
-# files than the user (a file made read-only stays so). With -s the console
+# before COMMAND (and the simulator) start, so that neither may do more with
+# the user's files than the user (a file made read-only stays so). With -s the console
 # simulator answers behind a virtual adapter pair: this side is
 # 10.86.0.1/24, the console 10.86.0.2/24 in a namespace of its own (COMMAND
 # finds that address in UI_CONSOLE_ADDR); it stops when COMMAND ends. The
