@@ -2,12 +2,15 @@
 # netns.sh [-s CONSOLE_SIM] COMMAND [ARG...]: runs COMMAND in a network
 # namespace of its own, so that the console search, which broadcasts on every
 # adapter, reaches nothing outside. A user namespace maps the user to root
-# there, so no privilege is needed. With -s the console simulator answers
-# behind a virtual adapter pair: this side is 10.86.0.1/24, the console
-# 10.86.0.2/24 in a namespace of its own (COMMAND finds that address in
-# UI_CONSOLE_ADDR); it stops when COMMAND ends. The simulator's output
-# follows COMMAND's; a sanitizer's report in it, or an end other than the
-# one asked for here, fails the command.
+# there, so no privilege is needed; that root's capabilities are dropped
+# before COMMAND (and the simulator) start, so that neither may do more with
+# the user's files than the user (a file made read-only stays so). With -s the console
+# simulator answers behind a virtual adapter pair: this side is
+# 10.86.0.1/24, the console 10.86.0.2/24 in a namespace of its own (COMMAND
+# finds that address in UI_CONSOLE_ADDR); it stops when COMMAND ends. The
+# simulator's output follows COMMAND's; a sanitizer's report in it, an end
+# before it was asked to stop or one other than the one asked for, or no
+# end within 10 s of the asking (it is killed), fails the command.
 set -euo pipefail
 if [ "${UI_NETNS_INSIDE:-}" != 1 ]; then
   # Mapped to root in there, a program would look for its caches (the
@@ -22,29 +25,55 @@ if [ "${1:-}" = -s ]; then
   shift 2
 fi
 ip link set lo up
-[ -n "$sim" ] || exec "$@"
+# What runs in here once the adapters are set up: the capabilities that
+# would let it write what the user cannot (root's in a user namespace reach
+# the user's own files) go, and none can come back.
+unprivileged=(setpriv --inh-caps=-all --bounding-set=-all --)
+[ -n "$sim" ] || exec "${unprivileged[@]}" "$@"
 
 here_addr=10.86.0.1 console_addr=10.86.0.2
 tmp=$(mktemp -d)
-holder="" console="" shown=0
+holder="" console="" shown=0 signalled=0
+# running PID: PID is this script's child and has not ended (a zombie has;
+# a number no longer its child may be another process's by now).
+running() {
+  local stat rest
+  { read -r stat </proc/"$1"/stat; } 2>/dev/null || return 1
+  rest=${stat##*) }
+  [ "${rest%% *}" != Z ] || return 1
+  rest=${rest#* }
+  [ "${rest%% *}" = $$ ]
+}
 cleanup() {
-  local rc=$? sim_rc=0
+  local rc=$? sim_rc=0 fault="" asked=$signalled grace=$((SECONDS + 11))
+  trap '' INT TERM # a second Ctrl+C does not cut the clean-up short
   if [ -n "$console" ]; then
-    # Asked to stop, it ends with 0 (or by the TERM itself, before it set
-    # its handler); any other end, or one before it was asked, is a fault.
-    if kill -TERM "$console" 2>/dev/null; then
-      wait "$console" 2>/dev/null || sim_rc=$?
-      ((sim_rc != 128 + 15)) || sim_rc=0
-    else
-      wait "$console" 2>/dev/null || sim_rc=$?
+    # Asked to stop, it ends with 0 (or by the signal itself, before it set
+    # its handler); an end before it was asked, any other end, or none
+    # within the grace is a fault. A Ctrl+C, or a TERM sent to the whole
+    # group, asked it together with this script.
+    if running "$console"; then
+      asked=1
+      kill -TERM "$console" 2>/dev/null || true
+      while running "$console" && ((SECONDS < grace)); do sleep 0.05; done
+      if running "$console"; then
+        kill -KILL "$console" 2>/dev/null || true
+        fault="did not end within 10 s of being asked to stop (killed)"
+      fi
+    fi
+    wait "$console" 2>/dev/null || sim_rc=$?
+    if [ -z "$fault" ] && ((!asked)); then
+      fault="ended with $sim_rc before it was asked to stop"
+    elif [ -z "$fault" ] && ((sim_rc != 0 && sim_rc != 128 + 15 && (sim_rc != 128 + 2 || !signalled))); then
+      fault="ended with $sim_rc"
     fi
     tail -c +$((shown + 1)) "$tmp/console.log" >&2 # what it said after starting
     if grep -qE '(WARNING|ERROR): [A-Za-z]*Sanitizer|: runtime error: ' "$tmp/console.log"; then
       echo "netns: the console simulator reported a fault (above)" >&2
       ((rc)) || rc=1
     fi
-    if ((sim_rc)); then
-      echo "netns: the console simulator ended with $sim_rc" >&2
+    if [ -n "$fault" ]; then
+      echo "netns: the console simulator $fault" >&2
       ((rc)) || rc=1
     fi
   fi
@@ -53,7 +82,7 @@ cleanup() {
   exit $rc
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'signalled=1; exit 130' INT TERM
 
 # The console's namespace, held open by a sleeping process.
 unshare --net sleep infinity &
@@ -71,7 +100,7 @@ ip addr add "$here_addr/24" dev ui0
 ip link set ui0 up
 nsenter --net="/proc/$holder/ns/net" sh -c \
   "ip link set lo up && ip addr add $console_addr/24 dev console0 && ip link set console0 up"
-nsenter --net="/proc/$holder/ns/net" "$sim" -a "$console_addr" -l >"$tmp/console.log" 2>&1 &
+nsenter --net="/proc/$holder/ns/net" "${unprivileged[@]}" "$sim" -a "$console_addr" -l >"$tmp/console.log" 2>&1 &
 console=$!
 for _ in $(seq 100); do
   grep -q '^console-sim: ' "$tmp/console.log" 2>/dev/null && break
@@ -81,4 +110,4 @@ done
 shown=$(wc -c <"$tmp/console.log")
 head -c "$shown" "$tmp/console.log"
 kill -0 "$console" 2>/dev/null || { echo "netns: the console simulator did not start" >&2; exit 1; }
-UI_CONSOLE_ADDR=$console_addr "$@"
+UI_CONSOLE_ADDR=$console_addr "${unprivileged[@]}" "$@"

@@ -11,7 +11,9 @@
 # in a process the test started, whatever the exit code), and names each: a
 # report by the case it came in, a run that timed out by the case it was in;
 # skipped tests are counted apart from those that passed and named with
-# their reasons. A run in which no test ran fails too.
+# their reasons. A run in which no test case ran fails too (an exported
+# GTEST_FILTER may leave every case out). A test program's case has its
+# test's own time limit, as under CTest.
 #   JOBS=N  compile jobs and programs run side by side (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,27 +31,32 @@ from concurrent.futures import ThreadPoolExecutor, as_completed
 tests = json.load(open(sys.argv[1]))["tests"]
 jobs = int(sys.argv[2])
 
+case_line = re.compile(r"^\[ *(RUN|OK|FAILED|SKIPPED) *\] (\S+)")
+
 def program(cmd):
     # The test launcher comes first; the program is what it runs.
     return cmd[1] if os.path.basename(cmd[0]) == "ui-test-launcher" and len(cmd) > 1 else cmd[0]
 
 # One run per distinct command: a discovered GoogleTest case differs from its
 # program's others only by its filter, so dropping the filter folds them into
-# one run of the whole program. Each run knows its cases' CTest names.
+# one run of the whole program. Each run knows its cases' CTest names and
+# time limits (test.sh's default where a test sets none).
 runs = {}
 for t in tests:
     props = {p["name"]: p["value"] for p in t.get("properties", [])}
-    cmd, label, timeout = t["command"], t["name"], props.get("TIMEOUT", 600)
+    cmd, label, timeout = t["command"], t["name"], float(props.get("TIMEOUT", 600))
     cases = [a for a in cmd if a.startswith("--gtest_filter=")]
-    if "--gtest_also_run_disabled_tests" in cmd and len(cases) == 1:
-        cmd, label, timeout = [a for a in cmd if a not in cases], os.path.basename(program(cmd)), 900
+    folded = "--gtest_also_run_disabled_tests" in cmd and len(cases) == 1
+    if folded:
+        cmd, label = [a for a in cmd if a not in cases], os.path.basename(program(cmd))
     key = (tuple(cmd), tuple(props.get("ENVIRONMENT", [])), props.get("WORKING_DIRECTORY", "."))
     run = runs.setdefault(key, {"label": label, "timeout": 0, "count": 0, "skip": props.get("SKIP_RETURN_CODE"),
-                                "names": {}})
+                                "names": {}, "limits": {}})
     run["timeout"] = max(run["timeout"], timeout)
     run["count"] += 1
-    if cases:
-        run["names"][cases[0][len("--gtest_filter="):]] = t["name"]
+    if folded:
+        case = cases[0][len("--gtest_filter="):]
+        run["names"][case], run["limits"][case] = t["name"], timeout
 
 # A large program runs in shards side by side (about 50 cases a shard), so
 # that it does not hold up the end alone.
@@ -62,6 +69,7 @@ for key in [k for k in runs if runs[k]["count"] >= 100]:
 
 def start(key):
     cmd, env, cwd = key
+    run = runs[key]
     t0 = time.monotonic()
     # Into a file, not a pipe: a child that keeps the output open holds up
     # nothing (the test launcher names it). A session of its own, so that a
@@ -69,32 +77,58 @@ def start(key):
     with tempfile.TemporaryFile() as out:
         p = subprocess.Popen(list(cmd), cwd=cwd, env=dict(os.environ, **dict(e.split("=", 1) for e in env)),
                              stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, start_new_session=True)
-        try:
-            rc = p.wait(timeout=runs[key]["timeout"])
-        except subprocess.TimeoutExpired:
-            os.killpg(p.pid, signal.SIGKILL)
-            p.wait()
-            rc = "timeout"
+        # A folded run's case has its test's limit from its start, as under
+        # CTest (the time before the first case and between two, the largest
+        # of the run's); any other run has its test's limit as a whole.
+        read, rest, since, case = 0, b"", t0, None
+        while True:
+            try:
+                rc = p.wait(timeout=0.2)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+            if run["limits"]:
+                while chunk := os.pread(out.fileno(), 1 << 20, read):
+                    read += len(chunk)
+                    *lines, rest = (rest + chunk).split(b"\n")
+                    for line in lines:
+                        m = case_line.match(line.decode(errors="replace"))
+                        if m and not m.group(2)[0].isdigit():
+                            since, case = time.monotonic(), m.group(2) if m.group(1) == "RUN" else None
+            if time.monotonic() - since > run["limits"].get(case, run["timeout"]):
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+                rc = "timeout"
+                break
         out.seek(0)
         return key, rc, out.read(), time.monotonic() - t0
 
-# What a run's output says of its cases: those that failed (a sanitizer's
-# report counts against the case it came in, or the run's if in none), those
-# skipped with their reasons, and the one running at the end. A report fails
+# What a run's output says of its cases: how many passed (None: no
+# GoogleTest output), those that failed (a sanitizer's report counts against
+# the case it came in, or the run's if in none), those skipped with their
+# reasons, and the one running at the end. A report fails
 # the run whatever its exit code: one from a process the test started (the
 # console simulator) does not reach the test's.
-case_line = re.compile(r"^\[ *(RUN|OK|FAILED|SKIPPED) *\] (\S+)")
 report_line = re.compile(r"(WARNING|ERROR): \w*Sanitizer|: runtime error: ")
+summary_line = re.compile(r"^\[  PASSED  \] (\d+) tests?\.")
 def read_cases(text):
-    failed, skipped, running, reported, said = [], {}, None, False, []
+    passed, failed, skipped, running, reported, said = set(), [], {}, None, False, []
+    gtest, summed = False, 0
     for line in text.splitlines():
         m = case_line.match(line)
+        gtest = gtest or line.startswith("[==========] ")
+        # The summary's count too: GTEST_BRIEF leaves out the passed cases' lines.
+        if total := summary_line.match(line):
+            summed += int(total.group(1))
         if m and not m.group(2)[0].isdigit():
             what, case = m.groups()
+            gtest = True
             if what == "RUN":
                 running, said = case, []
                 continue
             running = None
+            if what == "OK":
+                passed.add(case)
             if what == "FAILED" and case not in failed:
                 failed.append(case)
             if what == "SKIPPED" and case not in skipped:
@@ -108,17 +142,17 @@ def read_cases(text):
                 failed.append(what)
         elif running:
             said.append(line)
-    return failed, skipped, running, reported
+    return max(len(passed), summed) if gtest else None, failed, skipped, running, reported
 
 # The runs with the most cases first: they take longest.
 order = sorted(runs, key=lambda k: -runs[k]["count"])
-failed, skipped, skipped_n = [], [], 0
+failed, skipped, skipped_n, passed_n = [], [], 0, 0
 with ThreadPoolExecutor(max_workers=jobs) as pool:
     for done in as_completed([pool.submit(start, k) for k in order]):
         key, rc, out, secs = done.result()
         run = runs[key]
         text = out.decode(errors="replace")
-        cases_failed, cases_skipped, running, reported = read_cases(text)
+        cases_passed, cases_failed, cases_skipped, running, reported = read_cases(text)
         def name(case):  # its CTest name, with what follows it
             head, _, rest = case.partition(" ")
             return run["names"].get(head, head) + (" " + rest if rest else "")
@@ -126,6 +160,8 @@ with ThreadPoolExecutor(max_workers=jobs) as pool:
         skipped_n += len(cases_skipped)
         if rc == 0 and not reported:
             outcome = ""
+            # A test that is not a GoogleTest program's counts as one.
+            passed_n += round(run["count"]) if cases_passed is None else cases_passed
         elif run["skip"] is not None and rc == int(run["skip"]) and not reported:
             # The reason is the test's last line.
             lines = text.strip().splitlines()
@@ -153,9 +189,10 @@ if skipped:
 if failed:
     print(f"tsan: failures or races in: {', '.join(failed)}")
     sys.exit(1)
-if len(tests) - skipped_n <= 0:
-    # A build that registered no test, or skipped them all, checked nothing.
+if passed_n == 0:
+    # A build that registered no test, skipped them all, or whose programs
+    # ran no case, checked nothing.
     print(f"tsan: FAILED: no test ran ({len(tests)} known to CTest, {skipped_n} skipped)")
     sys.exit(1)
-print(f"tsan: {len(tests) - skipped_n} tests in {len(runs)} runs passed, {skipped_n} skipped")
+print(f"tsan: {passed_n} tests in {len(runs)} runs passed, {skipped_n} skipped")
 EOF

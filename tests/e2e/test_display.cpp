@@ -307,10 +307,12 @@ TEST(StartUp, QuitDuringTheSplashEndsTheProgram)
     }
 }
 
-// Start-up with the preset file's folder missing, with FIFOs where the
-// preset file and the settings file belong, and with a settings file that
-// cannot be read: it goes on to the main window and says what it could not
-// read or write. No settings file at all is the first start: nothing to say.
+// Start-up with the preset file's folder missing or made read-only by the
+// user, with FIFOs where the preset file and the settings file belong, and
+// with a settings file that cannot be read: it goes on to the main window and
+// says what it could not read or write. No settings file at all is the first
+// start: nothing to say. Run through the namespace script, as root of a user
+// namespace, the program may still write nothing the user cannot.
 struct file_case_t {
     const char *name;
     std::vector<std::string> fifos;  // made in the working (and temporary) folder
@@ -318,6 +320,7 @@ struct file_case_t {
     std::vector<std::string> said;   // on standard error; %s: the preset file's path
     bool looped_settings = false;    // "nativecfg.ini" a link to itself: unreadable even for root
     std::vector<std::string> unsaid; // never on standard error
+    mode_t tmp_mode = 0;             // the temporary folder made with this mode; 0: not made
 };
 
 void PrintTo(const file_case_t &c, std::ostream *os) { *os << c.name; }
@@ -334,6 +337,10 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
         ASSERT_EQ(symlink("nativecfg.ini", dir.file("nativecfg.ini").c_str()), 0);
     }
     const std::string tmp = *c.tmp_sub ? dir.file(c.tmp_sub) : dir.path.string();
+    if (c.tmp_mode) {
+        ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(tmp.c_str(), c.tmp_mode), 0);
+    }
     pid_t pid = start_program(program_env({"TMPDIR=" + tmp}, dir), dir);
     ASSERT_GT(pid, 0);
     std::vector<std::string> said = c.said;
@@ -344,6 +351,7 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
     EXPECT_TRUE(wait_output(pid, dir, said, 60000)) << plat_read_all(dir.file("stderr"));
     int rc = 0;
     end_program(pid, SIGTERM, &rc);
+    if (c.tmp_mode) chmod(tmp.c_str(), 0700); // whatever was written there goes with the test's folder
     const std::string err = plat_read_all(dir.file("stderr"));
     EXPECT_EQ(rc, 0) << err;
     for (const std::string &part : c.unsaid) EXPECT_EQ(err.find(part), std::string::npos) << part << " in " << err;
@@ -355,24 +363,26 @@ TEST_P(StartUpFiles, GoesOnAndSaysWhatItCouldNotWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Program, StartUpFiles,
-    ::testing::Values(file_case_t{"NoSettingsFile", {}, "", {}, false, {"settings:", "nativecfg.ini"}},
-                      file_case_t{"TemporaryFolderMissing",
-                                  {},
-                                  "none",
-                                  {"preset file: cannot write %s: No such file or directory"},
-                                  false,
-                                  {"settings:"}},
-                      file_case_t{"Fifos",
-                                  {"preset.bin", "nativecfg.ini"},
-                                  "",
-                                  {"preset file: %s is not a regular file; left as it is",
-                                   "settings: nativecfg.ini is not a regular file; the defaults are used"}},
-                      file_case_t{
-                          "SettingsUnreadable",
-                          {},
-                          "",
-                          {"settings: nativecfg.ini cannot be read: Too many levels of symbolic links; the defaults are used"},
-                          true}),
+    ::testing::Values(
+        file_case_t{"NoSettingsFile", {}, "", {}, false, {"settings:", "nativecfg.ini"}},
+        file_case_t{"TemporaryFolderMissing",
+                    {},
+                    "none",
+                    {"preset file: cannot write %s: No such file or directory"},
+                    false,
+                    {"settings:"}},
+        file_case_t{
+            "TemporaryFolderReadOnly", {}, "ro", {"preset file: cannot write %s: Permission denied"}, false, {"settings:"}, 0555},
+        file_case_t{"Fifos",
+                    {"preset.bin", "nativecfg.ini"},
+                    "",
+                    {"preset file: %s is not a regular file; left as it is",
+                     "settings: nativecfg.ini is not a regular file; the defaults are used"}},
+        file_case_t{"SettingsUnreadable",
+                    {},
+                    "",
+                    {"settings: nativecfg.ini cannot be read: Too many levels of symbolic links; the defaults are used"},
+                    true}),
     [](const ::testing::TestParamInfo<file_case_t> &i) { return std::string(i.param.name); });
 
 } // namespace

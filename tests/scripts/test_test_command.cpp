@@ -510,6 +510,7 @@ struct tsan_run_case {
     std::vector<std::string> cases; // its cases (SELVAN20E.<case> to CTest); none: one test of its own, 3-s timeout
     int exit_code;                  // tsan.sh's
     std::vector<std::string> said;
+    int timeout = 0; // each case's TIMEOUT; 0: none
 };
 
 void PrintTo(const tsan_run_case &c, std::ostream *os) { *os << c.name; }
@@ -538,13 +539,27 @@ const tsan_run_case k_tsan_run_cases[] = {
      "printf '[  SKIPPED ] 1 test, listed below:\\n[  SKIPPED ] Link.B\\n'\nexit 0\n",
      {"Link.A", "Link.B", "Link.C"},
      0,
-     {"tsan: 1 skipped: SELVAN20E.Link.B\n", "tsan: 2 tests in 1 runs passed, 1 skipped\n"}},
+     {"tsan: 1 skipped: SELVAN20E.Link.B\n", "tsan: 1 tests in 1 runs passed, 1 skipped\n"}},
     {"a skipped case is named with its reason",
      "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.B\\n/t/t.cpp:9: Skipped\\n'\n"
      "printf 'needs root\\n\\n[  SKIPPED ] Link.B (0 ms)\\n'\nexit 0\n",
      {"Link.A", "Link.B"},
      0,
      {"tsan: skipped SELVAN20E.Link.B: needs root\n"}},
+    {"each skipped case is named with its own reason",
+     "printf '[ RUN      ] Link.A\\n/t/t.cpp:9: Skipped\\nneeds root\\n\\n[  SKIPPED ] Link.A (0 ms)\\n'\n"
+     "printf '[ RUN      ] Link.B\\nconnected\\n[       OK ] Link.B (1 ms)\\n'\n"
+     "printf '[ RUN      ] Link.C\\n/t/t.cpp:20: Skipped\\nno veth\\n\\n[  SKIPPED ] Link.C (0 ms)\\n'\nexit 0\n",
+     {"Link.A", "Link.B", "Link.C"},
+     0,
+     {"tsan: skipped SELVAN20E.Link.A: needs root\n", "tsan: skipped SELVAN20E.Link.C: no veth\n"}},
+    // As GoogleTest answers GTEST_FILTER=-* (the run drops CTest's filters).
+    {"a run in which no case ran fails",
+     "printf '[==========] Running 0 tests from 0 test suites.\\n[==========] 0 tests from 0 test suites ran. (0 ms total)\\n'\n"
+     "printf '[  PASSED  ] 0 tests.\\n'\nexit 0\n",
+     {"Link.A", "Link.B"},
+     1,
+     {"tsan: FAILED: no test ran"}},
     // Exit 0: the report came from a process the case started.
     {"a race in a run that ended 0 is named by its case",
      "printf '[ RUN      ] Link.A\\nWARNING: ThreadSanitizer: data race (pid=1)\\n[       OK ] Link.A (1 ms)\\n'\n"
@@ -558,6 +573,13 @@ const tsan_run_case k_tsan_run_cases[] = {
      {},
      1,
      {"tsan: failures or races in: Other.Test (timed out in Link.Slow)\n"}},
+    {"a case that hangs is ended at its own time limit",
+     "printf '[ RUN      ] Link.A\\n[       OK ] Link.A (1 ms)\\n[ RUN      ] Link.Slow\\n'\n"
+     "sleep 600 &\necho $! >\"$STUB_PIDS\"\nwait\n",
+     {"Link.A", "Link.Slow"},
+     1,
+     {"tsan: failures or races in: prog (timed out in SELVAN20E.Link.Slow)\n"},
+     3},
 };
 
 class TsanRun : public ::testing::TestWithParam<tsan_run_case> {
@@ -579,14 +601,16 @@ TEST_P(TsanRun, NamesEachFailedTestAndCountsSkipsApart)
     std::string json = "{\"tests\": [";
     for (const std::string &k : c.cases)
         json += std::string(&k == &c.cases.front() ? "" : ",") + "{\"name\": \"SELVAN20E." + k + "\", \"command\": [" + head +
-                ", \"--gtest_filter=" + k + "\", \"--gtest_also_run_disabled_tests\"], \"properties\": []}";
+                ", \"--gtest_filter=" + k + "\", \"--gtest_also_run_disabled_tests\"], \"properties\": [" +
+                (c.timeout ? "{\"name\": \"TIMEOUT\", \"value\": " + std::to_string(c.timeout) + "}" : "") + "]}";
     if (c.cases.empty())
         json +=
             "{\"name\": \"Other.Test\", \"command\": [" + head + "], \"properties\": [{\"name\": \"TIMEOUT\", \"value\": 3}]}";
     plat_write_all(dir_.file("tests.json"), json + "]}");
     write_script(dir_.file("stubs/ctest"), "cat " + dir_.file("tests.json") + "\n");
+    // A hang is ended.
     const std::string cmd = "env PATH=" + dir_.file("stubs") + ":\"$PATH\" JOBS=2 STUB_PIDS=" + dir_.file("pids") +
-                            " TSAN_BUILD_DIR=" + dir_.file("build") + " bash " + UI_TSAN_SCRIPT;
+                            " TSAN_BUILD_DIR=" + dir_.file("build") + " timeout -s KILL 120 bash " + UI_TSAN_SCRIPT;
     EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code);
     const std::string out = plat_read_all(dir_.file("out"));
     for (const std::string &part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
@@ -717,12 +741,17 @@ namespace {
 struct netns_case {
     const char *name;
     const char *sim;     // the stand-in console simulator's body, after its start line
-    const char *command; // what runs beside it
+    std::string command; // what runs beside it
     int exit_code;       // netns.sh's
-    const char *said;    // in its output; null: nothing asked
+    const char *said;    // in its output; null: no complaint of netns.sh's
 };
 
 void PrintTo(const netns_case &c, std::ostream *os) { *os << c.name; }
+
+// The command's end once the simulator has ended (its process gone or not
+// yet reaped).
+const std::string k_after_the_simulator =
+    "p=$(cat \"$STUB_PID\"); while [ -e /proc/$p ] && ! grep -q \"^[0-9]* ([^)]*) Z\" /proc/$p/stat; do sleep 0.05; done";
 
 // The stand-in answers TERM as the simulator does: it ends with 0 (after
 // what the case has it say).
@@ -739,9 +768,26 @@ const netns_case k_netns_cases[] = {
     {"its failed end fails the command", "trap 'kill $!; exit 23' TERM\nsleep 600 & wait\n", "true", 1,
      "netns: the console simulator ended with 23"},
     // The command, if it starts, ends once the simulator has.
-    {"its crash before the end fails the command", "kill -ABRT $$\n",
-     "p=$(cat \"$STUB_PID\"); while [ -e /proc/$p ] && ! grep -q \"^[0-9]* ([^)]*) Z\" /proc/$p/stat; do sleep 0.05; done", 1,
+    {"its crash before the end fails the command", "kill -ABRT $$\n", k_after_the_simulator, 1,
      "netns: the console simulator ended with 134"},
+    // Started, it ends once the command tells it to.
+    {"an end of its own while the command runs fails the command",
+     "while [ ! -e \"$STUB_PID.go\" ]; do sleep 0.05; done\nexit 0\n", ": >\"$STUB_PID.go\"; " + k_after_the_simulator, 1,
+     "netns: the console simulator ended with 0 before it was asked to stop"},
+    {"one that ignores the TERM is killed and fails the command", "trap \"\" TERM\nexec sleep 600\n", "true", 1,
+     "netns: the console simulator did not end within 10 s of being asked to stop (killed)"},
+    // The user's own file and folder, made read-only; the user may still
+    // change their mode.
+    {"the command cannot write what the user made read-only", "trap 'kill $!; exit 0' TERM\nsleep 600 & wait\n",
+     "cd \"$(dirname \"$STUB_PID\")\" && mkdir ro && echo kept >ro/f && chmod 444 ro/f && chmod 555 ro || exit 9\n"
+     "(echo new >ro/f) 2>/dev/null; f=$?\n(echo new >ro/n) 2>/dev/null; n=$?\nchmod 755 ro\n"
+     "[ $f != 0 ] && [ $n != 0 ] && [ \"$(cat ro/f)\" = kept ]",
+     0, nullptr},
+    // A TERM to the whole group, as timeout sends (or a terminal's Ctrl+C,
+    // which the real simulator hears too): the command ends after the
+    // simulator.
+    {"a TERM that ends it with the command is no fault", "trap 'kill $!; exit 0' TERM\nsleep 600 & wait\n",
+     "trap \"\" TERM\nkill -TERM 0\n" + k_after_the_simulator, 130, nullptr},
 };
 
 class NetnsScript : public ::testing::TestWithParam<netns_case> {
@@ -752,18 +798,30 @@ protected:
 } // namespace
 
 // The namespace script with a stand-in simulator behind the real virtual
-// adapter pair (a user namespace makes the test root there).
+// adapter pair (a user namespace makes the test root there). It leaves the
+// simulator running in no case; a hang is ended (timeout makes a process
+// group of its own, the whole group a row's command may signal).
 TEST_P(NetnsScript, FailsOnTheSimulatorsFaults)
 {
     const netns_case &c = GetParam();
     ASSERT_FALSE(dir_.path.empty());
     if (std::system("unshare --user --map-root-user --net true") != 0) GTEST_SKIP() << "user namespaces are needed";
     write_script(dir_.file("sim"), std::string("echo $$ >\"$STUB_PID\"\necho 'console-sim: answering'\n") + c.sim);
-    const std::string cmd = "env STUB_PID=" + dir_.file("sim-pid") + " bash " + std::string(UI_NETNS_SCRIPT) + " -s " +
-                            dir_.file("sim") + " sh -c '" + c.command + "'";
+    plat_write_all(dir_.file("command"), c.command);
+    const std::string cmd = "env STUB_PID=" + dir_.file("sim-pid") + " timeout -s KILL 120 bash " + std::string(UI_NETNS_SCRIPT) +
+                            " -s " + dir_.file("sim") + " sh " + dir_.file("command");
     EXPECT_EQ(run(cmd, dir_.file("out")), c.exit_code) << plat_read_all(dir_.file("out"));
+    const std::string out = plat_read_all(dir_.file("out"));
     if (c.said) {
-        EXPECT_NE(plat_read_all(dir_.file("out")).find(c.said), std::string::npos) << plat_read_all(dir_.file("out"));
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out.find("netns: "), std::string::npos) << out;
+    }
+    const std::string sim = plat_read_all(dir_.file("sim-pid"));
+    if (!sim.empty()) {
+        const pid_t pid = static_cast<pid_t>(std::stoi(sim));
+        EXPECT_FALSE(running(pid)) << "the simulator still runs";
+        if (running(pid)) kill(pid, SIGKILL);
     }
 }
 
@@ -829,11 +887,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatScript, ::testing::ValuesIn(k_format_cases
 // ---------------------------------------------------------------- test discovery
 
 // CTest learns a test program's cases as the tree's programs are listed
-// (tests/discover_tests.cmake, through the test launcher). A program whose
-// listing takes longer than CTest's default limit for it, as a large one's
-// start does on a busy machine, is still listed and run: a small project of
-// its own, configured, built and tested.
-TEST(TestDiscovery, ListsAProgramWhoseListingIsSlow)
+// (tests/discover_tests.cmake, through the test launcher), once, as each is
+// built: the tests' run lists none again. A program whose listing takes
+// longer than CTest's default limit for it, as a large one's start does on a
+// busy machine, is still listed and run: a small project of its own,
+// configured, built and tested.
+TEST(TestDiscovery, ListsAProgramOnceAsItIsBuiltHoweverSlow)
 {
     plat_tempdir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -844,8 +903,10 @@ TEST(TestDiscovery, ListsAProgramWhoseListingIsSlow)
               0)
         << plat_read_all(dir.file("configure"));
     EXPECT_EQ(run("cmake --build " + build, dir.file("build-out")), 0) << plat_read_all(dir.file("build-out"));
+    EXPECT_EQ(plat_read_all(dir.file("build/listings")), "listed\n") << "not listed as it was built";
     EXPECT_EQ(run("cd " + build + " && ctest --no-tests=error", dir.file("out")), 0) << plat_read_all(dir.file("out"));
     const std::string out = plat_read_all(dir.file("out"));
     EXPECT_NE(out.find("Slow.Listed ..."), std::string::npos) << out;
     EXPECT_NE(out.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << out;
+    EXPECT_EQ(plat_read_all(dir.file("build/listings")), "listed\n") << "listed again as the tests ran";
 }
