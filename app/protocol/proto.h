@@ -77,6 +77,13 @@ int proto_config_set(const char *text);
 // word that stays 0, a "FAIL", no answer, an answer to a lock request and
 // one owed from before a drop or a release lift nothing.
 bool proto_panel_locked();
+// The console answers a lock request at once. One it has not answered while
+// it went on answering reads for this long after the request went out (or
+// after the link came back, for one sent before) was lost, or its answer
+// was, and is given up. 2 s spans two of the supervision's polls, is far
+// more than an answer takes even over Wi-Fi with its retries, and is less
+// than a user takes to see nothing happen and type the password again.
+constexpr uint32_t PROTO_LOCK_ANSWER_MS = 2000;
 // The panel's lock key: locks at once, shows the dialog asking for the
 // password, and asks the console to lock ("CMD=FORCELOCK"); nothing while
 // the panel is locked.
