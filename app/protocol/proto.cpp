@@ -108,12 +108,9 @@ void store_values(const uint8_t *frame, int len, bool answer)
     }
 }
 
-void give_up_lost_lock_requests();
-
 void on_read_reply(const uint8_t *frame, int len)
 {
     proto_link_heard();
-    give_up_lost_lock_requests();
     if (link_config.link_type == LINK_KIND_SERIAL && len == 7) {
         if (memcmp(frame, PROTO_PROBE_FRAME, sizeof PROTO_PROBE_FRAME) == 0) link_send(PROBE_ANSWER, sizeof PROBE_ANSWER);
         return;
@@ -274,15 +271,19 @@ void owe_lock_answer(uint32_t turn)
     l.owed_count++;
 }
 
-// A read reply heard: the console is there, so a request it has not
-// answered for the deadline while it was will never be answered.
+// Seen by the supervision while the link is up: a request the console has
+// not answered though a read reply came the deadline after it went out (or
+// after the link came back) will never be answered.
 void give_up_lost_lock_requests()
 {
     auto &l = engine.lock;
-    const uint32_t now = plat_tick_ms();
-    if (!engine.link_up || now - l.link_rose_at < PROTO_LOCK_ANSWER_MS) return;
-    if (l.owed_lost > 0 && now - l.lost_at >= PROTO_LOCK_ANSWER_MS) l.owed_lost = 0;
-    while (l.owed_count > 0 && now - l.owed[l.owed_first].sent_at >= PROTO_LOCK_ANSWER_MS) {
+    const uint32_t heard = link_last_read_tick;
+    auto lapsed = [&](uint32_t since) {
+        return static_cast<int32_t>(heard - since) >= static_cast<int32_t>(PROTO_LOCK_ANSWER_MS);
+    };
+    if (!engine.link_up || !lapsed(l.link_rose_at)) return;
+    if (l.owed_lost > 0 && lapsed(l.lost_at)) l.owed_lost = 0;
+    while (l.owed_count > 0 && lapsed(l.owed[l.owed_first].sent_at)) {
         l.owed_lost = 0; // older still
         l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
         l.owed_count--;
@@ -594,7 +595,10 @@ void proto_link_heard()
 proto_link_edge_t proto_link_watch()
 {
     if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
-    if (link_online == engine.link_up) return PROTO_LINK_STEADY;
+    if (link_online == engine.link_up) {
+        give_up_lost_lock_requests();
+        return PROTO_LINK_STEADY;
+    }
     engine.link_up = link_online;
     next_lock_turn();
     if (engine.link_up) {

@@ -57,6 +57,8 @@ void proto_send_identify();
 // for LINK_ONLINE_TIMEOUT_MS, and reports the link's rise or drop since its
 // last call. A drop ends every request still waiting for its answer (the
 // identify, unlock requests): an answer that comes after it answers nothing.
+// While the link is up it gives up the lock requests the console left
+// unanswered (PROTO_LOCK_ANSWER_MS).
 enum proto_link_edge_t { PROTO_LINK_STEADY, PROTO_LINK_ROSE, PROTO_LINK_DROPPED };
 void proto_link_heard();
 proto_link_edge_t proto_link_watch();

@@ -683,10 +683,11 @@ TEST_P(LockTableTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         ASSERT_FALSE(link_online);
         sim.silent = false;
     };
-    // The console answers the supervision's polls for as long as it takes
-    // to answer a lock request at once, and more.
+    // The console answers the supervision's polls (half a second apart on
+    // the program's clock) until the supervision has seen it answer for
+    // longer than it takes to answer a lock request.
     auto heard_on = [&] {
-        for (uint32_t t = 0; t <= PROTO_LOCK_ANSWER_MS; t += 500) {
+        for (uint32_t t = 0; t <= PROTO_LOCK_ANSWER_MS + 500; t += 500) {
             plat_tick_skip(500);
             app_supervision_timer_cb(nullptr);
             drained();
