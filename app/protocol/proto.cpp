@@ -62,10 +62,17 @@ struct engine_t {
         uint32_t turn = 1;
         // "CMD=CHGLOCK" requests not answered yet, oldest first: the turn
         // of an unlock request sent while the link was up, else 0 (its
-        // answer lifts nothing). Answers carry no more than their order.
-        uint32_t owed[LOCK_OWED_MAX];
+        // answer lifts nothing), and when it went out. Answers carry no id,
+        // only their order: an answer that comes after its request was
+        // given up, comes twice, or is swapped with another is taken for
+        // the next request's.
+        struct {
+            uint32_t turn, sent_at;
+        } owed[LOCK_OWED_MAX];
         int owed_first, owed_count;
-        int owed_lost; // the oldest requests, pushed out when full: owed before the rest
+        int owed_lost;    // the oldest requests, pushed out when full: owed before the rest
+        uint32_t lost_at; // when the last of those went out
+        uint32_t link_rose_at;
     } lock;
 };
 engine_t engine;
@@ -253,13 +260,34 @@ void next_lock_turn()
 void owe_lock_answer(uint32_t turn)
 {
     auto &l = engine.lock;
+    const uint32_t now = plat_tick_ms();
     if (l.owed_count == LOCK_OWED_MAX) {
+        l.lost_at = l.owed[l.owed_first].sent_at;
         l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
         l.owed_count--;
         l.owed_lost++;
     }
-    l.owed[(l.owed_first + l.owed_count) % LOCK_OWED_MAX] = turn;
+    l.owed[(l.owed_first + l.owed_count) % LOCK_OWED_MAX] = {turn, now};
     l.owed_count++;
+}
+
+// Seen by the supervision while the link is up: a request the console has
+// not answered though a read reply came the deadline after it went out (or
+// after the link came back) will never be answered.
+void give_up_lost_lock_requests()
+{
+    auto &l = engine.lock;
+    const uint32_t heard = link_last_read_tick;
+    auto lapsed = [&](uint32_t since) {
+        return static_cast<int32_t>(heard - since) >= static_cast<int32_t>(PROTO_LOCK_ANSWER_MS);
+    };
+    if (!engine.link_up || !lapsed(l.link_rose_at)) return;
+    if (l.owed_lost > 0 && lapsed(l.lost_at)) l.owed_lost = 0;
+    while (l.owed_count > 0 && lapsed(l.owed[l.owed_first].sent_at)) {
+        l.owed_lost = 0; // older still
+        l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
+        l.owed_count--;
+    }
 }
 
 // The turn of the request an answer settles; 0 when it may lift nothing
@@ -273,7 +301,7 @@ uint32_t settle_lock_answer()
         return 0;
     }
     if (l.owed_count == 0) return 0;
-    const uint32_t turn = l.owed[l.owed_first];
+    const uint32_t turn = l.owed[l.owed_first].turn;
     l.owed_first = (l.owed_first + 1) % LOCK_OWED_MAX;
     l.owed_count--;
     return turn;
@@ -567,10 +595,16 @@ void proto_link_heard()
 proto_link_edge_t proto_link_watch()
 {
     if (link_online && plat_tick_ms() - link_last_read_tick >= LINK_ONLINE_TIMEOUT_MS) link_online = false;
-    if (link_online == engine.link_up) return PROTO_LINK_STEADY;
+    if (link_online == engine.link_up) {
+        give_up_lost_lock_requests();
+        return PROTO_LINK_STEADY;
+    }
     engine.link_up = link_online;
     next_lock_turn();
-    if (engine.link_up) return PROTO_LINK_ROSE;
+    if (engine.link_up) {
+        engine.lock.link_rose_at = plat_tick_ms();
+        return PROTO_LINK_ROSE;
+    }
     engine.identify_asked = false;
     return PROTO_LINK_DROPPED;
 }

@@ -57,6 +57,8 @@ void proto_send_identify();
 // for LINK_ONLINE_TIMEOUT_MS, and reports the link's rise or drop since its
 // last call. A drop ends every request still waiting for its answer (the
 // identify, unlock requests): an answer that comes after it answers nothing.
+// While the link is up it gives up the lock requests the console left
+// unanswered (PROTO_LOCK_ANSWER_MS).
 enum proto_link_edge_t { PROTO_LINK_STEADY, PROTO_LINK_ROSE, PROTO_LINK_DROPPED };
 void proto_link_heard();
 proto_link_edge_t proto_link_watch();
@@ -77,6 +79,13 @@ int proto_config_set(const char *text);
 // word that stays 0, a "FAIL", no answer, an answer to a lock request and
 // one owed from before a drop or a release lift nothing.
 bool proto_panel_locked();
+// The console answers a lock request at once. One it has not answered while
+// it went on answering reads for this long after the request went out (or
+// after the link came back, for one sent before) was lost, or its answer
+// was, and is given up. 2 s spans two of the supervision's polls, is far
+// more than an answer takes even over Wi-Fi with its retries, and is less
+// than a user takes to see nothing happen and type the password again.
+constexpr uint32_t PROTO_LOCK_ANSWER_MS = 2000;
 // The panel's lock key: locks at once, shows the dialog asking for the
 // password, and asks the console to lock ("CMD=FORCELOCK"); nothing while
 // the panel is locked.

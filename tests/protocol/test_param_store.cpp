@@ -239,16 +239,19 @@ TEST_F(StoreTest, MetersStayUnreadWhileNotWanted)
         const char *why;
         bool no_spectrum;
         uint32_t call;
+        bool locked; // by the panel's lock key
         bool marked;
     } cases[] = {
-        {"meters wanted", false, 0, true},
-        {"no_spectrum", true, 0, false},
-        {"scene call pending", false, 4, false},
+        {"meters wanted", false, 0, false, true},
+        {"no_spectrum", true, 0, false, false},
+        {"scene call pending", false, 4, false, false},
+        {"panel locked", false, 0, true, false},
     };
     for (auto &c : cases) {
         proto_init();
         debug_options.no_spectrum = c.no_spectrum;
         if (c.call) proto_call_scene(c.call);
+        if (c.locked) proto_lock_panel();
         proto_query_all();
         EXPECT_EQ(param_read_marked(meter), c.marked) << c.why;
         EXPECT_TRUE(param_read_marked(static_cast<uint16_t>(g_edition.meter_ids[0].last + 1))) << c.why;

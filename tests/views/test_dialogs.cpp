@@ -3,6 +3,7 @@
 // and unlocking the panel, a reset answered and one left unanswered.
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -516,61 +517,101 @@ TEST_F(DialogTest, EnteringTheSystemPageClosesThePasswordAndResetDialogs)
 // lock LED and the motor faders agree, seen at the console. The console
 // answers its lock requests in order and says no more than "OK" or "FAIL":
 // an "OK" owed to a lock request, or from before a drop of the link, a
-// release or a new lock, is no answer to the password typed last.
-TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
+// release or a new lock, is no answer to the password typed last. A request
+// it does not answer while it answers reads is given up, so that the next
+// password's answer is taken for its own. Each row starts from its own
+// engine, console and screens.
+namespace {
+
+enum lock_answer_t {
+    OK_AT_ONCE,
+    OK_LATE,
+    FAIL_AT_ONCE,
+    FAIL_LATE,
+    NO_ANSWER,
+    AWAY_AND_BACK,
+    WORD_1_THEN_0,
+    MENU_LOCK_OK_LATE, // locked from the menu, its "OK" after a wrong password
+    OK_OWED_ACROSS_DROP,
+    OK_OWED_ACROSS_RELOCK,
+    SENT_WHILE_AWAY,
+    LOST_THEN_RIGHT,
+    AWAY_THEN_RIGHT,
+    STRAY_OK_THEN_RIGHT,
+    MANY_WRONG_THEN_RIGHT,
+    MENU_LOCK_OK_WHILE_WRONG_OPEN,
+};
+
+struct lock_row_t {
+    const char *what;
+    lock_answer_t answer;
+    bool took_lock; // the console set its word at the lock key
+    bool lifted;
+};
+
+void PrintTo(const lock_row_t &r, std::ostream *os) { *os << r.what; }
+
+const lock_row_t lock_rows[] = {
+    {"OK at once, took the lock", OK_AT_ONCE, true, true},
+    {"OK at once, never locked", OK_AT_ONCE, false, true},
+    {"OK late, took the lock", OK_LATE, true, true},
+    {"OK late, never locked", OK_LATE, false, true},
+    {"FAIL at once, took the lock", FAIL_AT_ONCE, true, false},
+    {"FAIL at once, never locked", FAIL_AT_ONCE, false, false},
+    {"FAIL late, took the lock", FAIL_LATE, true, false},
+    {"FAIL late, never locked", FAIL_LATE, false, false},
+    {"no answer, took the lock", NO_ANSWER, true, false},
+    {"no answer, never locked", NO_ANSWER, false, false},
+    // The right password reached it; its "OK" comes after it was away.
+    {"away and back reading 0, took the lock", AWAY_AND_BACK, true, true},
+    {"away and back reading 0, never locked", AWAY_AND_BACK, false, false},
+    {"word pushed 1 then 0, took the lock", WORD_1_THEN_0, true, true},
+    {"word pushed 1 then 0, never locked", WORD_1_THEN_0, false, true},
+    // The menu's lock request takes the lock; its "OK" comes after the
+    // wrong password typed to lift it.
+    {"menu's lock answered after a wrong password, takes the key's lock", MENU_LOCK_OK_LATE, true, false},
+    {"menu's lock answered after a wrong password, ignores the key's lock", MENU_LOCK_OK_LATE, false, false},
+    // The right password's "OK" owed while the link drops and rises (the
+    // console that took the lock released it and locks again), then a
+    // wrong password.
+    {"OK owed across a drop, took the lock", OK_OWED_ACROSS_DROP, true, false},
+    {"OK owed across a drop, never locked", OK_OWED_ACROSS_DROP, false, false},
+    // The right password's "OK" owed while the console's word turns 0
+    // (when it took the lock) and 1 again, then a wrong password.
+    {"OK owed across a new lock, took the lock", OK_OWED_ACROSS_RELOCK, true, false},
+    {"OK owed across a new lock, never locked", OK_OWED_ACROSS_RELOCK, false, false},
+    // The right password typed while the link is down, its "OK" after
+    // the rise: only the word read meanwhile lifts the lock.
+    {"sent while away, took the lock", SENT_WHILE_AWAY, true, true},
+    {"sent while away, never locked", SENT_WHILE_AWAY, false, false},
+    // The right password lost on the way, the console heard on; the right
+    // password again lifts this lock and, after the lock key, the next one,
+    // each at the first try.
+    {"a lost request, then the right password, took the lock", LOST_THEN_RIGHT, true, true},
+    {"a lost request, then the right password, never locked", LOST_THEN_RIGHT, false, true},
+    // Unlock pressed while the console is out of reach; back and heard
+    // for a while, the right password lifts at the first try.
+    {"unlock while away, then the right password, took the lock", AWAY_THEN_RIGHT, true, true},
+    {"unlock while away, then the right password, never locked", AWAY_THEN_RIGHT, false, true},
+    // An "OK" when nothing is owed lifts nothing, and leaves the next
+    // answer to the right password.
+    {"an OK with nothing owed, then the right password, never locked", STRAY_OK_THEN_RIGHT, false, true},
+    // More requests owed than the engine keeps: the 17 "FAIL"s lift
+    // nothing, the right password's "OK" after them lifts.
+    {"17 wrong passwords owed, then the right one, never locked", MANY_WRONG_THEN_RIGHT, false, true},
+    // Locked by the key while the menu's lock request is owed (lost on its
+    // way in, so the word stays 0); its "OK" comes while a wrong password
+    // is open.
+    {"menu's lock OK while a wrong password is open, never locked", MENU_LOCK_OK_WHILE_WRONG_OPEN, false, false},
+};
+
+} // namespace
+
+class LockTableTest : public DialogTest, public ::testing::WithParamInterface<lock_row_t> {};
+
+TEST_P(LockTableTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
 {
-    enum answer_t {
-        OK_AT_ONCE,
-        OK_LATE,
-        FAIL_AT_ONCE,
-        FAIL_LATE,
-        NO_ANSWER,
-        AWAY_AND_BACK,
-        WORD_1_THEN_0,
-        MENU_LOCK_OK_LATE, // locked from the menu, its "OK" after a wrong password
-        OK_OWED_ACROSS_DROP,
-        OK_OWED_ACROSS_RELOCK,
-        SENT_WHILE_AWAY,
-    };
-    struct row_t {
-        const char *what;
-        answer_t answer;
-        bool took_lock; // the console set its word at the lock key
-        bool lifted;
-    } const rows[] = {
-        {"OK at once, took the lock", OK_AT_ONCE, true, true},
-        {"OK at once, never locked", OK_AT_ONCE, false, true},
-        {"OK late, took the lock", OK_LATE, true, true},
-        {"OK late, never locked", OK_LATE, false, true},
-        {"FAIL at once, took the lock", FAIL_AT_ONCE, true, false},
-        {"FAIL at once, never locked", FAIL_AT_ONCE, false, false},
-        {"FAIL late, took the lock", FAIL_LATE, true, false},
-        {"FAIL late, never locked", FAIL_LATE, false, false},
-        {"no answer, took the lock", NO_ANSWER, true, false},
-        {"no answer, never locked", NO_ANSWER, false, false},
-        // The right password reached it; its "OK" comes after it was away.
-        {"away and back reading 0, took the lock", AWAY_AND_BACK, true, true},
-        {"away and back reading 0, never locked", AWAY_AND_BACK, false, false},
-        {"word pushed 1 then 0, took the lock", WORD_1_THEN_0, true, true},
-        {"word pushed 1 then 0, never locked", WORD_1_THEN_0, false, true},
-        // The menu's lock request takes the lock; its "OK" comes after the
-        // wrong password typed to lift it.
-        {"menu's lock answered after a wrong password, takes the key's lock", MENU_LOCK_OK_LATE, true, false},
-        {"menu's lock answered after a wrong password, ignores the key's lock", MENU_LOCK_OK_LATE, false, false},
-        // The right password's "OK" owed while the link drops and rises (the
-        // console that took the lock released it and locks again), then a
-        // wrong password.
-        {"OK owed across a drop, took the lock", OK_OWED_ACROSS_DROP, true, false},
-        {"OK owed across a drop, never locked", OK_OWED_ACROSS_DROP, false, false},
-        // The right password's "OK" owed while the console's word turns 0
-        // (when it took the lock) and 1 again, then a wrong password.
-        {"OK owed across a new lock, took the lock", OK_OWED_ACROSS_RELOCK, true, false},
-        {"OK owed across a new lock, never locked", OK_OWED_ACROSS_RELOCK, false, false},
-        // The right password typed while the link is down, its "OK" after
-        // the rise: only the word read meanwhile lifts the lock.
-        {"sent while away, took the lock", SENT_WHILE_AWAY, true, true},
-        {"sent while away, never locked", SENT_WHILE_AWAY, false, false},
-    };
+    const lock_row_t &r = GetParam();
     console_sim &sim = fx->sim();
     const uint16_t lock_id = g_edition.panel_lock_id;
     const panel_map_t &m = panel_map();
@@ -642,6 +683,17 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         ASSERT_FALSE(link_online);
         sim.silent = false;
     };
+    // The console answers the supervision's polls (half a second apart on
+    // the program's clock) until the supervision has seen it answer for
+    // longer than it takes to answer a lock request.
+    auto heard_on = [&] {
+        for (uint32_t t = 0; t <= PROTO_LOCK_ANSWER_MS + 500; t += 500) {
+            plat_tick_skip(500);
+            app_supervision_timer_cb(nullptr);
+            drained();
+        }
+        ASSERT_TRUE(link_online);
+    };
     // The console locks its panel again (the word turns 1), and the dialog
     // asks for the password.
     auto console_locks_again = [&] {
@@ -649,141 +701,225 @@ TEST_F(DialogTest, OnlyTheConsoleLiftsTheLockAndThePanelFollows)
         sim.push_change({{lock_id, 1}});
         ASSERT_TRUE(fx->run_until([&] { return param_get(lock_id) == 1 && dialog_shows_locked(); }));
     };
+    auto lock_key = [&] {
+        sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
+        ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
+        drained();
+    };
     auto release_held = [&] {
         sim.hold_config_answers = false;
         sim.release_config_answers();
         drained();
     };
-
-    for (const row_t &r : rows) {
-        SCOPED_TRACE(r.what);
-        sim.ignore_forcelock = !r.took_lock;
-        sim.set_value(level, mix);
-        sim.set_value(on, 1);
-        param_set_local(level, mix);
-        param_set_local(on, 1);
+    // An answer the console's own order would not explain (no request of
+    // it is owed).
+    auto console_answers = [&](const char *result) {
+        const std::string text = std::string("CMD=CHGLOCK\nRESULT=") + result + "\n";
+        sim.send_raw(sim_build(PROTO_CMD_CONFIG_SET, std::vector<uint8_t>(text.begin(), text.end())));
         drained();
+    };
 
-        const bool by_menu = r.answer == MENU_LOCK_OK_LATE;
-        if (by_menu) {
+    sim.ignore_forcelock = !r.took_lock;
+    sim.set_value(level, mix);
+    sim.set_value(on, 1);
+    param_set_local(level, mix);
+    param_set_local(on, 1);
+    drained();
+
+    const bool by_menu = r.answer == MENU_LOCK_OK_LATE;
+    if (by_menu) {
+        open_menu_item(2); // "LOCK"
+        click(set_sys_state->lock_btn);
+        ASSERT_STREQ(button_text(lock_dialog->first), "Lock");
+        sim.hold_config_answers = true;
+        press_first("1234");
+        ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
+        drained();
+    } else {
+        if (r.answer == MENU_LOCK_OK_WHILE_WRONG_OPEN) {
             open_menu_item(2); // "LOCK"
             click(set_sys_state->lock_btn);
             ASSERT_STREQ(button_text(lock_dialog->first), "Lock");
-            sim.hold_config_answers = true;
-            press_first("1234");
-        } else {
-            sim.push_panel({{g_edition.panel_key_id, m.key_lock}});
-        }
-        ASSERT_TRUE(fx->run_until([] { return dialog_shows_locked(); }));
-        drained();
-        ASSERT_EQ(sim.value(lock_id), r.took_lock || by_menu ? 1 : 0);
-        EXPECT_FALSE(panel_acts(moved)) << "a fader moved on the locked panel";
-        leds_reach_console();
-        EXPECT_TRUE(lock_led_at_console());
-        sim.clear_log();
-
-        const bool right = r.answer != FAIL_AT_ONCE && r.answer != FAIL_LATE && !by_menu; // the first sent here
-        const bool wrong_later = r.answer == OK_OWED_ACROSS_DROP || r.answer == OK_OWED_ACROSS_RELOCK;
-        switch (r.answer) {
-        case OK_AT_ONCE:
-        case FAIL_AT_ONCE:
-            press_first(right ? "1234" : "4321");
-            drained();
-            break;
-        case OK_LATE:
-        case FAIL_LATE:
-            sim.hold_config_answers = true;
-            press_first(right ? "1234" : "4321");
-            drained(); // the word read after the request is answered first
-            EXPECT_EQ(dialog_shows_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
-            sim.hold_config_answers = false;
-            sim.release_config_answers();
-            drained();
-            break;
-        case NO_ANSWER:
             sim.drop_next_frames = 1;
             press_first("1234");
-            drained();
-            break;
-        case AWAY_AND_BACK:
-            sim.hold_config_answers = true;
-            press_first("1234");
             console_took_it();
-            go_away();
-            come_online();
-            release_held();
-            break;
-        case MENU_LOCK_OK_LATE:
-            press_first("4321");
-            drained();
-            EXPECT_TRUE(dialog_shows_locked()) << "a FAIL owed, and the OK to the lock request";
-            release_held();
-            break;
-        case OK_OWED_ACROSS_DROP:
-            sim.hold_config_answers = true;
-            press_first("1234");
-            console_took_it();
-            EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
-            go_away();
-            come_online();
-            if (r.took_lock) console_locks_again();
-            press_first("4321");
-            drained();
-            release_held();
-            break;
-        case OK_OWED_ACROSS_RELOCK:
-            sim.hold_config_answers = true;
-            press_first("1234");
-            console_took_it();
-            EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
-            console_locks_again();
-            press_first("4321");
-            drained();
-            release_held();
-            break;
-        case SENT_WHILE_AWAY:
-            go_away();
-            sim.hold_config_answers = true;
-            press_first("1234");
-            console_took_it();
-            come_online();
-            release_held();
-            break;
-        case WORD_1_THEN_0:
-            sim.set_value(lock_id, 0);
-            sim.push_change({{lock_id, 1}});
-            sim.push_change({{lock_id, 0}});
-            ASSERT_TRUE(fx->run_until([&] { return sim.frames_of(PROTO_CMD_CONSOLE_CHANGE).size() >= 2; }));
-            drained();
-            break;
+            ASSERT_FALSE(dialog_shows_locked());
         }
-        if (r.answer != WORD_1_THEN_0) {
-            ASSERT_FALSE(config_texts(*fx, 58).empty());
-            EXPECT_EQ(config_texts(*fx, 58).front(), std::string("CMD=CHGLOCK\nPWD=") + (right ? "1234" : "4321") + "\nLOCK=OFF");
-        }
-        if (!right || wrong_later) {
-            EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
-        }
+        lock_key();
+    }
+    ASSERT_EQ(sim.value(lock_id), r.took_lock || by_menu ? 1 : 0);
+    EXPECT_FALSE(panel_acts(moved)) << "a fader moved on the locked panel";
+    leds_reach_console();
+    EXPECT_TRUE(lock_led_at_console());
+    sim.clear_log();
 
-        EXPECT_EQ(proto_panel_locked(), !r.lifted);
-        EXPECT_EQ(dialog_shows_locked(), !r.lifted);
-        EXPECT_EQ(hidden(lock_dialog->backdrop), r.lifted);
-        if (r.lifted) {
-            EXPECT_TRUE(motor_in_step()) << "the fader moved on the locked panel goes back to the mix";
-        }
-        leds_reach_console();
-        EXPECT_EQ(lock_led_at_console(), !r.lifted);
-        EXPECT_EQ(panel_acts(moved), r.lifted);
-
-        // Still locked, the user may try again; the console's word ends it.
-        if (!r.lifted) {
-            sim.set_value(lock_id, 0);
-            sim.push_change({{lock_id, 1}});
-            sim.push_change({{lock_id, 0}});
-            ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); }));
-            EXPECT_FALSE(proto_panel_locked());
-        }
-        sim.set_value(lock_id, 0);
+    // The password of the first request sent from here, and whether a
+    // "FAIL" came.
+    const bool right = r.answer != FAIL_AT_ONCE && r.answer != FAIL_LATE && !by_menu && r.answer != AWAY_THEN_RIGHT &&
+                       r.answer != MANY_WRONG_THEN_RIGHT && r.answer != MENU_LOCK_OK_WHILE_WRONG_OPEN;
+    const bool failed =
+        (!right && r.answer != AWAY_THEN_RIGHT) || r.answer == OK_OWED_ACROSS_DROP || r.answer == OK_OWED_ACROSS_RELOCK;
+    switch (r.answer) {
+    case OK_AT_ONCE:
+    case FAIL_AT_ONCE:
+        press_first(right ? "1234" : "4321");
         drained();
+        break;
+    case OK_LATE:
+    case FAIL_LATE:
+        sim.hold_config_answers = true;
+        press_first(right ? "1234" : "4321");
+        drained(); // the word read after the request is answered first
+        EXPECT_EQ(dialog_shows_locked(), !(r.took_lock && right)) << "before the answer, only a changed word decides";
+        release_held();
+        break;
+    case NO_ANSWER:
+        sim.drop_next_frames = 1;
+        press_first("1234");
+        drained();
+        break;
+    case AWAY_AND_BACK:
+        sim.hold_config_answers = true;
+        press_first("1234");
+        console_took_it();
+        go_away();
+        come_online();
+        release_held();
+        break;
+    case MENU_LOCK_OK_LATE:
+        press_first("4321");
+        drained();
+        EXPECT_TRUE(dialog_shows_locked()) << "a FAIL owed, and the OK to the lock request";
+        release_held();
+        break;
+    case OK_OWED_ACROSS_DROP:
+        sim.hold_config_answers = true;
+        press_first("1234");
+        console_took_it();
+        EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
+        go_away();
+        come_online();
+        if (r.took_lock) console_locks_again();
+        press_first("4321");
+        drained();
+        release_held();
+        break;
+    case OK_OWED_ACROSS_RELOCK:
+        sim.hold_config_answers = true;
+        press_first("1234");
+        console_took_it();
+        EXPECT_EQ(proto_panel_locked(), !r.took_lock) << "the word read after it decides";
+        console_locks_again();
+        press_first("4321");
+        drained();
+        release_held();
+        break;
+    case SENT_WHILE_AWAY:
+        go_away();
+        sim.hold_config_answers = true;
+        press_first("1234");
+        console_took_it();
+        come_online();
+        release_held();
+        break;
+    case WORD_1_THEN_0:
+        sim.set_value(lock_id, 0);
+        sim.push_change({{lock_id, 1}});
+        sim.push_change({{lock_id, 0}});
+        ASSERT_TRUE(fx->run_until([&] { return sim.frames_of(PROTO_CMD_CONSOLE_CHANGE).size() >= 2; }));
+        drained();
+        break;
+    case LOST_THEN_RIGHT:
+        sim.drop_next_frames = 1;
+        press_first("1234");
+        console_took_it();
+        heard_on();
+        EXPECT_TRUE(dialog_shows_locked()) << "no answer";
+        press_first("1234");
+        ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); })) << "the first lock";
+        drained();
+        lock_key();
+        press_first("1234");
+        drained();
+        break;
+    case AWAY_THEN_RIGHT:
+        go_away();
+        sim.silent = true; // out of reach
+        press_first("4321");
+        ASSERT_TRUE(sim.wait_until([&] { return !sim.frames_of(PROTO_CMD_CONFIG_SET).empty(); }));
+        sim.silent = false;
+        come_online();
+        heard_on();
+        EXPECT_TRUE(dialog_shows_locked());
+        press_first("1234");
+        drained();
+        break;
+    case STRAY_OK_THEN_RIGHT:
+        console_answers("OK");
+        EXPECT_TRUE(dialog_shows_locked()) << "an OK to nothing asked";
+        press_first("1234");
+        drained();
+        break;
+    case MANY_WRONG_THEN_RIGHT:
+        // Sent as the dialog's button sends them, quicker than typing.
+        sim.hold_config_answers = true;
+        for (int i = 0; i < 17; ++i) proto_send_lock_change("4321", false);
+        ASSERT_TRUE(sim.wait_until([&] { return sim.frames_of(PROTO_CMD_CONFIG_SET).size() == 17 && sim.idle(); }));
+        sim.drop_next_frames = 1; // its answer comes below
+        press_first("1234");
+        ASSERT_TRUE(sim.wait_until([&] { return sim.frames_of(PROTO_CMD_CONFIG_SET).size() == 18 && sim.idle(); }));
+        drained();
+        release_held();
+        EXPECT_TRUE(dialog_shows_locked()) << "17 FAILs";
+        console_answers("OK");
+        break;
+    case MENU_LOCK_OK_WHILE_WRONG_OPEN:
+        sim.hold_config_answers = true;
+        press_first("4321");
+        console_took_it();
+        console_answers("OK"); // to the menu's lock request
+        EXPECT_TRUE(dialog_shows_locked()) << "the menu's OK";
+        release_held();
+        break;
+    }
+    if (r.answer != WORD_1_THEN_0) {
+        ASSERT_FALSE(config_texts(*fx, 58).empty());
+        EXPECT_EQ(config_texts(*fx, 58).front(), std::string("CMD=CHGLOCK\nPWD=") + (right ? "1234" : "4321") + "\nLOCK=OFF");
+    }
+    if (failed) {
+        EXPECT_TRUE(toast_is("fail!", UI_TOAST_ERROR));
+    }
+
+    EXPECT_EQ(proto_panel_locked(), !r.lifted);
+    EXPECT_EQ(dialog_shows_locked(), !r.lifted);
+    EXPECT_EQ(hidden(lock_dialog->backdrop), r.lifted);
+    if (r.lifted) {
+        EXPECT_TRUE(motor_in_step()) << "the fader moved on the locked panel goes back to the mix";
+    }
+    leds_reach_console();
+    EXPECT_EQ(lock_led_at_console(), !r.lifted);
+    EXPECT_EQ(panel_acts(moved), r.lifted);
+
+    // Still locked, the user may try again; the console's word ends it.
+    if (!r.lifted) {
+        sim.set_value(lock_id, 0);
+        sim.push_change({{lock_id, 1}});
+        sim.push_change({{lock_id, 0}});
+        ASSERT_TRUE(fx->run_until([] { return !dialog_shows_locked(); }));
+        EXPECT_FALSE(proto_panel_locked());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, LockTableTest, ::testing::ValuesIn(lock_rows),
+                         [](const ::testing::TestParamInfo<lock_row_t> &info) {
+                             std::string name;
+                             for (const char *c = info.param.what; *c; ++c) {
+                                 const bool word =
+                                     (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+                                 if (word)
+                                     name += *c;
+                                 else if (!name.empty() && name.back() != '_')
+                                     name += '_';
+                             }
+                             return name;
+                         });
