@@ -75,10 +75,8 @@ void textentry_open(textentry_cb_t cb, const lv_area_t *area, lv_obj_t *obj, uin
 void textentry_commit(void)
 {
     plat_edit_get_text(g_text, sizeof g_text);
-    char *w = g_text;
-    for (const char *r = g_text; *r; ++r)
-        if (*r != '\r') *w++ = *r;
-    *w = '\0';
+    // Whatever a system's box lets in, a page gets one line.
+    plat_edit_one_line(g_text);
     // Close before calling back, so that an entry the callback opens stays.
     request_t req = g_req;
     hide_all();

@@ -6,7 +6,8 @@
 
 #include "lvgl.h"
 
-// fn(obj, id, tag, user, text): text is valid during the call only.
+// fn(obj, id, tag, user, text): text is one line (each line break a space),
+// valid during the call only.
 typedef void (*textentry_cb_t)(lv_obj_t *obj, uint16_t id, uint8_t tag, void *user, const char *text);
 
 enum : uint16_t {

@@ -190,8 +190,14 @@ int plat_debug_dialog_run(plat_debug_choice_t *choice);
 // The single-line box the text entry types into: UTF-8 in and out, whole
 // text selected when shown, Enter commits, Escape cancels, at most 31 typed
 // characters (full stops, Backspace, copy and undo always pass; a paste while
-// the box holds 30 or fewer characters may go beyond).
+// the box holds 30 or fewer characters may go beyond). It holds one line: a
+// line break shown or pasted into it is a space.
 enum : int { plat_edit_max_typed = 31 };
+
+// Makes each line break of a UTF-8 text one space, in place: LF, CR, CR LF
+// (one break), VT, FF, NEL, LS and PS. Other characters stay. Gives the new
+// length, never more than the old.
+size_t plat_edit_one_line(char *utf8);
 
 bool plat_edit_create();
 void plat_edit_show(int x, int y, int w, int h, const char *text);
@@ -213,7 +219,7 @@ void plat_edit_input_text(const char *utf8); // typed or composed characters
 // LV_KEY_DEL, LV_KEY_LEFT, LV_KEY_RIGHT, LV_KEY_HOME, LV_KEY_END); with ctrl,
 // 'a' selects all and 'z' undoes the last change.
 void plat_edit_input_key(uint32_t key, bool ctrl);
-void plat_edit_paste(const char *utf8); // line breaks kept, CR LF as LF
+void plat_edit_paste(const char *utf8); // each line break a space
 
 // What the box shows, for the window driver; version changes with every
 // change of the box.

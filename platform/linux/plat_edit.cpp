@@ -119,6 +119,7 @@ void plat_edit_show(int x, int y, int w, int h, const char *text)
     box.w = std::max(w, 1);
     box.h = std::max(h, static_cast<int>(plat_edit_line_height));
     box.text = text ? text : "";
+    box.text.resize(plat_edit_one_line(box.text.data()));
     box.undo.clear();
     box.caret = box.text.size();
     box.all_selected = true;
@@ -187,10 +188,8 @@ void plat_edit_input_text(const char *utf8)
 void plat_edit_paste(const char *utf8)
 {
     if (!box.visible || !utf8) return;
-    // Line breaks stay, as the text entry delivers them: CR LF as LF.
-    std::string s;
-    for (const char *c = utf8; *c; ++c)
-        if (*c != '\r') s += *c;
+    std::string s = utf8;
+    s.resize(plat_edit_one_line(s.data()));
     if (s.empty() || char_count(box.text) >= plat_edit_max_typed) return;
     insert(s);
 }

@@ -1,8 +1,9 @@
 // The native text box: a Win32 "Edit" child of the main window laid over
 // the frame, subclassed for the entry's rules (Enter commits, Escape
 // cancels, no context menu, at most 31 typed characters except full stops,
-// Backspace, copy and undo). Positions come in frame coordinates and are
-// put where the window shows that part of the frame.
+// Backspace, copy and undo; a pasted line break is a space). Positions come
+// in frame coordinates and are put where the window shows that part of the
+// frame.
 #include "plat.h"
 #include "plat_win32.h"
 
@@ -37,6 +38,34 @@ int text_length()
     return box.wnd ? GetWindowTextLengthW(box.wnd) : 0;
 }
 
+std::wstring one_line(std::string utf8)
+{
+    utf8.resize(plat_edit_one_line(utf8.data()));
+    return plat_wide(utf8.c_str());
+}
+
+// The system's own paste keeps only a text's first line; here a line break
+// is a space, as on every system.
+void paste(const std::string &utf8)
+{
+    if (utf8.empty() || text_length() >= plat_edit_max_typed) return;
+    SendMessageW(box.wnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(one_line(utf8).c_str()));
+}
+
+void paste_clipboard(HWND wnd)
+{
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(wnd)) return;
+    std::wstring text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *p = static_cast<const wchar_t *>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    paste(plat_utf8(text.c_str()));
+}
+
 LRESULT CALLBACK plat_edit_proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     WNDPROC prev = box.prev;
@@ -62,6 +91,9 @@ LRESULT CALLBACK plat_edit_proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == 3 || wp == 8 || wp == 26 || wp == '.') break;
         if (text_length() >= plat_edit_max_typed) return 0;
         break;
+    case WM_PASTE: // Ctrl+V and Shift+Insert
+        paste_clipboard(wnd);
+        return 0;
     case WM_COPY:
     case WM_CUT:
         if (box.password) return 0; // a typed password stays out of the clipboard
@@ -124,7 +156,7 @@ void plat_edit_show(int x, int y, int w, int h, const char *text)
     int height = std::max<int>(r.bottom - r.top, line);
     SendMessageW(box.wnd, EM_SETPASSWORDCHAR, box.password ? L'*' : 0, 0);
     SetWindowPos(box.wnd, HWND_TOP, r.left, r.top, r.right - r.left, height, SWP_SHOWWINDOW);
-    SetWindowTextW(box.wnd, plat_wide(text).c_str());
+    SetWindowTextW(box.wnd, one_line(text ? text : "").c_str());
     SendMessageW(box.wnd, EM_SETSEL, 0, -1);
     SetFocus(box.wnd);
 }
@@ -206,8 +238,8 @@ void plat_edit_input_key(uint32_t key, bool ctrl)
 
 void plat_edit_paste(const char *utf8)
 {
-    if (!plat_edit_visible() || !utf8 || text_length() >= plat_edit_max_typed) return;
-    SendMessageW(box.wnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(plat_wide(utf8).c_str()));
+    if (!plat_edit_visible() || !utf8) return;
+    paste(utf8);
 }
 
 void plat_edit_get_view(plat_edit_view_t *view)

@@ -88,8 +88,20 @@ TEST_F(EditTest, TypingRules)
          {{'k', nullptr, LV_KEY_END}, {'p', "abcdef"}},
          std::string(30, 'x') + "abcdef"},
         {"paste at 31 is dropped", max31, {{'k', nullptr, LV_KEY_END}, {'p', "abc"}}, max31},
-        {"paste keeps its line breaks, CR LF as LF", "", {{'p', "line1\r\nline2\nline3"}}, "line1\nline2\nline3"},
-        {"paste of line breaks only", "ab", {{'k', nullptr, LV_KEY_END}, {'p', "\r\n"}}, "ab\n"},
+        {"a pasted line break is a space, CR LF one", "", {{'p', "line1\r\nline2\nline3\rline4"}}, "line1 line2 line3 line4"},
+        {"paste of a line break only", "ab", {{'k', nullptr, LV_KEY_END}, {'p', "\r\n"}}, "ab "},
+        {"paste in the middle stays one line",
+         "AD",
+         {{'k', nullptr, LV_KEY_HOME}, {'k', nullptr, LV_KEY_RIGHT}, {'p', "Bass\r\nGuitar"}},
+         "ABass GuitarD"},
+        {"every kind of line break",
+         "",
+         {{'p', "a\vb\fc\xC2\x85"
+                "d\xE2\x80\xA8"
+                "e\xE2\x80\xA9"
+                "f\xE2\x80\xA6\xC2\xA9\tg"}},
+         "a b c d e f\xE2\x80\xA6\xC2\xA9\tg"}, // the letters beside them (…©) and a tab stay
+        {"a text shown with line breaks is one line", "Kick\nDrum\r\n", {}, "Kick Drum "},
         {"Ctrl+Z undoes the last change", "abc", {{'t', "x"}, {'c', nullptr, 'z'}}, "abc"},
         {"Ctrl+A selects all again", "abc", {{'k', nullptr, LV_KEY_END}, {'c', nullptr, 'a'}, {'t', "z"}}, "z"},
     };

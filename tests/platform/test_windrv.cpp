@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -476,6 +478,100 @@ TEST_F(WindrvTest, PasswordStaysOutOfTheClipboard)
     plat_edit_get_text(text, sizeof text);
     EXPECT_STREQ(text, "secret");
     plat_edit_hide();
+}
+
+// The box's pixels as drawn now.
+std::vector<uint16_t> box_pixels()
+{
+    lv_test_run(100, 5);
+    int w, h;
+    const uint16_t *frame = windrv_frame(&w, &h);
+    std::vector<uint16_t> px;
+    for (int y = 100; y < 100 + plat_edit_line_height; ++y)
+        px.insert(px.end(), frame + static_cast<size_t>(y) * w + 100, frame + static_cast<size_t>(y) * w + 400);
+    return px;
+}
+
+// Ctrl+V of a text with line breaks draws the box as typing the same text
+// with spaces does: one line, the caret after the pasted text in sight.
+TEST_F(WindrvTest, APastedLineBreakIsDrawnAsASpace)
+{
+    const struct {
+        const char *what, *start;
+        std::vector<SDL_Keycode> keys; // before the paste
+        const char *clip, *typed;
+    } cases[] = {
+        {"the whole text", "Name", {}, "Kick\nDrum", "Kick Drum"},
+        {"in the middle", "AB", {SDLK_HOME, SDLK_RIGHT}, "Bass\r\nGuitar", "Bass Guitar"},
+        {"a lone carriage return", "", {}, "Lead\rVox", "Lead Vox"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        struct drawn_t {
+            std::string text;
+            std::vector<uint16_t> px;
+        } drawn[2];
+        for (int pasted = 0; pasted < 2; ++pasted) {
+            plat_edit_show(100, 100, 300, 10, c.start);
+            for (SDL_Keycode k : c.keys) push(key(SDL_KEYDOWN, k));
+            if (pasted) {
+                SDL_SetClipboardText(c.clip);
+                push(key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL));
+            } else {
+                SDL_Event t{};
+                t.type = SDL_TEXTINPUT;
+                std::snprintf(t.text.text, sizeof t.text.text, "%s", c.typed);
+                push(t);
+            }
+            windrv_pump();
+            char text[64];
+            plat_edit_get_text(text, sizeof text);
+            drawn[pasted] = {text, box_pixels()};
+            plat_edit_hide();
+            lv_test_run(100, 5);
+        }
+        EXPECT_EQ(drawn[1].text, drawn[0].text);
+        EXPECT_TRUE(drawn[1].px == drawn[0].px) << "\"" << drawn[1].text << "\" is not drawn as \"" << drawn[0].text << "\"";
+    }
+    SDL_SetClipboardText("");
+}
+
+// A short text shows in the middle of the box, across and down, whatever
+// the box's size: its selection (the label's background) has as much room
+// on the left as on the right, above as below.
+TEST_F(WindrvTest, ShortTextIsCentredInTheBox)
+{
+    const struct {
+        int w, h;
+        const char *text;
+    } cases[] = {
+        {300, 10, "ab"},   // one line high
+        {300, 80, "Kick"}, // a tall field
+        {121, 47, "x"},
+    };
+    const uint16_t blue = lv_color_hex(0x3390FF).full;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " \"" + c.text + "\"");
+        plat_edit_show(100, 100, c.w, c.h, c.text);
+        lv_test_run(100, 5);
+        int w, h;
+        const uint16_t *frame = windrv_frame(&w, &h);
+        const int right = 100 + c.w - 1, bottom = 100 + std::max(c.h, static_cast<int>(plat_edit_line_height)) - 1;
+        int x1 = w, x2 = -1, y1 = h, y2 = -1;
+        for (int y = 100; y <= bottom; ++y)
+            for (int x = 100; x <= right; ++x)
+                if (frame[static_cast<size_t>(y) * w + x] == blue) {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        ASSERT_GE(x2, 0) << "no selection drawn";
+        EXPECT_LE(std::abs((x1 - 100) - (right - x2)), 1) << "left " << x1 - 100 << ", right " << right - x2;
+        EXPECT_LE(std::abs((y1 - 100) - (bottom - y2)), 1) << "above " << y1 - 100 << ", below " << bottom - y2;
+        plat_edit_hide();
+        lv_test_run(100, 5);
+    }
 }
 
 TEST_F(WindrvTest, ClosingTheWindowSetsQuit)

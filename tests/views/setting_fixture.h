@@ -86,7 +86,7 @@ protected:
     }
 
     // Clicks obj (which opens the text entry), puts text into the box as a
-    // paste (line breaks kept) and presses Enter.
+    // paste and presses Enter.
     void type_into(lv_obj_t *obj, const std::string &text)
     {
         click(obj);

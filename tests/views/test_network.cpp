@@ -176,7 +176,8 @@ TEST_F(NetworkPage, StaticSettingsThatCannotWorkAreRefused)
 }
 
 // The AP password: masked in its label and in the entry box, at least 8
-// characters; no value may carry a line break into the text.
+// characters; no value may carry a control character into the text (a
+// pasted line break is a space by then).
 TEST_F(NetworkPage, AccessPointPasswordAndSafeValues)
 {
     open_page();
@@ -203,11 +204,11 @@ TEST_F(NetworkPage, AccessPointPasswordAndSafeValues)
     sim().clear_log();
     let_notice_go();
 
-    type_into(page()->ap_ssid, "Stage\nAP_KEY=x", true);
+    type_into(page()->ap_ssid, "Stage\tAP_KEY=x", true);
     EXPECT_EQ(message(), "Line breaks and control characters cannot be used!");
     EXPECT_EQ(text(page()->ap_ssid), "Stage");
     wait(2100);
-    type_into(page()->ap_key, "abcdefgh\r\nWIFI_MODE=sta", true);
+    type_into(page()->ap_key, "abcdefgh\tWIFI_MODE=sta", true);
     EXPECT_EQ(std::string(page()->ap_key_text), "12345678");
 }
 

@@ -14,6 +14,7 @@
 #include "name_cases.h"
 #include "widgets/palette.h"
 #include "scene_copy_fixture.h"
+#include "text_box_drawn.h"
 #include "shell/scene_file.h"
 #include "views/setup/set_scene.h"
 
@@ -275,6 +276,46 @@ TEST_F(SetSceneTest, RenameStoresAndSendsTheName)
         const auto p = payloads(PROTO_CMD_SCENE_NAME_SET).front();
         EXPECT_EQ(p.at(0), 2);
         EXPECT_EQ(std::string(p.begin() + 1, p.end()), c.kept);
+    }
+}
+
+// A text with line breaks pasted into a scene's name: the box shows one
+// line with the caret in sight; the name is stored, shown and sent with
+// each line break a space.
+TEST_F(SetSceneTest, APastedLineBreakRenamesOnOneLine)
+{
+    const struct {
+        int scene;
+        int caret; // characters before the paste; -1: the whole name replaced
+        const char *pasted, *want;
+    } cases[] = {
+        {2, -1, "Verse\nTwo", "Verse Two"},
+        {3, 2, "\r\n", "In tro"},
+        {4, 5, "\rOut\r\n", "Intro Out "},
+    };
+    console_sim &sim = connect();
+    show("set_scene");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.want);
+        param_store_scene_name(c.scene, "Intro", 5);
+        pick(c.scene);
+        click(page()->rename);
+        ASSERT_TRUE(textentry_is_open());
+        if (c.caret >= 0) {
+            plat_edit_input_key(LV_KEY_HOME, false);
+            for (int i = 0; i < c.caret; ++i) plat_edit_input_key(LV_KEY_RIGHT, false);
+        }
+        plat_edit_paste(c.pasted);
+        EXPECT_EQ(text_box_drawn_fault(), "");
+        sim.clear_log();
+        plat_edit_input_key(LV_KEY_ENTER, false);
+        windrv_edit_sync();
+        EXPECT_EQ(std::string(param_scene_name(c.scene)), c.want) << "stored";
+        EXPECT_EQ(lv_label_get_text(page()->names[c.scene - 1]), std::string(c.want)) << "shown";
+        ASSERT_TRUE(run_until([&] { return !sim.frames_of(PROTO_CMD_SCENE_NAME_SET).empty(); }));
+        const auto p = payloads(PROTO_CMD_SCENE_NAME_SET).front();
+        EXPECT_EQ(p.at(0), c.scene);
+        EXPECT_EQ(std::string(p.begin() + 1, p.end()), c.want) << "sent";
     }
 }
 

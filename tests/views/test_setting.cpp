@@ -335,7 +335,9 @@ TEST_F(SettingTest, VersionPageShowsTheConsolesNameAndFirmwareAndSendsTheTypedNa
     };
     const bad_t bad[] = {
         {std::string(33, 'N'), "Device name is too long."},
-        {"FOH\nCMD=RESET", "Line breaks and control characters are not allowed."},
+        {"FOH\x1B"
+         "CMD=RESET",
+         "Line breaks and control characters are not allowed."},
         {"FOH\tB", "Line breaks and control characters are not allowed."},
     };
     for (const bad_t &b : bad) {

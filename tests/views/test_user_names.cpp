@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "views/editors/edit_dca.h"
 #include "views/editors/edit_input.h"
 #include "widgets/chselect.h"
+#include "widgets/chstrip.h"
 #include "editor_fixture.h"
 #include "protocol/edition.h"
 #include "protocol/frame.h"
+#include "shell/textentry.h"
 #include "support/boxed_letters.h"
+#include "text_box_drawn.h"
 #include "views_fixture.h"
 
 namespace {
@@ -208,4 +212,76 @@ TEST_F(UserNames, ControlCharactersShowAsSpaces)
     }
     EXPECT_TRUE(fx->drain());
     for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_STRIP_NAME_SET)) EXPECT_NE(f.bytes[3], pos) << "a name went back";
+}
+
+// A text with line breaks pasted where the user renames a strip: the box
+// shows one line with the caret in sight, and the name is stored, drawn and
+// sent with each line break a space.
+TEST_F(UserNames, APastedLineBreakRenamesOnOneLine)
+{
+    const int ch3 = strip_position(STRIP_INPUT, 2), dca1 = strip_position(STRIP_DCA, 0);
+    struct row_t {
+        const char *what;
+        int pos;
+        std::function<lv_obj_t *()> open; // shows the name and opens its entry; gives what shows it
+        int caret;                        // characters before the paste; -1: the whole name replaced
+        const char *pasted, *want;
+    };
+    const auto card = [this] {
+        surface_goto_strip(0);
+        settle();
+        chcard_t *c = card_of(STRIP_INPUT, 2);
+        if (!c) return static_cast<lv_obj_t *>(nullptr);
+        lv_event_send(c->name, LV_EVENT_LONG_PRESSED, nullptr);
+        return c->name;
+    };
+    const auto dca_layer = [this] {
+        surface_goto_strip(0);
+        pick_tab(strip_layer_of_position(strip_position(STRIP_DCA, 0)));
+        settle();
+        if (!brief_channel_state || brief_channel_state->dca_count < 1) return static_cast<lv_obj_t *>(nullptr);
+        lv_obj_t *name = chstrip_state(brief_channel_state->dcas[0])->name;
+        lv_event_send(name, LV_EVENT_LONG_PRESSED, nullptr);
+        return name;
+    };
+    const auto dca_editor = [this] {
+        surface_goto_strip_edit(STRIP_DCA, 0);
+        settle();
+        if (!edit_dca_state) return static_cast<lv_obj_t *>(nullptr);
+        lv_event_send(edit_dca_state->selectors[0], LV_EVENT_LONG_PRESSED, nullptr);
+        return edit_dca_state->selectors[0];
+    };
+    const row_t rows[] = {
+        {"CH3's card, a line feed mid-name", ch3, card, 2, "\n", "AB CD"},
+        {"CH3's card, the whole name", ch3, card, -1, "Kick\nDrum", "Kick Drum"},
+        {"CH3's card, CR LF mid-name", ch3, card, 2, "Bass\r\nGuitar", "ABBass GuitarCD"},
+        {"DCA 1 on the DCA layer", dca1, dca_layer, -1, "Lead\rVox", "Lead Vox"},
+        {"DCA 1 in its editor", dca1, dca_editor, 4, "\r\nFX\n", "ABCD FX "},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(console_names(*fx, r.pos, "ABCD"));
+        lv_obj_t *shown = r.open();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(textentry_is_open());
+        if (r.caret >= 0) {
+            plat_edit_input_key(LV_KEY_HOME, false);
+            for (int i = 0; i < r.caret; ++i) plat_edit_input_key(LV_KEY_RIGHT, false);
+        }
+        plat_edit_paste(r.pasted);
+        EXPECT_EQ(text_box_drawn_fault(), "");
+        fx->sim().clear_log();
+        plat_edit_input_key(LV_KEY_ENTER, false);
+        windrv_edit_sync();
+        EXPECT_EQ(std::string(param_strip_name_slot(r.pos)), r.want) << "stored";
+        const char *drawn = lv_obj_check_type(shown, &lv_label_class) ? lv_label_get_text(shown) : button_text(shown);
+        EXPECT_EQ(std::string(drawn ? drawn : ""), r.want) << "drawn";
+        std::string sent;
+        EXPECT_TRUE(fx->run_until([&] {
+            for (const sim_frame_t &f : fx->sim().frames_of(PROTO_CMD_STRIP_NAME_SET))
+                if (f.bytes.size() > 5 && f.bytes[3] == r.pos) sent.assign(f.bytes.begin() + 4, f.bytes.end() - 2);
+            return !sent.empty();
+        }));
+        EXPECT_EQ(sent, r.want) << "sent";
+    }
 }

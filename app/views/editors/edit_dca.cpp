@@ -158,7 +158,8 @@ void rename_apply(lv_obj_t *, uint16_t, uint8_t tag, void *, const char *text)
     char nb[STRIP_NAME_SIZE];
     const int pos = strip_position(STRIP_DCA, d);
     param_set_strip_name(pos, text && *text ? text : strip_long_name_to(STRIP_DCA, d, nb, sizeof nb));
-    const char *name = param_strip_name_slot(pos); // what was stored: whole characters of 31 bytes
+    // What was stored (whole characters of 31 bytes), on one line as every name shows.
+    const char *name = strip_name_to(STRIP_DCA, d, nb, sizeof nb);
     edit_dca_state_t *st = edit_dca_state;
     if (st && d < st->dca_count) {
         button_set_text(st->selectors[d], name);

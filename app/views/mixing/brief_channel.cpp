@@ -453,7 +453,8 @@ void rename_done(lv_obj_t *, uint16_t position, uint8_t, void *, const char *tex
     if (!strip_at_position(position, &type, &index)) return;
     char nb[STRIP_NAME_SIZE];
     param_set_strip_name(position, text && *text ? text : strip_long_name_to(type, index, nb, sizeof nb));
-    const char *name = param_strip_name_slot(position); // what was stored: whole characters of 31 bytes
+    // What was stored (whole characters of 31 bytes), on one line as every name shows.
+    const char *name = strip_name_to(type, index, nb, sizeof nb);
     brief_channel_state_t *st = brief_channel_state;
     if (!st) return;
     if (type == STRIP_DCA && index < st->dca_count) chstrip_set_name(st->dcas[index], name);
