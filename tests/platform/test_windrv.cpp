@@ -440,17 +440,24 @@ TEST_F(WindrvTest, TextBoxIsDrawnOverTheScreen)
     EXPECT_EQ(px(103, 103), 0x0000);
 }
 
-// The box's pixels for a text, shown with everything selected.
-std::vector<uint16_t> drawn_box(const char *text, bool password)
+// The box's pixels as drawn now.
+std::vector<uint16_t> box_pixels()
 {
-    plat_edit_set_password(password);
-    plat_edit_show(100, 100, 300, 10, text);
     lv_test_run(100, 5);
     int w, h;
     const uint16_t *frame = windrv_frame(&w, &h);
     std::vector<uint16_t> px;
     for (int y = 100; y < 100 + plat_edit_line_height; ++y)
         px.insert(px.end(), frame + static_cast<size_t>(y) * w + 100, frame + static_cast<size_t>(y) * w + 400);
+    return px;
+}
+
+// The box's pixels for a text, shown with everything selected.
+std::vector<uint16_t> drawn_box(const char *text, bool password)
+{
+    plat_edit_set_password(password);
+    plat_edit_show(100, 100, 300, 10, text);
+    std::vector<uint16_t> px = box_pixels();
     plat_edit_hide();
     lv_test_run(100, 5);
     return px;
@@ -478,18 +485,6 @@ TEST_F(WindrvTest, PasswordStaysOutOfTheClipboard)
     plat_edit_get_text(text, sizeof text);
     EXPECT_STREQ(text, "secret");
     plat_edit_hide();
-}
-
-// The box's pixels as drawn now.
-std::vector<uint16_t> box_pixels()
-{
-    lv_test_run(100, 5);
-    int w, h;
-    const uint16_t *frame = windrv_frame(&w, &h);
-    std::vector<uint16_t> px;
-    for (int y = 100; y < 100 + plat_edit_line_height; ++y)
-        px.insert(px.end(), frame + static_cast<size_t>(y) * w + 100, frame + static_cast<size_t>(y) * w + 400);
-    return px;
 }
 
 // Ctrl+V of a text with line breaks draws the box as typing the same text

@@ -79,14 +79,6 @@ protected:
     }
 
 public:
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            lv_tick_inc(30);
-            lv_timer_handler();
-        }
-        refresh();
-    }
     // A user's tap at p: held over a few timer runs, or instant.
     void tap(lv_point_t p)
     {
