@@ -297,7 +297,10 @@ std::vector<bool> g_link_icons; // each turn of the containers' link icons
 // closed, not left for a console that is no longer chosen.
 TEST_F(DeviceList, DemoWhileLinkedOverTcpTurnsTheLinkOff)
 {
-    console_sim &sim = *sims_[0];
+    // The local service: a console of its own, since one already serving
+    // its thread may not be handed a listener.
+    sims_.push_back(std::make_unique<console_sim>(g_edition));
+    console_sim &sim = *sims_.back();
     ASSERT_TRUE(sim.start_tcp());
     link_close();
     link_config.link_type = LINK_KIND_TCP;
